@@ -1,0 +1,180 @@
+#include "Engine/FileMove.h"
+
+#include "Engine/FileSystemError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+FileSystemError FileSystemError::fromErrno(const QString &operation, const QString &path)
+{
+    return FileSystemError(operation, path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+namespace FileMove {
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct DirCloser {
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+
+void removeTree(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(native(path).constData(), &info) != 0)
+        return;
+    if (S_ISDIR(info.st_mode))
+        QDir(path).removeRecursively();
+    else
+        ::unlink(native(path).constData());
+}
+
+void copyFileExclusive(const QString &source, const QString &destination, mode_t mode)
+{
+    FdCloser in{::open(native(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0)
+        throw FileSystemError::fromErrno(QStringLiteral("Opening"), source);
+    FdCloser out{::open(native(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777)};
+    if (out.fd < 0)
+        throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in.fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const auto error = FileSystemError::fromErrno(QStringLiteral("Reading"), source);
+            ::unlink(native(destination).constData());
+            throw error;
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = ::write(out.fd, buffer + written, static_cast<size_t>(got - written));
+            if (put < 0) {
+                if (errno == EINTR)
+                    continue;
+                const auto error = FileSystemError::fromErrno(QStringLiteral("Writing"), destination);
+                ::unlink(native(destination).constData());
+                throw error;
+            }
+            written += put;
+        }
+    }
+    if (::close(out.fd) != 0) {
+        out.fd = -1;
+        const auto error = FileSystemError::fromErrno(QStringLiteral("Writing"), destination);
+        ::unlink(native(destination).constData());
+        throw error;
+    }
+    out.fd = -1;
+}
+
+// Copies `source` to `destination`, creating every new item exclusively. On failure removes what it made.
+void copyTreeExclusive(const QString &source, const QString &destination)
+{
+    struct stat info {};
+    if (::lstat(native(source).constData(), &info) != 0)
+        throw FileSystemError::fromErrno(QStringLiteral("Reading"), source);
+
+    if (S_ISREG(info.st_mode)) {
+        copyFileExclusive(source, destination, info.st_mode);
+        return;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        const QString target = QFile::symLinkTarget(source);
+        if (::symlink(native(target).constData(), native(destination).constData()) != 0)
+            throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+        return;
+    }
+    if (!S_ISDIR(info.st_mode))
+        throw FileSystemError(QStringLiteral("Copying"), source, QStringLiteral("not a file or folder"));
+
+    if (::mkdir(native(destination).constData(), info.st_mode & 07777) != 0)
+        throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+    try {
+        std::unique_ptr<DIR, DirCloser> dir(::opendir(native(source).constData()));
+        if (!dir)
+            throw FileSystemError::fromErrno(QStringLiteral("Reading"), source);
+        while (const dirent *entry = ::readdir(dir.get())) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            copyTreeExclusive(source + QLatin1Char('/') + name, destination + QLatin1Char('/') + name);
+        }
+    } catch (...) {
+        QDir(destination).removeRecursively();
+        throw;
+    }
+}
+
+void moveByCopying(const QString &source, const QString &destination)
+{
+    copyTreeExclusive(source, destination);
+    removeTree(source);
+}
+
+} // namespace
+
+bool existsAt(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(native(path).constData(), &info) == 0;
+}
+
+void moveWithoutReplacing(const QString &source, const QString &destination)
+{
+    const QByteArray from = native(source);
+    const QByteArray to = native(destination);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return;
+
+    switch (errno) {
+    case EXDEV:
+        moveByCopying(source, destination);
+        return;
+    case EINVAL:
+    case ENOSYS: {
+        // The file system cannot rename without replacing: a hard link never replaces, so link and unlink a
+        // file; a folder (or a system without links) is copied exclusively instead.
+        struct stat info {};
+        if (::lstat(from.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+            if (::link(from.constData(), to.constData()) == 0) {
+                ::unlink(from.constData());
+                return;
+            }
+            if (errno == EEXIST)
+                throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
+        }
+        moveByCopying(source, destination);
+        return;
+    }
+    default:
+        throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
+    }
+}
+
+} // namespace FileMove

@@ -1,0 +1,22 @@
+#include "Engine/Job.h"
+
+double JobState::progress() const
+{
+    if (const auto *running = std::get_if<Running>(&m_value))
+        return running->fraction;
+    return 0;
+}
+
+std::optional<FileResult> JobState::result() const
+{
+    if (const auto *done = std::get_if<Done>(&m_value))
+        return done->result;
+    return std::nullopt;
+}
+
+QString JobState::message() const
+{
+    if (const auto *failed = std::get_if<Failed>(&m_value))
+        return failed->message;
+    return {};
+}

@@ -1,0 +1,469 @@
+#include "Engine/JobRunner.h"
+
+#include "Engine/OutputPolicy.h"
+#include "Engine/ToolError.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+constexpr int kPausePollMilliseconds = 150;
+
+// ETA is only estimated once a job is past this fraction; earlier figures are mostly start-up noise.
+constexpr double kEtaThreshold = 0.03;
+
+} // namespace
+
+// One batch's private state. Every queued call from a worker carries the batch's generation, so a batch
+// that `reset()` abandoned can never touch a newer batch.
+struct JobRunner::Batch {
+    quint64 generation = 0;
+    CancelToken token;
+    QUrl staging;
+    QList<JobPtr> heavy;
+    QList<JobPtr> light;
+    qsizetype heavyCursor = 0;
+    qsizetype lightCursor = 0;
+    int lightInFlight = 0;
+    int lanesRunning = 2;
+    QList<std::pair<QUuid, JobOutput>> staged;
+};
+
+// Coalesces a job's progress reports: a worker may report thousands of times a second, the GUI thread
+// applies only the latest value once per turn of its event loop.
+struct JobRunner::ProgressMailbox {
+    std::atomic<double> latest{0};
+    std::atomic<bool> posted{false};
+};
+
+JobRunner::JobRunner(QObject *parent)
+    : JobRunner(QThread::idealThreadCount(), [] { return QDateTime::currentDateTime(); }, parent)
+{
+}
+
+JobRunner::JobRunner(int activeProcessorCount, Clock clock, QObject *parent)
+    : QObject(parent), m_maxLightConcurrency(maxLightConcurrency(activeProcessorCount)), m_clock(std::move(clock))
+{
+    // The lanes bound how many jobs run; the pool only needs room for them, plus jobs of an abandoned batch
+    // that are still stopping.
+    m_pool.setMaxThreadCount(4 * (1 + m_maxLightConcurrency));
+}
+
+JobRunner::~JobRunner()
+{
+    if (m_batch)
+        m_batch->token.cancel();
+    m_pool.waitForDone();
+}
+
+int JobRunner::maxLightConcurrency(int activeProcessorCount)
+{
+    return activeProcessorCount < 4 ? 2 : activeProcessorCount / 2;
+}
+
+// MARK: figures
+
+int JobRunner::successCount() const
+{
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const Item &item) { return item.state.isDone(); }));
+}
+
+int JobRunner::failureCount() const
+{
+    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const Item &item) { return item.state.isFailed(); }));
+}
+
+QList<FileResult> JobRunner::results() const
+{
+    QList<FileResult> found;
+    for (const Item &item : m_items) {
+        if (const auto result = item.state.result())
+            found.append(*result);
+    }
+    return found;
+}
+
+double JobRunner::overallProgress() const
+{
+    if (m_items.isEmpty())
+        return 0;
+    double sum = 0;
+    for (const Item &item : m_items) {
+        if (item.state.isRunning())
+            sum += item.state.progress();
+        else if (item.state.isFinished())
+            sum += 1;
+    }
+    return sum / static_cast<double>(m_items.size());
+}
+
+std::optional<double> JobRunner::elapsed() const
+{
+    if (!m_batchStartedAt || !m_batchFinishedAt)
+        return std::nullopt;
+    return static_cast<double>(m_batchStartedAt->msecsTo(*m_batchFinishedAt)) / 1000.0;
+}
+
+bool JobRunner::isPausing() const
+{
+    return m_isPaused
+        && std::any_of(m_items.begin(), m_items.end(), [](const Item &item) { return item.state.isRunning(); });
+}
+
+// MARK: commands
+
+void JobRunner::start(const QList<JobPtr> &jobs)
+{
+    if (m_isRunning)
+        return;
+    reset();
+
+    QList<Item> items;
+    items.reserve(jobs.size());
+    for (const JobPtr &job : jobs)
+        items.append(Item{job->id(), job->source(), JobState::pending(), std::nullopt, std::nullopt});
+    m_items = items;
+    Q_EMIT itemsChanged();
+    setRunning(true);
+    setBatchStartedAt(m_clock());
+
+    m_batch = std::make_unique<Batch>();
+    m_batch->generation = ++m_lastGeneration;
+    for (const JobPtr &job : jobs)
+        (job->jobClass() == JobClass::heavy ? m_batch->heavy : m_batch->light).append(job);
+
+    const quint64 generation = m_batch->generation;
+    QMetaObject::invokeMethod(this, [this, generation] { runBatch(generation); }, Qt::QueuedConnection);
+}
+
+void JobRunner::pause()
+{
+    if (m_isRunning)
+        setPaused(true);
+}
+
+void JobRunner::resume()
+{
+    setPaused(false);
+}
+
+void JobRunner::cancel()
+{
+    setPaused(false);
+    if (m_batch)
+        m_batch->token.cancel();
+}
+
+void JobRunner::reset()
+{
+    if (m_batch) {
+        m_batch->token.cancel();
+        if (!m_batch->staging.isEmpty())
+            OutputPolicy::cleanUpStaging(m_batch->staging);
+        m_batch.reset();
+    }
+    if (!m_items.isEmpty()) {
+        m_items.clear();
+        Q_EMIT itemsChanged();
+    }
+    setRunning(false);
+    setFinished(false);
+    setPaused(false);
+    setBatchStartedAt(std::nullopt);
+    setBatchFinishedAt(std::nullopt);
+}
+
+void JobRunner::removeItems(const QSet<QUuid> &ids)
+{
+    if (m_isRunning)
+        return;
+    const auto removed = m_items.removeIf([&ids](const Item &item) { return ids.contains(item.id); });
+    if (removed > 0)
+        Q_EMIT itemsChanged();
+    if (m_items.isEmpty())
+        setFinished(false);
+}
+
+// MARK: the batch
+
+bool JobRunner::isCurrent(quint64 generation) const
+{
+    return m_batch && m_batch->generation == generation;
+}
+
+bool JobRunner::batchCancelled() const
+{
+    return m_batch->token.isCancelled();
+}
+
+void JobRunner::runBatch(quint64 generation)
+{
+    if (!isCurrent(generation))
+        return;
+    try {
+        m_batch->staging = OutputPolicy::makeStagingDirectory();
+    } catch (...) {
+        const QString message = ToolError::userMessage(std::current_exception());
+        for (Item &item : m_items)
+            item.state = JobState::failed(message);
+        Q_EMIT itemsChanged();
+        m_batch.reset();
+        setRunning(false);
+        return;
+    }
+    heavyStep();
+    lightStep();
+}
+
+void JobRunner::afterPause(void (JobRunner::*step)())
+{
+    if (!m_isPaused || batchCancelled()) {
+        (this->*step)();
+        return;
+    }
+    const quint64 generation = m_batch->generation;
+    QTimer::singleShot(kPausePollMilliseconds, this, [this, generation, step] {
+        if (isCurrent(generation))
+            afterPause(step);
+    });
+}
+
+void JobRunner::heavyStep()
+{
+    Batch &batch = *m_batch;
+    if (batch.heavyCursor >= batch.heavy.size()) {
+        laneReturned();
+        return;
+    }
+    if (m_isPaused && !batchCancelled()) {
+        afterPause(&JobRunner::heavyStep);
+        return;
+    }
+    if (batchCancelled()) {
+        laneReturned();
+        return;
+    }
+    const JobPtr job = batch.heavy[batch.heavyCursor++];
+    runOne(job, [this] { heavyStep(); });
+}
+
+void JobRunner::lightStep()
+{
+    // The first fill starts up to the limit at once, without looking at pause or cancellation.
+    for (int i = 0; i < std::max(1, m_maxLightConcurrency); ++i) {
+        if (addNextLight())
+            ++m_batch->lightInFlight;
+    }
+    if (m_batch->lightInFlight == 0)
+        laneReturned();
+}
+
+bool JobRunner::addNextLight()
+{
+    Batch &batch = *m_batch;
+    if (batch.lightCursor >= batch.light.size())
+        return false;
+    const JobPtr job = batch.light[batch.lightCursor++];
+    runOne(job, [this] { afterPause(&JobRunner::lightJobFinished); });
+    return true;
+}
+
+void JobRunner::lightJobFinished()
+{
+    // A freed place goes to the next job unless the batch was cancelled or the list is exhausted. While
+    // paused this waits even after the last job, so a paused batch with light jobs ends only on resume.
+    if (batchCancelled() || !addNextLight())
+        --m_batch->lightInFlight;
+    if (m_batch->lightInFlight == 0)
+        laneReturned();
+}
+
+void JobRunner::laneReturned()
+{
+    if (--m_batch->lanesRunning > 0)
+        return;
+    if (batchCancelled())
+        rollBack();
+    else
+        finishBatch();
+}
+
+void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
+{
+    const QUuid id = job->id();
+    if (Item *item = itemWithId(id)) {
+        item->startedAt = m_clock();
+        Q_EMIT itemsChanged();
+    }
+    setState(id, JobState::running(0));
+
+    const quint64 generation = m_batch->generation;
+    const QString folder = QDir(m_batch->staging.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
+    if (!QDir().mkpath(folder)) {
+        setState(id, JobState::failed(ToolError::genericMessage()));
+        QMetaObject::invokeMethod(this, [this, generation, finished = std::move(finished)] {
+            if (isCurrent(generation))
+                finished();
+        }, Qt::QueuedConnection);
+        return;
+    }
+
+    const CancelToken token = m_batch->token;
+    auto mailbox = std::make_shared<ProgressMailbox>();
+    QPointer<JobRunner> self(this);
+
+    ProgressCallback progress = [self, generation, id, mailbox](double fraction) {
+        mailbox->latest.store(fraction);
+        if (mailbox->posted.exchange(true))
+            return;
+        QMetaObject::invokeMethod(self.data(), [self, generation, id, mailbox] {
+            mailbox->posted.store(false);
+            if (self && self->isCurrent(generation))
+                self->setRunningProgress(id, mailbox->latest.load());
+        }, Qt::QueuedConnection);
+    };
+
+    // Completion hops back to the GUI thread; `finished` continues the lane that started the job.
+    auto complete = [self, generation, finished = std::move(finished)](std::function<void(JobRunner &)> apply) {
+        QMetaObject::invokeMethod(self.data(), [self, generation, apply = std::move(apply), finished] {
+            if (!self || !self->isCurrent(generation))
+                return;
+            apply(*self);
+            finished();
+        }, Qt::QueuedConnection);
+    };
+
+    m_pool.start([job, folder, progress, token, id, complete] {
+        try {
+            const JobOutput output = job->run(QUrl::fromLocalFile(folder), progress, token);
+            complete([id, output](JobRunner &runner) { runner.jobReturned(id, output); });
+        } catch (const Cancelled &) {
+            complete([](JobRunner &) {});
+        } catch (...) {
+            const QString message = ToolError::userMessage(std::current_exception());
+            complete([id, message](JobRunner &runner) { runner.jobFailed(id, message); });
+        }
+    });
+}
+
+void JobRunner::jobReturned(const QUuid &id, const JobOutput &output)
+{
+    m_batch->staged.append({id, output});
+    setState(id, JobState::running(1.0));
+}
+
+void JobRunner::jobFailed(const QUuid &id, const QString &message)
+{
+    setState(id, JobState::failed(message));
+}
+
+void JobRunner::rollBack()
+{
+    bool changed = false;
+    for (Item &item : m_items) {
+        if (!item.state.isFinished() && !item.state.isPending()) {
+            item.state = JobState::pending();
+            changed = true;
+        }
+    }
+    if (changed)
+        Q_EMIT itemsChanged();
+    OutputPolicy::cleanUpStaging(m_batch->staging);
+    m_batch.reset();
+    setRunning(false);
+}
+
+void JobRunner::finishBatch()
+{
+    finalizeOutputs();
+    OutputPolicy::cleanUpStaging(m_batch->staging);
+    m_batch.reset();
+    setRunning(false);
+    setBatchFinishedAt(m_clock());
+    setFinished(successCount() != 0 || failureCount() != 0);
+}
+
+void JobRunner::finalizeOutputs()
+{
+    const auto staged = std::exchange(m_batch->staged, {});
+    for (const auto &[id, output] : staged) {
+        try {
+            // Each output is dated by its own move: a batch that runs past midnight splits across days.
+            const QUrl destination = OutputPolicy::finalize(output.url, QDateTime::currentDateTime());
+            setState(id, JobState::done(FileResult{destination, output.byteSize}));
+        } catch (...) {
+            setState(id, JobState::failed(ToolError::userMessage(std::current_exception())));
+        }
+    }
+}
+
+// MARK: state
+
+JobRunner::Item *JobRunner::itemWithId(const QUuid &id)
+{
+    const auto found = std::find_if(m_items.begin(), m_items.end(), [&id](const Item &item) { return item.id == id; });
+    return found == m_items.end() ? nullptr : &*found;
+}
+
+void JobRunner::setState(const QUuid &id, const JobState &state)
+{
+    Item *item = itemWithId(id);
+    if (!item || item->state == state)
+        return;
+    item->state = state;
+    Q_EMIT itemsChanged();
+}
+
+void JobRunner::setRunningProgress(const QUuid &id, double fraction)
+{
+    Item *item = itemWithId(id);
+    if (!item || !item->state.isRunning())
+        return; // a late report after a failure, the move or a roll-back
+    const double clamped = fraction <= 0 ? 0 : std::min(fraction, 1.0);
+    item->state = JobState::running(clamped);
+    if (item->startedAt && clamped > kEtaThreshold) {
+        const double seconds = static_cast<double>(item->startedAt->msecsTo(m_clock())) / 1000.0;
+        item->etaSeconds = (1 - clamped) * seconds / clamped;
+    }
+    Q_EMIT itemsChanged();
+}
+
+void JobRunner::setRunning(bool value)
+{
+    if (std::exchange(m_isRunning, value) != value)
+        Q_EMIT isRunningChanged();
+}
+
+void JobRunner::setFinished(bool value)
+{
+    if (std::exchange(m_isFinished, value) != value)
+        Q_EMIT isFinishedChanged();
+}
+
+void JobRunner::setPaused(bool value)
+{
+    if (std::exchange(m_isPaused, value) != value)
+        Q_EMIT isPausedChanged();
+}
+
+void JobRunner::setBatchStartedAt(std::optional<QDateTime> value)
+{
+    if (m_batchStartedAt != value) {
+        m_batchStartedAt = std::move(value);
+        Q_EMIT batchStartedAtChanged();
+    }
+}
+
+void JobRunner::setBatchFinishedAt(std::optional<QDateTime> value)
+{
+    if (m_batchFinishedAt != value) {
+        m_batchFinishedAt = std::move(value);
+        Q_EMIT batchFinishedAtChanged();
+    }
+}

@@ -1,0 +1,76 @@
+#include "Support/TestSandbox.h"
+
+#include "Engine/OutputPolicy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cstdlib>
+
+namespace {
+
+QString &processRoot()
+{
+    static QString root;
+    return root;
+}
+
+} // namespace
+
+void TestSandbox::installProcessSandbox()
+{
+    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/pellovane-test-XXXXXX";
+    const char *made = ::mkdtemp(pattern.data());
+    if (!made)
+        std::abort();
+    processRoot() = QString::fromLocal8Bit(made);
+    const QDir root(processRoot());
+    for (const char *sub : {"home", "home/Downloads", "config", "data", "cache", "tmp"})
+        root.mkpath(QString::fromLatin1(sub));
+    qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
+    qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
+}
+
+void TestSandbox::removeProcessSandbox()
+{
+    if (!processRoot().isEmpty() && qEnvironmentVariableIsEmpty("PELLOVANE_KEEP_TEST_FILES"))
+        QDir(processRoot()).removeRecursively();
+}
+
+void TestSandbox::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    OutputPolicy::setBaseDirectoryOverride(resultsRoot());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("settings")));
+    QSettings().clear();
+}
+
+void TestSandbox::TearDown()
+{
+    OutputPolicy::setBaseDirectoryOverride(std::nullopt);
+}
+
+QString TestSandbox::path(const QString &relative) const
+{
+    return QDir(m_dir.path()).filePath(relative);
+}
+
+QString TestSandbox::resultsRoot() const
+{
+    return path(QStringLiteral("results"));
+}
+
+QString TestSandbox::writeFile(const QString &relative, const QByteArray &bytes) const
+{
+    const QString full = path(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << full.toStdString();
+    return full;
+}
