@@ -57,9 +57,12 @@ JobRunner::JobRunner(int activeProcessorCount, Clock clock, QObject *parent)
 
 JobRunner::~JobRunner()
 {
-    if (m_batch)
-        m_batch->token.cancel();
+    if (!m_batch)
+        return;
+    m_batch->token.cancel();
     m_pool.waitForDone();
+    if (!m_batch->staging.isEmpty())
+        OutputPolicy::cleanUpStaging(m_batch->staging);
 }
 
 int JobRunner::maxLightConcurrency(int activeProcessorCount)

@@ -130,6 +130,8 @@ std::optional<double> parseTimecode(const QString &text)
         return std::nullopt;
 
     auto number = [](const QString &piece) -> std::optional<double> {
+        if (piece != piece.trimmed())
+            return std::nullopt; // "30\n" is not a number; only the ends of the whole text are trimmed
         bool ok = false;
         const double value = piece.toDouble(&ok); // C-locale decimal text
         return ok ? std::optional<double>(value) : std::nullopt;

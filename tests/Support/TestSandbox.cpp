@@ -27,8 +27,11 @@ void TestSandbox::installProcessSandbox()
         std::abort();
     processRoot() = QString::fromLocal8Bit(made);
     const QDir root(processRoot());
-    for (const char *sub : {"home", "home/Downloads", "config", "data", "cache", "tmp"})
+    for (const char *sub : {"home", "home/Downloads", "config", "data", "cache", "tmp", "runtime"})
         root.mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
     qputenv("HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());

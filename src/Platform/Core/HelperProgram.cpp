@@ -1,0 +1,88 @@
+#include "Platform/Core/HelperProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace HelperProgram {
+namespace {
+
+constexpr int kSliceMilliseconds = 50;
+constexpr int kTerminateGraceMilliseconds = 2000;
+
+void stop(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(kTerminateGraceMilliseconds)) {
+        process.kill();
+        process.waitForFinished(kTerminateGraceMilliseconds);
+    }
+}
+
+} // namespace
+
+std::optional<QString> locate(const QString &name)
+{
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("helpers"));
+    folders << QStringLiteral("/usr/bin");
+    for (const QString &folder : folders) {
+        const QFileInfo candidate(QDir(folder).filePath(name));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
+    return std::nullopt;
+}
+
+Outcome run(const QString &program, const QStringList &arguments, const CancelToken &cancel,
+            const std::function<void(const QByteArray &line)> &onStandardErrorLine)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted())
+        throw std::runtime_error(QStringLiteral("%1 could not start: %2").arg(program, process.errorString()).toStdString());
+
+    Outcome outcome;
+    QByteArray pending;
+    auto drain = [&] {
+        const QByteArray chunk = process.readAllStandardError();
+        outcome.standardError += chunk;
+        if (!onStandardErrorLine)
+            return;
+        pending += chunk;
+        qsizetype end;
+        // whisper-cli and lame report progress with '\r' as often as with '\n'.
+        while ((end = pending.indexOf('\n')) >= 0 || (end = pending.indexOf('\r')) >= 0) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (!line.isEmpty())
+                onStandardErrorLine(line);
+        }
+    };
+
+    while (!process.waitForFinished(kSliceMilliseconds)) {
+        drain();
+        if (cancel.isCancelled()) {
+            stop(process);
+            throw Cancelled();
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    drain();
+    if (onStandardErrorLine && !pending.isEmpty())
+        onStandardErrorLine(pending);
+    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = process.exitCode();
+    return outcome;
+}
+
+} // namespace HelperProgram

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Platform/Core/CancelToken.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+/// Runs one of the helper programs Pellovane calls (lame, cwebp, whisper-cli): always an argument list,
+/// never a shell; found in the application's own helper folder first, then in /usr/bin.
+namespace HelperProgram {
+
+/// The first executable named `name` in the application's "helpers" folder, then /usr/bin; nothing when
+/// neither has it.
+std::optional<QString> locate(const QString &name);
+
+struct Outcome {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray standardError; ///< everything the program wrote on stderr (drained while it ran)
+    bool succeeded() const { return !crashed && exitCode == 0; }
+};
+
+/// Runs `program` with `arguments` and waits for it on the calling (worker) thread. Standard output is
+/// discarded; standard error is collected. When `cancel` fires the program is terminated (killed if it
+/// ignores that) and `Cancelled` is thrown. Throws std::runtime_error when the program cannot start.
+/// `onStandardErrorLine` (optional) sees each stderr line as it arrives, on the calling thread.
+Outcome run(const QString &program, const QStringList &arguments, const CancelToken &cancel,
+            const std::function<void(const QByteArray &line)> &onStandardErrorLine = {});
+
+} // namespace HelperProgram

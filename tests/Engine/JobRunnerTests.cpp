@@ -1,0 +1,422 @@
+#include "Engine/FileSystemError.h"
+#include "Engine/JobRunner.h"
+#include "Engine/OutputPolicy.h"
+#include "Engine/ToolError.h"
+
+#include "Support/FakeJob.h"
+#include "Support/TestSandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr int kWait = 10'000;
+
+class JobRunnerTest : public TestSandbox {
+protected:
+    void SetUp() override
+    {
+        TestSandbox::SetUp();
+        // Each test gets its own temporary folder, so staging folders are counted per test.
+        m_savedTmp = qgetenv("TMPDIR");
+        QDir().mkpath(path(QStringLiteral("tmp")));
+        qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+        m_log = std::make_shared<JobLog>();
+        m_now = QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::LocalTime);
+        // Two cores: the light lane's limit is 2.
+        m_runner = std::make_unique<JobRunner>(2, [this] { return m_now; });
+    }
+
+    void TearDown() override
+    {
+        for (const auto &gate : m_gates)
+            gate->open();
+        m_runner.reset();
+        qputenv("TMPDIR", m_savedTmp);
+        TestSandbox::TearDown();
+    }
+
+    std::shared_ptr<Gate> gate()
+    {
+        m_gates.append(std::make_shared<Gate>());
+        return m_gates.last();
+    }
+
+    JobPtr job(FakeJob::Script script) { return std::make_shared<FakeJob>(std::move(script), m_log); }
+
+    JobPtr gated(const QString &name, JobClass jobClass, const std::shared_ptr<Gate> &g,
+                 const QString &outputName = {})
+    {
+        FakeJob::Script script;
+        script.name = name;
+        script.jobClass = jobClass;
+        script.gate = g;
+        script.outputName = outputName;
+        return job(script);
+    }
+
+    const JobRunner::Item &item(int index) const { return m_runner->items().at(index); }
+
+    static bool waitUntil(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, kWait); }
+
+    bool waitForEnd() const
+    {
+        return waitUntil([this] { return !m_runner->isRunning(); });
+    }
+
+    QStringList resultFiles() const
+    {
+        QStringList files;
+        QDirIterator it(resultsRoot(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << QFileInfo(it.next()).fileName();
+        files.sort();
+        return files;
+    }
+
+    static QStringList stagingFolders()
+    {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("Pellovane-staging-*")}, QDir::Dirs);
+    }
+
+    QByteArray m_savedTmp;
+    std::shared_ptr<JobLog> m_log;
+    QDateTime m_now;
+    std::unique_ptr<JobRunner> m_runner;
+    QList<std::shared_ptr<Gate>> m_gates;
+};
+
+TEST(JobRunnerLimits, LightConcurrencyFollowsTheCores)
+{
+    const std::vector<std::pair<int, int>> cases{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 3},
+                                                 {7, 3}, {8, 4}, {10, 5}, {16, 8}};
+    for (const auto &[cores, limit] : cases)
+        EXPECT_EQ(JobRunner::maxLightConcurrency(cores), limit) << cores << " cores";
+}
+
+TEST_F(JobRunnerTest, EmptyBatchMakesAndRemovesItsStagingFolder)
+{
+    QSignalSpy running(m_runner.get(), &JobRunner::isRunningChanged);
+    m_runner->start({});
+    EXPECT_TRUE(m_runner->isRunning());
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(running.count(), 2);
+    EXPECT_TRUE(m_runner->batchFinishedAt().has_value());
+    EXPECT_FALSE(m_runner->isFinished());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(JobRunnerTest, HeavyLaneRunsAloneAndLightLaneUpToItsLimit)
+{
+    QList<std::shared_ptr<Gate>> heavy{gate(), gate(), gate()};
+    QList<std::shared_ptr<Gate>> light{gate(), gate(), gate(), gate(), gate()};
+    QList<JobPtr> jobs;
+    for (int i = 0; i < 3; ++i)
+        jobs << gated(QStringLiteral("H%1").arg(i + 1), JobClass::heavy, heavy[i]);
+    for (int i = 0; i < 5; ++i) // all light outputs share one name
+        jobs << gated(QStringLiteral("L%1").arg(i + 1), JobClass::light, light[i], QStringLiteral("Same.txt"));
+    m_runner->start(jobs);
+
+    ASSERT_TRUE(waitUntil([this] { return m_log->runningJobs().size() == 3; }));
+    const QStringList running = m_log->runningJobs();
+    EXPECT_EQ(QSet<QString>(running.begin(), running.end()),
+              (QSet<QString>{QStringLiteral("H1"), QStringLiteral("L1"), QStringLiteral("L2")}));
+
+    light[1]->open(); // a freed light place goes to the next light job, not to a heavy one
+    ASSERT_TRUE(waitUntil([this] { return m_log->startedJobs().contains(QStringLiteral("L3")); }));
+    EXPECT_FALSE(m_log->startedJobs().contains(QStringLiteral("H2")));
+    EXPECT_EQ(item(4).state, JobState::running(1.0)); // returned, output waits for the end of the batch
+
+    heavy[0]->open();
+    ASSERT_TRUE(waitUntil([this] { return m_log->startedJobs().contains(QStringLiteral("H2")); }));
+    for (const auto &g : m_gates)
+        g->open();
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_LE(m_log->maxConcurrent(), 3);
+    EXPECT_TRUE(m_runner->isFinished());
+    EXPECT_EQ(m_runner->successCount(), 8);
+    EXPECT_EQ(m_runner->results().size(), 8);
+    EXPECT_EQ(resultFiles(), (QStringList{QStringLiteral("H1.txt"), QStringLiteral("H2.txt"), QStringLiteral("H3.txt"),
+                                          QStringLiteral("Same 2.txt"), QStringLiteral("Same 3.txt"),
+                                          QStringLiteral("Same 4.txt"), QStringLiteral("Same 5.txt"),
+                                          QStringLiteral("Same.txt")}));
+    for (const FileResult &result : m_runner->results())
+        EXPECT_TRUE(QFile::exists(result.outputURL.toLocalFile()));
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(JobRunnerTest, StartIsIgnoredWhileRunningAndWhileWindingDown)
+{
+    auto g = gate();
+    m_runner->start({gated(QStringLiteral("A"), JobClass::heavy, g)});
+    ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
+    m_runner->start({gated(QStringLiteral("B"), JobClass::heavy, gate())});
+    EXPECT_EQ(m_runner->items().size(), 1);
+
+    m_runner->cancel();
+    m_runner->start({gated(QStringLiteral("C"), JobClass::heavy, gate())});
+    EXPECT_EQ(m_runner->items().at(0).source.displayName(), QStringLiteral("A"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_log->startedJobs(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(JobRunnerTest, PauseHoldsBackNewJobsButNotRunningOnes)
+{
+    QList<JobPtr> jobs{gated(QStringLiteral("H1"), JobClass::heavy, gate()),
+                       gated(QStringLiteral("H2"), JobClass::heavy, nullptr),
+                       gated(QStringLiteral("L1"), JobClass::light, gate()),
+                       gated(QStringLiteral("L2"), JobClass::light, gate()),
+                       gated(QStringLiteral("L3"), JobClass::light, nullptr)};
+    m_runner->start(jobs);
+    ASSERT_TRUE(waitUntil([this] { return m_log->runningJobs().size() == 3; }));
+
+    m_runner->pause();
+    EXPECT_TRUE(m_runner->isPaused());
+    for (int i : {0, 2, 3})
+        m_gates[i == 0 ? 0 : i - 1]->open();
+    ASSERT_TRUE(waitUntil([this] {
+        return item(0).state == JobState::running(1.0) && item(2).state == JobState::running(1.0)
+            && item(3).state == JobState::running(1.0);
+    }));
+    QTest::qWait(400);
+    EXPECT_EQ(m_log->startedJobs().size(), 3);
+    EXPECT_TRUE(m_runner->isPausing()); // returned items still count as running
+    EXPECT_TRUE(m_runner->isRunning());
+
+    m_runner->resume();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_runner->successCount(), 5);
+    EXPECT_FALSE(m_runner->isPausing());
+}
+
+TEST_F(JobRunnerTest, PauseOutsideABatchDoesNothing)
+{
+    m_runner->pause();
+    EXPECT_FALSE(m_runner->isPaused());
+}
+
+TEST_F(JobRunnerTest, PausedLightLaneWaitsEvenAfterItsLastJob)
+{
+    auto g = gate();
+    m_runner->start({gated(QStringLiteral("L1"), JobClass::light, g)});
+    ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
+    m_runner->pause();
+    g->open();
+    ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(1.0); }));
+    QTest::qWait(400);
+    EXPECT_TRUE(m_runner->isRunning());
+    m_runner->resume();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(item(0).state.isDone());
+}
+
+TEST_F(JobRunnerTest, PausedHeavyLaneEndsAfterItsLastJob)
+{
+    auto g = gate();
+    m_runner->start({gated(QStringLiteral("H1"), JobClass::heavy, g)});
+    ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
+    m_runner->pause();
+    g->open();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(m_runner->isFinished());
+    EXPECT_TRUE(m_runner->isPaused()); // nothing clears the pause at the end of a batch
+}
+
+TEST_F(JobRunnerTest, CancelWhilePausedRollsBack)
+{
+    FakeJob::Script failing;
+    failing.name = QStringLiteral("Bad");
+    failing.error = std::make_exception_ptr(ToolError(QStringLiteral("Pellovane couldn't read this clip.")));
+    QList<JobPtr> jobs{gated(QStringLiteral("H1"), JobClass::heavy, gate()),
+                       gated(QStringLiteral("H2"), JobClass::heavy, gate()), job(failing),
+                       gated(QStringLiteral("L2"), JobClass::light, nullptr),
+                       gated(QStringLiteral("L3"), JobClass::light, gate())};
+    m_runner->start(jobs);
+    ASSERT_TRUE(waitUntil([this] { return item(2).state.isFailed() && item(3).state == JobState::running(1.0); }));
+    m_runner->pause();
+    m_runner->cancel();
+    EXPECT_FALSE(m_runner->isPaused());
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_TRUE(item(0).state.isPending()); // was running
+    EXPECT_TRUE(item(1).state.isPending()); // never started
+    EXPECT_EQ(item(2).state, JobState::failed(QStringLiteral("Pellovane couldn't read this clip.")));
+    EXPECT_TRUE(item(3).state.isPending()); // had returned: its output is thrown away
+    EXPECT_FALSE(m_runner->isFinished());
+    EXPECT_FALSE(m_runner->elapsed().has_value());
+    EXPECT_TRUE(resultFiles().isEmpty());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_FALSE(m_log->startedJobs().contains(QStringLiteral("H2")));
+}
+
+TEST_F(JobRunnerTest, FailuresShowTheirSentenceAndNeverStopTheBatch)
+{
+    FakeJob::Script tool;
+    tool.name = QStringLiteral("Tool");
+    tool.error = std::make_exception_ptr(ToolError(QStringLiteral("Couldn't finish the trimmed video."),
+                                                   QStringLiteral("Encoder exploded")));
+    FakeJob::Script system;
+    system.name = QStringLiteral("System");
+    system.jobClass = JobClass::heavy;
+    system.error = std::make_exception_ptr(
+        FileSystemError(QStringLiteral("Writing"), QStringLiteral("/x"), QStringLiteral("Permission denied")));
+    m_runner->start({job(tool), job(system), gated(QStringLiteral("Fine"), JobClass::heavy, nullptr)});
+    ASSERT_TRUE(waitForEnd());
+
+    EXPECT_EQ(item(0).state, JobState::failed(QStringLiteral("Couldn't finish the trimmed video.")));
+    EXPECT_EQ(item(1).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    EXPECT_TRUE(item(2).state.isDone());
+    EXPECT_EQ(m_runner->failureCount(), 2);
+    EXPECT_EQ(m_runner->successCount(), 1);
+    EXPECT_TRUE(m_runner->isFinished());
+}
+
+TEST_F(JobRunnerTest, ProgressIsClampedAndTimeLeftStartsAfterThreePercent)
+{
+    auto first = gate();
+    auto second = gate();
+    FakeJob::Script script;
+    script.name = QStringLiteral("Clip");
+    script.progressBeforeGate = {0.02, 0.03};
+    script.progressAfterGate = {0.5};
+    script.gate = first;
+    script.secondGate = second;
+    m_runner->start({job(script)});
+
+    ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(0.03); }));
+    EXPECT_FALSE(item(0).etaSeconds.has_value());
+    m_now = m_now.addSecs(10);
+    first->open();
+    ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(0.5); }));
+    ASSERT_TRUE(item(0).etaSeconds.has_value());
+    EXPECT_DOUBLE_EQ(*item(0).etaSeconds, 10.0);
+    second->open();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_DOUBLE_EQ(*item(0).etaSeconds, 10.0); // the last estimate stays
+}
+
+TEST_F(JobRunnerTest, OutOfRangeAndLateReports)
+{
+    auto g = gate();
+    auto kept = std::make_shared<ProgressCallback>();
+    FakeJob::Script script;
+    script.name = QStringLiteral("Clip");
+    script.progressBeforeGate = {1.3};
+    script.gate = g;
+    script.keepProgress = kept;
+    m_runner->start({job(script)});
+    ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(1.0); }));
+    (*kept)(-0.2);
+    ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(0.0); }));
+
+    g->open();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(item(0).state.isDone());
+    (*kept)(0.3);
+    QTest::qWait(50);
+    EXPECT_TRUE(item(0).state.isDone());
+}
+
+TEST_F(JobRunnerTest, FiguresOfAMixedBatch)
+{
+    auto g = gate();
+    FakeJob::Script half;
+    half.name = QStringLiteral("Half");
+    half.jobClass = JobClass::heavy;
+    half.progressBeforeGate = {0.5};
+    half.gate = g;
+    FakeJob::Script failing;
+    failing.name = QStringLiteral("Bad");
+    failing.error = std::make_exception_ptr(ToolError(QStringLiteral("No.")));
+    m_runner->start({job(half), gated(QStringLiteral("Waiting"), JobClass::heavy, nullptr), job(failing),
+                     gated(QStringLiteral("Quick"), JobClass::light, nullptr)});
+    ASSERT_TRUE(waitUntil([this] {
+        return item(0).state == JobState::running(0.5) && item(2).state.isFailed()
+            && item(3).state == JobState::running(1.0);
+    }));
+    EXPECT_DOUBLE_EQ(m_runner->overallProgress(), 0.625);
+    EXPECT_FALSE(m_runner->elapsed().has_value());
+
+    m_now = m_now.addSecs(42);
+    g->open();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_DOUBLE_EQ(*m_runner->elapsed(), 42.0);
+    EXPECT_DOUBLE_EQ(m_runner->overallProgress(), 1.0);
+}
+
+TEST_F(JobRunnerTest, FailedMoveFailsOnlyThatItem)
+{
+    // The results root lies under a regular file, so no dated folder can be made there.
+    OutputPolicy::setBaseDirectoryOverride(writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/results"));
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr)});
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(item(0).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    EXPECT_TRUE(m_runner->isFinished());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+TEST_F(JobRunnerTest, StagingFailureFailsEveryItem)
+{
+    // A folder where nobody, root included, can create anything.
+    qputenv("TMPDIR", "/proc");
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr), gated(QStringLiteral("B"), JobClass::heavy, nullptr)});
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(m_runner->failureCount(), 2);
+    EXPECT_EQ(item(1).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    EXPECT_FALSE(m_runner->isFinished());
+    EXPECT_FALSE(m_runner->batchFinishedAt().has_value());
+    EXPECT_TRUE(m_log->startedJobs().isEmpty());
+}
+
+TEST_F(JobRunnerTest, RemoveItemsOnlyAfterTheBatch)
+{
+    auto g = gate();
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, g), gated(QStringLiteral("B"), JobClass::light, nullptr)});
+    const QUuid first = item(0).id;
+    m_runner->removeItems({first});
+    EXPECT_EQ(m_runner->items().size(), 2);
+    g->open();
+    ASSERT_TRUE(waitForEnd());
+    m_runner->removeItems({first});
+    EXPECT_EQ(m_runner->items().size(), 1);
+    EXPECT_TRUE(m_runner->isFinished());
+    m_runner->removeItems({item(0).id});
+    EXPECT_FALSE(m_runner->isFinished());
+}
+
+TEST_F(JobRunnerTest, ResetDuringARunLeavesTheNextBatchAlone)
+{
+    auto old = gate();
+    m_runner->start({gated(QStringLiteral("Old"), JobClass::heavy, old, QStringLiteral("Old.txt"))});
+    ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
+    m_runner->reset();
+    EXPECT_FALSE(m_runner->isRunning());
+    EXPECT_TRUE(m_runner->items().isEmpty());
+
+    auto next = gate();
+    m_runner->start({gated(QStringLiteral("New"), JobClass::heavy, next)});
+    old->open(); // the old job notices the cancellation; its end must not touch the new batch
+    QTest::qWait(100);
+    EXPECT_TRUE(m_runner->isRunning());
+    EXPECT_EQ(m_runner->items().size(), 1);
+    next->open();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(item(0).state.isDone());
+    EXPECT_EQ(resultFiles(), QStringList{QStringLiteral("New.txt")});
+}
+
+TEST_F(JobRunnerTest, DestroyingARunnerStopsItsJobs)
+{
+    m_runner->start({gated(QStringLiteral("A"), JobClass::heavy, gate())});
+    ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
+    m_runner.reset(); // cancels the job and waits for it
+    EXPECT_TRUE(m_log->runningJobs().isEmpty());
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+} // namespace
