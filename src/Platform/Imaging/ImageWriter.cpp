@@ -1,0 +1,89 @@
+#include "Platform/Imaging/ImageWriter.h"
+
+#include "Platform/Imaging/HeifEncoder.h"
+#include "Platform/Imaging/ImageMetadata.h"
+#include "Platform/Imaging/ImagingError.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+#include <cmath>
+
+namespace ImageWriter {
+namespace {
+
+int percent(double quality)
+{
+    return std::clamp(int(std::lround(quality * 100.0)), 0, 100);
+}
+
+QByteArray encodeWithQt(const QImage &image, const QByteArray &format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        throw ImagingError(QStringLiteral("encode %1").arg(QString::fromLatin1(format)), QString(),
+                           writer.errorString());
+    return bytes;
+}
+
+} // namespace
+
+bool canWrite(ImageType type)
+{
+    switch (type) {
+    case ImageType::jpeg:
+    case ImageType::png: return true;
+    case ImageType::heic: return HeifEncoder::isAvailable();
+    default: return false;
+    }
+}
+
+QByteArray encode(const QImage &image, ImageType type, double quality, const ImageMetadata &metadata)
+{
+    if (image.isNull())
+        throw ImagingError(QStringLiteral("encode"), QString(), QStringLiteral("no picture"));
+    switch (type) {
+    case ImageType::jpeg:
+    case ImageType::png: {
+        const bool jpeg = type == ImageType::jpeg;
+        const QByteArray bytes = encodeWithQt(image, jpeg ? "jpeg" : "png", jpeg ? percent(quality) : -1);
+        return metadata.isEmpty() ? bytes : metadata.writeInto(bytes);
+    }
+    case ImageType::heic:
+        if (!HeifEncoder::isAvailable())
+            throw ImagingError(QStringLiteral("encode heic"), QString(), QStringLiteral("no HEVC encoder"));
+        return HeifEncoder::encode(image, percent(quality), metadata.orientation().value_or(1),
+                                   metadata.exifBlock(), metadata.xmpPacket());
+    default:
+        throw ImagingError(QStringLiteral("encode %1").arg(toString(type)), QString(),
+                           QStringLiteral("this type cannot be written"));
+    }
+}
+
+QByteArray encode(const QImage &image, ImageType type, double quality)
+{
+    return encode(image, type, quality, ImageMetadata());
+}
+
+void write(const QImage &image, const QString &path, ImageType type, double quality, const ImageMetadata &metadata)
+{
+    const QByteArray bytes = encode(image, type, quality, metadata);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw ImagingError(QStringLiteral("write"), path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw ImagingError(QStringLiteral("write"), path, file.errorString());
+}
+
+void write(const QImage &image, const QString &path, ImageType type, double quality)
+{
+    write(image, path, type, quality, ImageMetadata());
+}
+
+} // namespace ImageWriter

@@ -1,0 +1,70 @@
+#include "Tools/Images/ImageEncoder.h"
+
+#include "Engine/ToolError.h"
+#include "Platform/Imaging/ImageFile.h"
+#include "Platform/Imaging/ImageMetadata.h"
+#include "Platform/Imaging/ImageWriter.h"
+#include "Platform/Imaging/ImagingError.h"
+#include "Tools/Images/WebPEncoder.h"
+
+#include <QFile>
+
+namespace ImageEncoder {
+namespace {
+
+ToolError readError()
+{
+    return ToolError(QStringLiteral("Pellovane couldn't read this image."));
+}
+
+} // namespace
+
+QImage uprightImage(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return {};
+    return ImageFile::readUpright(url.toLocalFile());
+}
+
+void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS)
+{
+    if (format == ImageFormat::webp) {
+        WebPEncoder::encode(source, destination, quality, stripGPS);
+        return;
+    }
+    const QString title = ImageFormats::title(format);
+    const QString sourcePath = source.toLocalFile();
+    if (!source.isLocalFile() || !ImageFile::probe(sourcePath))
+        throw readError();
+
+    const ImageType type = ImageFormats::imageType(format);
+    QFile output(destination.toLocalFile());
+    if (!destination.isLocalFile() || !ImageWriter::canWrite(type) || !output.open(QIODevice::WriteOnly))
+        throw ToolError(QStringLiteral("Pellovane couldn't create the %1 file.").arg(title));
+
+    QImage image;
+    ImageMetadata metadata;
+    if (format == ImageFormat::png) {
+        // A PNG gets the upright pixels and nothing of the source's metadata.
+        image = ImageFile::readUpright(sourcePath);
+    } else {
+        // JPEG and HEIC keep the pixels as stored together with every tag, orientation included.
+        image = ImageFile::readStored(sourcePath);
+        metadata = ImageMetadata::read(sourcePath);
+        if (stripGPS)
+            metadata.removeLocation();
+    }
+    if (image.isNull())
+        throw readError();
+
+    QByteArray bytes;
+    try {
+        bytes = ImageWriter::encode(image, type, quality, metadata);
+    } catch (const ImagingError &) {
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+    }
+    if (output.write(bytes) != bytes.size() || !output.flush())
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+}
+
+} // namespace ImageEncoder
