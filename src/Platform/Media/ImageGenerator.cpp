@@ -1,0 +1,83 @@
+#include "Platform/Media/ImageGenerator.h"
+
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaReader.h"
+
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+struct ImageGenerator::Private {
+    QString path;
+    CancelToken cancel;
+    MediaAsset asset;
+    MediaTrack track;
+    QSize maximumSize;
+    std::optional<MediaReader> reader;
+
+    /// The upright size the picture shows at: display aspect (pixel aspect applied), fitted in the box.
+    QSize uprightSize() const
+    {
+        QSizeF size(track.codedSize);
+        const Rational aspect = track.sampleAspectRatio;
+        if (aspect.isValid() && aspect.num > 0 && aspect != Rational{1, 1})
+            size.setWidth(size.width() * aspect.toDouble());
+        if (track.rotationDegrees == 90 || track.rotationDegrees == 270)
+            size.transpose();
+        if (!maximumSize.isEmpty() && (size.width() > maximumSize.width() || size.height() > maximumSize.height()))
+            size.scale(QSizeF(maximumSize), Qt::KeepAspectRatio);
+        return QSize(std::max(1, int(std::lround(size.width()))), std::max(1, int(std::lround(size.height()))));
+    }
+};
+
+ImageGenerator::ImageGenerator(const QString &path, const CancelToken &cancel)
+    : d(std::make_unique<Private>(Private{path, cancel, MediaAsset::open(path, cancel), {}, {}, {}}))
+{
+    const std::optional<MediaTrack> video = d->asset.firstTrack(TrackKind::video);
+    if (!video)
+        throw MediaError(MediaError::Stage::read, path, QStringLiteral("open pictures"),
+                         QStringLiteral("no video track"));
+    d->track = *video;
+}
+
+ImageGenerator::ImageGenerator(ImageGenerator &&) noexcept = default;
+ImageGenerator &ImageGenerator::operator=(ImageGenerator &&) noexcept = default;
+ImageGenerator::~ImageGenerator() = default;
+
+const MediaAsset &ImageGenerator::asset() const
+{
+    return d->asset;
+}
+
+void ImageGenerator::setMaximumSize(QSize size)
+{
+    if (size != d->maximumSize)
+        d->reader.reset();
+    d->maximumSize = size;
+}
+
+QImage ImageGenerator::imageAt(double seconds)
+{
+    const QSize upright = d->uprightSize();
+    if (!d->reader) {
+        MediaReader::VideoSettings settings;
+        settings.pixelFormat = PixelFormat::rgba;
+        const bool sideways = d->track.rotationDegrees == 90 || d->track.rotationDegrees == 270;
+        settings.size = sideways ? upright.transposed() : upright;
+        settings.toneMapToRec709 = true;
+        d->reader.emplace(MediaReader::video(d->path, d->track.index, settings, d->cancel));
+    }
+    d->reader->setTimeRange(std::max(0.0, seconds) + d->track.startSeconds());
+    const std::optional<VideoFrame> frame = d->reader->nextVideoFrame();
+    if (!frame)
+        throw MediaError(MediaError::Stage::read, d->path, QStringLiteral("decode picture"),
+                         QStringLiteral("the track gave no picture"));
+    QImage image = frame->toImage();
+    if (d->track.mirrored)
+        image = image.mirrored(true, false);
+    if (d->track.rotationDegrees != 0)
+        image = image.transformed(QTransform().rotate(d->track.rotationDegrees));
+    return image;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CancelToken;
+
+/// Decodes one audio track to uncompressed 16-bit PCM and writes it as a WAV or AIFF file, streaming one
+/// block at a time. Shared by the audio converter (WAV and AIFF output) and the MP3 encoder (its temporary
+/// WAV file).
+namespace PcmDecoding {
+
+/// The rate the file is written at: the track's own, or 44,100 Hz when it reports none.
+int outputSampleRate(int trackSampleRate);
+/// The channel count written: the track's own up to 2 (more are mixed down to stereo); 2 when unknown.
+int outputChannels(int trackChannels);
+
+/// Decodes track `trackIndex` of `sourcePath` into `outputPath`. The container follows the extension:
+/// "wav" writes WAVE (little-endian samples), "aiff" or "aif" writes AIFF (big-endian samples).
+/// `progress` (may be empty) gets the fraction of the source decoded, from the block times over the source's
+/// duration (nothing while the duration is unknown or 0), then 1.0 once the file is complete and closed.
+///
+/// Blocking; any worker thread. Throws:
+/// - MediaError with stage open or read when the source cannot be opened, the track is not audio, or reading
+///   or decoding fails (tools show their "couldn't read this audio" sentence);
+/// - MediaError with stage write when the output cannot be made or written (an unknown extension, an
+///   existing file — it is never overwritten — or a failed write);
+/// - Cancelled when `cancel` fires; it is checked before each block. What was written stays in the file and
+///   the caller decides what happens to it (as with any failure after the output was made).
+void decodeToFile(const QString &sourcePath, int trackIndex, const QString &outputPath,
+                  const std::function<void(double)> &progress, const CancelToken &cancel);
+
+} // namespace PcmDecoding

@@ -1,0 +1,126 @@
+#include "Platform/Pdf/PdfDocument.h"
+
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QColor>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+PdfError::PdfError(QString path, QString operation, QString reason)
+    : std::runtime_error(QStringLiteral("%1 %2: %3").arg(operation, path, reason).toStdString()),
+      m_path(std::move(path)),
+      m_operation(std::move(operation)),
+      m_reason(std::move(reason))
+{
+}
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPdf, "pellovane.pdf", QtWarningMsg)
+
+// Poppler reports every parse problem and wrong password on its own; those are expected here and become
+// PdfError or a false `unlock`, so they go to a debug category that is off by default.
+void routePopplerMessages(const QString &message, const QVariant &)
+{
+    qCDebug(lcPdf).noquote() << message;
+}
+
+void installPopplerMessageRoute()
+{
+    static const bool installed = [] {
+        Poppler::setDebugErrorFunction(&routePopplerMessages, QVariant());
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
+struct PdfDocument::Private {
+    QString path;
+    std::unique_ptr<Poppler::Document> document;
+
+    std::unique_ptr<Poppler::Page> page(int index, const QString &operation) const
+    {
+        if (document->isLocked())
+            throw PdfError(path, operation, QStringLiteral("the document is locked"));
+        if (index < 0 || index >= document->numPages())
+            throw PdfError(path, operation, QStringLiteral("page %1 is out of range").arg(index));
+        std::unique_ptr<Poppler::Page> page = document->page(index);
+        if (!page)
+            throw PdfError(path, operation, QStringLiteral("page %1 could not be read").arg(index));
+        return page;
+    }
+};
+
+PdfDocument::PdfDocument(std::unique_ptr<Private> d) : d(std::move(d)) {}
+PdfDocument::PdfDocument(PdfDocument &&other) noexcept = default;
+PdfDocument &PdfDocument::operator=(PdfDocument &&other) noexcept = default;
+PdfDocument::~PdfDocument() = default;
+
+PdfDocument PdfDocument::open(const QString &path)
+{
+    installPopplerMessageRoute();
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        throw PdfError(path, QStringLiteral("open"), QStringLiteral("the file cannot be read"));
+    // Poppler only ever reads the file; it never writes back to it.
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document)
+        throw PdfError(path, QStringLiteral("open"), QStringLiteral("the file is not a readable PDF"));
+    document->setRenderHint(Poppler::Document::Antialiasing, true);
+    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    document->setPaperColor(Qt::white);
+    auto d = std::make_unique<Private>();
+    d->path = path;
+    d->document = std::move(document);
+    return PdfDocument(std::move(d));
+}
+
+QString PdfDocument::path() const { return d->path; }
+
+bool PdfDocument::isLocked() const { return d->document->isLocked(); }
+
+bool PdfDocument::unlock(const QString &password)
+{
+    if (!d->document->isLocked())
+        return true;
+    // Newer (AES-256) handlers take UTF-8, older ones Latin-1; try both encodings, each as owner and user
+    // password. Poppler's unlock returns whether the document is still locked.
+    const QByteArray utf8 = password.toUtf8();
+    if (!d->document->unlock(utf8, utf8))
+        return true;
+    // Only a password that Latin-1 can hold is tried that way: a lossy conversion would turn "€" into "?"
+    // and could unlock the file with a password the user never typed.
+    const QByteArray latin1 = password.toLatin1();
+    if (latin1 != utf8 && QString::fromLatin1(latin1) == password && !d->document->unlock(latin1, latin1))
+        return true;
+    return false;
+}
+
+int PdfDocument::pageCount() const { return d->document->isLocked() ? 0 : d->document->numPages(); }
+
+QSizeF PdfDocument::pageSize(int index) const { return d->page(index, QStringLiteral("measure"))->pageSizeF(); }
+
+QImage PdfDocument::renderPage(int index, const QSize &targetSize) const
+{
+    const QString operation = QStringLiteral("render");
+    if (targetSize.isEmpty())
+        throw PdfError(d->path, operation, QStringLiteral("the target size is empty"));
+    const std::unique_ptr<Poppler::Page> page = d->page(index, operation);
+    const QSizeF points = page->pageSizeF();
+    if (points.width() <= 0 || points.height() <= 0)
+        throw PdfError(d->path, operation, QStringLiteral("page %1 has no size").arg(index));
+    const double scale = std::min(targetSize.width() / points.width(), targetSize.height() / points.height());
+    const double dpi = 72.0 * scale;
+    QImage image = page->renderToImage(dpi, dpi);
+    if (image.isNull())
+        throw PdfError(d->path, operation, QStringLiteral("page %1 could not be rendered").arg(index));
+    // Rounding inside the renderer can overshoot by a pixel; keep the promise of fitting the target.
+    if (image.width() > targetSize.width() || image.height() > targetSize.height())
+        image = image.scaled(targetSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+/// A PDF read or render failure, with the file, the operation and the library's own reason.
+class PdfError : public std::runtime_error {
+public:
+    PdfError(QString path, QString operation, QString reason);
+
+    const QString &path() const { return m_path; }
+    const QString &operation() const { return m_operation; }
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_path;
+    QString m_operation;
+    QString m_reason;
+};
+
+/// One PDF file opened read-only for inspection and rendering; the file on disk is never changed.
+/// An instance may be used from any thread, but by one thread at a time (move it, don't share it).
+class PdfDocument {
+public:
+    /// Opens `path`. Throws PdfError when the file cannot be read or is not a PDF. An encrypted file that
+    /// needs a password opens fine and reports `isLocked()`.
+    static PdfDocument open(const QString &path);
+
+    PdfDocument(PdfDocument &&other) noexcept;
+    PdfDocument &operator=(PdfDocument &&other) noexcept;
+    ~PdfDocument();
+
+    QString path() const;
+
+    /// True while the document needs a password before its pages can be read.
+    bool isLocked() const;
+
+    /// Tries `password` as the user and as the owner password. Returns true when the document is now
+    /// unlocked (also when it was never locked). The password is held only for this call.
+    bool unlock(const QString &password);
+
+    /// Number of pages; 0 while locked.
+    int pageCount() const;
+
+    /// Size of page `index` in points (1/72 inch), after the page's own rotation.
+    /// Throws PdfError when locked or `index` is out of range.
+    QSizeF pageSize(int index) const;
+
+    /// Renders page `index` scaled to fit inside `targetSize` (aspect ratio kept, white background).
+    /// Throws PdfError when locked, `index` is out of range, `targetSize` is empty or rendering fails.
+    QImage renderPage(int index, const QSize &targetSize) const;
+
+private:
+    struct Private;
+    explicit PdfDocument(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,229 @@
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaReader.h"
+
+#include "Support/ExternalTools.h"
+#include "Support/MediaFixtures.h"
+#include "Support/TestSandbox.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+
+namespace {
+
+/// ffprobe's packet list of the first stream of `type` ("v" or "a"): pts and key flag.
+QList<std::pair<qint64, bool>> probedPackets(const QString &path, const QString &type)
+{
+    const auto result = ExternalTools::runOrFail(
+        QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", type + ":0", "-show_entries",
+                                    "packet=pts,flags", "-print_format", "json", path});
+    QList<std::pair<qint64, bool>> packets;
+    for (const QJsonValue &value : QJsonDocument::fromJson(result.standardOutput)["packets"].toArray()) {
+        const QJsonObject packet = value.toObject();
+        packets << std::pair{packet["pts"].toInteger(), packet["flags"].toString().startsWith(QLatin1Char('K'))};
+    }
+    return packets;
+}
+
+/// The mean absolute difference of two same-size pictures, per channel value (0 to 255).
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB888);
+    const QImage y = b.convertToFormat(QImage::Format_RGB888);
+    if (x.size() != y.size())
+        return 255;
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar *p = x.constScanLine(row);
+        const uchar *q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i)
+            total += std::abs(int(p[i]) - int(q[i]));
+    }
+    return total / (double(x.width()) * x.height() * 3);
+}
+
+/// The first picture of `path` as the ffmpeg program decodes it (display matrix applied), extra filters
+/// after.
+QImage ffmpegPicture(const QString &path, const QString &output, const QString &filters = {})
+{
+    QStringList arguments{"-i", path, "-frames:v", "1"};
+    if (!filters.isEmpty())
+        arguments << "-vf" << filters;
+    arguments << output;
+    if (!ExternalTools::ffmpeg(arguments))
+        return {};
+    return QImage(output);
+}
+
+class MediaReaderTest : public TestSandbox {};
+
+} // namespace
+
+TEST_F(MediaReaderTest, VideoFramesCarryTheStreamTimestampsInOrder)
+{
+    const QString path = MediaFixtures::h264Silent();
+    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    const MediaTrack track = *asset.firstTrack(TrackKind::video);
+    MediaReader reader = MediaReader::video(path, track.index, {PixelFormat::rgba, QSize(80, 60)}, CancelToken::none());
+
+    QList<qint64> times;
+    while (const std::optional<VideoFrame> frame = reader.nextVideoFrame()) {
+        EXPECT_EQ(frame->size(), QSize(80, 60));
+        EXPECT_EQ(frame->format(), PixelFormat::rgba);
+        EXPECT_EQ(frame->time().timeBase, track.timeBase);
+        times << frame->time().value;
+    }
+    QList<qint64> expected;
+    for (const auto &packet : probedPackets(path, QStringLiteral("v")))
+        expected << packet.first;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(times, expected);
+    EXPECT_EQ(times.size(), 50);
+}
+
+TEST_F(MediaReaderTest, VideoStartsAtTheFrameShowingAtTheStartAndStopsBeforeTheEnd)
+{
+    const QString path = MediaFixtures::h264Silent(); // 25 fps
+    MediaReader reader = MediaReader::video(path, 0, {}, CancelToken::none());
+    reader.setTimeRange(1.02, 1.5); // frame 25 (1.00 s) shows at 1.02 s
+    QList<double> seconds;
+    while (const std::optional<VideoFrame> frame = reader.nextVideoFrame())
+        seconds << frame->time().seconds();
+    ASSERT_FALSE(seconds.isEmpty());
+    EXPECT_DOUBLE_EQ(seconds.first(), 1.0);
+    EXPECT_NEAR(seconds.last(), 1.48, 1e-9);
+    EXPECT_EQ(seconds.size(), 13);
+
+    // Restarting earlier works on the same reader; a start past the end gives the last picture.
+    reader.setTimeRange(0.0, 0.1);
+    ASSERT_TRUE(reader.nextVideoFrame().has_value());
+    reader.setTimeRange(60.0);
+    const std::optional<VideoFrame> last = reader.nextVideoFrame();
+    ASSERT_TRUE(last.has_value());
+    EXPECT_NEAR(last->time().seconds(), 1.96, 1e-9);
+    EXPECT_FALSE(reader.nextVideoFrame().has_value());
+}
+
+TEST_F(MediaReaderTest, DecodedPictureMatchesTheFfmpegProgram)
+{
+    const QString clip = MediaFixtures::h264Silent();
+    MediaReader reader = MediaReader::video(clip, 0, {PixelFormat::rgb24, std::nullopt}, CancelToken::none());
+    const std::optional<VideoFrame> frame = reader.nextVideoFrame();
+    ASSERT_TRUE(frame.has_value());
+    const QImage ours = frame->toImage();
+    const QImage theirs = ffmpegPicture(clip, path(QStringLiteral("first.png")));
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_LT(meanDifference(ours, theirs), 3.0);
+}
+
+TEST_F(MediaReaderTest, ToneMappedHlgMatchesTheSameChainRunByFfmpeg)
+{
+    const QString clip = MediaFixtures::hlg();
+    MediaReader reader = MediaReader::video(clip, 0, {PixelFormat::rgb24, std::nullopt, true}, CancelToken::none());
+    const std::optional<VideoFrame> frame = reader.nextVideoFrame();
+    ASSERT_TRUE(frame.has_value());
+    const QImage ours = frame->toImage();
+    ASSERT_EQ(ours.size(), QSize(160, 120));
+    const QImage theirs = ffmpegPicture(
+        clip, path(QStringLiteral("sdr.png")),
+        QStringLiteral("zscale=t=linear:npl=100,format=gbrpf32le,zscale=p=bt709,tonemap=tonemap=hable:desat=0,"
+                       "zscale=t=bt709:m=bt709:r=tv,format=rgb24"));
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_LT(meanDifference(ours, theirs), 1.0);
+
+    // Without tone mapping the picture is the plain conversion, visibly different.
+    MediaReader plain = MediaReader::video(clip, 0, {PixelFormat::rgb24, std::nullopt, false}, CancelToken::none());
+    EXPECT_GT(meanDifference(plain.nextVideoFrame()->toImage(), ours), 4.0);
+}
+
+TEST_F(MediaReaderTest, AudioIsResampledAndCutExactlyToTheRange)
+{
+    const QString path = MediaFixtures::h264WithAudio();
+    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    const MediaTrack track = *asset.firstTrack(TrackKind::audio);
+    MediaReader reader = MediaReader::audio(path, track.index, {SampleFormat::fltp, 48000, 1}, CancelToken::none());
+    EXPECT_EQ(reader.outputTimeBase(), (Rational{1, 48000}));
+    reader.setTimeRange(0.5, 0.75);
+
+    qint64 frames = 0;
+    std::optional<MediaTime> first;
+    qint64 expectedNext = -1;
+    while (const std::optional<AudioBuffer> buffer = reader.nextAudioBuffer()) {
+        EXPECT_EQ(buffer->sampleRate(), 48000);
+        EXPECT_EQ(buffer->channels(), 1);
+        EXPECT_EQ(buffer->format(), SampleFormat::fltp);
+        if (!first)
+            first = buffer->time();
+        else
+            EXPECT_EQ(buffer->time().value, expectedNext) << "buffers follow each other without gaps";
+        expectedNext = buffer->time().value + buffer->frameCount();
+        frames += buffer->frameCount();
+    }
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->value, 24000);
+    EXPECT_EQ(frames, 12000);
+}
+
+TEST_F(MediaReaderTest, WholeAudioTrackKeepsItsLengthThroughResampling)
+{
+    const QString path = MediaFixtures::sineWav(); // 1 s at 44.1 kHz
+    MediaReader reader = MediaReader::audio(path, 0, {SampleFormat::s16, 22050, 2}, CancelToken::none());
+    qint64 frames = 0;
+    while (const std::optional<AudioBuffer> buffer = reader.nextAudioBuffer())
+        frames += buffer->frameCount();
+    EXPECT_NEAR(double(frames), 22050.0, 64.0);
+}
+
+TEST_F(MediaReaderTest, PacketsCarryTheirKeyFrameFlagsAndTimes)
+{
+    const QString path = MediaFixtures::h264Silent();
+    MediaReader reader = MediaReader::packets(path, 0, CancelToken::none());
+    QList<std::pair<qint64, bool>> packets;
+    while (const std::optional<MediaPacket> packet = reader.nextPacket()) {
+        EXPECT_GT(packet->size(), 0);
+        packets << std::pair{packet->time().value, packet->isKeyFrame()};
+    }
+    EXPECT_EQ(packets, probedPackets(path, QStringLiteral("v")));
+}
+
+TEST_F(MediaReaderTest, ReadersRefuseTracksOfTheWrongKind)
+{
+    const QString path = MediaFixtures::sineWav();
+    EXPECT_THROW(MediaReader::video(path, 0, {}, CancelToken::none()), MediaError);
+    EXPECT_THROW(MediaReader::audio(path, 3, {}, CancelToken::none()), MediaError);
+    MediaReader packets = MediaReader::packets(path, 0, CancelToken::none());
+    EXPECT_THROW(packets.nextVideoFrame(), MediaError);
+}
+
+TEST_F(MediaReaderTest, CancellingStopsReading)
+{
+    CancelToken token;
+    MediaReader reader = MediaReader::video(MediaFixtures::h264Silent(), 0, {}, token);
+    ASSERT_TRUE(reader.nextVideoFrame().has_value());
+    token.cancel();
+    EXPECT_THROW(
+        {
+            while (reader.nextVideoFrame()) {
+            }
+        },
+        Cancelled);
+}
+
+TEST_F(MediaReaderTest, TruncatedFileEndsOrFailsCleanly)
+{
+    // Matroska keeps its header first, so a cut file still opens; reading must end or throw, never crash.
+    const QString cut = MediaFixtures::truncatedCopy(MediaFixtures::matroska(), root(), QStringLiteral("cut.mkv"), 0.5);
+    MediaReader reader = MediaReader::video(cut, 0, {}, CancelToken::none());
+    int frames = 0;
+    try {
+        while (reader.nextVideoFrame())
+            ++frames;
+    } catch (const MediaError &) {
+    }
+    EXPECT_LT(frames, 50);
+}

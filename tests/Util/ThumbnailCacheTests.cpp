@@ -1,0 +1,114 @@
+#include "Util/ThumbnailCache.h"
+#include "Util/Thumbnailer.h"
+
+#include "Platform/Core/CancelToken.h"
+
+#include "Support/ImageFixtures.h"
+#include "Support/MediaFixtures.h"
+#include "Support/PdfFixtures.h"
+#include "Support/TestSandbox.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+template <typename T>
+T waitFor(QFuture<T> future)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60'000));
+    return future.result();
+}
+
+class ThumbnailCacheTest : public TestSandbox {
+protected:
+    void SetUp() override
+    {
+        TestSandbox::SetUp();
+        ThumbnailCache::clear();
+    }
+};
+
+} // namespace
+
+TEST(ThumbnailCacheKeys, BucketsAndKeys)
+{
+    const QList<std::pair<double, int>> cases{{10, 64},   {79, 64},    {79.99, 64}, {80, 320},      {100, 320},
+                                              {399, 320}, {399.9, 320}, {400, 1200}, {5000, 1200}, {NAN, 1200}};
+    for (const auto &[size, bucket] : cases)
+        EXPECT_EQ(ThumbnailCache::bucket(size), bucket) << size;
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/My Clip.mov"));
+    EXPECT_EQ(ThumbnailCache::key(url, 100), QStringLiteral("320|file:///tmp/My%20Clip.mov"));
+    EXPECT_FALSE(ThumbnailCache::cached(std::nullopt, 100).has_value());
+}
+
+TEST_F(ThumbnailCacheTest, OneThumbnailServesItsWholeBucket)
+{
+    const QUrl url = QUrl::fromLocalFile(MediaFixtures::h264Silent());
+    EXPECT_FALSE(ThumbnailCache::cached(url, 80).has_value());
+    const std::optional<QImage> first = waitFor(ThumbnailCache::image(url, 50)); // 100 px box
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->size(), QSize(100, 75));
+    EXPECT_EQ(ThumbnailCache::cached(url, 79)->size(), QSize(100, 75));
+    EXPECT_FALSE(ThumbnailCache::cached(url, 80).has_value()) << "80 points is the next bucket";
+
+    const std::optional<QImage> second = waitFor(ThumbnailCache::image(url, 80));
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->size(), QSize(160, 120)) << "never enlarged past the video's own size";
+    const std::optional<QImage> third = waitFor(ThumbnailCache::image(url, 399));
+    EXPECT_EQ(third->cacheKey(), ThumbnailCache::cached(url, 80)->cacheKey());
+}
+
+TEST_F(ThumbnailCacheTest, MissingFilesAndAudioHaveNoThumbnailAndNothingIsStored)
+{
+    const QUrl missing = QUrl::fromLocalFile(path(QStringLiteral("gone.mp4")));
+    const QFuture<std::optional<QImage>> future = ThumbnailCache::image(missing, 100);
+    EXPECT_TRUE(future.isFinished()) << "answered at once, without any work";
+    EXPECT_FALSE(future.result().has_value());
+
+    const QUrl audio = QUrl::fromLocalFile(MediaFixtures::sineWav());
+    EXPECT_FALSE(waitFor(ThumbnailCache::image(audio, 100)).has_value());
+    EXPECT_FALSE(ThumbnailCache::cached(audio, 100).has_value());
+}
+
+class ThumbnailerTest : public TestSandbox {};
+
+TEST_F(ThumbnailerTest, VideosShowARealPictureUpright)
+{
+    const std::optional<QImage> rotated = Thumbnailer::thumbnail(MediaFixtures::rotated90(), 200, CancelToken::none());
+    ASSERT_TRUE(rotated.has_value());
+    EXPECT_EQ(rotated->size(), QSize(120, 160));
+
+    const std::optional<QImage> opening = Thumbnailer::thumbnail(MediaFixtures::blackOpening(), 200, CancelToken::none());
+    ASSERT_TRUE(opening.has_value());
+    EXPECT_FALSE(Thumbnailer::isNearlyBlack(*opening)) << "a later picture is taken over the black first second";
+
+    CancelToken token;
+    token.cancel();
+    EXPECT_THROW(Thumbnailer::thumbnail(MediaFixtures::h264Silent(), 100, token), Cancelled);
+}
+
+TEST_F(ThumbnailerTest, ImagesAreTurnedUprightAndPdfsShowTheirFirstPage)
+{
+    const QString photo = ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), ImageFixtures::Tags{6},
+                                                  QSize(120, 160));
+    const std::optional<QImage> picture = Thumbnailer::thumbnail(photo, 80, CancelToken::none());
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->size(), QSize(60, 80));
+    EXPECT_TRUE(ImageFixtures::isUprightPicture(*picture));
+
+    const QString pdf = path(QStringLiteral("doc.pdf"));
+    ASSERT_TRUE(PdfFixtures::writePdf(pdf, 2, QSizeF(200, 100), Qt::red));
+    const std::optional<QImage> page = Thumbnailer::thumbnail(pdf, 100, CancelToken::none());
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->width(), 100);
+    EXPECT_EQ(page->height(), 50);
+    const QColor middle = page->pixelColor(50, 25);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 60);
+
+    EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::notMedia(root(), "bad.mp4"), 100, CancelToken::none()));
+    EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::notMedia(root(), "bad.pdf"), 100, CancelToken::none()));
+    EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::emptyFile(root(), "bad.jpg"), 100, CancelToken::none()));
+}
