@@ -7,7 +7,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <cmath>
 
 PdfError::PdfError(QString path, QString operation, QString reason)
     : std::runtime_error(QStringLiteral("%1 %2: %3").arg(operation, path, reason).toStdString()),

@@ -24,7 +24,8 @@ private:
 };
 
 /// One PDF file opened read-only for inspection and rendering; the file on disk is never changed.
-/// An instance may be used from any thread, but by one thread at a time (move it, don't share it).
+/// An instance may be used from any thread, but by one thread at a time (move it, don't share it). A
+/// moved-from instance may only be assigned to or destroyed.
 class PdfDocument {
 public:
     /// Opens `path`. Throws PdfError when the file cannot be read or is not a PDF. An encrypted file that

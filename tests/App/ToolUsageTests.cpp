@@ -1,0 +1,103 @@
+#include "App/ToolUsage.h"
+
+#include "Model/ToolCatalog.h"
+
+#include "Support/TestSandbox.h"
+
+#include <QSettings>
+
+namespace {
+
+QStringList idsOf(const QList<Tool> &tools)
+{
+    QStringList ids;
+    for (const Tool &tool : tools)
+        ids.append(tool.id);
+    return ids;
+}
+
+class ToolUsageTest : public TestSandbox {};
+
+TEST_F(ToolUsageTest, WithoutCountsTheFirstAvailableToolsLead)
+{
+    EXPECT_TRUE(ToolUsage::counts().isEmpty());
+    EXPECT_EQ(idsOf(ToolUsage::topTools(4)),
+              (QStringList{"video.compress", "video.convert", "video.trim", "video.gif"}));
+    EXPECT_TRUE(ToolUsage::topTools(0).isEmpty());
+}
+
+TEST_F(ToolUsageTest, MostUsedFirstAndTiesKeepCatalogueOrder)
+{
+    ToolUsage::record(QStringLiteral("pdf.ocr"));
+    ToolUsage::record(QStringLiteral("image.resize"));
+    ToolUsage::record(QStringLiteral("pdf.ocr"));
+    EXPECT_EQ(idsOf(ToolUsage::topTools(4)),
+              (QStringList{"pdf.ocr", "image.resize", "video.compress", "video.convert"}));
+
+    // A tie is broken by catalogue order, whichever tool was used last.
+    ToolUsage::record(QStringLiteral("ai.upscale"));
+    ToolUsage::record(QStringLiteral("video.gif"));
+    EXPECT_EQ(idsOf(ToolUsage::topTools(4)), (QStringList{"pdf.ocr", "video.gif", "image.resize", "ai.upscale"}));
+
+    const QHash<QString, qint64> counts = ToolUsage::counts();
+    EXPECT_EQ(counts.value(QStringLiteral("pdf.ocr")), 2);
+    EXPECT_EQ(counts.value(QStringLiteral("video.gif")), 1);
+    EXPECT_EQ(counts.size(), 4);
+}
+
+TEST_F(ToolUsageTest, PlannedAndUnknownToolsAreKeptButNeverListed)
+{
+    for (int i = 0; i < 3; ++i) {
+        ToolUsage::record(QStringLiteral("pdf.sign"));
+        ToolUsage::record(QStringLiteral("no.such.tool"));
+    }
+    EXPECT_EQ(ToolUsage::counts().value(QStringLiteral("pdf.sign")), 3);
+    EXPECT_EQ(ToolUsage::counts().value(QStringLiteral("no.such.tool")), 3);
+    const QList<Tool> all = ToolUsage::topTools(100);
+    EXPECT_EQ(all.size(), 40);
+    EXPECT_EQ(idsOf(all), idsOf(ToolCatalog::builtTools()));
+}
+
+TEST_F(ToolUsageTest, CountsSurviveANewSettingsObject)
+{
+    {
+        QSettings settings;
+        ToolUsage::record(QStringLiteral("audio.trim"), settings);
+        ToolUsage::record(QStringLiteral("audio.trim"), settings);
+    }
+    QSettings reopened;
+    reopened.sync();
+    EXPECT_EQ(ToolUsage::counts(reopened).value(QStringLiteral("audio.trim")), 2);
+    EXPECT_EQ(ToolUsage::topTools(1, reopened).first().id, QStringLiteral("audio.trim"));
+}
+
+struct StoredCase {
+    const char *name;
+    QVariant stored;
+    friend void PrintTo(const StoredCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ToolUsageUnreadable : public ToolUsageTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(ToolUsageUnreadable, ReadsAsNoCountsAndIsReplacedOnTheNextRecord)
+{
+    QSettings settings;
+    settings.setValue(ToolUsage::countsKey(), GetParam().stored);
+    EXPECT_TRUE(ToolUsage::counts(settings).isEmpty());
+    EXPECT_EQ(ToolUsage::topTools(1, settings).first().id, QStringLiteral("video.compress"));
+
+    ToolUsage::record(QStringLiteral("pdf.ocr"), settings);
+    const QHash<QString, qint64> counts = ToolUsage::counts(settings);
+    EXPECT_EQ(counts, (QHash<QString, qint64>{{QStringLiteral("pdf.ocr"), 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolUsageUnreadable,
+    ::testing::Values(StoredCase{"String", QStringLiteral("pdf.ocr")}, StoredCase{"Number", 7},
+                      StoredCase{"List", QVariantList{1, 2}},
+                      StoredCase{"MapWithTextCount", QVariantMap{{QStringLiteral("video.trim"), 4},
+                                                                 {QStringLiteral("pdf.ocr"), QStringLiteral("3")}}},
+                      StoredCase{"MapWithFractionalCount", QVariantMap{{QStringLiteral("video.trim"), 2.5}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
