@@ -5,6 +5,7 @@
 #include "Platform/Imaging/ImagingError.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 
@@ -18,6 +19,21 @@ int percent(double quality)
     return std::clamp(int(std::lround(quality * 100.0)), 0, 100);
 }
 
+// Qt's readers keep a file's text chunks (where a PNG stores EXIF and XMP) with the decoded pixels, and its
+// writers put them back. What an output carries is decided by `metadata` alone, so the text goes.
+QImage withoutText(const QImage &image)
+{
+    if (image.textKeys().isEmpty())
+        return image;
+    const QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+    QImage copy = bare.copy();
+    copy.setColorTable(image.colorTable());
+    copy.setColorSpace(image.colorSpace());
+    copy.setDotsPerMeterX(image.dotsPerMeterX());
+    copy.setDotsPerMeterY(image.dotsPerMeterY());
+    return copy;
+}
+
 QByteArray encodeWithQt(const QImage &image, const QByteArray &format, int quality)
 {
     QByteArray bytes;
@@ -26,7 +42,7 @@ QByteArray encodeWithQt(const QImage &image, const QByteArray &format, int quali
     QImageWriter writer(&buffer, format);
     if (quality >= 0)
         writer.setQuality(quality);
-    if (!writer.write(image))
+    if (!writer.write(withoutText(image)))
         throw ImagingError(QStringLiteral("encode %1").arg(QString::fromLatin1(format)), QString(),
                            writer.errorString());
     return bytes;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Engine/Job.h"
+#include "Tools/Images/StripMetadata/StripMetadataOptions.h"
+
+/// Writes a copy of one picture without its location or without any metadata (tool "image.stripMetadata").
+/// Light.
+class StripMetadataJob : public BasicJob {
+public:
+    StripMetadataJob(FileItem source, StripMetadataOptions options, QUuid id = QUuid::createUuid());
+
+    const StripMetadataOptions &options() const { return m_options; }
+
+    /// The source's file name, unchanged: the results folder makes it unique.
+    static QString outputName(const FileItem &source);
+
+    JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                  const CancelToken &cancel) const override;
+
+private:
+    StripMetadataOptions m_options;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Tools/Video/Watermark/WatermarkSpec.h"
+
+#include <QUrl>
+
+/// Draws a watermark (logo first, text over it) onto a picture and writes the result in the picture's own
+/// format at quality 0.9. The picture is turned upright first and the layers are placed on the upright
+/// pixels with the shared watermark geometry; the output carries none of the source's metadata.
+/// Stateless and reentrant: any worker thread, several at once.
+namespace ImageWatermarker {
+
+/// Throws ToolError: the source cannot be read, the spec has nothing to draw, neither layer could be drawn
+/// (an unreadable logo without text), or the output cannot be made or written in the source's type.
+void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec);
+
+} // namespace ImageWatermarker

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Engine/Job.h"
+#include "Tools/Video/Watermark/WatermarkSpec.h"
+
+/// Watermarks one picture with a copy of the spec it was made with (tool "image.watermark"). Light.
+class WatermarkImageJob : public BasicJob {
+public:
+    WatermarkImageJob(FileItem source, WatermarkSpec spec, QUuid id = QUuid::createUuid());
+
+    const WatermarkSpec &spec() const { return m_spec; }
+
+    /// "<name without its last extension> watermarked.<extension>", the extension in its own letter case;
+    /// "<name> watermarked" for a name without one.
+    static QString outputName(const FileItem &source);
+
+    JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                  const CancelToken &cancel) const override;
+
+private:
+    WatermarkSpec m_spec;
+};
