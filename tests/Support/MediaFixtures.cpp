@@ -2,6 +2,8 @@
 
 #include "Support/ExternalTools.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -36,6 +38,17 @@ const QStringList x265Quiet{QStringLiteral("-x265-params"), QStringLiteral("log-
 
 } // namespace
 
+// ctest runs every test in its own process; PELLOVANE_FIXTURE_CACHE names a folder the whole run shares, so
+// a clip is made once per build rather than once per test. Its file name carries a hash of the arguments.
+QString sharedCachePath(const QString &name, const QStringList &arguments)
+{
+    const QString cache = qEnvironmentVariable("PELLOVANE_FIXTURE_CACHE");
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    const QByteArray key = QCryptographicHash::hash(arguments.join(QChar(0x1F)).toUtf8(), QCryptographicHash::Sha1);
+    return QDir(cache).filePath(QString::fromLatin1(key.toHex().left(12)) + QLatin1Char('-') + name);
+}
+
 QString clip(const QString &name, const QStringList &arguments)
 {
     static QMutex mutex;
@@ -43,11 +56,28 @@ QString clip(const QString &name, const QStringList &arguments)
     QMutexLocker lock(&mutex);
     if (const auto found = made.constFind(name); found != made.constEnd())
         return *found;
+
+    const QString shared = sharedCachePath(name, arguments);
+    if (!shared.isEmpty() && QFile::exists(shared)) {
+        made.insert(name, shared);
+        return shared;
+    }
     const QString path = fixtureFolder() + QLatin1Char('/') + name;
     QStringList all = arguments;
     all << path;
     if (!ExternalTools::ffmpeg(all))
         return {};
+    // Publish through a private name so no process ever sees half a file; QFile::rename never replaces, and
+    // a clip another process published meanwhile serves as well.
+    if (!shared.isEmpty()) {
+        const QString part = shared + QStringLiteral(".part") + QString::number(QCoreApplication::applicationPid());
+        if (QFile::copy(path, part) && !QFile::rename(part, shared))
+            QFile::remove(part);
+        if (QFile::exists(shared)) {
+            made.insert(name, shared);
+            return shared;
+        }
+    }
     made.insert(name, path);
     return path;
 }
