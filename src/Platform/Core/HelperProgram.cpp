@@ -30,12 +30,49 @@ std::optional<QString> locate(const QString &name)
     if (QCoreApplication::instance())
         folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("helpers"));
     folders << QStringLiteral("/usr/bin");
+    return locate(name, folders);
+}
+
+std::optional<QString> locate(const QString &name, const QStringList &folders)
+{
     for (const QString &folder : folders) {
         const QFileInfo candidate(QDir(folder).filePath(name));
         if (candidate.isFile() && candidate.isExecutable())
             return candidate.absoluteFilePath();
     }
     return std::nullopt;
+}
+
+Location::Location(QString name) : m_name(std::move(name)) {}
+
+std::optional<QString> Location::overrideURL() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_override;
+}
+
+void Location::setOverrideURL(const std::optional<QString> &path)
+{
+    std::lock_guard lock(m_mutex);
+    m_override = path;
+}
+
+void Location::setFoldersOverride(const std::optional<QStringList> &folders)
+{
+    std::lock_guard lock(m_mutex);
+    m_folders = folders;
+}
+
+std::optional<QString> Location::url() const
+{
+    std::optional<QStringList> folders;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_override)
+            return m_override;
+        folders = m_folders;
+    }
+    return folders ? locate(m_name, *folders) : locate(m_name);
 }
 
 Outcome run(const QString &program, const QStringList &arguments, const CancelToken &cancel,

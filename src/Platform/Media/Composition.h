@@ -84,7 +84,8 @@ private:
     QList<CompositionTrack> m_tracks;
 };
 
-// --- What the next tools add on top of a composition: the picture and sound instructions an export applies.
+// --- The picture and sound instructions an export will apply on top of a composition (declared here; the
+// --- export does not render them yet and refuses them, see ExportSession::setVideoComposition).
 
 /// A transform that holds from `at` until the next one (a layer's transform timeline).
 struct TimedTransform {

@@ -18,17 +18,9 @@
 namespace WebPEncoder {
 namespace {
 
-const QString kProgramName = QStringLiteral("cwebp");
-
-struct Overrides {
-    std::mutex mutex;
-    std::optional<QString> helper;
-    std::optional<QStringList> folders;
-};
-
-Overrides &overrides()
+HelperProgram::Location &location()
 {
-    static Overrides instance;
+    static HelperProgram::Location instance(QStringLiteral("cwebp"));
     return instance;
 }
 
@@ -74,39 +66,22 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 std::optional<QString> overrideHelperURL()
 {
-    std::lock_guard lock(overrides().mutex);
-    return overrides().helper;
+    return location().overrideURL();
 }
 
 void setOverrideHelperURL(const std::optional<QString> &path)
 {
-    std::lock_guard lock(overrides().mutex);
-    overrides().helper = path;
+    location().setOverrideURL(path);
 }
 
 void setHelperFoldersOverride(const std::optional<QStringList> &folders)
 {
-    std::lock_guard lock(overrides().mutex);
-    overrides().folders = folders;
+    location().setFoldersOverride(folders);
 }
 
 std::optional<QString> helperURL()
 {
-    std::optional<QStringList> folders;
-    {
-        std::lock_guard lock(overrides().mutex);
-        if (overrides().helper)
-            return overrides().helper;
-        folders = overrides().folders;
-    }
-    if (!folders)
-        return HelperProgram::locate(kProgramName);
-    for (const QString &folder : *folders) {
-        const QFileInfo candidate(QDir(folder).filePath(kProgramName));
-        if (candidate.isFile() && candidate.isExecutable())
-            return candidate.absoluteFilePath();
-    }
-    return std::nullopt;
+    return location().url();
 }
 
 bool isAvailable()

@@ -1,0 +1,53 @@
+#pragma once
+
+// Private to Platform/Media: include only from this layer's .cpp files (pulls in FFmpeg).
+
+#include "Platform/Media/FfmpegHandles.h"
+#include "Platform/Media/MediaWriterSettings.h"
+
+#include <QString>
+#include <QTransform>
+
+class CancelToken;
+
+namespace MediaExport {
+
+/// One output file being written: the container, its streams and the interleaved packet writes. The file is
+/// created by `start` and is refused when something already exists at the path (outputs never overwrite).
+/// Until `finish` succeeds the file counts as partial: destroying an unfinished muxer closes and removes it.
+/// One thread at a time. Failures throw MediaError (stage write) with FFmpeg's text.
+class Muxer {
+public:
+    /// `cancel` (may be null; must outlive the muxer) stops FFmpeg while it blocks on the file.
+    Muxer(QString path, MediaFileType type, const CancelToken *cancel = nullptr);
+    ~Muxer();
+    Muxer(const Muxer &) = delete;
+    Muxer &operator=(const Muxer &) = delete;
+
+    /// A new stream; the caller fills its codec parameters and time base before `start`.
+    AVStream *addStream();
+    /// Records `transform` as the stream's display matrix (identity records nothing).
+    static void setTransform(AVStream *stream, const QTransform &transform);
+    /// The transform a stream's display matrix describes (identity when it has none).
+    static QTransform transformOf(const AVStream *stream);
+
+    /// Creates the file and writes the header. Stream time bases may change here (the muxer picks them).
+    void start();
+    /// Writes `packet` (timestamps in `from` ticks, stream index set), taking its data. Interleaves.
+    void write(AVPacket *packet, AVRational from);
+    /// Writes the trailer and closes the file; the file is then complete and stays.
+    void finish();
+
+    const QString &path() const { return m_path; }
+    AVFormatContext *context() const { return m_context.get(); }
+
+private:
+    void discard();
+
+    QString m_path;
+    Ffmpeg::OutputPtr m_context;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+} // namespace MediaExport

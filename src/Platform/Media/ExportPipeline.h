@@ -1,0 +1,48 @@
+#pragma once
+
+// Private to Platform/Media: the work an ExportSession's worker does.
+
+#include "Platform/Media/Composition.h"
+#include "Platform/Media/ExportSession.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+
+class CancelToken;
+
+namespace MediaExport {
+
+/// One output track: its kind, the pieces it is made of and its display matrix.
+struct PlannedTrack {
+    TrackKind kind = TrackKind::video;
+    QList<CompositionSegment> segments;
+    QTransform transform;
+};
+
+/// Everything the worker needs, fixed before it starts.
+struct ExportPlan {
+    ExportPreset preset = ExportPreset::highestQuality;
+    MediaFileType fileType = MediaFileType::mp4;
+    QString outputPath;
+    QList<PlannedTrack> tracks;
+    /// The output's length (the end of the longest track).
+    MediaTime duration;
+    std::optional<VideoComposition> videoComposition;
+    std::optional<AudioMix> audioMix;
+    AudioTimePitchAlgorithm pitchAlgorithm = AudioTimePitchAlgorithm::spectral;
+};
+
+/// The tracks of `composition` the preset writes, cut to `range` (output times then start at the range's
+/// start = 0). Tracks left without segments are dropped.
+QList<PlannedTrack> planTracks(const Composition &composition, ExportPreset preset,
+                               const std::optional<MediaTimeRange> &range);
+
+/// Writes the plan's output file. Blocking; the session's worker thread. `progress` receives the fraction
+/// written. Throws MediaError with FFmpeg's text on failure and Cancelled when `cancel` fires; in both
+/// cases the partial file is removed.
+void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<float> &progress);
+
+} // namespace MediaExport

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Platform/Media/Composition.h"
+#include "Platform/Media/MediaTime.h"
+#include "Platform/Media/MediaWriterSettings.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// What an export writes. Each preset's settings are fixed constants in ExportSession.cpp.
+enum class ExportPreset {
+    passthrough,    ///< stream copy: samples copied as stored, timestamps rebased
+    highestQuality, ///< H.264 and AAC re-encode at high quality
+    m4aAudio,       ///< AAC-LC audio only
+};
+
+enum class ExportStatus { unknown, waiting, exporting, completed, failed, cancelled };
+
+/// How a scaled audio segment changes: keeping its pitch, or with the pitch following the speed.
+enum class AudioTimePitchAlgorithm { spectral, varispeed };
+
+/// Writes an asset (a file) or a composition to a new file on a worker thread of its own.
+///
+/// Configure it, call `exportAsynchronously` once, then poll `progress()` / `status()` or wait. A session is
+/// never reused. The output file must not exist (an export never overwrites); a failed or cancelled export
+/// removes what it wrote. Every member is safe from any thread; the setters only before the start.
+class ExportSession {
+public:
+    /// A session over the file at `sourcePath`. Null when the file cannot be opened as media or holds
+    /// nothing the preset can write (no audio for `m4aAudio`, neither video nor audio otherwise).
+    static std::unique_ptr<ExportSession> create(const QString &sourcePath, ExportPreset preset);
+    /// A session over `composition`. Null when it has no track with a segment the preset can write.
+    static std::unique_ptr<ExportSession> create(const Composition &composition, ExportPreset preset);
+    /// Cancels a running export and waits for its worker.
+    ~ExportSession();
+    ExportSession(const ExportSession &) = delete;
+    ExportSession &operator=(const ExportSession &) = delete;
+
+    ExportPreset preset() const;
+
+    void setOutputPath(const QString &path);
+    QString outputPath() const;
+    void setOutputFileType(MediaFileType type);
+    MediaFileType outputFileType() const;
+    /// Exports only this span of the source timeline (clamped to it); absent exports everything. With the
+    /// pass-through preset the output starts at the key frame at or before the span's start.
+    void setTimeRange(std::optional<MediaTimeRange> range);
+    /// The picture instructions and the audio levels (pass-through ignores both). Rendering them is not
+    /// built yet: a re-encoding export with either set fails with a message saying so.
+    void setVideoComposition(std::optional<VideoComposition> composition);
+    void setAudioMix(std::optional<AudioMix> mix);
+    void setAudioTimePitchAlgorithm(AudioTimePitchAlgorithm algorithm);
+
+    /// Starts the export on the session's worker thread; `completion` (optional) is called there when it
+    /// has ended in any way. A second call does nothing.
+    void exportAsynchronously(std::function<void()> completion = {});
+    /// Waits up to `timeout` for the export to end; true when it has ended (or never started).
+    bool waitUntilFinished(std::chrono::milliseconds timeout) const;
+
+    ExportStatus status() const;
+    /// The fraction written, 0 to 1; 1 only once completed.
+    float progress() const;
+    /// Stops a running export within a fraction of a second; its partial output is removed and the status
+    /// becomes cancelled. Harmless before the start (the export then ends at once) and after the end.
+    void cancelExport();
+    /// The library's own text of a failed export, when it gave one.
+    std::optional<QString> error() const;
+
+private:
+    struct Private;
+    explicit ExportSession(std::unique_ptr<Private> d);
+    std::unique_ptr<Private> d;
+};

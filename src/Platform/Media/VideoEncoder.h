@@ -1,0 +1,48 @@
+#pragma once
+
+// Private to Platform/Media: include only from this layer's .cpp files (pulls in FFmpeg).
+
+#include "Platform/Media/FfmpegHandles.h"
+#include "Platform/Media/MediaWriterSettings.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+
+namespace MediaExport {
+
+/// Encodes pictures of any size and pixel format with libx264 or libx265 (converted to the encoder's 4:2:0
+/// format and size first). Packets come out through `sink` with timestamps in `timeBase()` ticks and with
+/// their display duration set. One thread at a time. Failures throw MediaError (stage write).
+class VideoEncoder {
+public:
+    using PacketSink = std::function<void(AVPacket *)>;
+
+    /// `globalHeader`: the container wants the parameter sets out of band (MP4, MOV).
+    VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QString path, PacketSink sink);
+    ~VideoEncoder();
+
+    /// Fills the stream's codec parameters, time base and colour description from the open encoder.
+    void describe(AVStream *stream) const;
+    AVRational timeBase() const;
+
+    /// Queues `frame` (pts in `from` ticks) to show for `duration` ticks of `from`. Times must rise.
+    void encode(const AVFrame *frame, AVRational from, int64_t duration);
+    /// Drains the encoder; call once at the end.
+    void flush();
+
+private:
+    void drain();
+
+    VideoEncoding m_encoding;
+    QString m_path;
+    PacketSink m_sink;
+    Ffmpeg::CodecContextPtr m_codec;
+    Ffmpeg::SwsPtr m_scaler;
+    Ffmpeg::FramePtr m_converted;
+    std::map<int64_t, int64_t> m_durations; // pts → display duration, both in encoder ticks
+    int64_t m_lastPts = INT64_MIN;
+};
+
+} // namespace MediaExport

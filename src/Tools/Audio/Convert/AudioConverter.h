@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Engine/Job.h"
+#include "Platform/Core/CancelToken.h"
+#include "Tools/Audio/Convert/AudioConvertOptions.h"
+
+#include <QString>
+
+class MediaAsset;
+struct MediaTrack;
+
+/// Turns the sound of one file into an M4A, MP3, WAV or AIFF file. No state: one conversion per call, any
+/// worker thread, several at once.
+class AudioConverter {
+public:
+    /// Writes `to` from the first audio track of `source` (an old file at `to` is replaced).
+    /// M4A: stream copy when the audio is AAC-LC, else AAC-LC encoding; audio only. WAV and AIFF: 16-bit PCM
+    /// at the source's rate, one or two channels. MP3: through `Mp3Encoder`.
+    /// Throws ToolError "This file has no audio to convert.", "Couldn't set up the audio export.", "Couldn't
+    /// finish the audio file." and the sentences of the PCM routine and the MP3 encoder; Cancelled when
+    /// `cancel` fires; MediaError or FileSystemError unchanged when the source cannot be opened or an old
+    /// output cannot be removed.
+    void convert(const QString &source, const QString &to, AudioConvertFormat format, Mp3Preset mp3Preset,
+                 const ProgressCallback &progress, const CancelToken &cancel) const;
+
+private:
+    void convertM4A(const MediaAsset &asset, const MediaTrack &track, const QString &to,
+                    const ProgressCallback &progress, const CancelToken &cancel) const;
+    void convertPCM(const MediaAsset &asset, const MediaTrack &track, const QString &to,
+                    const ProgressCallback &progress, const CancelToken &cancel) const;
+};

@@ -1,0 +1,26 @@
+#include "Tools/Audio/Convert/ConvertAudioJob.h"
+
+#include "Tools/Audio/Convert/AudioConverter.h"
+#include "Tools/Audio/AudioOutputFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ConvertAudioJob::ConvertAudioJob(FileItem source, AudioConvertOptions options, QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_options(options)
+{
+}
+
+QString ConvertAudioJob::outputName(const FileItem &source, AudioConvertFormat format)
+{
+    return AudioOutputFiles::stem(source) + QLatin1Char('.') + AudioConvertFormats::fileExtension(format);
+}
+
+JobOutput ConvertAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                               const CancelToken &cancel) const
+{
+    const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_options.format));
+    AudioConverter().convert(source().url.toLocalFile(), outputPath, m_options.format, m_options.mp3Preset, progress,
+                             cancel);
+    return AudioOutputFiles::outputOf(outputPath);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Engine/Job.h"
+#include "Tools/Audio/Convert/AudioConvertOptions.h"
+
+/// Converts the sound of one file into a new M4A, MP3, WAV or AIFF file. Light: conversions run side by side.
+/// An immutable value; `run` on any worker thread.
+class ConvertAudioJob final : public BasicJob {
+public:
+    ConvertAudioJob(FileItem source, AudioConvertOptions options, QUuid id = QUuid::createUuid());
+
+    const AudioConvertOptions &options() const { return m_options; }
+
+    /// The source's file name without its last extension, then "." and the format's extension
+    /// ("Interview.final.wav" as MP3 gives "Interview.final.mp3"). May equal the source's own name.
+    static QString outputName(const FileItem &source, AudioConvertFormat format);
+
+    /// Writes the converted file into `stagingDirectory` through `AudioConverter`; its errors pass unchanged.
+    JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                  const CancelToken &cancel) const override;
+
+private:
+    AudioConvertOptions m_options;
+};

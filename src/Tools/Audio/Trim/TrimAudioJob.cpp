@@ -1,0 +1,41 @@
+#include "Tools/Audio/Trim/TrimAudioJob.h"
+
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
+#include "Tools/Audio/AudioOutputFiles.h"
+#include "Tools/Audio/Trim/AudioTrimmer.h"
+
+#include <QDir>
+
+TrimAudioJob::TrimAudioJob(FileItem source, TrimOptions options, AudioTrimFormat format, Mp3Preset mp3Preset,
+                           QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_options(std::move(options)), m_format(format),
+      m_mp3Preset(mp3Preset)
+{
+}
+
+QString TrimAudioJob::outputName(const FileItem &source, AudioTrimFormat format)
+{
+    return AudioOutputFiles::stem(source) + QStringLiteral(" trimmed.") + AudioTrimFormats::fileExtension(format);
+}
+
+double TrimAudioJob::sourceDuration(const FileItem &source, const CancelToken &cancel)
+{
+    if (source.durationSeconds && *source.durationSeconds > 0)
+        return *source.durationSeconds;
+    // The probe may not have reported yet (or failed); the file itself still knows its length.
+    try {
+        return MediaAsset::open(source.url.toLocalFile(), cancel).durationSeconds().value_or(0.0);
+    } catch (const MediaError &) {
+        return 0.0;
+    }
+}
+
+JobOutput TrimAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                            const CancelToken &cancel) const
+{
+    const QList<TimeRange> kept = m_options.keptRanges(sourceDuration(source(), cancel));
+    const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_format));
+    AudioTrimmer().trim(source().url.toLocalFile(), outputPath, kept, m_format, m_mp3Preset, progress, cancel);
+    return AudioOutputFiles::outputOf(outputPath);
+}
