@@ -1,6 +1,7 @@
 #include "Platform/Media/ExportPipeline.h"
 
 #include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/ComposedTrackWriters.h"
 #include "Platform/Media/ExportMuxer.h"
 #include "Platform/Media/MediaInternals.h"
 #include "Platform/Media/VideoEncoder.h"
@@ -609,17 +610,88 @@ QList<PlannedTrack> planTracks(const Composition &composition, ExportPreset pres
     return planned;
 }
 
+namespace {
+
+/// A writer of ComposedTrackWriters.h seen as a TrackWriter.
+template <typename Writer>
+class RenderedWriter final : public TrackWriter {
+public:
+    template <typename... Args>
+    explicit RenderedWriter(Args &&...args) : m_writer(std::forward<Args>(args)...)
+    {
+    }
+    bool step() override
+    {
+        const bool more = m_writer.step();
+        m_position = m_writer.position();
+        return more;
+    }
+    void finish() override { m_writer.finish(); }
+
+private:
+    Writer m_writer;
+};
+
+/// The highest-quality preset's picture settings; the rendering writer sets size, rate and colour.
+VideoEncoding renderedVideoEncoding()
+{
+    VideoEncoding encoding;
+    encoding.codec = VideoCodec::h264;
+    encoding.crf = highestQualityCrf;
+    encoding.preset = QString::fromLatin1(highestQualityPreset);
+    return encoding;
+}
+
+/// AAC at the rate and channel count of the track's first source, as a plain re-encode writes it.
+AudioEncoding mixedAudioEncoding(const PlannedTrack &track, const CancelToken &cancel)
+{
+    const CompositionSegment &first = track.segments.first();
+    const MediaAsset asset = MediaAsset::open(first.sourcePath, cancel);
+    const std::optional<MediaTrack> source = asset.track(first.sourceTrackIndex);
+    AudioEncoding encoding;
+    encoding.codec = AudioCodec::aac;
+    encoding.sampleRate = source && source->sampleRate > 0 ? source->sampleRate : 48000;
+    encoding.channels = source && source->channels > 0 ? std::min(source->channels, 8) : 2;
+    encoding.bitRate = aacBitRate;
+    return encoding;
+}
+
+} // namespace
+
 void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<float> &progress)
 {
     Muxer muxer(plan.outputPath, plan.fileType, &cancel);
     std::vector<std::unique_ptr<TrackWriter>> writers;
+    const bool reencode = plan.preset != ExportPreset::passthrough;
+    // A picture drawn through a video composition is upright; a sped-up track redrawn at its own rate keeps
+    // its display matrix.
+    std::optional<VideoComposition> composed = reencode ? plan.videoComposition : std::nullopt;
+    QTransform composedMatrix;
+    if (reencode && !composed) {
+        composed = frameRateKeepingComposition(plan.composition, cancel);
+        for (const PlannedTrack &track : plan.tracks) {
+            if (composed && track.kind == TrackKind::video) {
+                composedMatrix = track.transform;
+                break;
+            }
+        }
+    }
+    const bool mixAudio = reencode && needsAudioMixer(plan.composition, plan.audioMix);
     for (const PlannedTrack &track : plan.tracks) {
-        if (plan.preset == ExportPreset::passthrough)
+        if (!reencode) {
             writers.push_back(std::make_unique<CopyWriter>(track, muxer, cancel));
-        else if (track.kind == TrackKind::video)
-            writers.push_back(std::make_unique<VideoWriter>(track, muxer, cancel));
-        else
+        } else if (track.kind == TrackKind::video) {
+            if (composed)
+                writers.push_back(std::make_unique<RenderedWriter<ComposedVideoTrackWriter>>(
+                    plan.composition, *composed, plan.duration, renderedVideoEncoding(), composedMatrix, muxer, cancel));
+            else
+                writers.push_back(std::make_unique<VideoWriter>(track, muxer, cancel));
+        } else if (mixAudio) {
+            writers.push_back(std::make_unique<RenderedWriter<MixedAudioTrackWriter>>(
+                plan.composition, plan.audioMix, plan.pitchAlgorithm, mixedAudioEncoding(track, cancel), muxer, cancel));
+        } else {
             writers.push_back(std::make_unique<AudioWriter>(track, muxer, cancel, plan.pitchAlgorithm));
+        }
     }
     if (writers.empty())
         throw MediaError(MediaError::Stage::write, plan.outputPath, QStringLiteral("plan export"),

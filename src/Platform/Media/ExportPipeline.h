@@ -30,6 +30,9 @@ struct ExportPlan {
     QList<PlannedTrack> tracks;
     /// The output's length (the end of the longest track).
     MediaTime duration;
+    /// The whole composition: a video composition and an audio mix are rendered from it (see
+    /// ComposedTrackWriters.h); the planned tracks are what a plain copy or re-encode writes.
+    Composition composition;
     std::optional<VideoComposition> videoComposition;
     std::optional<AudioMix> audioMix;
     AudioTimePitchAlgorithm pitchAlgorithm = AudioTimePitchAlgorithm::spectral;

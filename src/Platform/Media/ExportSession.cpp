@@ -1,6 +1,7 @@
 #include "Platform/Media/ExportSession.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Media/ComposedTrackWriters.h"
 #include "Platform/Media/ExportPipeline.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
@@ -98,9 +99,16 @@ void ExportSession::Private::work(const std::function<void()> &completion)
                     duration = std::max(duration, segment.outputEnd());
             }
             plan.duration = duration;
-            if (plan.preset != ExportPreset::passthrough && (plan.videoComposition || plan.audioMix))
-                throw MediaError(MediaError::Stage::filter, plan.outputPath, QStringLiteral("compose"),
-                                 QStringLiteral("Video compositions and audio mixes are not rendered yet."));
+            if (plan.preset != ExportPreset::passthrough && (plan.videoComposition || plan.audioMix)) {
+                // They are drawn over the whole timeline; a cut of it would need them cut too.
+                if (timeRange)
+                    throw MediaError(MediaError::Stage::filter, plan.outputPath, QStringLiteral("compose"),
+                                     QStringLiteral("A time range cannot be combined with a video composition "
+                                                    "or an audio mix."));
+            }
+            plan.composition = composition;
+            if (plan.preset != ExportPreset::passthrough && MediaExport::needsAudioMixer(composition, plan.audioMix))
+                plan.duration = std::max(plan.duration, MediaExport::audioDuration(composition));
             MediaExport::writeExport(plan, cancel, progress);
             progress.store(1.0f);
             setStatus(ExportStatus::completed);

@@ -49,8 +49,10 @@ public:
     /// Exports only this span of the source timeline (clamped to it); absent exports everything. With the
     /// pass-through preset the output starts at the key frame at or before the span's start.
     void setTimeRange(std::optional<MediaTimeRange> range);
-    /// The picture instructions and the audio levels (pass-through ignores both). Rendering them is not
-    /// built yet: a re-encoding export with either set fails with a message saying so.
+    /// The picture instructions and the audio levels (pass-through ignores both). With a video composition
+    /// the picture is drawn frame by frame at its render size and frame rate, upright and without a display
+    /// matrix (CompositionRenderer.h); with an audio mix, or several audio tracks, every audio track is mixed
+    /// into the one written (AudioMixRenderer.h). Neither is combined with a time range (the export fails).
     void setVideoComposition(std::optional<VideoComposition> composition);
     void setAudioMix(std::optional<AudioMix> mix);
     void setAudioTimePitchAlgorithm(AudioTimePitchAlgorithm algorithm);

@@ -30,10 +30,11 @@ void drive(Session &session, const ProgressCallback &progress, const CancelToken
 {
     session.exportAsynchronously();
     for (;;) {
-        if (cancel.isCancelled())
-            session.cancelExport();
         if (progress)
             progress(double(session.progress()));
+        // Looked at after the report, so a cancellation made while reporting stops the export at once.
+        if (cancel.isCancelled())
+            session.cancelExport();
         if (session.waitUntilFinished(pollInterval))
             break;
     }

@@ -1,0 +1,171 @@
+#include "Platform/Media/ComposedTrackWriters.h"
+
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/ExportMuxer.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/VideoEncoder.h"
+
+#include <cmath>
+
+namespace MediaExport {
+
+namespace {
+
+int even(int value)
+{
+    return value < 3 ? 2 : value & ~1;
+}
+
+bool hasAnyTag(const ColorTags &tags)
+{
+    return tags.primaries || tags.transfer || tags.matrix;
+}
+
+ColorTags rec709Tags()
+{
+    return ColorTags{QStringLiteral("bt709"), QStringLiteral("bt709"), QStringLiteral("bt709"), QStringLiteral("tv")};
+}
+
+} // namespace
+
+ComposedVideoTrackWriter::ComposedVideoTrackWriter(const Composition &composition, const VideoComposition &video,
+                                                   const MediaTime &duration, VideoEncoding encoding,
+                                                   const QTransform &displayMatrix, Muxer &muxer,
+                                                   const CancelToken &cancel)
+    : m_muxer(muxer), m_source(composition, video, duration, cancel)
+{
+    encoding.size = QSize(even(video.renderSize.width()), even(video.renderSize.height()));
+    const Rational frame = m_source.frameDuration();
+    encoding.frameRate = Rational{frame.den, frame.num};
+    encoding.color = hasAnyTag(video.color) ? video.color : rec709Tags();
+    encoding.transform = displayMatrix;
+
+    m_stream = muxer.addStream();
+    const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
+    m_encoder = std::make_unique<VideoEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
+        packet->stream_index = m_stream->index;
+        m_muxer.write(packet, m_encoder->timeBase());
+    });
+    m_encoder->describe(m_stream);
+    Muxer::setTransform(m_stream, displayMatrix);
+}
+
+ComposedVideoTrackWriter::~ComposedVideoTrackWriter() = default;
+
+bool ComposedVideoTrackWriter::step()
+{
+    std::optional<VideoFrame> frame = m_source.next();
+    if (!frame)
+        return false;
+    const Rational duration = m_source.frameDuration();
+    // Frame times count frames: ticks of one frame duration each, one tick shown per frame.
+    Ffmpeg::FramePtr raw = Ffmpeg::makeFrame();
+    av_frame_ref(raw.get(), Ffmpeg::frameOf(*frame));
+    raw->pts = frame->time().value;
+    m_encoder->encode(raw.get(), Ffmpeg::toAv(duration), 1);
+    m_position = double(frame->time().value + 1) * duration.toDouble();
+    return true;
+}
+
+void ComposedVideoTrackWriter::finish()
+{
+    m_encoder->flush();
+}
+
+MixedAudioTrackWriter::MixedAudioTrackWriter(const Composition &composition, const std::optional<AudioMix> &mix,
+                                             AudioTimePitchAlgorithm pitchAlgorithm, AudioEncoding encoding,
+                                             Muxer &muxer, const CancelToken &cancel)
+    : m_muxer(muxer), m_rate(encoding.sampleRate)
+{
+    m_stream = muxer.addStream();
+    const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
+    m_encoder = std::make_unique<AudioEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
+        packet->stream_index = m_stream->index;
+        m_muxer.write(packet, m_encoder->timeBase());
+    });
+    m_encoder->describe(m_stream);
+    AudioMixRenderer::Settings settings;
+    settings.sampleRate = encoding.sampleRate;
+    settings.channels = encoding.channels;
+    settings.pitchAlgorithm = pitchAlgorithm;
+    m_renderer = std::make_unique<AudioMixRenderer>(composition, mix, audioDuration(composition), settings, cancel);
+}
+
+MixedAudioTrackWriter::~MixedAudioTrackWriter() = default;
+
+bool MixedAudioTrackWriter::step()
+{
+    std::optional<AudioBuffer> block = m_renderer->next();
+    if (!block)
+        return false;
+    m_encoder->append(Ffmpeg::frameOf(*block));
+    m_position = double(m_encoder->position()) / m_rate;
+    return true;
+}
+
+void MixedAudioTrackWriter::finish()
+{
+    m_encoder->flush();
+}
+
+bool needsAudioMixer(const Composition &composition, const std::optional<AudioMix> &mix)
+{
+    if (mix)
+        return true;
+    int withSound = 0;
+    for (const CompositionTrack *track : composition.tracks(TrackKind::audio)) {
+        if (!track->segments().isEmpty())
+            ++withSound;
+    }
+    return withSound > 1;
+}
+
+MediaTime audioDuration(const Composition &composition)
+{
+    MediaTime longest{0, compositionTimeBase};
+    for (const CompositionTrack *track : composition.tracks(TrackKind::audio))
+        longest = std::max(longest, track->timeRange().end());
+    return longest;
+}
+
+std::optional<VideoComposition> frameRateKeepingComposition(const Composition &composition, const CancelToken &cancel)
+{
+    const CompositionTrack *track = nullptr;
+    for (const CompositionTrack *candidate : composition.tracks(TrackKind::video)) {
+        if (!candidate->segments().isEmpty()) {
+            track = candidate;
+            break;
+        }
+    }
+    if (!track)
+        return std::nullopt;
+    bool scaled = false;
+    for (const CompositionSegment &segment : track->segments())
+        scaled = scaled || std::abs(segment.scale() - 1.0) > 1e-6;
+    if (!scaled)
+        return std::nullopt;
+
+    const CompositionSegment &first = track->segments().first();
+    const MediaAsset asset = MediaAsset::open(first.sourcePath, cancel);
+    const std::optional<MediaTrack> source = asset.track(first.sourceTrackIndex);
+    if (!source)
+        throw MediaError(MediaError::Stage::read, first.sourcePath, QStringLiteral("find video track"),
+                         QStringLiteral("The track is missing."));
+    VideoComposition video;
+    video.renderSize = source->codedSize;
+    const Rational rate = source->frameRate;
+    video.frameDuration = rate.isValid() && rate.num > 0 ? Rational{rate.den, rate.num} : Rational{1, 30};
+    // The source's own tags: an HDR picture is redrawn as HDR, not tone-mapped.
+    video.color = hasAnyTag(source->color) ? source->color : rec709Tags();
+    VideoLayerInstruction layer;
+    layer.trackID = track->trackID();
+    VideoInstruction instruction;
+    instruction.timeRange = track->timeRange();
+    instruction.layers << layer;
+    video.instructions << instruction;
+    return video;
+}
+
+} // namespace MediaExport

@@ -1,0 +1,28 @@
+#include "Tools/Video/ReplaceAudio/ReplaceAudioJob.h"
+
+#include "Tools/Video/ReplaceAudio/AudioReplacer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ReplaceAudioJob::ReplaceAudioJob(FileItem video, QList<AudioClip> clips, QUuid id)
+    : BasicJob(std::move(video), JobClass::heavy, id), m_clips(std::move(clips))
+{
+}
+
+QString ReplaceAudioJob::outputName(const FileItem &video)
+{
+    const QString name = video.url.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    return stem + QStringLiteral(" new audio.mp4");
+}
+
+JobOutput ReplaceAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                               const CancelToken &cancel) const
+{
+    const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(video()));
+    AudioReplacer().replace(video().url.toLocalFile(), m_clips, outputPath, progress, cancel);
+    const QFileInfo written(outputPath);
+    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+}

@@ -1,0 +1,44 @@
+#include "Tools/Video/ResizeCrop/ResizeCropJob.h"
+
+#include "Engine/ToolError.h"
+#include "Platform/Media/Composition.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Tools/Video/ResizeCrop/VideoResizeCropper.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ResizeCropJob::ResizeCropJob(FileItem source, ResizeCropOptions options, QUuid id)
+    : BasicJob(std::move(source), JobClass::heavy, id), m_options(options)
+{
+}
+
+QString ResizeCropJob::outputName(const FileItem &source)
+{
+    const QString name = source.url.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    return stem + QStringLiteral(" cropped.mp4");
+}
+
+JobOutput ResizeCropJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                             const CancelToken &cancel) const
+{
+    const QString sourcePath = source().url.toLocalFile();
+    QSizeF displaySize;
+    if (source().pixelSize && source().pixelSize->width() > 0 && source().pixelSize->height() > 0) {
+        displaySize = *source().pixelSize;
+    } else {
+        const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
+        const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
+        if (!video)
+            throw ToolError(QStringLiteral("This file has no video to crop."));
+        displaySize = VideoResizeCropper::displaySize(
+            QSizeF(video->codedSize), transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize));
+    }
+    const QSizeF outputSize = m_options.outputPixelSize(displaySize);
+    const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
+    VideoResizeCropper().exportVideo(sourcePath, outputPath, m_options.cropNorm, outputSize, progress, cancel);
+    const QFileInfo written(outputPath);
+    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+}

@@ -1,0 +1,28 @@
+#include "Tools/Video/Watermark/WatermarkVideoJob.h"
+
+#include "Tools/Video/Watermark/VideoWatermarker.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+WatermarkVideoJob::WatermarkVideoJob(FileItem source, WatermarkSpec spec, QUuid id)
+    : BasicJob(std::move(source), JobClass::heavy, id), m_spec(std::move(spec))
+{
+}
+
+QString WatermarkVideoJob::outputName(const FileItem &source)
+{
+    const QString name = source.url.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    return stem + QStringLiteral(" watermarked.mp4");
+}
+
+JobOutput WatermarkVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
+                                 const CancelToken &cancel) const
+{
+    const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
+    VideoWatermarker().watermark(source().url.toLocalFile(), outputPath, m_spec, progress, cancel);
+    const QFileInfo written(outputPath);
+    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+}

@@ -1,0 +1,175 @@
+#include "Platform/Media/ComposedTrackWriters.h"
+
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Media/ExportMuxer.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaReader.h"
+#include "Support/ExternalTools.h"
+#include "Support/MediaFixtures.h"
+#include "Support/TestSandbox.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+MediaTime at(double seconds)
+{
+    return CompositionTime::fromSeconds(seconds);
+}
+
+QString solid(const QString &color, const QString &size, int frequency)
+{
+    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=%2:r=25:d=1").arg(color, size)};
+    if (frequency > 0)
+        arguments << MediaFixtures::sineSource(1.0, 44100, frequency) << "-c:a" << "aac" << "-shortest";
+    arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p";
+    return MediaFixtures::clip(QStringLiteral("writer-%1-%2-%3.mp4").arg(color, size).arg(frequency), arguments);
+}
+
+/// The picture of `path` at `seconds`, as RGBA.
+QImage frameAt(const QString &path, double seconds)
+{
+    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    MediaReader reader = MediaReader::video(path, asset.firstTrack(TrackKind::video)->index, {}, CancelToken::none());
+    reader.setTimeRange(seconds);
+    const std::optional<VideoFrame> frame = reader.nextVideoFrame();
+    return frame ? frame->toImage() : QImage();
+}
+
+std::vector<float> soundOf(const QString &path)
+{
+    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    MediaReader::AudioSettings settings;
+    settings.sampleFormat = SampleFormat::fltp;
+    settings.sampleRate = 44100;
+    settings.channels = 1;
+    MediaReader reader =
+        MediaReader::audio(path, asset.firstTrack(TrackKind::audio)->index, settings, CancelToken::none());
+    std::vector<float> samples;
+    while (std::optional<AudioBuffer> block = reader.nextAudioBuffer()) {
+        const auto *first = reinterpret_cast<const float *>(block->plane(0));
+        samples.insert(samples.end(), first, first + block->frameCount());
+    }
+    return samples;
+}
+
+double rms(const std::vector<float> &samples, double from, double to)
+{
+    const size_t begin = size_t(from * 44100);
+    const size_t end = std::min(samples.size(), size_t(to * 44100));
+    double sum = 0;
+    for (size_t i = begin; i < end; ++i)
+        sum += double(samples[i]) * samples[i];
+    return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
+}
+
+class ComposedTrackWritersTest : public TestSandbox {};
+
+TEST_F(ComposedTrackWritersTest, RenderedPictureAndMixedSoundMakeAPlayableFile)
+{
+    const QString red = solid(QStringLiteral("red"), QStringLiteral("160x120"), 440);
+    const QString blue = solid(QStringLiteral("blue"), QStringLiteral("120x160"), 0);
+    Composition composition;
+    const int videoID = composition.addTrack(TrackKind::video)->trackID();
+    const int audioID = composition.addTrack(TrackKind::audio)->trackID();
+    const int secondAudioID = composition.addTrack(TrackKind::audio)->trackID();
+    VideoLayerInstruction layer;
+    layer.trackID = videoID;
+    MediaTime cursor = at(0);
+    for (const QString &path : {red, blue}) {
+        const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+        const MediaTrack video = *asset.firstTrack(TrackKind::video);
+        composition.track(videoID)->insertTimeRange(CompositionTime::range(0, 1), path, video, cursor);
+        const double k = std::min(160.0 / video.displaySize.width(), 120.0 / video.displaySize.height());
+        layer.transforms << TimedTransform{cursor, QTransform::fromScale(k, k)
+                                                       * QTransform::fromTranslate((160 - video.displaySize.width() * k) / 2, 0)};
+        cursor = CompositionTime::plus(cursor, at(1));
+    }
+    // The tone under the first second, and again from 1.5 s on a second track, faded out over 1.5…2 s.
+    const MediaTrack tone = *MediaAsset::open(red, CancelToken::none()).firstTrack(TrackKind::audio);
+    composition.track(audioID)->insertTimeRange(CompositionTime::range(0, 0.9), red, tone, at(0));
+    composition.track(secondAudioID)->insertTimeRange(CompositionTime::range(0, 0.5), red, tone, at(1.5));
+    AudioMix mix;
+    mix.inputParameters << AudioMixInputParameters{secondAudioID, 1.0, {VolumeRamp{CompositionTime::range(1.5, 2.0), 1.0, 0.0}}};
+    EXPECT_TRUE(MediaExport::needsAudioMixer(composition, std::nullopt));
+
+    VideoComposition video;
+    video.renderSize = QSize(160, 120);
+    video.frameDuration = Rational{1, 30};
+    VideoInstruction instruction;
+    instruction.timeRange = CompositionTime::range(0, 2);
+    instruction.layers << layer;
+    video.instructions << instruction;
+
+    const QString output = path(QStringLiteral("out.mp4"));
+    {
+        MediaExport::Muxer muxer(output, MediaFileType::mp4, &CancelToken::none());
+        MediaExport::ComposedVideoTrackWriter pictures(composition, video, composition.duration(), VideoEncoding{},
+                                                       QTransform(), muxer, CancelToken::none());
+        AudioEncoding audioEncoding;
+        audioEncoding.sampleRate = 44100;
+        MediaExport::MixedAudioTrackWriter sound(composition, mix, AudioTimePitchAlgorithm::spectral, audioEncoding,
+                                                 muxer, CancelToken::none());
+        muxer.start();
+        bool morePictures = true, moreSound = true;
+        while (morePictures || moreSound) {
+            if (morePictures && (!moreSound || pictures.position() <= sound.position()))
+                morePictures = pictures.step();
+            else
+                moreSound = sound.step();
+        }
+        pictures.finish();
+        sound.finish();
+        muxer.finish();
+    }
+
+    const QJsonObject probe = ExternalTools::ffprobe(output);
+    const QJsonArray streams = probe.value(QStringLiteral("streams")).toArray();
+    ASSERT_EQ(streams.size(), 2);
+    const QJsonObject videoStream = streams.at(0).toObject();
+    EXPECT_EQ(videoStream.value(QStringLiteral("width")).toInt(), 160);
+    EXPECT_EQ(videoStream.value(QStringLiteral("height")).toInt(), 120);
+    EXPECT_EQ(videoStream.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1"));
+    EXPECT_EQ(videoStream.value(QStringLiteral("color_transfer")).toString(), QStringLiteral("bt709"));
+    EXPECT_NEAR(videoStream.value(QStringLiteral("duration")).toString().toDouble(), 2.0, 0.05);
+
+    const QImage second = frameAt(output, 1.5);
+    ASSERT_FALSE(second.isNull());
+    const QColor middle = second.pixelColor(80, 60);
+    EXPECT_GT(middle.blue(), 180);
+    EXPECT_LT(middle.red(), 60);
+    EXPECT_LT(second.pixelColor(8, 60).blue(), 40); // black bar beside the portrait picture
+    EXPECT_GT(frameAt(output, 0.5).pixelColor(8, 60).red(), 180);
+
+    const std::vector<float> sound = soundOf(output);
+    const double full = rms(sound, 0.1, 0.8);
+    EXPECT_GT(full, 0.05);
+    EXPECT_LT(rms(sound, 1.0, 1.45), full * 0.05); // no clip there
+    EXPECT_GT(rms(sound, 1.52, 1.6), full * 0.7);
+    EXPECT_LT(rms(sound, 1.9, 1.98), full * 0.25); // faded out
+}
+
+TEST_F(ComposedTrackWritersTest, ScaledTrackIsRedrawnAtItsOwnFrameRate)
+{
+    const QString clip = solid(QStringLiteral("red"), QStringLiteral("160x120"), 0);
+    const MediaAsset asset = MediaAsset::open(clip, CancelToken::none());
+    Composition composition;
+    CompositionTrack *track = composition.addTrack(TrackKind::video);
+    track->insertTimeRange(CompositionTime::range(0, 1), clip, *asset.firstTrack(TrackKind::video), at(0));
+    EXPECT_FALSE(MediaExport::frameRateKeepingComposition(composition, CancelToken::none()));
+    track->scaleTimeRange(track->timeRange(), at(0.5));
+    const std::optional<VideoComposition> redraw =
+        MediaExport::frameRateKeepingComposition(composition, CancelToken::none());
+    ASSERT_TRUE(redraw);
+    EXPECT_EQ(redraw->renderSize, QSize(160, 120));
+    EXPECT_EQ(redraw->frameDuration, (Rational{1, 25}));
+    ComposedVideoSource source(composition, *redraw, composition.duration(), CancelToken::none());
+    EXPECT_EQ(source.frameCount(), 13); // 0.5 s at 25 frames a second, the last one started before the end
+}
+
+} // namespace
