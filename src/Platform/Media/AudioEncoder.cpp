@@ -122,19 +122,18 @@ void AudioEncoder::append(const AVFrame *frame, int64_t limit)
     if (!sameInput) {
         if (m_resampler)
             resampleInto(nullptr, limit); // what the old resampler still holds belongs before this frame
-        SwrContext *resampler = nullptr;
+        SwrContext *allocated = nullptr;
         AVCodecContext *context = m_codec.get();
         // FFmpeg 5.1 declares the input layout non-const although it only reads it.
-        int result = swr_alloc_set_opts2(&resampler, &context->ch_layout, context->sample_fmt,
+        int result = swr_alloc_set_opts2(&allocated, &context->ch_layout, context->sample_fmt,
                                          context->sample_rate, const_cast<AVChannelLayout *>(&frame->ch_layout), AVSampleFormat(frame->format),
                                          frame->sample_rate, 0, nullptr);
+        Ffmpeg::SwrPtr resampler(allocated);
         if (result >= 0)
-            result = swr_init(resampler);
-        if (result < 0) {
-            swr_free(&resampler);
+            result = swr_init(resampler.get());
+        if (result < 0)
             failWrite(m_path, QStringLiteral("resample audio"), result);
-        }
-        m_resampler.reset(resampler);
+        m_resampler = std::move(resampler);
         m_resamplerFormat = frame->format;
         m_resamplerRate = frame->sample_rate;
         av_channel_layout_uninit(&m_resamplerLayout);
