@@ -42,13 +42,7 @@ ComposedVideoTrackWriter::ComposedVideoTrackWriter(const Composition &compositio
     encoding.color = hasAnyTag(video.color) ? video.color : rec709Tags();
     encoding.transform = displayMatrix;
 
-    m_stream = muxer.addStream();
-    const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
-    m_encoder = std::make_unique<VideoEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
-        packet->stream_index = m_stream->index;
-        m_muxer.write(packet, m_encoder->timeBase());
-    });
-    m_encoder->describe(m_stream);
+    m_encoder = muxer.addEncodedStream<VideoEncoder>(encoding, m_stream);
     Muxer::setTransform(m_stream, displayMatrix);
 }
 
@@ -79,13 +73,7 @@ MixedAudioTrackWriter::MixedAudioTrackWriter(const Composition &composition, con
                                              Muxer &muxer, const CancelToken &cancel)
     : m_muxer(muxer), m_rate(encoding.sampleRate)
 {
-    m_stream = muxer.addStream();
-    const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
-    m_encoder = std::make_unique<AudioEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
-        packet->stream_index = m_stream->index;
-        m_muxer.write(packet, m_encoder->timeBase());
-    });
-    m_encoder->describe(m_stream);
+    m_encoder = muxer.addEncodedStream<AudioEncoder>(encoding, m_stream);
     AudioMixRenderer::Settings settings;
     settings.sampleRate = encoding.sampleRate;
     settings.channels = encoding.channels;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <memory>
+
 class CancelToken;
 
 namespace MediaExport {
@@ -26,6 +28,10 @@ public:
 
     /// A new stream; the caller fills its codec parameters and time base before `start`.
     AVStream *addStream();
+    /// A new stream fed by an `Encoder` (VideoEncoder or AudioEncoder) made here from `encoding`: the encoder
+    /// describes the stream, and every packet it puts out is written into it. `stream` receives the stream.
+    template <typename Encoder, typename Encoding>
+    std::unique_ptr<Encoder> addEncodedStream(const Encoding &encoding, AVStream *&stream);
     /// Records `transform` as the stream's display matrix (identity records nothing).
     static void setTransform(AVStream *stream, const QTransform &transform);
     /// The transform a stream's display matrix describes (identity when it has none).
@@ -49,5 +55,22 @@ private:
     bool m_started = false;
     bool m_finished = false;
 };
+
+template <typename Encoder, typename Encoding>
+std::unique_ptr<Encoder> Muxer::addEncodedStream(const Encoding &encoding, AVStream *&stream)
+{
+    AVStream *target = addStream();
+    stream = target;
+    // The sink runs only once the encoder exists; the cell lets it reach the encoder's time base.
+    auto encoderCell = std::make_shared<const Encoder *>(nullptr);
+    const bool globalHeader = m_context->oformat->flags & AVFMT_GLOBALHEADER;
+    auto encoder = std::make_unique<Encoder>(encoding, globalHeader, m_path, [this, target, encoderCell](AVPacket *packet) {
+        packet->stream_index = target->index;
+        write(packet, (*encoderCell)->timeBase());
+    });
+    *encoderCell = encoder.get();
+    encoder->describe(target);
+    return encoder;
+}
 
 } // namespace MediaExport

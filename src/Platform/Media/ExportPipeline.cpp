@@ -299,13 +299,7 @@ public:
         m_pixelFormat = PixelFormat::yuv420p;
         m_size = encoding.size;
 
-        m_stream = muxer.addStream();
-        const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
-        m_encoder = std::make_unique<VideoEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
-            packet->stream_index = m_stream->index;
-            m_muxer.write(packet, m_encoder->timeBase());
-        });
-        m_encoder->describe(m_stream);
+        m_encoder = muxer.addEncodedStream<VideoEncoder>(encoding, m_stream);
         Muxer::setTransform(m_stream, track.transform);
         m_trackEnd = track.segments.last().outputEnd();
         openSegment(0);
@@ -494,13 +488,7 @@ public:
         m_rate = encoding.sampleRate;
         m_channels = encoding.channels;
 
-        m_stream = muxer.addStream();
-        const bool globalHeader = muxer.context()->oformat->flags & AVFMT_GLOBALHEADER;
-        m_encoder = std::make_unique<AudioEncoder>(encoding, globalHeader, muxer.path(), [this](AVPacket *packet) {
-            packet->stream_index = m_stream->index;
-            m_muxer.write(packet, m_encoder->timeBase());
-        });
-        m_encoder->describe(m_stream);
+        m_encoder = muxer.addEncodedStream<AudioEncoder>(encoding, m_stream);
         openSegment(0);
     }
 

@@ -89,18 +89,9 @@ int MediaWriter::addVideoTrack(const VideoEncoding &encoding)
         d->fail(QStringLiteral("add video track"), QStringLiteral("The picture size must be even and at least 2."));
     VideoTrackState state;
     state.encoding = encoding;
-    state.stream = d->muxer->addStream();
     const int index = int(d->tracks.size());
-    AVStream *stream = state.stream;
-    MediaExport::Muxer *muxer = d->muxer.get();
-    const bool globalHeader = muxer->context()->oformat->flags & AVFMT_GLOBALHEADER;
-    state.encoder = std::make_unique<MediaExport::VideoEncoder>(
-        encoding, globalHeader, d->path, [muxer, stream, base = Ffmpeg::toAv(encoding.timeBase)](AVPacket *packet) {
-            packet->stream_index = stream->index;
-            muxer->write(packet, base);
-        });
-    state.encoder->describe(stream);
-    MediaExport::Muxer::setTransform(stream, encoding.transform);
+    state.encoder = d->muxer->addEncodedStream<MediaExport::VideoEncoder>(encoding, state.stream);
+    MediaExport::Muxer::setTransform(state.stream, encoding.transform);
     d->tracks.emplace_back(std::move(state));
     return index;
 }
@@ -111,18 +102,8 @@ int MediaWriter::addAudioTrack(const AudioEncoding &encoding)
         d->fail(QStringLiteral("add audio track"), QStringLiteral("Tracks are added before the start."));
     AudioTrackState state;
     state.encoding = encoding;
-    state.stream = d->muxer->addStream();
     const int index = int(d->tracks.size());
-    AVStream *stream = state.stream;
-    MediaExport::Muxer *muxer = d->muxer.get();
-    const bool globalHeader = muxer->context()->oformat->flags & AVFMT_GLOBALHEADER;
-    const int rate = encoding.sampleRate > 0 ? encoding.sampleRate : 48000;
-    state.encoder = std::make_unique<MediaExport::AudioEncoder>(
-        encoding, globalHeader, d->path, [muxer, stream, rate](AVPacket *packet) {
-            packet->stream_index = stream->index;
-            muxer->write(packet, AVRational{1, rate});
-        });
-    state.encoder->describe(stream);
+    state.encoder = d->muxer->addEncodedStream<MediaExport::AudioEncoder>(encoding, state.stream);
     d->tracks.emplace_back(std::move(state));
     return index;
 }
