@@ -7,7 +7,7 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/PcmDecoding.h"
 #include "Tools/Audio/AacTest.h"
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
 #include "Tools/Video/ExportDriver.h"
 
@@ -29,7 +29,7 @@ void AudioConverter::convert(const QString &source, const QString &to, AudioConv
     const auto track = asset.firstTrack(TrackKind::audio);
     if (!track)
         throw ToolError(QStringLiteral("This file has no audio to convert."));
-    AudioOutputFiles::removeExisting(to);
+    JobFiles::removeExisting(to);
 
     switch (format) {
     case AudioConvertFormat::m4a:

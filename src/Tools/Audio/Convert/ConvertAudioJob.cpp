@@ -1,7 +1,7 @@
 #include "Tools/Audio/Convert/ConvertAudioJob.h"
 
 #include "Tools/Audio/Convert/AudioConverter.h"
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +13,7 @@ ConvertAudioJob::ConvertAudioJob(FileItem source, AudioConvertOptions options, Q
 
 QString ConvertAudioJob::outputName(const FileItem &source, AudioConvertFormat format)
 {
-    return AudioOutputFiles::stem(source) + QLatin1Char('.') + AudioConvertFormats::fileExtension(format);
+    return JobFiles::stem(source) + QLatin1Char('.') + AudioConvertFormats::fileExtension(format);
 }
 
 JobOutput ConvertAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -22,5 +22,5 @@ JobOutput ConvertAudioJob::run(const QUrl &stagingDirectory, const ProgressCallb
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_options.format));
     AudioConverter().convert(source().url.toLocalFile(), outputPath, m_options.format, m_options.mp3Preset, progress,
                              cancel);
-    return AudioOutputFiles::outputOf(outputPath);
+    return JobFiles::outputOf(outputPath);
 }

@@ -3,7 +3,7 @@
 #include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/HelperProgram.h"
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +65,7 @@ void run(const QString &helper, const DecodeWAV &decode, const QString &outputPa
     const TemporaryWav wav;
     decode(
         wav.path(), [&progress](double fraction) { progress(fraction * 0.9); }, cancel);
-    AudioOutputFiles::removeExisting(outputPath);
+    JobFiles::removeExisting(outputPath);
     cancel.throwIfCancelled();
 
     // Terminates lame and throws Cancelled when the token fires while it runs; throws when it cannot start.

@@ -5,7 +5,7 @@
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Tools/Audio/AacTest.h"
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
 #include "Tools/Video/ExportDriver.h"
 
@@ -50,7 +50,7 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
     }
     if (audio->segments().isEmpty())
         throw ToolError(QStringLiteral("Choose at least one part of the audio to keep."));
-    AudioOutputFiles::removeExisting(to);
+    JobFiles::removeExisting(to);
 
     if (format == AudioTrimFormat::mp3) {
         Mp3Encoder::encode(composition, to, mp3Preset, progress, cancel);

@@ -2,7 +2,7 @@
 
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 #include "Tools/Audio/Trim/AudioTrimmer.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ TrimAudioJob::TrimAudioJob(FileItem source, TrimOptions options, AudioTrimFormat
 
 QString TrimAudioJob::outputName(const FileItem &source, AudioTrimFormat format)
 {
-    return AudioOutputFiles::stem(source) + QStringLiteral(" trimmed.") + AudioTrimFormats::fileExtension(format);
+    return JobFiles::stem(source) + QStringLiteral(" trimmed.") + AudioTrimFormats::fileExtension(format);
 }
 
 double TrimAudioJob::sourceDuration(const FileItem &source, const CancelToken &cancel)
@@ -37,5 +37,5 @@ JobOutput TrimAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback
     const QList<TimeRange> kept = m_options.keptRanges(sourceDuration(source(), cancel));
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_format));
     AudioTrimmer().trim(source().url.toLocalFile(), outputPath, kept, m_format, m_mp3Preset, progress, cancel);
-    return AudioOutputFiles::outputOf(outputPath);
+    return JobFiles::outputOf(outputPath);
 }

@@ -1,5 +1,6 @@
 #include "Tools/Images/Convert/ConvertImageJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Images/ImageEncoder.h"
 
 #include <QDir>
@@ -25,6 +26,5 @@ JobOutput ConvertImageJob::run(const QUrl &stagingDirectory, const ProgressCallb
     ImageEncoder::write(source().url, output, m_options.format, m_options.quality, m_options.stripGPS);
     if (progress)
         progress(1.0);
-    const QFileInfo written(outputPath);
-    return JobOutput{output, written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

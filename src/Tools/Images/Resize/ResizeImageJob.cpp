@@ -1,5 +1,6 @@
 #include "Tools/Images/Resize/ResizeImageJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Images/Resize/ImageResizer.h"
 
 #include <QDir>
@@ -35,6 +36,5 @@ JobOutput ResizeImageJob::run(const QUrl &stagingDirectory, const ProgressCallba
     const QUrl output = QUrl::fromLocalFile(outputPath);
     ImageResizer::resize(source().url, output, m_options);
     progress(1.0);
-    const QFileInfo written(outputPath);
-    return JobOutput{output, written.isFile() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

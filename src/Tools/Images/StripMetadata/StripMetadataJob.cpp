@@ -1,5 +1,6 @@
 #include "Tools/Images/StripMetadata/StripMetadataJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Images/StripMetadata/MetadataStripper.h"
 
 #include <QDir>
@@ -24,6 +25,5 @@ JobOutput StripMetadataJob::run(const QUrl &stagingDirectory, const ProgressCall
     const QUrl output = QUrl::fromLocalFile(outputPath);
     MetadataStripper::strip(source().url, output, m_options.scope);
     progress(1.0);
-    const QFileInfo written(outputPath);
-    return JobOutput{output, written.isFile() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

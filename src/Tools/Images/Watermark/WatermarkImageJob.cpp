@@ -1,5 +1,6 @@
 #include "Tools/Images/Watermark/WatermarkImageJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Images/Watermark/ImageWatermarker.h"
 
 #include <QDir>
@@ -29,6 +30,5 @@ JobOutput WatermarkImageJob::run(const QUrl &stagingDirectory, const ProgressCal
     const QUrl output = QUrl::fromLocalFile(outputPath);
     ImageWatermarker::watermark(source().url, output, m_spec);
     progress(1.0);
-    const QFileInfo written(outputPath);
-    return JobOutput{output, written.isFile() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

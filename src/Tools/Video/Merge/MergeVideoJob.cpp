@@ -1,5 +1,6 @@
 #include "Tools/Video/Merge/MergeVideoJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/MediaAsset.h"
@@ -50,6 +51,5 @@ JobOutput MergeVideoJob::run(const QUrl &stagingDirectory, const ProgressCallbac
     const QSize canvas = MergeCanvases::size(m_options.canvas, displaySizes).toSize();
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName());
     VideoMerger().merge(paths, canvas, int(std::lround(frameRate)), outputPath, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

@@ -1,5 +1,6 @@
 #include "Tools/Video/Mute/MuteVideoJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Video/Mute/VideoMuter.h"
 
 #include <QDir>
@@ -9,10 +10,7 @@ MuteVideoJob::MuteVideoJob(FileItem source, QUuid id) : BasicJob(std::move(sourc
 
 QString MuteVideoJob::outputName(const FileItem &source)
 {
-    const QString name = source.displayName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QStringLiteral(" muted.mp4");
+    return JobFiles::stem(source) + QStringLiteral(" muted.mp4");
 }
 
 JobOutput MuteVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -20,6 +18,5 @@ JobOutput MuteVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback
 {
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     VideoMuter().mute(source().url.toLocalFile(), outputPath, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

@@ -1,5 +1,6 @@
 #include "Tools/Video/ReplaceAudio/ReplaceAudioJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Video/ReplaceAudio/AudioReplacer.h"
 
 #include <QDir>
@@ -12,10 +13,7 @@ ReplaceAudioJob::ReplaceAudioJob(FileItem video, QList<AudioClip> clips, QUuid i
 
 QString ReplaceAudioJob::outputName(const FileItem &video)
 {
-    const QString name = video.url.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QStringLiteral(" new audio.mp4");
+    return JobFiles::stem(video) + QStringLiteral(" new audio.mp4");
 }
 
 JobOutput ReplaceAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -23,6 +21,5 @@ JobOutput ReplaceAudioJob::run(const QUrl &stagingDirectory, const ProgressCallb
 {
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(video()));
     AudioReplacer().replace(video().url.toLocalFile(), m_clips, outputPath, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

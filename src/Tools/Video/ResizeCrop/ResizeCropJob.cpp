@@ -1,5 +1,6 @@
 #include "Tools/Video/ResizeCrop/ResizeCropJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/MediaAsset.h"
@@ -15,10 +16,7 @@ ResizeCropJob::ResizeCropJob(FileItem source, ResizeCropOptions options, QUuid i
 
 QString ResizeCropJob::outputName(const FileItem &source)
 {
-    const QString name = source.url.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QStringLiteral(" cropped.mp4");
+    return JobFiles::stem(source) + QStringLiteral(" cropped.mp4");
 }
 
 JobOutput ResizeCropJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -39,6 +37,5 @@ JobOutput ResizeCropJob::run(const QUrl &stagingDirectory, const ProgressCallbac
     const QSizeF outputSize = m_options.outputPixelSize(displaySize);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     VideoResizeCropper().exportVideo(sourcePath, outputPath, m_options.cropNorm, outputSize, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

@@ -1,5 +1,6 @@
 #include "Tools/Video/Speed/SpeedVideoJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Video/Speed/VideoSpeedChanger.h"
 #include "Util/Format.h"
 
@@ -18,10 +19,7 @@ qint64 SpeedVideoJob::estimatedOutputBytes() const
 
 QString SpeedVideoJob::outputName(const FileItem &source, double speed)
 {
-    const QString name = source.url.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QLatin1Char(' ') + Format::speed(speed) + QStringLiteral(".mp4");
+    return JobFiles::stem(source) + QLatin1Char(' ') + Format::speed(speed) + QStringLiteral(".mp4");
 }
 
 JobOutput SpeedVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -30,6 +28,5 @@ JobOutput SpeedVideoJob::run(const QUrl &stagingDirectory, const ProgressCallbac
     const double speed = m_options.speed();
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), speed));
     VideoSpeedChanger().change(source().url.toLocalFile(), outputPath, speed, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

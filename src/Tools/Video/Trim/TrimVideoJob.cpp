@@ -1,5 +1,6 @@
 #include "Tools/Video/Trim/TrimVideoJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Tools/Video/Trim/VideoTrimmer.h"
@@ -14,10 +15,7 @@ TrimVideoJob::TrimVideoJob(FileItem source, TrimOptions options, QUuid id)
 
 QString TrimVideoJob::outputName(const FileItem &source)
 {
-    const QString name = source.url.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QStringLiteral(" trimmed.mp4");
+    return JobFiles::stem(source) + QStringLiteral(" trimmed.mp4");
 }
 
 JobOutput TrimVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -46,6 +44,5 @@ JobOutput TrimVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback
     cancel.throwIfCancelled();
     VideoTrimmer().trim(sourcePath, outputPath, kept, mode, progress, cancel);
 
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

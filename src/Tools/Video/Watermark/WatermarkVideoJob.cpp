@@ -1,5 +1,6 @@
 #include "Tools/Video/Watermark/WatermarkVideoJob.h"
 
+#include "Engine/JobFiles.h"
 #include "Tools/Video/Watermark/VideoWatermarker.h"
 
 #include <QDir>
@@ -12,10 +13,7 @@ WatermarkVideoJob::WatermarkVideoJob(FileItem source, WatermarkSpec spec, QUuid 
 
 QString WatermarkVideoJob::outputName(const FileItem &source)
 {
-    const QString name = source.url.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    return stem + QStringLiteral(" watermarked.mp4");
+    return JobFiles::stem(source) + QStringLiteral(" watermarked.mp4");
 }
 
 JobOutput WatermarkVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
@@ -23,6 +21,5 @@ JobOutput WatermarkVideoJob::run(const QUrl &stagingDirectory, const ProgressCal
 {
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     VideoWatermarker().watermark(source().url.toLocalFile(), outputPath, m_spec, progress, cancel);
-    const QFileInfo written(outputPath);
-    return JobOutput{QUrl::fromLocalFile(outputPath), written.exists() ? written.size() : 0};
+    return JobFiles::outputOf(outputPath);
 }

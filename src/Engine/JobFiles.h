@@ -5,8 +5,8 @@
 
 #include <QString>
 
-/// Naming, replacing and reporting of the files the audio tools write. Any thread.
-namespace AudioOutputFiles {
+/// Naming, replacing and reporting of the files jobs write into their staging folders. Any thread.
+namespace JobFiles {
 
 /// The source's display name without its last extension only ("a.b.mp3" gives "a.b"; "clip" stays "clip").
 QString stem(const FileItem &source);
@@ -18,4 +18,4 @@ void removeExisting(const QString &path);
 /// The written file as a job output, with its size as the file system reports it (0 when unreadable).
 JobOutput outputOf(const QString &path);
 
-} // namespace AudioOutputFiles
+} // namespace JobFiles

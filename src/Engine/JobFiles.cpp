@@ -1,11 +1,11 @@
-#include "Tools/Audio/AudioOutputFiles.h"
+#include "Engine/JobFiles.h"
 
 #include "Engine/FileSystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-namespace AudioOutputFiles {
+namespace JobFiles {
 
 QString stem(const FileItem &source)
 {
@@ -30,4 +30,4 @@ JobOutput outputOf(const QString &path)
     return JobOutput{QUrl::fromLocalFile(path), info.isFile() ? info.size() : 0};
 }
 
-} // namespace AudioOutputFiles
+} // namespace JobFiles
