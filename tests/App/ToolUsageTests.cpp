@@ -3,18 +3,13 @@
 #include "Model/ToolCatalog.h"
 
 #include "Support/TestSandbox.h"
+#include "Support/ToolLists.h"
 
 #include <QSettings>
 
 namespace {
 
-QStringList idsOf(const QList<Tool> &tools)
-{
-    QStringList ids;
-    for (const Tool &tool : tools)
-        ids.append(tool.id);
-    return ids;
-}
+using ToolLists::idsOf;
 
 class ToolUsageTest : public TestSandbox {};
 

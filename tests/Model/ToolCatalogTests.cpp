@@ -1,6 +1,7 @@
 #include "Model/ToolCatalog.h"
 #include "Model/ToolCategory.h"
 #include "Model/ToolRequirement.h"
+#include "Support/ToolLists.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,7 @@
 
 namespace {
 
-QStringList idsOf(const QList<Tool> &tools)
-{
-    QStringList ids;
-    for (const Tool &tool : tools)
-        ids.append(tool.id);
-    return ids;
-}
+using ToolLists::idsOf;
 
 FileItem itemOf(FileKind kind, const QString &name)
 {

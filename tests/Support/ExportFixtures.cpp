@@ -12,19 +12,7 @@
 
 namespace ExportFixtures {
 
-namespace {
-
-QJsonObject firstStream(const QString &path, const QString &codecType)
-{
-    const QJsonArray streams = ExternalTools::ffprobe(path).value(QStringLiteral("streams")).toArray();
-    for (const QJsonValue &stream : streams) {
-        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == codecType)
-            return stream.toObject();
-    }
-    return {};
-}
-
-} // namespace
+using ExternalTools::firstStream;
 
 bool makeClip(const QString &path, const ClipSpec &spec)
 {
@@ -131,17 +119,9 @@ int rotation(const QString &path)
 
 QByteArrayList videoPacketHashes(const QString &path)
 {
-    const ExternalTools::Result result = ExternalTools::runOrFail(
-        QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                   QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:v"),
-                                   QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
-                                   QStringLiteral("framemd5"), QStringLiteral("-")});
     QByteArrayList hashes;
-    for (const QByteArray &line : result.standardOutput.split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        hashes.append(line.split(',').last().trimmed());
-    }
+    for (const QByteArrayList &row : ExternalTools::copiedPacketRows(path, QStringLiteral("0:v")))
+        hashes.append(row.last());
     return hashes;
 }
 

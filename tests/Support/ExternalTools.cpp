@@ -1,5 +1,6 @@
 #include "Support/ExternalTools.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -55,6 +56,39 @@ QJsonObject ffprobe(const QString &path)
     if (!result.ok())
         return {};
     return QJsonDocument::fromJson(result.standardOutput).object();
+}
+
+QJsonObject firstStream(const QJsonObject &probe, const QString &codecType)
+{
+    for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray()) {
+        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == codecType)
+            return stream.toObject();
+    }
+    return {};
+}
+
+QJsonObject firstStream(const QString &path, const QString &codecType)
+{
+    return firstStream(ffprobe(path), codecType);
+}
+
+QList<QByteArrayList> copiedPacketRows(const QString &path, const QString &streamMap)
+{
+    const Result result = runOrFail(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                                     QStringLiteral("-i"), path, QStringLiteral("-map"), streamMap, QStringLiteral("-c"),
+                                     QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("framemd5"),
+                                     QStringLiteral("-")});
+    QList<QByteArrayList> rows;
+    for (const QByteArray &line : result.standardOutput.split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        QByteArrayList fields = line.split(',');
+        for (QByteArray &field : fields)
+            field = field.trimmed();
+        rows << fields;
+    }
+    return rows;
 }
 
 } // namespace ExternalTools

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -27,5 +29,15 @@ bool ffmpeg(const QStringList &arguments);
 
 /// ffprobe's JSON (`-show_format -show_streams`) for a media file; empty when ffprobe fails.
 QJsonObject ffprobe(const QString &path);
+
+/// The first stream of `codecType` ("video", "audio", …) in ffprobe's JSON, or in that of the file at `path`;
+/// an empty object when there is none.
+QJsonObject firstStream(const QJsonObject &probe, const QString &codecType);
+QJsonObject firstStream(const QString &path, const QString &codecType);
+
+/// The rows of ffmpeg's framemd5 muxer for the stream-copied packets of `streamMap` (e.g. "0:v", "0:a:0"):
+/// one row per packet, its comma-separated fields (stream, dts, pts, duration, size, hash) trimmed. Adds a
+/// failure when ffmpeg fails.
+QList<QByteArrayList> copiedPacketRows(const QString &path, const QString &streamMap);
 
 } // namespace ExternalTools

@@ -170,6 +170,15 @@ QString blackOpening()
                  "-pix_fmt", "yuv420p"});
 }
 
+QString solidClip(const QString &color, const QString &size, int audioFrequency, double seconds)
+{
+    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=%2:r=25:d=%3").arg(color, size).arg(seconds)};
+    if (audioFrequency > 0)
+        arguments << sineSource(seconds, 44100, audioFrequency) << "-c:a" << "aac" << "-shortest";
+    arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p";
+    return clip(QStringLiteral("solid-%1-%2-%3-%4.mp4").arg(color, size).arg(audioFrequency).arg(seconds), arguments);
+}
+
 QString sineWav()
 {
     return clip(QStringLiteral("sine.wav"), sineSource(1.0) + QStringList{"-ac", "2", "-c:a", "pcm_s16le"});

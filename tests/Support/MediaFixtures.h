@@ -40,6 +40,10 @@ QString rec709();
 QString matroska();
 /// 2 s, 160×120 at 25 fps: one second of black, then testsrc2, H.264 MP4 (thumbnails should skip the black).
 QString blackOpening();
+/// `seconds` of one colour at 25 fps, `size` like "160x120", H.264 MP4; with `audioFrequency` above 0 it has
+/// an AAC tone of that frequency at 44.1 kHz.
+QString solidClip(const QString &color, const QString &size = QStringLiteral("160x120"), int audioFrequency = 0,
+                  double seconds = 1.0);
 
 // Audio ------------------------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/AudioTimeScaler.h"
 #include "Platform/Media/MediaAsset.h"
+#include "Support/Measurements.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+using Measurements::dominantFrequency;
+using Measurements::rms;
 
 constexpr int rate = 44100;
 
@@ -43,29 +47,6 @@ std::vector<float> renderAll(AudioMixRenderer &renderer)
         samples.insert(samples.end(), first, first + block->frameCount());
     }
     return samples;
-}
-
-double rms(const std::vector<float> &samples, double from, double to)
-{
-    const size_t begin = size_t(from * rate);
-    const size_t end = std::min(samples.size(), size_t(to * rate));
-    double sum = 0;
-    for (size_t i = begin; i < end; ++i)
-        sum += double(samples[i]) * samples[i];
-    return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
-}
-
-/// The tone's frequency from its rising zero crossings.
-double dominantFrequency(const std::vector<float> &samples, double from, double to)
-{
-    const size_t begin = size_t(from * rate);
-    const size_t end = std::min(samples.size(), size_t(to * rate));
-    int crossings = 0;
-    for (size_t i = begin + 1; i < end; ++i) {
-        if (samples[i - 1] < 0 && samples[i] >= 0)
-            ++crossings;
-    }
-    return crossings / (double(end - begin) / rate);
 }
 
 TEST(AudioMixGain, VolumeOutsideRampsAndStraightLineInside)

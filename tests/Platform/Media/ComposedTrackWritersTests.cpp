@@ -5,7 +5,9 @@
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaReader.h"
 #include "Support/ExternalTools.h"
+#include "Support/Measurements.h"
 #include "Support/MediaFixtures.h"
+#include "Support/MediaReadings.h"
 #include "Support/TestSandbox.h"
 
 #include <QJsonArray>
@@ -17,63 +19,19 @@
 
 namespace {
 
+using Measurements::rms;
+
 MediaTime at(double seconds)
 {
     return CompositionTime::fromSeconds(seconds);
-}
-
-QString solid(const QString &color, const QString &size, int frequency)
-{
-    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=%2:r=25:d=1").arg(color, size)};
-    if (frequency > 0)
-        arguments << MediaFixtures::sineSource(1.0, 44100, frequency) << "-c:a" << "aac" << "-shortest";
-    arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p";
-    return MediaFixtures::clip(QStringLiteral("writer-%1-%2-%3.mp4").arg(color, size).arg(frequency), arguments);
-}
-
-/// The picture of `path` at `seconds`, as RGBA.
-QImage frameAt(const QString &path, double seconds)
-{
-    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
-    MediaReader reader = MediaReader::video(path, asset.firstTrack(TrackKind::video)->index, {}, CancelToken::none());
-    reader.setTimeRange(seconds);
-    const std::optional<VideoFrame> frame = reader.nextVideoFrame();
-    return frame ? frame->toImage() : QImage();
-}
-
-std::vector<float> soundOf(const QString &path)
-{
-    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
-    MediaReader::AudioSettings settings;
-    settings.sampleFormat = SampleFormat::fltp;
-    settings.sampleRate = 44100;
-    settings.channels = 1;
-    MediaReader reader =
-        MediaReader::audio(path, asset.firstTrack(TrackKind::audio)->index, settings, CancelToken::none());
-    std::vector<float> samples;
-    while (std::optional<AudioBuffer> block = reader.nextAudioBuffer()) {
-        const auto *first = reinterpret_cast<const float *>(block->plane(0));
-        samples.insert(samples.end(), first, first + block->frameCount());
-    }
-    return samples;
-}
-
-double rms(const std::vector<float> &samples, double from, double to)
-{
-    const size_t begin = size_t(from * 44100);
-    const size_t end = std::min(samples.size(), size_t(to * 44100));
-    double sum = 0;
-    for (size_t i = begin; i < end; ++i)
-        sum += double(samples[i]) * samples[i];
-    return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
 }
 
 class ComposedTrackWritersTest : public TestSandbox {};
 
 TEST_F(ComposedTrackWritersTest, RenderedPictureAndMixedSoundMakeAPlayableFile)
 {
-    const QString red = solid(QStringLiteral("red"), QStringLiteral("160x120"), 440);
-    const QString blue = solid(QStringLiteral("blue"), QStringLiteral("120x160"), 0);
+    const QString red = MediaFixtures::solidClip(QStringLiteral("red"), QStringLiteral("160x120"), 440);
+    const QString blue = MediaFixtures::solidClip(QStringLiteral("blue"), QStringLiteral("120x160"), 0);
     Composition composition;
     const int videoID = composition.addTrack(TrackKind::video)->trackID();
     const int audioID = composition.addTrack(TrackKind::audio)->trackID();
@@ -138,15 +96,15 @@ TEST_F(ComposedTrackWritersTest, RenderedPictureAndMixedSoundMakeAPlayableFile)
     EXPECT_EQ(videoStream.value(QStringLiteral("color_transfer")).toString(), QStringLiteral("bt709"));
     EXPECT_NEAR(videoStream.value(QStringLiteral("duration")).toString().toDouble(), 2.0, 0.05);
 
-    const QImage second = frameAt(output, 1.5);
+    const QImage second = MediaReadings::decodedFrame(output, 1.5);
     ASSERT_FALSE(second.isNull());
     const QColor middle = second.pixelColor(80, 60);
     EXPECT_GT(middle.blue(), 180);
     EXPECT_LT(middle.red(), 60);
     EXPECT_LT(second.pixelColor(8, 60).blue(), 40); // black bar beside the portrait picture
-    EXPECT_GT(frameAt(output, 0.5).pixelColor(8, 60).red(), 180);
+    EXPECT_GT(MediaReadings::decodedFrame(output, 0.5).pixelColor(8, 60).red(), 180);
 
-    const std::vector<float> sound = soundOf(output);
+    const std::vector<float> sound = MediaReadings::decodedSound(output);
     const double full = rms(sound, 0.1, 0.8);
     EXPECT_GT(full, 0.05);
     EXPECT_LT(rms(sound, 1.0, 1.45), full * 0.05); // no clip there
@@ -156,7 +114,7 @@ TEST_F(ComposedTrackWritersTest, RenderedPictureAndMixedSoundMakeAPlayableFile)
 
 TEST_F(ComposedTrackWritersTest, ScaledTrackIsRedrawnAtItsOwnFrameRate)
 {
-    const QString clip = solid(QStringLiteral("red"), QStringLiteral("160x120"), 0);
+    const QString clip = MediaFixtures::solidClip(QStringLiteral("red"), QStringLiteral("160x120"), 0);
     const MediaAsset asset = MediaAsset::open(clip, CancelToken::none());
     Composition composition;
     CompositionTrack *track = composition.addTrack(TrackKind::video);

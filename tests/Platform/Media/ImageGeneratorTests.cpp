@@ -3,6 +3,7 @@
 #include "Platform/Media/MediaError.h"
 
 #include "Support/ExternalTools.h"
+#include "Support/Measurements.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 
@@ -12,19 +13,7 @@
 
 namespace {
 
-double meanDifference(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    if (x.size() != y.size())
-        return 255;
-    double total = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int i = 0; i < x.width() * 3; ++i)
-            total += std::abs(int(x.constScanLine(row)[i]) - int(y.constScanLine(row)[i]));
-    }
-    return total / (double(x.width()) * x.height() * 3);
-}
+using Measurements::meanDifference;
 
 class ImageGeneratorTest : public TestSandbox {};
 

@@ -26,14 +26,7 @@ void PrintTo(const AssetCase &c, std::ostream *os)
     *os << c.name;
 }
 
-QJsonObject firstStream(const QJsonObject &probe, const QString &type)
-{
-    for (const QJsonValue &stream : probe.value(QStringLiteral("streams")).toArray()) {
-        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == type)
-            return stream.toObject();
-    }
-    return {};
-}
+using ExternalTools::firstStream;
 
 class MediaAssetMatchesProbe : public TestSandbox, public ::testing::WithParamInterface<AssetCase> {};
 

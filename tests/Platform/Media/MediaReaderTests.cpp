@@ -4,6 +4,7 @@
 #include "Platform/Media/MediaReader.h"
 
 #include "Support/ExternalTools.h"
+#include "Support/Measurements.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 
@@ -15,6 +16,8 @@
 #include <cmath>
 
 namespace {
+
+using Measurements::meanDifference;
 
 /// ffprobe's packet list of the first stream of `type` ("v" or "a"): pts and key flag.
 QList<std::pair<qint64, bool>> probedPackets(const QString &path, const QString &type)
@@ -28,23 +31,6 @@ QList<std::pair<qint64, bool>> probedPackets(const QString &path, const QString 
         packets << std::pair{packet["pts"].toInteger(), packet["flags"].toString().startsWith(QLatin1Char('K'))};
     }
     return packets;
-}
-
-/// The mean absolute difference of two same-size pictures, per channel value (0 to 255).
-double meanDifference(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    if (x.size() != y.size())
-        return 255;
-    double total = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar *p = x.constScanLine(row);
-        const uchar *q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 3; ++i)
-            total += std::abs(int(p[i]) - int(q[i]));
-    }
-    return total / (double(x.width()) * x.height() * 3);
 }
 
 /// The first picture of `path` as the ffmpeg program decodes it (display matrix applied), extra filters

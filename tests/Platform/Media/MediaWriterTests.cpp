@@ -20,15 +20,6 @@ namespace {
 
 constexpr int frameRate = 25;
 
-QJsonObject stream(const QString &path, const QString &type)
-{
-    for (const QJsonValue &value : ExternalTools::ffprobe(path).value(QStringLiteral("streams")).toArray()) {
-        if (value.toObject().value(QStringLiteral("codec_type")).toString() == type)
-            return value.toObject();
-    }
-    return {};
-}
-
 /// One second of moving pictures and a 440 Hz tone into `writer`'s tracks (either may be -1).
 void writeOneSecond(MediaWriter &writer, int video, int audio)
 {
@@ -92,14 +83,14 @@ TEST_P(MediaWriterCases, WritesTheCodecsAndContainerAsked)
     }
 
     if (param.video) {
-        const QJsonObject video = stream(output, QStringLiteral("video"));
+        const QJsonObject video = ExternalTools::firstStream(output, QStringLiteral("video"));
         EXPECT_EQ(video.value(QStringLiteral("codec_name")).toString(), QLatin1String(param.videoCodecName));
         EXPECT_EQ(video.value(QStringLiteral("pix_fmt")).toString(), QLatin1String(param.pixelFormat));
         EXPECT_NEAR(video.value(QStringLiteral("duration")).toString().toDouble(), 1.0, 1.0 / frameRate);
     } else {
         EXPECT_EQ(ExportFixtures::streamCount(output, QStringLiteral("video")), 0);
     }
-    const QJsonObject audio = stream(output, QStringLiteral("audio"));
+    const QJsonObject audio = ExternalTools::firstStream(output, QStringLiteral("audio"));
     EXPECT_EQ(audio.value(QStringLiteral("codec_name")).toString(), QLatin1String(param.audioCodecName));
     EXPECT_NEAR(audio.value(QStringLiteral("duration")).toString().toDouble(), 1.0, 0.03);
     EXPECT_TRUE(ExportFixtures::decodeErrors(output).isEmpty()) << ExportFixtures::decodeErrors(output).toStdString();
@@ -142,7 +133,7 @@ TEST_F(MediaWriterTest, KeepsTheDisplayMatrixAndColourTagsItIsGiven)
         writeOneSecond(writer, video, -1);
         writer.finish();
     }
-    const QJsonObject video = stream(output, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(output, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("color_primaries")).toString(), QStringLiteral("bt2020"));
     EXPECT_EQ(video.value(QStringLiteral("color_transfer")).toString(), QStringLiteral("smpte2084"));
     EXPECT_EQ(video.value(QStringLiteral("color_space")).toString(), QStringLiteral("bt2020nc"));

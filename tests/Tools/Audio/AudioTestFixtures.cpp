@@ -40,12 +40,7 @@ FileItem itemFor(const QString &path, std::optional<double> duration)
 
 QJsonObject audioStream(const QString &path)
 {
-    const QJsonArray streams = ExternalTools::ffprobe(path).value(QStringLiteral("streams")).toArray();
-    for (const auto &stream : streams) {
-        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == QStringLiteral("audio"))
-            return stream.toObject();
-    }
-    return {};
+    return ExternalTools::firstStream(path, QStringLiteral("audio"));
 }
 
 int streamCount(const QString &path)
@@ -76,20 +71,11 @@ QString formatName(const QString &path)
 
 QList<Packet> packets(const QString &path)
 {
-    const auto result = ExternalTools::runOrFail(
-        QStringLiteral("ffmpeg"), {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
-                                   QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"),
-                                   QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"),
-                                   QStringLiteral("framemd5"), QStringLiteral("-")});
     QList<Packet> list;
-    for (const QByteArray &line : result.standardOutput.split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
+    for (const QByteArrayList &fields : ExternalTools::copiedPacketRows(path, QStringLiteral("0:a:0"))) {
         // stream, dts, pts, duration, size, hash
-        const QList<QByteArray> fields = line.split(',');
         if (fields.size() >= 6)
-            list << Packet{fields.at(2).trimmed().toLongLong(),
-                           QString::fromLatin1(fields.at(4).trimmed() + ' ' + fields.at(5).trimmed())};
+            list << Packet{fields.at(2).toLongLong(), QString::fromLatin1(fields.at(4) + ' ' + fields.at(5))};
     }
     return list;
 }

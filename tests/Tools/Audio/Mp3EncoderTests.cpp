@@ -1,5 +1,6 @@
 #include "AudioTestFixtures.h"
 #include "Support/ExternalTools.h"
+#include "Support/ProgressLog.h"
 #include "Support/TestSandbox.h"
 
 #include "Engine/ToolError.h"
@@ -58,18 +59,6 @@ protected:
                                {AudioConvertFormat::mp3, preset});
     }
 
-    /// Records every progress report.
-    struct Recorder {
-        std::mutex mutex;
-        QList<double> values;
-        ProgressCallback sink()
-        {
-            return [this](double value) {
-                std::lock_guard lock(mutex);
-                values << value;
-            };
-        }
-    };
 };
 
 class Mp3PresetArguments : public Mp3EncoderTest, public ::testing::WithParamInterface<Mp3Preset> {};
@@ -89,7 +78,7 @@ TEST_P(Mp3PresetArguments, ReachLameInOrderWithAPrivateTemporaryWav)
             .arg(record, wavCopy, mode)
             .toUtf8()));
 
-    Recorder progress;
+    ProgressLog progress;
     const JobOutput output = mp3Job(GetParam()).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
 
     const QString mp3 = QDir(staging()).filePath(QStringLiteral("tone.mp3"));
@@ -139,7 +128,7 @@ TEST_F(Mp3EncoderTest, RealLameWritesAnMp3OfTheSourceAtThePresetRate)
     Mp3Encoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
     ASSERT_TRUE(Mp3Encoder::helperURL()) << "lame is not installed";
 
-    Recorder progress;
+    ProgressLog progress;
     const JobOutput output = mp3Job(Mp3Preset::cbr128).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
 
     const QString mp3 = output.url.toLocalFile();
@@ -185,7 +174,7 @@ TEST_F(Mp3EncoderTest, HelperLookupSkipsANonExecutableLameAndPrefersTheOverride)
 TEST_F(Mp3EncoderTest, LameFailureShowsItsSentenceWithTheProgramsErrorOutput)
 {
     Mp3Encoder::setOverrideHelperURL(standIn(QStringLiteral("lame"), "echo 'Unsupported sample rate' >&2\nexit 1\n"));
-    Recorder progress;
+    ProgressLog progress;
     try {
         mp3Job(Mp3Preset::vbrStandard).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
         FAIL() << "no error";

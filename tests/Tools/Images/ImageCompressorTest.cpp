@@ -5,7 +5,9 @@
 
 #include "Support/ExternalTools.h"
 #include "Support/ImageFixtures.h"
+#include "Support/ProgressLog.h"
 #include "Support/TestSandbox.h"
+#include "ImageToolTestSupport.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -16,19 +18,6 @@
 using namespace ImageFixtures;
 
 namespace {
-
-/// Collects progress reports in order.
-struct ProgressLog {
-    std::mutex mutex;
-    QList<double> values;
-    ProgressCallback callback()
-    {
-        return [this](double value) {
-            std::lock_guard lock(mutex);
-            values.append(value);
-        };
-    }
-};
 
 /// A trial whose size grows with quality (1000 bytes at quality 1), recording each quality asked for.
 struct FakeTrial {
@@ -50,7 +39,7 @@ TEST(ImageCompressorSearchTest, findsTheHighestQualityThatFits)
 {
     FakeTrial fake;
     ProgressLog log;
-    const QByteArray result = ImageCompressor::search(fake.trial(), 500, log.callback());
+    const QByteArray result = ImageCompressor::search(fake.trial(), 500, log.sink());
     EXPECT_EQ(fake.qualities.size(), 8);
     EXPECT_DOUBLE_EQ(fake.qualities.at(0), 1.0);
     EXPECT_DOUBLE_EQ(fake.qualities.at(1), 0.55);
@@ -68,7 +57,7 @@ TEST(ImageCompressorSearchTest, keepsTheFirstEncodingWhenItFits)
 {
     FakeTrial fake;
     ProgressLog log;
-    EXPECT_EQ(ImageCompressor::search(fake.trial(), 1000, log.callback()).size(), 1000);
+    EXPECT_EQ(ImageCompressor::search(fake.trial(), 1000, log.sink()).size(), 1000);
     EXPECT_EQ(fake.qualities, QList<double>{1.0});
     EXPECT_EQ(log.values, QList<double>{0.15});
 }
@@ -123,15 +112,6 @@ protected:
             return {};
         return file;
     }
-    static QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const ToolError &error) {
-            return error.userMessage();
-        }
-        return QStringLiteral("(no ToolError)");
-    }
 };
 
 struct TargetCase {
@@ -152,7 +132,7 @@ TEST_P(ImageCompressorFormatTest, meetsAReachableTarget)
     const QString out = path(QString::fromLatin1(c.name));
     ProgressLog log;
     const qint64 written = ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), c.format,
-                                                     target, c.strip, log.callback());
+                                                     target, c.strip, log.sink());
     EXPECT_EQ(written, QFileInfo(out).size());
     EXPECT_LE(written, target);
     EXPECT_GT(written, 0);
@@ -191,7 +171,7 @@ TEST_F(ImageCompressorTest, unreachableTargetWritesTheSmallestAndSucceeds)
     const QString out = path(QStringLiteral("tiny.jpg"));
     ProgressLog log;
     const qint64 written =
-        ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), ImageFormat::jpeg, 200, false, log.callback());
+        ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), ImageFormat::jpeg, 200, false, log.sink());
     EXPECT_GT(written, 200);
     EXPECT_EQ(written, QFileInfo(out).size());
     EXPECT_EQ(log.values.size(), 9);
@@ -212,7 +192,7 @@ TEST_F(ImageCompressorTest, errorsHaveTheirSentences)
 {
     const QString source = photo(QStringLiteral("photo.jpg"), {});
     auto compress = [&](const QString &from, ImageFormat format) {
-        return errorOf([&] {
+        return ImageToolTestSupport::toolErrorOf([&] {
             ImageCompressor::compress(QUrl::fromLocalFile(from), QUrl::fromLocalFile(path(QStringLiteral("o"))), format,
                                       1000, false, {});
         });

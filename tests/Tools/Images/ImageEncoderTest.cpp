@@ -7,6 +7,7 @@
 #include "Support/ExternalTools.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
+#include "ImageToolTestSupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -43,15 +44,6 @@ protected:
         const QString out = path(name);
         ImageEncoder::write(QUrl::fromLocalFile(source()), QUrl::fromLocalFile(out), format, quality, stripGPS);
         return out;
-    }
-    static QString errorOf(const std::function<void()> &call)
-    {
-        try {
-            call();
-        } catch (const ToolError &error) {
-            return error.userMessage();
-        }
-        return QStringLiteral("(no ToolError)");
     }
 };
 
@@ -129,7 +121,7 @@ TEST_F(ImageEncoderWriteTest, failuresHaveTheirSentences)
     const QString junk = writeFile(QStringLiteral("junk.png"), QByteArray(300, 'x'));
 
     auto convert = [&](const QString &from, const QString &to, ImageFormat format) {
-        return errorOf([&] {
+        return ImageToolTestSupport::toolErrorOf([&] {
             ImageEncoder::write(QUrl::fromLocalFile(from), QUrl::fromLocalFile(to), format, 0.8, false);
         });
     };

@@ -6,11 +6,11 @@
 #include "Platform/Imaging/ImageWriter.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
+#include "ImageToolTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -89,13 +89,10 @@ protected:
 
     QString resizeFailure(const QString &source, const ImageResizeOptions &options)
     {
-        try {
+        return ImageToolTestSupport::toolErrorOf([&] {
             ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("out.img"))),
                                  options);
-        } catch (const ToolError &error) {
-            return error.userMessage();
-        }
-        return QStringLiteral("(no error)");
+        });
     }
 };
 
@@ -235,14 +232,7 @@ TEST_F(ImageResizerTests, JobWritesTheSourceNameIntoItsStagingFolder)
     EXPECT_EQ(job.jobClass(), JobClass::light);
     EXPECT_EQ(ResizeImageJob::outputName(*item), QStringLiteral("photo.jpg"));
 
-    QMutex mutex;
-    QList<double> fractions;
-    const JobOutput output = job.run(QUrl::fromLocalFile(path(QStringLiteral("staging"))),
-                                     [&](double f) {
-                                         QMutexLocker lock(&mutex);
-                                         fractions << f;
-                                     },
-                                     CancelToken::none());
+    const auto [output, fractions] = ImageToolTestSupport::runRecordingProgress(job, path(QStringLiteral("staging")));
     EXPECT_EQ(output.url, QUrl::fromLocalFile(path(QStringLiteral("staging/photo.jpg"))));
     EXPECT_EQ(output.byteSize, QFileInfo(output.url.toLocalFile()).size());
     EXPECT_GT(output.byteSize, 0);

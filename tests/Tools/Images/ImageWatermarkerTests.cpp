@@ -5,12 +5,12 @@
 #include "Platform/Imaging/ImageFile.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
+#include "ImageToolTestSupport.h"
 #include "Tools/Video/Watermark/WatermarkGraphics.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -320,14 +320,7 @@ TEST_F(ImageWatermarkerTests, JobWritesIntoItsStagingFolderWithItsOwnSpecCopy)
     EXPECT_EQ(job.jobClass(), JobClass::light);
 
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("staging"))));
-    QMutex mutex;
-    QList<double> fractions;
-    const JobOutput output = job.run(QUrl::fromLocalFile(path(QStringLiteral("staging"))),
-                                     [&](double f) {
-                                         QMutexLocker lock(&mutex);
-                                         fractions << f;
-                                     },
-                                     CancelToken::none());
+    const auto [output, fractions] = ImageToolTestSupport::runRecordingProgress(job, path(QStringLiteral("staging")));
     EXPECT_EQ(output.url, QUrl::fromLocalFile(path(QStringLiteral("staging/photo watermarked.png"))));
     EXPECT_EQ(output.byteSize, QFileInfo(output.url.toLocalFile()).size());
     EXPECT_EQ(fractions, (QList<double>{0.05, 1.0}));

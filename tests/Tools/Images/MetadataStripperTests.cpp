@@ -6,11 +6,11 @@
 #include "Platform/Imaging/ImageWriter.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
+#include "ImageToolTestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,10 @@ protected:
 
     QString failure(const QString &source, MetadataScope scope)
     {
-        try {
+        return ImageToolTestSupport::toolErrorOf([&] {
             MetadataStripper::strip(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("x.out"))),
                                     scope);
-        } catch (const ToolError &error) {
-            return error.userMessage();
-        }
-        return QStringLiteral("(no error)");
+        });
     }
 };
 
@@ -188,14 +185,7 @@ TEST_F(MetadataStripperTests, JobKeepsTheSourceName)
     EXPECT_EQ(StripMetadataJob::outputName(*item), QStringLiteral("IMG_0001.JPG"));
 
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("staging"))));
-    QMutex mutex;
-    QList<double> fractions;
-    const JobOutput output = job.run(QUrl::fromLocalFile(path(QStringLiteral("staging"))),
-                                     [&](double f) {
-                                         QMutexLocker lock(&mutex);
-                                         fractions << f;
-                                     },
-                                     CancelToken::none());
+    const auto [output, fractions] = ImageToolTestSupport::runRecordingProgress(job, path(QStringLiteral("staging")));
     EXPECT_EQ(output.url, QUrl::fromLocalFile(path(QStringLiteral("staging/IMG_0001.JPG"))));
     EXPECT_EQ(output.byteSize, QFileInfo(output.url.toLocalFile()).size());
     EXPECT_EQ(fractions, (QList<double>{0.05, 1.0}));

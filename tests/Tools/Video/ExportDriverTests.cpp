@@ -2,6 +2,7 @@
 
 #include "Platform/Media/ExportSession.h"
 #include "Support/ExportFixtures.h"
+#include "Support/ProgressLog.h"
 #include "Support/TestSandbox.h"
 
 #include <QFileInfo>
@@ -47,40 +48,27 @@ struct ScriptedSession {
     std::optional<QString> error() const { return errorText; }
 };
 
-/// Collects the progress reports of one run.
-struct Reports {
-    std::mutex mutex;
-    std::vector<double> values;
-    ProgressCallback sink()
-    {
-        return [this](double value) {
-            std::lock_guard lock(mutex);
-            values.push_back(value);
-        };
-    }
-};
-
 const QString sentence = QStringLiteral("Couldn't finish the trimmed video.");
 
 TEST(ExportDriver, ReportsTheSessionsOwnFractionsThenOne)
 {
     ScriptedSession session;
     session.progressSteps = {0.0f, 0.4f, 0.3f, 0.9f};
-    Reports reports;
+    ProgressLog reports;
     ExportDriver::drive(session, reports.sink(), CancelToken(), sentence);
 
     ASSERT_TRUE(session.started);
     // The first report comes before the first wait; values are passed on as they are, not forced upwards.
-    EXPECT_EQ(reports.values, (std::vector<double>{0.0, double(0.4f), double(0.3f), double(0.9f), 1.0}));
+    EXPECT_EQ(reports.values, (QList<double>{0.0, double(0.4f), double(0.3f), double(0.9f), 1.0}));
 }
 
 TEST(ExportDriver, AnExportThatEndsAtOnceReportsOnceThenOne)
 {
     ScriptedSession session;
     session.progressSteps = {0.25f};
-    Reports reports;
+    ProgressLog reports;
     ExportDriver::drive(session, reports.sink(), CancelToken(), sentence);
-    EXPECT_EQ(reports.values, (std::vector<double>{0.25, 1.0}));
+    EXPECT_EQ(reports.values, (QList<double>{0.25, 1.0}));
 }
 
 TEST(ExportDriver, CancellationCancelsTheExportAndThrowsCancelled)
@@ -89,7 +77,7 @@ TEST(ExportDriver, CancellationCancelsTheExportAndThrowsCancelled)
     session.endsOnlyWhenCancelled = true;
     CancelToken cancel;
     cancel.cancel(); // already cancelled on entry: the export is cancelled at once
-    Reports reports;
+    ProgressLog reports;
     EXPECT_THROW(ExportDriver::drive(session, reports.sink(), cancel, sentence), Cancelled);
     EXPECT_GE(session.cancelCalls, 1);
     for (double value : reports.values)
@@ -135,12 +123,12 @@ TEST_F(ExportDriverWithSession, DrivesARealExportToOne)
     auto session = ExportSession::create(source, ExportPreset::highestQuality);
     ASSERT_TRUE(session);
     session->setOutputPath(path(QStringLiteral("out.mp4")));
-    Reports reports;
+    ProgressLog reports;
     ExportDriver::run(*session, reports.sink(), CancelToken(), sentence);
 
-    ASSERT_GE(reports.values.size(), 2u);
+    ASSERT_GE(reports.values.size(), 2);
     EXPECT_EQ(reports.values.back(), 1.0);
-    for (size_t i = 0; i + 1 < reports.values.size(); ++i) {
+    for (qsizetype i = 0; i + 1 < reports.values.size(); ++i) {
         EXPECT_GE(reports.values[i], 0.0);
         EXPECT_LT(reports.values[i], 1.0);
     }

@@ -3,6 +3,7 @@
 #include "Engine/ToolError.h"
 #include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
+#include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 #include "VideoToolFixtures.h"
 
@@ -88,7 +89,7 @@ TEST_F(MergeVideoJobTest, PortraitAfterLandscapeOnTheFirstClipsCanvasWithSoundAn
     EXPECT_EQ(output.byteSize, QFileInfo(written).size());
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back(), 1.0);
-    const QJsonObject video = probeStream(written, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(written, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 160);
     EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), 120);
     EXPECT_EQ(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("30/1")); // 25 fps → 30
@@ -114,7 +115,7 @@ TEST_F(MergeVideoJobTest, SquareCanvasAndTheFastestClipSetsTheRate)
                                                  + QStringList{"-pix_fmt", "yuv420p"});
     const MergeVideoJob job({itemFor(slow), itemFor(fast)}, MergeOptions{MergeCanvas::square});
     const QString written = job.run(QUrl::fromLocalFile(staging()), {}, CancelToken()).url.toLocalFile();
-    const QJsonObject video = probeStream(written, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(written, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 160);
     EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), 160);
     EXPECT_EQ(video.value(QStringLiteral("r_frame_rate")).toString(), QStringLiteral("60/1"));

@@ -2,6 +2,7 @@
 
 #include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
+#include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 #include "VideoToolFixtures.h"
 
@@ -42,7 +43,7 @@ TEST_F(ResizeCropJobTest, RightHalfCropKeepsTheBlueHalfAndTheSound)
     const JobOutput output = ResizeCropJob(item, options).run(QUrl::fromLocalFile(staging()), {}, CancelToken());
     const QString written = output.url.toLocalFile();
     EXPECT_EQ(QFileInfo(written).fileName(), QStringLiteral("Holiday cropped.mp4"));
-    const QJsonObject video = probeStream(written, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(written, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 80);
     EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), 120);
     EXPECT_EQ(video.value(QStringLiteral("color_transfer")).toString(), QStringLiteral("bt709"));
@@ -63,7 +64,7 @@ TEST_F(ResizeCropJobTest, TypedSizeIsMadeEvenAndThePortraitPictureIsCroppedUprig
     options.outputHeight = 61;
     const QString written =
         ResizeCropJob(item, options).run(QUrl::fromLocalFile(staging()), {}, CancelToken()).url.toLocalFile();
-    const QJsonObject video = probeStream(written, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(written, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("width")).toInt(), 60);
     EXPECT_EQ(video.value(QStringLiteral("height")).toInt(), 60);
     EXPECT_EQ(ExportFixtures::rotation(written), 0); // drawn upright, no display matrix left

@@ -2,6 +2,7 @@
 
 #include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
+#include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 #include "VideoToolFixtures.h"
 
@@ -41,7 +42,7 @@ TEST_P(SpeedVideoJobCases, LengthFrameRateAndPitchOfTheWrittenMovie)
     const double expected = GetParam().expectedSeconds;
     EXPECT_NEAR(ExportFixtures::streamDuration(written, QStringLiteral("video")), expected, 0.1);
     EXPECT_NEAR(ExportFixtures::streamDuration(written, QStringLiteral("audio")), expected, 0.1);
-    EXPECT_EQ(probeStream(written, QStringLiteral("video")).value(QStringLiteral("r_frame_rate")).toString(),
+    EXPECT_EQ(ExternalTools::firstStream(written, QStringLiteral("video")).value(QStringLiteral("r_frame_rate")).toString(),
               QStringLiteral("25/1"));
     const std::vector<float> sound = decodedSound(written);
     EXPECT_NEAR(dominantFrequency(sound, 0.2 * expected, 0.8 * expected), GetParam().expectedFrequency,

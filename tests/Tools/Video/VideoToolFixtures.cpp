@@ -5,10 +5,8 @@
 #include "Platform/Media/ComposedVideoSource.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaReader.h"
-#include "Support/ExternalTools.h"
 #include "Support/MediaFixtures.h"
 
-#include <QJsonArray>
 
 #include <cmath>
 
@@ -16,16 +14,6 @@ namespace VideoToolFixtures {
 
 namespace {
 constexpr int rate = 44100;
-}
-
-QString solidClip(const QString &color, const QString &size, int audioFrequency, double seconds)
-{
-    QStringList arguments{"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=%2:r=25:d=%3").arg(color, size).arg(seconds)};
-    if (audioFrequency > 0)
-        arguments << MediaFixtures::sineSource(seconds, rate, audioFrequency) << "-c:a" << "aac" << "-shortest";
-    arguments << "-c:v" << "libx264" << "-pix_fmt" << "yuv420p";
-    return MediaFixtures::clip(QStringLiteral("solid-%1-%2-%3-%4.mp4").arg(color, size).arg(audioFrequency).arg(seconds),
-                               arguments);
 }
 
 QString halvesClip()
@@ -70,69 +58,6 @@ std::vector<float> renderedSound(const Composition &composition, const std::opti
         samples.insert(samples.end(), first, first + block->frameCount());
     }
     return samples;
-}
-
-QImage decodedFrame(const QString &path, double seconds)
-{
-    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
-    const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-    if (!video)
-        return {};
-    MediaReader reader = MediaReader::video(path, video->index, {}, CancelToken::none());
-    reader.setTimeRange(seconds);
-    const std::optional<VideoFrame> frame = reader.nextVideoFrame();
-    return frame ? frame->toImage() : QImage();
-}
-
-std::vector<float> decodedSound(const QString &path)
-{
-    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
-    const std::optional<MediaTrack> audio = asset.firstTrack(TrackKind::audio);
-    if (!audio)
-        return {};
-    MediaReader::AudioSettings settings;
-    settings.sampleFormat = SampleFormat::fltp;
-    settings.sampleRate = rate;
-    settings.channels = 1;
-    MediaReader reader = MediaReader::audio(path, audio->index, settings, CancelToken::none());
-    std::vector<float> samples;
-    while (std::optional<AudioBuffer> block = reader.nextAudioBuffer()) {
-        const auto *first = reinterpret_cast<const float *>(block->plane(0));
-        samples.insert(samples.end(), first, first + block->frameCount());
-    }
-    return samples;
-}
-
-QJsonObject probeStream(const QString &path, const QString &codecType)
-{
-    const QJsonArray streams = ExternalTools::ffprobe(path).value(QStringLiteral("streams")).toArray();
-    for (const QJsonValue &stream : streams) {
-        if (stream.toObject().value(QStringLiteral("codec_type")).toString() == codecType)
-            return stream.toObject();
-    }
-    return {};
-}
-
-double rms(const std::vector<float> &samples, double from, double to)
-{
-    const size_t begin = size_t(from * rate);
-    const size_t end = std::min(samples.size(), size_t(to * rate));
-    double sum = 0;
-    for (size_t i = begin; i < end; ++i)
-        sum += double(samples[i]) * samples[i];
-    return end > begin ? std::sqrt(sum / double(end - begin)) : 0.0;
-}
-
-double dominantFrequency(const std::vector<float> &samples, double from, double to)
-{
-    const size_t begin = size_t(from * rate);
-    const size_t end = std::min(samples.size(), size_t(to * rate));
-    int crossings = 0;
-    for (size_t i = begin + 1; i < end; ++i) {
-        if (samples[i - 1] < 0 && samples[i] >= 0)
-            ++crossings;
-    }
-    return end > begin ? crossings / (double(end - begin) / rate) : 0.0;
 }
 
 bool near(const QImage &image, int x, int y, QColor color, int tolerance)

@@ -4,20 +4,20 @@
 
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
+#include "Support/Measurements.h"
+#include "Support/MediaFixtures.h"
+#include "Support/MediaReadings.h"
 
 #include <QColor>
 #include <QImage>
-#include <QJsonObject>
 #include <QString>
 
 #include <vector>
 
 namespace VideoToolFixtures {
 
-/// A 1 s clip of one colour at 25 fps, `size` like "160x120"; with `audioFrequency` above 0 it has an AAC
-/// tone of that frequency.
-QString solidClip(const QString &color, const QString &size = QStringLiteral("160x120"), int audioFrequency = 0,
-                  double seconds = 1.0);
+/// A clip of one colour (made by the shared media fixtures).
+using MediaFixtures::solidClip;
 /// A 1 s, 160×120 clip whose left half is red and right half blue.
 QString halvesClip();
 /// `source` copied with a display matrix of a quarter turn (shown with its sides exchanged).
@@ -31,15 +31,14 @@ QImage renderedFrame(const Composition &composition, const VideoComposition &vid
 std::vector<float> renderedSound(const Composition &composition, const std::optional<AudioMix> &mix,
                                  AudioTimePitchAlgorithm algorithm = AudioTimePitchAlgorithm::spectral);
 
-/// Readings of a written file, decoded with the media layer: the picture at `seconds` (RGBA), the first
-/// audio track as mono 44.1 kHz samples, and ffprobe's description of the first stream of a kind.
-QImage decodedFrame(const QString &path, double seconds);
-std::vector<float> decodedSound(const QString &path);
-QJsonObject probeStream(const QString &path, const QString &codecType);
+/// Readings of a written file, decoded with the media layer: the picture at `seconds` (RGBA) and the first
+/// audio track as mono 44.1 kHz samples.
+using MediaReadings::decodedFrame;
+using MediaReadings::decodedSound;
 
 /// Root mean square and rising-zero-crossing frequency of samples at 44.1 kHz between two times.
-double rms(const std::vector<float> &samples, double from, double to);
-double dominantFrequency(const std::vector<float> &samples, double from, double to);
+using Measurements::dominantFrequency;
+using Measurements::rms;
 
 /// Whether the pixel at (x, y) is within `tolerance` of `color` in each channel.
 bool near(const QImage &image, int x, int y, QColor color, int tolerance = 40);

@@ -2,6 +2,7 @@
 
 #include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
+#include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 #include "VideoToolFixtures.h"
 
@@ -60,7 +61,7 @@ TEST_F(WatermarkVideoJobTest, LogoIsBurntInWhereItsPlacementSaysAndTheSoundStays
 TEST_F(WatermarkVideoJobTest, HlgSourceComesOutTaggedBt709)
 {
     const QString written = run(MediaFixtures::hlg(), greenLogo(WatermarkPlacement{0.5, 0.5, 0.2, 1.0})).url.toLocalFile();
-    const QJsonObject video = probeStream(written, QStringLiteral("video"));
+    const QJsonObject video = ExternalTools::firstStream(written, QStringLiteral("video"));
     EXPECT_EQ(video.value(QStringLiteral("color_transfer")).toString(), QStringLiteral("bt709"));
     EXPECT_EQ(video.value(QStringLiteral("color_primaries")).toString(), QStringLiteral("bt709"));
     EXPECT_EQ(video.value(QStringLiteral("color_space")).toString(), QStringLiteral("bt709"));
