@@ -315,7 +315,7 @@ TEST_F(ImageWatermarkerTests, JobWritesIntoItsStagingFolderWithItsOwnSpecCopy)
     ASSERT_TRUE(item.has_value());
     WatermarkSpec spec = textSpec(QStringLiteral("Mine"));
     const WatermarkImageJob job(*item, spec);
-    spec.text = QStringLiteral("changed later"); // the job keeps the spec it was made with
+    spec.text = QStringLiteral("changed later"); // the job keeps the WatermarkSpec it was made with
     EXPECT_EQ(job.spec().text, QStringLiteral("Mine"));
     EXPECT_EQ(job.jobClass(), JobClass::light);
 

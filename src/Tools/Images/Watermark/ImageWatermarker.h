@@ -10,7 +10,7 @@
 /// Stateless and reentrant: any worker thread, several at once.
 namespace ImageWatermarker {
 
-/// Throws ToolError: the source cannot be read, the spec has nothing to draw, neither layer could be drawn
+/// Throws ToolError: the source cannot be read, the watermark has nothing to draw, neither layer could be drawn
 /// (an unreadable logo without text), or the output cannot be made or written in the source's type.
 void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec);
 

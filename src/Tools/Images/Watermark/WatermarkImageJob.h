@@ -3,7 +3,7 @@
 #include "Engine/Job.h"
 #include "Tools/Video/Watermark/WatermarkSpec.h"
 
-/// Watermarks one picture with a copy of the spec it was made with (tool "image.watermark"). Light.
+/// Watermarks one picture with a copy of the WatermarkSpec it was made with (tool "image.watermark"). Light.
 class WatermarkImageJob : public BasicJob {
 public:
     WatermarkImageJob(FileItem source, WatermarkSpec spec, QUuid id = QUuid::createUuid());

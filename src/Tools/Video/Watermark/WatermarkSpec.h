@@ -87,7 +87,7 @@ struct WatermarkSpec {
     /// Whether the text layer will be drawn: enabled, with visible characters.
     bool drawsText() const;
 
-    /// The sentence every watermarker fails with when the spec has nothing to draw.
+    /// The sentence every watermarker fails with when the watermark has nothing to draw.
     static QString nothingToDrawMessage();
 
     bool operator==(const WatermarkSpec &) const = default;
