@@ -57,11 +57,11 @@ JobRunner::JobRunner(int activeProcessorCount, Clock clock, QObject *parent)
 
 JobRunner::~JobRunner()
 {
-    if (!m_batch)
-        return;
-    m_batch->token.cancel();
+    // Jobs of a batch that reset() abandoned may still be stopping; none may outlive the runner.
+    if (m_batch)
+        m_batch->token.cancel();
     m_pool.waitForDone();
-    if (!m_batch->staging.isEmpty())
+    if (m_batch && !m_batch->staging.isEmpty())
         OutputPolicy::cleanUpStaging(m_batch->staging);
 }
 
