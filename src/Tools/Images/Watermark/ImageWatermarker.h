@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/Video/Watermark/WatermarkSpec.h"
+#include "Tools/Video/Watermark/WatermarkDescription.h"
 
 #include <QUrl>
 

@@ -2,7 +2,7 @@
 
 #include "Engine/Job.h"
 #include "Platform/Media/Composition.h"
-#include "Tools/Video/Watermark/WatermarkSpec.h"
+#include "Tools/Video/Watermark/WatermarkDescription.h"
 
 #include <QList>
 #include <QRectF>

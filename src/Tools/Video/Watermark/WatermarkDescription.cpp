@@ -1,4 +1,4 @@
-#include "Tools/Video/Watermark/WatermarkSpec.h"
+#include "Tools/Video/Watermark/WatermarkDescription.h"
 
 #include <algorithm>
 
