@@ -34,7 +34,7 @@ ComposedVideoTrackWriter::ComposedVideoTrackWriter(const Composition &compositio
                                                    const MediaTime &duration, VideoEncoding encoding,
                                                    const QTransform &displayMatrix, Muxer &muxer,
                                                    const CancelToken &cancel)
-    : m_muxer(muxer), m_source(composition, video, duration, cancel)
+    : m_source(composition, video, duration, cancel)
 {
     encoding.size = QSize(even(video.renderSize.width()), even(video.renderSize.height()));
     const Rational frame = m_source.frameDuration();
@@ -71,7 +71,7 @@ void ComposedVideoTrackWriter::finish()
 MixedAudioTrackWriter::MixedAudioTrackWriter(const Composition &composition, const std::optional<AudioMix> &mix,
                                              AudioTimePitchAlgorithm pitchAlgorithm, AudioEncoding encoding,
                                              Muxer &muxer, const CancelToken &cancel)
-    : m_muxer(muxer), m_rate(encoding.sampleRate)
+    : m_rate(encoding.sampleRate)
 {
     m_encoder = muxer.addEncodedStream<AudioEncoder>(encoding, m_stream);
     AudioMixRenderer::Settings settings;

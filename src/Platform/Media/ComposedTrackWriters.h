@@ -44,7 +44,6 @@ public:
     double position() const { return m_position; }
 
 private:
-    Muxer &m_muxer;
     ComposedVideoSource m_source;
     AVStream *m_stream = nullptr;
     std::unique_ptr<VideoEncoder> m_encoder;
@@ -67,7 +66,6 @@ public:
     double position() const { return m_position; }
 
 private:
-    Muxer &m_muxer;
     AVStream *m_stream = nullptr;
     std::unique_ptr<AudioEncoder> m_encoder;
     std::unique_ptr<AudioMixRenderer> m_renderer;

@@ -275,25 +275,41 @@ QSize evenSize(QSize size)
     return QSize(even(size.width()), even(size.height()));
 }
 
+// The source track the first segment of `track` reads, which decides the encoding of the whole track.
+MediaTrack firstSourceTrack(const PlannedTrack &track, const CancelToken &cancel, const QString &operation)
+{
+    const CompositionSegment &first = track.segments.first();
+    const std::optional<MediaTrack> source = MediaAsset::open(first.sourcePath, cancel).track(first.sourceTrackIndex);
+    if (!source)
+        throw MediaError(MediaError::Stage::read, first.sourcePath, operation, QStringLiteral("The track is missing."));
+    return *source;
+}
+
+/// AAC at the source's rate and channel count (at most 8), or 48 kHz stereo when it does not say.
+AudioEncoding aacEncoding(const std::optional<MediaTrack> &source)
+{
+    AudioEncoding encoding;
+    encoding.codec = AudioCodec::aac;
+    encoding.sampleRate = source && source->sampleRate > 0 ? source->sampleRate : 48000;
+    encoding.channels = source && source->channels > 0 ? std::min(source->channels, 8) : 2;
+    encoding.bitRate = aacBitRate;
+    return encoding;
+}
+
 class VideoWriter final : public TrackWriter {
 public:
     VideoWriter(const PlannedTrack &track, Muxer &muxer, const CancelToken &cancel)
-        : m_track(track), m_muxer(muxer), m_cancel(cancel)
+        : m_track(track), m_cancel(cancel)
     {
-        const CompositionSegment &first = track.segments.first();
-        const MediaAsset asset = MediaAsset::open(first.sourcePath, cancel);
-        const std::optional<MediaTrack> source = asset.track(first.sourceTrackIndex);
-        if (!source)
-            throw MediaError(MediaError::Stage::read, first.sourcePath, QStringLiteral("find video track"),
-                             QStringLiteral("The track is missing."));
+        const MediaTrack source = firstSourceTrack(track, cancel, QStringLiteral("find video track"));
         VideoEncoding encoding;
         encoding.codec = VideoCodec::h264;
-        encoding.size = evenSize(source->codedSize);
-        encoding.frameRate = source->frameRate.isValid() ? source->frameRate : Rational{30, 1};
+        encoding.size = evenSize(source.codedSize);
+        encoding.frameRate = source.frameRate.isValid() ? source.frameRate : Rational{30, 1};
         encoding.crf = highestQualityCrf;
         encoding.preset = QString::fromLatin1(highestQualityPreset);
         // HDR stays described as it is until a video composition tone-maps it; everything else is BT.709.
-        encoding.color = source->color.isHDR() ? source->color : bt709Tags;
+        encoding.color = source.color.isHDR() ? source.color : bt709Tags;
         encoding.transform = track.transform;
         encoding.timeBase = videoTimeBase;
         m_pixelFormat = PixelFormat::yuv420p;
@@ -363,7 +379,6 @@ private:
     }
 
     PlannedTrack m_track;
-    Muxer &m_muxer;
     const CancelToken &m_cancel;
     AVStream *m_stream = nullptr;
     std::unique_ptr<VideoEncoder> m_encoder;
@@ -472,19 +487,9 @@ class AudioWriter final : public TrackWriter {
 public:
     AudioWriter(const PlannedTrack &track, Muxer &muxer, const CancelToken &cancel,
                 AudioTimePitchAlgorithm pitchAlgorithm)
-        : m_track(track), m_muxer(muxer), m_cancel(cancel), m_pitchAlgorithm(pitchAlgorithm)
+        : m_track(track), m_cancel(cancel), m_pitchAlgorithm(pitchAlgorithm)
     {
-        const CompositionSegment &first = track.segments.first();
-        const MediaAsset asset = MediaAsset::open(first.sourcePath, cancel);
-        const std::optional<MediaTrack> source = asset.track(first.sourceTrackIndex);
-        if (!source)
-            throw MediaError(MediaError::Stage::read, first.sourcePath, QStringLiteral("find audio track"),
-                             QStringLiteral("The track is missing."));
-        AudioEncoding encoding;
-        encoding.codec = AudioCodec::aac;
-        encoding.sampleRate = source->sampleRate > 0 ? source->sampleRate : 48000;
-        encoding.channels = source->channels > 0 ? std::min(source->channels, 8) : 2;
-        encoding.bitRate = aacBitRate;
+        const AudioEncoding encoding = aacEncoding(firstSourceTrack(track, cancel, QStringLiteral("find audio track")));
         m_rate = encoding.sampleRate;
         m_channels = encoding.channels;
 
@@ -541,7 +546,6 @@ private:
     }
 
     PlannedTrack m_track;
-    Muxer &m_muxer;
     const CancelToken &m_cancel;
     AVStream *m_stream = nullptr;
     std::unique_ptr<AudioEncoder> m_encoder;
@@ -634,14 +638,7 @@ VideoEncoding renderedVideoEncoding()
 AudioEncoding mixedAudioEncoding(const PlannedTrack &track, const CancelToken &cancel)
 {
     const CompositionSegment &first = track.segments.first();
-    const MediaAsset asset = MediaAsset::open(first.sourcePath, cancel);
-    const std::optional<MediaTrack> source = asset.track(first.sourceTrackIndex);
-    AudioEncoding encoding;
-    encoding.codec = AudioCodec::aac;
-    encoding.sampleRate = source && source->sampleRate > 0 ? source->sampleRate : 48000;
-    encoding.channels = source && source->channels > 0 ? std::min(source->channels, 8) : 2;
-    encoding.bitRate = aacBitRate;
-    return encoding;
+    return aacEncoding(MediaAsset::open(first.sourcePath, cancel).track(first.sourceTrackIndex));
 }
 
 } // namespace
