@@ -80,6 +80,8 @@ MediaTrack trackOf(const AVStream *stream)
     track.kind = kindOf(par->codec_type);
     track.codecName = QString::fromLatin1(avcodec_get_name(par->codec_id));
     track.codecTag = par->codec_tag;
+    if (const char *profile = avcodec_profile_name(par->codec_id, par->profile))
+        track.profileName = QString::fromLatin1(profile);
     track.codecTagText = tagText(par->codec_tag);
     track.timeBase = fromAv(stream->time_base);
     if (stream->start_time != AV_NOPTS_VALUE)

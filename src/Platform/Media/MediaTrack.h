@@ -37,6 +37,10 @@ struct MediaTrack {
     std::uint32_t codecTag = 0;
     /// The tag as text ("avc1"), empty when `codecTag` is 0 or not printable.
     QString codecTagText;
+    /// FFmpeg's name of the codec profile ("LC" and "HE-AAC" for AAC, "Main 10" for HEVC…), as the probe of
+    /// the first packets finds it (in-band SBR makes HE-AAC even where the container says LC); empty when
+    /// unknown.
+    QString profileName;
     /// Ticks of this track's timestamps.
     Rational timeBase;
     /// First timestamp of the track in `timeBase` ticks (often 0; AAC priming or edit lists may make it

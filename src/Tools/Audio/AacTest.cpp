@@ -1,21 +1,12 @@
 #include "Tools/Audio/AacTest.h"
 
-#include "Platform/Core/CancelToken.h"
-#include "Platform/Media/AudioCodecProfile.h"
-#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaTrack.h"
 
 namespace AacTest {
 
-bool isAAC(const QString &path, const MediaTrack &track, const CancelToken &cancel)
+bool isAAC(const MediaTrack &track)
 {
-    if (track.codecName != QStringLiteral("aac"))
-        return false;
-    try {
-        return aacProfile(path, track.index, cancel) == AacProfile::low;
-    } catch (const MediaError &) {
-        return false;
-    }
+    return track.codecName == QStringLiteral("aac") && track.profileName == QStringLiteral("LC");
 }
 
 } // namespace AacTest

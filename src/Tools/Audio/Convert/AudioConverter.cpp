@@ -49,7 +49,7 @@ void AudioConverter::convertM4A(const MediaAsset &asset, const MediaTrack &track
                                 const ProgressCallback &progress, const CancelToken &cancel) const
 {
     std::unique_ptr<ExportSession> session;
-    if (AacTest::isAAC(asset.path(), track, cancel)) {
+    if (AacTest::isAAC(track)) {
         // Only the audio track goes into the composition, so a video's AAC sound comes out audio-only.
         Composition composition;
         CompositionTrack *audio = composition.addTrack(TrackKind::audio);

@@ -58,7 +58,7 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
     }
     // The AAC test looks at the source track: the composition only refers to it.
     const ExportPreset preset =
-        AacTest::isAAC(source, *track, cancel) ? ExportPreset::passthrough : ExportPreset::m4aAudio;
+        AacTest::isAAC(*track) ? ExportPreset::passthrough : ExportPreset::m4aAudio;
     const std::unique_ptr<ExportSession> session = ExportSession::create(composition, preset);
     if (!session)
         throw setUpFailed();
