@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "Platform/Core/Error.h"
 
 /// A file-system operation failed; carries the operation, the path and the system's own text. Not a
 /// `ToolError`: an item that fails with it shows the generic sentence.
-class FileSystemError : public std::runtime_error {
+class FileSystemError : public Error {
 public:
     FileSystemError(const QString &operation, const QString &path, const QString &reason)
-        : std::runtime_error(QStringLiteral("%1 %2: %3").arg(operation, path, reason).toStdString())
+        : Error(QString(), path, operation, reason)
     {
     }
     /// Builds the error from `errno` as it stands now.

@@ -1,5 +1,7 @@
 #include "Engine/Job.h"
 
+#include "Engine/ToolError.h"
+
 double JobState::progress() const
 {
     if (const auto *running = std::get_if<Running>(&m_value))
@@ -19,4 +21,16 @@ QString JobState::message() const
     if (const auto *failed = std::get_if<Failed>(&m_value))
         return failed->message;
     return {};
+}
+
+QString JobState::detail() const
+{
+    if (const auto *failed = std::get_if<Failed>(&m_value))
+        return failed->detail;
+    return {};
+}
+
+JobState JobState::failure(const std::exception_ptr &error)
+{
+    return failed(ToolError::userMessage(error), Error::describe(error));
 }

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <exception>
 #include <memory>
 #include <variant>
 
@@ -36,7 +37,13 @@ public:
     static JobState pending() { return JobState(Pending{}); }
     static JobState running(double fraction) { return JobState(Running{fraction}); }
     static JobState done(FileResult result) { return JobState(Done{std::move(result)}); }
-    static JobState failed(QString message) { return JobState(Failed{std::move(message)}); }
+    /// A failure with the sentence shown and, for the log and the failure report, everything known of it.
+    static JobState failed(QString message, QString detail = {})
+    {
+        return JobState(Failed{std::move(message), std::move(detail)});
+    }
+    /// The failed state of any exception: a ToolError's sentence (else the generic one) and its full context.
+    static JobState failure(const std::exception_ptr &error);
 
     JobState() : m_value(Pending{}) {}
 
@@ -53,6 +60,9 @@ public:
     std::optional<FileResult> result() const;
     /// The sentence of a failed item; empty in any other state.
     QString message() const;
+    /// What a failed item knows of its failure beyond the sentence (library text, file, operation); empty
+    /// in any other state or when nothing more is known.
+    QString detail() const;
 
     bool operator==(const JobState &) const = default;
 
@@ -70,6 +80,7 @@ private:
     };
     struct Failed {
         QString message;
+        QString detail;
         bool operator==(const Failed &) const = default;
     };
     using Value = std::variant<Running, Done, Failed, Pending>;

@@ -1,7 +1,9 @@
 #include "Engine/JobRunner.h"
 
+#include "Engine/FileSystemError.h"
 #include "Engine/OutputPolicy.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/Logging.h"
 
 #include <QDir>
 #include <QPointer>
@@ -12,6 +14,15 @@
 #include <atomic>
 
 namespace {
+
+// The one place where any failure of a job becomes an item's state: the sentence to show, and the whole
+// context in the state and the log. Passwords never reach an error's text, so nothing here needs masking.
+JobState loggedFailure(const std::exception_ptr &error, const QString &sourcePath)
+{
+    JobState failed = JobState::failure(error);
+    qCWarning(lcJobs).noquote() << "Job for" << sourcePath << "failed:" << failed.message() << "|" << failed.detail();
+    return failed;
+}
 
 constexpr int kPausePollMilliseconds = 150;
 
@@ -212,9 +223,9 @@ void JobRunner::runBatch(quint64 generation)
     try {
         m_batch->staging = OutputPolicy::makeStagingDirectory();
     } catch (...) {
-        const QString message = ToolError::userMessage(std::current_exception());
+        const JobState failed = loggedFailure(std::current_exception(), QStringLiteral("the staging folder"));
         for (Item &item : m_items)
-            item.state = JobState::failed(message);
+            item.state = failed;
         Q_EMIT itemsChanged();
         m_batch.reset();
         setRunning(false);
@@ -309,7 +320,9 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     const quint64 generation = m_batch->generation;
     const QString folder = QDir(m_batch->staging.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkpath(folder)) {
-        setState(id, JobState::failed(ToolError::genericMessage()));
+        setState(id, loggedFailure(std::make_exception_ptr(FileSystemError(QStringLiteral("make the job's folder"),
+                                                                           folder, QStringLiteral("mkpath failed"))),
+                                   job->source().url.toLocalFile()));
         QMetaObject::invokeMethod(this, [this, generation, finished = std::move(finished)] {
             if (isCurrent(generation))
                 finished();
@@ -342,15 +355,16 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
         }, Qt::QueuedConnection);
     };
 
-    m_pool.start([job, folder, progress, token, id, complete] {
+    const QString sourcePath = job->source().url.toLocalFile();
+    m_pool.start([job, folder, progress, token, id, complete, sourcePath] {
         try {
             const JobOutput output = job->run(QUrl::fromLocalFile(folder), progress, token);
             complete([id, output](JobRunner &runner) { runner.jobReturned(id, output); });
         } catch (const Cancelled &) {
             complete([](JobRunner &) {});
         } catch (...) {
-            const QString message = ToolError::userMessage(std::current_exception());
-            complete([id, message](JobRunner &runner) { runner.jobFailed(id, message); });
+            const JobState failed = loggedFailure(std::current_exception(), sourcePath);
+            complete([id, failed](JobRunner &runner) { runner.setState(id, failed); });
         }
     });
 }
@@ -359,11 +373,6 @@ void JobRunner::jobReturned(const QUuid &id, const JobOutput &output)
 {
     m_batch->staged.append({id, output});
     setState(id, JobState::running(1.0));
-}
-
-void JobRunner::jobFailed(const QUuid &id, const QString &message)
-{
-    setState(id, JobState::failed(message));
 }
 
 void JobRunner::rollBack()
@@ -401,7 +410,7 @@ void JobRunner::finalizeOutputs()
             const QUrl destination = OutputPolicy::finalize(output.url, QDateTime::currentDateTime());
             setState(id, JobState::done(FileResult{destination, output.byteSize}));
         } catch (...) {
-            setState(id, JobState::failed(ToolError::userMessage(std::current_exception())));
+            setState(id, loggedFailure(std::current_exception(), output.url.toLocalFile()));
         }
     }
 }

@@ -99,7 +99,6 @@ private:
     void laneReturned();
     void runOne(const JobPtr &job, std::function<void()> finished);
     void jobReturned(const QUuid &id, const JobOutput &output);
-    void jobFailed(const QUuid &id, const QString &message);
     void rollBack();
     void finishBatch();
     void finalizeOutputs();

@@ -1,7 +1,19 @@
 #include "Engine/ToolError.h"
 
 ToolError::ToolError(QString userMessage, std::optional<QString> detail)
-    : m_userMessage(std::move(userMessage)), m_detail(std::move(detail)), m_what(m_userMessage.toStdString())
+    : Error(QString(), QString(), QString(), detail.value_or(QString()), userMessage.toStdString()),
+      m_userMessage(std::move(userMessage))
+{
+}
+
+ToolError::ToolError(QString userMessage, const Error &cause)
+    : Error(cause.stage(), cause.path(), cause.operation(), cause.detail(), userMessage.toStdString()),
+      m_userMessage(std::move(userMessage))
+{
+}
+
+ToolError::ToolError(QString userMessage, const std::exception &cause)
+    : ToolError(std::move(userMessage), QString::fromUtf8(cause.what()))
 {
 }
 

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "Platform/Core/Error.h"
+
 #include <QString>
 
 #include <exception>
 #include <optional>
-#include <string>
 
 /// The one error tools throw for expected failures. `userMessage` is a whole sentence shown as it stands;
-/// `detail` keeps the library's or helper program's own text and is never part of what an item shows.
-class ToolError : public std::exception {
+/// the context it inherits (stage, path, operation, detail) keeps the library's or helper program's own text
+/// for the log and the failure report, and is never part of what an item shows.
+class ToolError : public Error {
 public:
     explicit ToolError(QString userMessage, std::optional<QString> detail = std::nullopt);
+    /// The sentence, carrying everything `cause` knows (its stage, path, operation and detail).
+    ToolError(QString userMessage, const Error &cause);
+    /// The sentence, with `cause.what()` as the detail.
+    ToolError(QString userMessage, const std::exception &cause);
 
     const QString &userMessage() const { return m_userMessage; }
-    const std::optional<QString> &detail() const { return m_detail; }
-    const char *what() const noexcept override { return m_what.c_str(); }
 
     /// The sentence an item or a result view shows for any error: a ToolError's own sentence, otherwise
     /// "Something went wrong with this file.".
@@ -24,6 +28,4 @@ public:
 
 private:
     QString m_userMessage;
-    std::optional<QString> m_detail;
-    std::string m_what;
 };

@@ -268,8 +268,11 @@ TEST_F(JobRunnerTest, FailuresShowTheirSentenceAndNeverStopTheBatch)
     m_runner->start({job(tool), job(system), gated(QStringLiteral("Fine"), JobClass::heavy, nullptr)});
     ASSERT_TRUE(waitForEnd());
 
-    EXPECT_EQ(item(0).state, JobState::failed(QStringLiteral("Couldn't finish the trimmed video.")));
-    EXPECT_EQ(item(1).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    // The sentence is what the item shows; the detail stays in the state for the failure report.
+    EXPECT_EQ(item(0).state, JobState::failed(QStringLiteral("Couldn't finish the trimmed video."),
+                                              QStringLiteral("Encoder exploded")));
+    EXPECT_EQ(item(1).state, JobState::failed(QStringLiteral("Something went wrong with this file."),
+                                              QStringLiteral("Writing (/x): Permission denied")));
     EXPECT_TRUE(item(2).state.isDone());
     EXPECT_EQ(m_runner->failureCount(), 2);
     EXPECT_EQ(m_runner->successCount(), 1);
@@ -355,7 +358,8 @@ TEST_F(JobRunnerTest, FailedMoveFailsOnlyThatItem)
     OutputPolicy::setBaseDirectoryOverride(writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/results"));
     m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr)});
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(item(0).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    EXPECT_EQ(item(0).state.message(), QStringLiteral("Something went wrong with this file."));
+    EXPECT_FALSE(item(0).state.detail().isEmpty());
     EXPECT_TRUE(m_runner->isFinished());
     EXPECT_TRUE(stagingFolders().isEmpty());
 }
@@ -367,7 +371,8 @@ TEST_F(JobRunnerTest, StagingFailureFailsEveryItem)
     m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr), gated(QStringLiteral("B"), JobClass::heavy, nullptr)});
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_runner->failureCount(), 2);
-    EXPECT_EQ(item(1).state, JobState::failed(QStringLiteral("Something went wrong with this file.")));
+    EXPECT_EQ(item(1).state.message(), QStringLiteral("Something went wrong with this file."));
+    EXPECT_FALSE(item(1).state.detail().isEmpty());
     EXPECT_FALSE(m_runner->isFinished());
     EXPECT_FALSE(m_runner->batchFinishedAt().has_value());
     EXPECT_TRUE(m_log->startedJobs().isEmpty());

@@ -38,4 +38,20 @@ TEST(ToolError, MessageForAnyError)
     EXPECT_STREQ(error.what(), "Couldn't finish the trimmed video.");
 }
 
+TEST(JobState, FailureKeepsTheSentenceAndTheWholeContext)
+{
+    const FileSystemError cause(QStringLiteral("write output"), QStringLiteral("/r/a.mp4"), QStringLiteral("No space left"));
+    const JobState wrapped = JobState::failure(std::make_exception_ptr(ToolError(QStringLiteral("Couldn't finish."), cause)));
+    EXPECT_EQ(wrapped.message(), QStringLiteral("Couldn't finish."));
+    EXPECT_EQ(wrapped.detail(), QStringLiteral("write output (/r/a.mp4): No space left"));
+
+    const JobState bare = JobState::failure(std::make_exception_ptr(cause));
+    EXPECT_EQ(bare.message(), ToolError::genericMessage());
+    EXPECT_EQ(bare.detail(), QStringLiteral("write output (/r/a.mp4): No space left"));
+
+    const JobState plain = JobState::failure(std::make_exception_ptr(std::runtime_error("bad_alloc-ish")));
+    EXPECT_EQ(plain.detail(), QStringLiteral("bad_alloc-ish"));
+    EXPECT_TRUE(JobState::running(0.5).detail().isEmpty());
+}
+
 } // namespace

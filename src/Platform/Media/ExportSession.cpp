@@ -119,7 +119,7 @@ void ExportSession::Private::work(const std::function<void()> &completion)
             if (cancel.isCancelled())
                 setStatus(ExportStatus::cancelled);
             else
-                setStatus(ExportStatus::failed, QStringLiteral("%1: %2").arg(failure.operation(), failure.reason()));
+                setStatus(ExportStatus::failed, QStringLiteral("%1: %2").arg(failure.operation(), failure.detail()));
         } catch (const std::exception &failure) {
             setStatus(cancel.isCancelled() ? ExportStatus::cancelled : ExportStatus::failed,
                       QString::fromLocal8Bit(failure.what()));

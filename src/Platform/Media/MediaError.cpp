@@ -1,7 +1,25 @@
 #include "Platform/Media/MediaError.h"
 
+namespace {
+
+QString stageName(MediaError::Stage stage)
+{
+    switch (stage) {
+    case MediaError::Stage::open:
+        return QStringLiteral("open");
+    case MediaError::Stage::read:
+        return QStringLiteral("read");
+    case MediaError::Stage::write:
+        return QStringLiteral("write");
+    case MediaError::Stage::filter:
+        return QStringLiteral("filter");
+    }
+    return {};
+}
+
+} // namespace
+
 MediaError::MediaError(Stage stage, QString path, QString operation, QString reason)
-    : std::runtime_error(QStringLiteral("%1 (%2): %3").arg(operation, path, reason).toStdString()),
-      m_stage(stage), m_path(std::move(path)), m_operation(std::move(operation)), m_reason(std::move(reason))
+    : Error(stageName(stage), std::move(path), std::move(operation), std::move(reason)), m_mediaStage(stage)
 {
 }

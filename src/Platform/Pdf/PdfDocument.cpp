@@ -9,22 +9,19 @@
 #include <algorithm>
 
 PdfError::PdfError(QString path, QString operation, QString reason)
-    : std::runtime_error(QStringLiteral("%1 %2: %3").arg(operation, path, reason).toStdString()),
-      m_path(std::move(path)),
-      m_operation(std::move(operation)),
-      m_reason(std::move(reason))
+    : Error(QString(), std::move(path), std::move(operation), std::move(reason))
 {
 }
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPdf, "pellovane.pdf", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcPoppler, "pellovane.pdf.poppler", QtWarningMsg)
 
 // Poppler reports every parse problem and wrong password on its own; those are expected here and become
 // PdfError or a false `unlock`, so they go to a debug category that is off by default.
 void routePopplerMessages(const QString &message, const QVariant &)
 {
-    qCDebug(lcPdf).noquote() << message;
+    qCDebug(lcPoppler).noquote() << message;
 }
 
 void installPopplerMessageRoute()

@@ -1,26 +1,18 @@
 #pragma once
 
+#include "Platform/Core/Error.h"
+
 #include <QImage>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 /// A PDF read or render failure, with the file, the operation and the library's own reason.
-class PdfError : public std::runtime_error {
+class PdfError : public Error {
 public:
     PdfError(QString path, QString operation, QString reason);
-
-    const QString &path() const { return m_path; }
-    const QString &operation() const { return m_operation; }
-    const QString &reason() const { return m_reason; }
-
-private:
-    QString m_path;
-    QString m_operation;
-    QString m_reason;
 };
 
 /// One PDF file opened read-only for inspection and rendering; the file on disk is never changed.

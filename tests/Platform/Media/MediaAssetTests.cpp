@@ -112,9 +112,9 @@ TEST_F(MediaAssetFailures, UnreadableFilesThrowMediaErrorAtOpen)
             MediaAsset::open(file, CancelToken::none());
             ADD_FAILURE() << "opened";
         } catch (const MediaError &error) {
-            EXPECT_EQ(error.stage(), MediaError::Stage::open);
+            EXPECT_EQ(error.mediaStage(), MediaError::Stage::open);
             EXPECT_EQ(error.path(), file);
-            EXPECT_FALSE(error.reason().isEmpty());
+            EXPECT_FALSE(error.detail().isEmpty());
         }
     }
 }

@@ -125,7 +125,7 @@ TEST_F(PcmDecodingTest, RefusesUnknownExtensionsAndExistingFiles)
         PcmDecoding::decodeToFile(source, 0, path(QStringLiteral("out.ogg")), {}, CancelToken::none());
         ADD_FAILURE() << "wrote an unknown container";
     } catch (const MediaError &error) {
-        EXPECT_EQ(error.stage(), MediaError::Stage::write);
+        EXPECT_EQ(error.mediaStage(), MediaError::Stage::write);
     }
     const QString existing = writeFile(QStringLiteral("taken.wav"), "keep me");
     EXPECT_THROW(PcmDecoding::decodeToFile(source, 0, existing, {}, CancelToken::none()), MediaError);
@@ -145,7 +145,7 @@ TEST_F(PcmDecodingTest, UnreadableSourcesAreReadFailures)
             PcmDecoding::decodeToFile(source, 0, output, {}, CancelToken::none());
             ADD_FAILURE() << "decoded";
         } catch (const MediaError &error) {
-            EXPECT_NE(error.stage(), MediaError::Stage::write);
+            EXPECT_NE(error.mediaStage(), MediaError::Stage::write);
         }
         EXPECT_FALSE(QFile::exists(output));
     }

@@ -191,7 +191,7 @@ TEST_F(ConvertAudioTest, FileWithoutAudioFailsWithItsSentenceAndWritesNothing)
             ADD_FAILURE() << "no error for " << AudioConvertFormats::toString(format).toStdString();
         } catch (const ToolError &error) {
             EXPECT_EQ(error.userMessage(), QStringLiteral("This file has no audio to convert."));
-            EXPECT_FALSE(error.detail());
+            EXPECT_TRUE(error.detail().isEmpty());
         }
     }
     EXPECT_TRUE(QDir(staging()).isEmpty());

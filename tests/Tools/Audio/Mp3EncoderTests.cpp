@@ -153,7 +153,7 @@ TEST_F(Mp3EncoderTest, MissingLameFailsAtOnceWithItsSentence)
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("MP3 needs Pellovane's LAME helper, which isn't installed yet."));
-        EXPECT_FALSE(error.detail());
+        EXPECT_TRUE(error.detail().isEmpty());
     }
     EXPECT_TRUE(temporaryWavs().isEmpty());
     EXPECT_TRUE(QDir(staging()).isEmpty());
@@ -180,8 +180,8 @@ TEST_F(Mp3EncoderTest, LameFailureShowsItsSentenceWithTheProgramsErrorOutput)
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't write the MP3 file."));
-        ASSERT_TRUE(error.detail());
-        EXPECT_EQ(error.detail()->trimmed(), QStringLiteral("Unsupported sample rate"));
+        ASSERT_FALSE(error.detail().isEmpty());
+        EXPECT_EQ(error.detail().trimmed(), QStringLiteral("Unsupported sample rate"));
     }
     EXPECT_TRUE(temporaryWavs().isEmpty());
     for (const double value : progress.values)

@@ -69,7 +69,7 @@ protected:
             ADD_FAILURE() << "no error, expected " << sentence.toStdString();
         } catch (const ToolError &error) {
             EXPECT_EQ(error.userMessage(), sentence);
-            EXPECT_FALSE(error.detail());
+            EXPECT_TRUE(error.detail().isEmpty());
         }
         EXPECT_TRUE(QDir(staging()).isEmpty());
     }

@@ -163,8 +163,8 @@ TEST_F(WebPEncoderTest, failingHelperReportsItsMessageAndLeavesNoHandOff)
         FAIL() << "expected a ToolError";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't write the WebP file."));
-        ASSERT_TRUE(error.detail());
-        EXPECT_TRUE(error.detail()->contains(QStringLiteral("Could not process file")));
+        ASSERT_FALSE(error.detail().isEmpty());
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("Could not process file")));
     }
     EXPECT_TRUE(handOffFiles().isEmpty());
 }

@@ -103,7 +103,7 @@ TEST_P(ExportDriverFailure, BecomesTheProcessorsSentenceWithTheErrorAsDetail)
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), sentence);
-        EXPECT_EQ(error.detail(), GetParam().error);
+        EXPECT_EQ(error.detail(), GetParam().error.value_or(QString()));
     }
 }
 
@@ -168,9 +168,9 @@ TEST_F(ExportDriverWithSession, AFailedRealExportCarriesFfmpegsText)
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), sentence);
-        ASSERT_TRUE(error.detail());
-        EXPECT_TRUE(error.detail()->contains(QStringLiteral("No such file or directory")))
-            << error.detail()->toStdString();
+        ASSERT_FALSE(error.detail().isEmpty());
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("No such file or directory")))
+            << error.detail().toStdString();
     }
 }
 

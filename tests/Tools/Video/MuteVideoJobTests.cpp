@@ -115,8 +115,8 @@ TEST_F(MuteTest, APictureMpeg4CannotHoldFailsWithTheFinishSentence)
         FAIL() << "the mute succeeded";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Couldn't finish the muted video."));
-        ASSERT_TRUE(error.detail());
-        EXPECT_FALSE(error.detail()->isEmpty());
+        ASSERT_FALSE(error.detail().isEmpty());
+        EXPECT_FALSE(error.detail().isEmpty());
     }
     EXPECT_TRUE(QDir(staging()).isEmpty());
 }

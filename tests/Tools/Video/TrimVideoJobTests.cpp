@@ -210,8 +210,8 @@ TEST_F(TrimTest, AFailedExportGivesTheFinishSentenceWithFfmpegsText)
         FAIL() << "the trim succeeded";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Couldn't finish the trimmed video."));
-        ASSERT_TRUE(error.detail());
-        EXPECT_FALSE(error.detail()->isEmpty());
+        ASSERT_FALSE(error.detail().isEmpty());
+        EXPECT_FALSE(error.detail().isEmpty());
     }
     EXPECT_TRUE(QDir(staging()).isEmpty()); // the failed export left nothing behind
 }

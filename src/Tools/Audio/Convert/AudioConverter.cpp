@@ -78,8 +78,8 @@ void AudioConverter::convertPCM(const MediaAsset &asset, const MediaTrack &track
         PcmDecoding::decodeToFile(asset.path(), track.index, to, progress, cancel);
     } catch (const MediaError &error) {
         // A file that cannot be written is the system's failure; anything on the reading side is this audio's.
-        if (error.stage() == MediaError::Stage::write)
+        if (error.mediaStage() == MediaError::Stage::write)
             throw;
-        throw ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.reason());
+        throw ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.detail());
     }
 }

@@ -35,7 +35,7 @@ MediaReader::AudioSettings settingsFor(const MediaTrack &track)
 
 ToolError unreadable(const MediaError &error)
 {
-    return ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.reason());
+    return ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.detail());
 }
 
 void write(const QList<Piece> &pieces, const MediaReader::AudioSettings &settings, double duration,

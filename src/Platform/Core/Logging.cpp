@@ -1,0 +1,8 @@
+#include "Platform/Core/Logging.h"
+
+Q_LOGGING_CATEGORY(lcJobs, "pellovane.jobs")
+Q_LOGGING_CATEGORY(lcMedia, "pellovane.media")
+Q_LOGGING_CATEGORY(lcImaging, "pellovane.imaging")
+Q_LOGGING_CATEGORY(lcPdf, "pellovane.pdf")
+Q_LOGGING_CATEGORY(lcCache, "pellovane.cache")
+Q_LOGGING_CATEGORY(lcHelpers, "pellovane.helpers")

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// One logging category per area, so a user or a developer can turn on exactly the trail they need
+// (QT_LOGGING_RULES="pellovane.media.debug=true"). Failures are logged as warnings with their detail.
+Q_DECLARE_LOGGING_CATEGORY(lcJobs)    // pellovane.jobs: the runner, outputs, moves
+Q_DECLARE_LOGGING_CATEGORY(lcMedia)   // pellovane.media: reading, composing and exporting media
+Q_DECLARE_LOGGING_CATEGORY(lcImaging) // pellovane.imaging: reading and writing images, metadata
+Q_DECLARE_LOGGING_CATEGORY(lcPdf)     // pellovane.pdf: opening, rendering and writing PDFs
+Q_DECLARE_LOGGING_CATEGORY(lcCache)   // pellovane.cache: thumbnails, waveforms
+Q_DECLARE_LOGGING_CATEGORY(lcHelpers) // pellovane.helpers: child programs (lame, cwebp, whisper-cli)
