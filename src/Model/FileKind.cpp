@@ -79,11 +79,6 @@ QString fallbackSymbol(FileKind kind)
     return {};
 }
 
-Palette::FileTint tint(FileKind kind)
-{
-    return static_cast<Palette::FileTint>(static_cast<int>(kind));
-}
-
 const QStringList &documentExtensions()
 {
     static const QStringList extensions{QStringLiteral("txt"),  QStringLiteral("text"),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DesignSystem/Tokens/Palette.h"
 
 #include <QList>
 #include <QString>
@@ -27,9 +26,6 @@ std::optional<FileKind> fromString(const QString &rawValue);
 QString label(FileKind kind, int count);
 /// Symbol name a row shows when the file has no thumbnail.
 QString fallbackSymbol(FileKind kind);
-/// The palette's file tint at the kind's position.
-Palette::FileTint tint(FileKind kind);
-
 /// Lower-case extensions that are documents whatever their content type.
 const QStringList &documentExtensions();
 

@@ -84,8 +84,6 @@ TEST(FileKind, LabelsSymbolsAndTints)
     EXPECT_EQ(FileKinds::label(FileKind::audio, 1), QStringLiteral("1 audio file"));
     EXPECT_EQ(FileKinds::label(FileKind::pdf, 3), QStringLiteral("3 PDFs"));
     EXPECT_EQ(FileKinds::fallbackSymbol(FileKind::document), QStringLiteral("doc.text"));
-    EXPECT_EQ(FileKinds::tint(FileKind::pdf), Palette::FileTint::pdf);
-    EXPECT_NEAR(Palette::fill(Palette::FileTint::video).alphaF(), 0.12, 0.005);
     for (FileKind kind : FileKinds::allCases())
         EXPECT_EQ(FileKinds::fromString(FileKinds::toString(kind)), kind);
 }

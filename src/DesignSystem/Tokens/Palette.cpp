@@ -2,6 +2,23 @@
 
 namespace Palette {
 
+FileTint tint(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::video:
+        return FileTint::video;
+    case FileKind::audio:
+        return FileTint::audio;
+    case FileKind::image:
+        return FileTint::image;
+    case FileKind::pdf:
+        return FileTint::pdf;
+    case FileKind::document:
+        return FileTint::document;
+    }
+    return FileTint::document;
+}
+
 QColor base(FileTint tint, Appearance appearance)
 {
     const bool dark = appearance == Appearance::dark;

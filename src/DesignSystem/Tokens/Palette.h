@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/FileKind.h"
+
 #include <QColor>
 
 /// Named colours of the design, each with a light and a dark variant.
@@ -9,6 +11,9 @@ enum class Appearance { light, dark };
 
 /// One tint per file kind, in the order video, audio, image, pdf, document.
 enum class FileTint { video, audio, image, pdf, document };
+
+/// The tint a file kind is shown with.
+FileTint tint(FileKind kind);
 
 /// The tint's own colour: indigo, pink, teal, red and gray.
 QColor base(FileTint tint, Appearance appearance = Appearance::light);

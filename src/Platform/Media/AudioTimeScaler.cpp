@@ -1,7 +1,7 @@
 #include "Platform/Media/AudioTimeScaler.h"
 
 #include "Platform/Media/MediaError.h"
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 
 extern "C" {
 #include <libavfilter/buffersink.h>

@@ -1,8 +1,8 @@
 #include "Platform/Media/ExportSession.h"
 
 #include "Platform/Core/CancelToken.h"
-#include "Platform/Media/ComposedTrackWriters.h"
-#include "Platform/Media/ExportPipeline.h"
+#include "Platform/Media/Internal/ComposedTrackWriters.h"
+#include "Platform/Media/Internal/ExportPipeline.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"

@@ -1,6 +1,6 @@
 #include "Platform/Media/MediaAsset.h"
 
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 
 MediaAsset::MediaAsset(std::shared_ptr<const Private> d) : d(std::move(d)) {}
 MediaAsset::MediaAsset(const MediaAsset &) = default;

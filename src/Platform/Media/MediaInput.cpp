@@ -1,4 +1,4 @@
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 
 extern "C" {
 #include <libavutil/display.h>

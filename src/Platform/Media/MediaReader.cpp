@@ -1,8 +1,8 @@
 #include "Platform/Media/MediaReader.h"
 
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 #include "Platform/Media/ToneMap.h"
-#include "Platform/Media/VideoFilterPipeline.h"
+#include "Platform/Media/Internal/VideoFilterPipeline.h"
 
 extern "C" {
 #include <libavutil/opt.h>

@@ -1,6 +1,6 @@
 #include "Platform/Media/MediaSample.h"
 
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>

@@ -1,10 +1,10 @@
 #include "Platform/Media/MediaWriter.h"
 
 #include "Platform/Core/CancelToken.h"
-#include "Platform/Media/AudioEncoder.h"
-#include "Platform/Media/ExportMuxer.h"
-#include "Platform/Media/MediaInternals.h"
-#include "Platform/Media/VideoEncoder.h"
+#include "Platform/Media/Internal/AudioEncoder.h"
+#include "Platform/Media/Internal/ExportMuxer.h"
+#include "Platform/Media/Internal/MediaInternals.h"
+#include "Platform/Media/Internal/VideoEncoder.h"
 
 #include <variant>
 #include <vector>

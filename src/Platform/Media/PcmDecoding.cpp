@@ -1,6 +1,6 @@
 #include "Platform/Media/PcmDecoding.h"
 
-#include "Platform/Media/MediaInternals.h"
+#include "Platform/Media/Internal/MediaInternals.h"
 
 #include <QFileInfo>
 

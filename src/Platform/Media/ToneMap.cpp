@@ -1,7 +1,7 @@
 #include "Platform/Media/ToneMap.h"
 
-#include "Platform/Media/MediaInternals.h"
-#include "Platform/Media/VideoFilterPipeline.h"
+#include "Platform/Media/Internal/MediaInternals.h"
+#include "Platform/Media/Internal/VideoFilterPipeline.h"
 
 extern "C" {
 #include <libavutil/pixdesc.h>

@@ -1,7 +1,7 @@
-#include "Platform/Media/ComposedTrackWriters.h"
+#include "Platform/Media/Internal/ComposedTrackWriters.h"
 
 #include "Platform/Core/CancelToken.h"
-#include "Platform/Media/ExportMuxer.h"
+#include "Platform/Media/Internal/ExportMuxer.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaReader.h"
 #include "Support/ExternalTools.h"

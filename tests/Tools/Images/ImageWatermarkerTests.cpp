@@ -6,7 +6,7 @@
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
 #include "ImageToolTestSupport.h"
-#include "Tools/Video/Watermark/WatermarkGraphics.h"
+#include "Tools/Shared/WatermarkGraphics.h"
 
 #include <QDir>
 #include <QFile>

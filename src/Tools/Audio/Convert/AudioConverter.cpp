@@ -6,10 +6,10 @@
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/PcmDecoding.h"
-#include "Tools/Audio/AacTest.h"
+#include "Tools/Shared/AacCheck.h"
 #include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include <memory>
 
@@ -49,7 +49,7 @@ void AudioConverter::convertM4A(const MediaAsset &asset, const MediaTrack &track
                                 const ProgressCallback &progress, const CancelToken &cancel) const
 {
     std::unique_ptr<ExportSession> session;
-    if (AacTest::isAAC(track)) {
+    if (AacCheck::isAAC(track)) {
         // Only the audio track goes into the composition, so a video's AAC sound comes out audio-only.
         Composition composition;
         CompositionTrack *audio = composition.addTrack(TrackKind::audio);

@@ -4,10 +4,10 @@
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Audio/AacTest.h"
+#include "Tools/Shared/AacCheck.h"
 #include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include <memory>
 
@@ -58,7 +58,7 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
     }
     // The AAC test looks at the source track: the composition only refers to it.
     const ExportPreset preset =
-        AacTest::isAAC(*track) ? ExportPreset::passthrough : ExportPreset::m4aAudio;
+        AacCheck::isAAC(*track) ? ExportPreset::passthrough : ExportPreset::m4aAudio;
     const std::unique_ptr<ExportSession> session = ExportSession::create(composition, preset);
     if (!session)
         throw setUpFailed();

@@ -5,7 +5,7 @@
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Tools/Images/ImageEncoder.h"
-#include "Tools/Video/Watermark/WatermarkGraphics.h"
+#include "Tools/Shared/WatermarkGraphics.h"
 
 #include <QColorSpace>
 #include <QPainter>

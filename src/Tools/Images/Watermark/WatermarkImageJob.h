@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Job.h"
-#include "Tools/Video/Watermark/WatermarkDescription.h"
+#include "Tools/Shared/WatermarkDescription.h"
 
 /// Watermarks one picture with a copy of the WatermarkSpec it was made with (tool "image.watermark"). Light.
 class WatermarkImageJob : public BasicJob {

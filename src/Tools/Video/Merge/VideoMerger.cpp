@@ -7,7 +7,7 @@
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/ToneMap.h"
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include <QFile>
 #include <QFileInfo>

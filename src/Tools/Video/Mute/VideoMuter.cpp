@@ -6,7 +6,7 @@
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include <QFile>
 #include <QFileInfo>

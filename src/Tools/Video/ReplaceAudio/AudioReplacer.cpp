@@ -5,7 +5,7 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Tools/Video/Color/VideoColor.h"
-#include "Tools/Video/ExportDriver.h"
-#include "Tools/Video/Watermark/WatermarkGraphics.h"
+#include "Tools/Shared/ExportDriver.h"
+#include "Tools/Shared/WatermarkGraphics.h"
 
 #include <QFile>
 #include <QFileInfo>

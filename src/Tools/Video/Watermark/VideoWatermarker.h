@@ -2,7 +2,7 @@
 
 #include "Engine/Job.h"
 #include "Platform/Media/Composition.h"
-#include "Tools/Video/Watermark/WatermarkDescription.h"
+#include "Tools/Shared/WatermarkDescription.h"
 
 #include <QList>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Job.h"
-#include "Tools/Video/Watermark/WatermarkDescription.h"
+#include "Tools/Shared/WatermarkDescription.h"
 
 /// Burns a watermark into one video, writing "<name> watermarked.mp4" into the staging folder. A heavy job.
 class WatermarkVideoJob final : public BasicJob {

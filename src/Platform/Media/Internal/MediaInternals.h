@@ -5,7 +5,7 @@
 // this layer (it pulls in FFmpeg's headers).
 
 #include "Platform/Core/CancelToken.h"
-#include "Platform/Media/FfmpegHandles.h"
+#include "Platform/Media/Internal/FfmpegHandles.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"

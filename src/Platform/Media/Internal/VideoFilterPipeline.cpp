@@ -1,4 +1,4 @@
-#include "Platform/Media/VideoFilterPipeline.h"
+#include "Platform/Media/Internal/VideoFilterPipeline.h"
 
 #include "Platform/Media/MediaError.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Media/VideoEncoder.h"
+#include "Platform/Media/Internal/VideoEncoder.h"
 
 #include "Platform/Media/MediaError.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/Media/AudioEncoder.h"
+#include "Platform/Media/Internal/AudioEncoder.h"
 
 #include "Platform/Media/MediaError.h"
 

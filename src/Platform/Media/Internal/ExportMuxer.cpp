@@ -1,4 +1,4 @@
-#include "Platform/Media/ExportMuxer.h"
+#include "Platform/Media/Internal/ExportMuxer.h"
 
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/MediaError.h"

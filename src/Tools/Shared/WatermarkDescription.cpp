@@ -1,4 +1,4 @@
-#include "Tools/Video/Watermark/WatermarkDescription.h"
+#include "Tools/Shared/WatermarkDescription.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Tools/Video/Watermark/WatermarkGraphics.h"
+#include "Tools/Shared/WatermarkGraphics.h"
 
 #include "Platform/Imaging/ImageFile.h"
 

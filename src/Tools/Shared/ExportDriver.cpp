@@ -1,4 +1,4 @@
-#include "Tools/Video/ExportDriver.h"
+#include "Tools/Shared/ExportDriver.h"
 
 #include "Platform/Media/ExportSession.h"
 

@@ -1,11 +1,11 @@
-#include "Platform/Media/ComposedTrackWriters.h"
+#include "Platform/Media/Internal/ComposedTrackWriters.h"
 
 #include "Platform/Core/CancelToken.h"
-#include "Platform/Media/AudioEncoder.h"
-#include "Platform/Media/ExportMuxer.h"
+#include "Platform/Media/Internal/AudioEncoder.h"
+#include "Platform/Media/Internal/ExportMuxer.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Platform/Media/MediaInternals.h"
-#include "Platform/Media/VideoEncoder.h"
+#include "Platform/Media/Internal/MediaInternals.h"
+#include "Platform/Media/Internal/VideoEncoder.h"
 
 #include <cmath>
 

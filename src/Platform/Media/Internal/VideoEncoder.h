@@ -2,7 +2,7 @@
 
 // Private to Platform/Media: include only from this layer's .cpp files (pulls in FFmpeg).
 
-#include "Platform/Media/FfmpegHandles.h"
+#include "Platform/Media/Internal/FfmpegHandles.h"
 #include "Platform/Media/MediaWriterSettings.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // A libavfilter graph for pictures: buffer source → `chain` → buffer sink, built from the first frame and
 // rebuilt when the picture size or format changes. Internal to Platform/Media (include from .cpp only).
 
-#include "Platform/Media/FfmpegHandles.h"
+#include "Platform/Media/Internal/FfmpegHandles.h"
 
 #include <QString>
 

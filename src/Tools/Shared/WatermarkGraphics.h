@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/Video/Watermark/WatermarkDescription.h"
+#include "Tools/Shared/WatermarkDescription.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,12 +1,12 @@
-#include "Tools/Audio/AacTest.h"
+#include "Tools/Shared/AacCheck.h"
 
 #include "Platform/Media/MediaTrack.h"
 
-namespace AacTest {
+namespace AacCheck {
 
 bool isAAC(const MediaTrack &track)
 {
     return track.codecName == QStringLiteral("aac") && track.profileName == QStringLiteral("LC");
 }
 
-} // namespace AacTest
+} // namespace AacCheck
