@@ -7,10 +7,26 @@ function(pv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# pv_add_layer(<name> [DIRS dir...] [EXCLUDE regex] [LINKS lib...])
-# DIRS defaults to the calling folder.
+# The sources are globbed, and CMake 3.25's Ninja generator makes moc's step depend on its settings only
+# order-only: a header added to a library moc already ran for would never reach moc. Configuring runs again
+# whenever a glob changes, so this is the moment to drop the step's stamp and make moc run once more.
+function(pv_rerun_moc_when_sources_change target sources)
+  set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT previous STREQUAL sources)
+    file(WRITE "${list_file}" "${sources}")
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+  endif()
+endfunction()
+
+# pv_add_layer(<name> [DIRS dir...] [EXCLUDE regex] [LINKS lib...] [PRIVATE_LINKS lib...])
+# DIRS defaults to the calling folder. LINKS are our layers and Qt, whose types appear in the layer's headers;
+# PRIVATE_LINKS are the third-party libraries behind the layer, whose headers the layers above never see.
 function(pv_add_layer name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -33,7 +49,8 @@ function(pv_add_layer name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PELLOVANE_SOURCE_ROOT}")
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS POINTERHOLDER_TRANSITION=4)
+  pv_rerun_moc_when_sources_change(${name} "${sources}")
   pv_warnings(${name})
 endfunction()

@@ -1,6 +1,6 @@
 #include "Platform/Imaging/HeifDecoder.h"
 
-#include "Platform/Imaging/HeifHandles.h"
+#include "Platform/Imaging/Internal/HeifHandles.h"
 
 #include <QColorSpace>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Platform/Imaging/HeifEncoder.h"
 
-#include "Platform/Imaging/HeifHandles.h"
+#include "Platform/Imaging/Internal/HeifHandles.h"
 #include "Platform/Imaging/ImagingError.h"
 
 #include <QColorSpace>

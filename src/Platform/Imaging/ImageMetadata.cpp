@@ -1,6 +1,6 @@
 #include "Platform/Imaging/ImageMetadata.h"
 
-#include "Platform/Imaging/ExivSetup.h"
+#include "Platform/Imaging/Internal/ExivSetup.h"
 #include "Platform/Imaging/ImagingError.h"
 
 #include <exiv2/exiv2.hpp>

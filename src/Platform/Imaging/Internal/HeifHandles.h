@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to Platform/Imaging: owners of libheif's C objects. Include only from this folder's .cpp files.
+// Owners of libheif's C objects.
 
 #include <libheif/heif.h>
 

@@ -1,4 +1,4 @@
-#include "Platform/Imaging/ExivSetup.h"
+#include "Platform/Imaging/Internal/ExivSetup.h"
 
 #include <exiv2/exiv2.hpp>
 
