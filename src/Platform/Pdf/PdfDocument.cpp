@@ -7,11 +7,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-
-PdfError::PdfError(QString path, QString operation, QString reason)
-    : Error(QString(), std::move(path), std::move(operation), std::move(reason))
-{
-}
+#include <cmath>
 
 namespace {
 
@@ -119,4 +115,55 @@ QImage PdfDocument::renderPage(int index, const QSize &targetSize) const
     if (image.width() > targetSize.width() || image.height() > targetSize.height())
         image = image.scaled(targetSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+QImage PdfDocument::renderPage(int index, double scale, PdfPageBackground background) const
+{
+    const QString operation = QStringLiteral("render");
+    if (!(scale > 0) || !std::isfinite(scale))
+        throw PdfError(d->path, operation, QStringLiteral("the scale %1 is not above 0").arg(scale));
+    const std::unique_ptr<Poppler::Page> page = d->page(index, operation);
+    const QSizeF points = page->pageSizeF();
+    if (!(points.width() > 0) || !(points.height() > 0))
+        throw PdfError(d->path, operation, QStringLiteral("page %1 has no size").arg(index));
+    // std::round rounds halves away from zero.
+    const double width = std::max(std::round(points.width() * scale), 1.0);
+    const double height = std::max(std::round(points.height() * scale), 1.0);
+    if (width * height > double(kMaxRenderPixels))
+        throw PdfError(d->path, operation,
+                       QStringLiteral("page %1 would need %2 by %3 pixels, more than a page may have")
+                           .arg(index)
+                           .arg(width, 0, 'f', 0)
+                           .arg(height, 0, 'f', 0));
+    const QSize pixels{int(width), int(height)};
+
+    // Separate horizontal and vertical resolutions make the page fill exactly the rounded pixel size.
+    const bool transparent = background == PdfPageBackground::transparent;
+    d->document->setRenderHint(Poppler::Document::IgnorePaperColor, transparent);
+    QImage image = page->renderToImage(72.0 * pixels.width() / points.width(), 72.0 * pixels.height() / points.height(),
+                                       0, 0, pixels.width(), pixels.height());
+    d->document->setRenderHint(Poppler::Document::IgnorePaperColor, false);
+    if (image.isNull())
+        throw PdfError(d->path, operation, QStringLiteral("page %1 could not be rendered").arg(index));
+    if (image.size() != pixels)
+        image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+bool PdfDocument::hasFormFields() const
+{
+    if (d->document->isLocked())
+        return false;
+    const int pages = d->document->numPages();
+    for (int index = 0; index < pages; ++index) {
+        const std::unique_ptr<Poppler::Page> page = d->document->page(index);
+        if (page && !page->annotations({Poppler::Annotation::AWidget}).empty())
+            return true;
+    }
+    return false;
+}
+
+bool PdfDocument::hasBookmarks() const
+{
+    return !d->document->isLocked() && !d->document->outline().isEmpty();
 }

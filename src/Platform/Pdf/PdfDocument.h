@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/Error.h"
+#include "Platform/Pdf/PdfError.h"
 
 #include <QImage>
 #include <QSize>
@@ -9,11 +9,8 @@
 
 #include <memory>
 
-/// A PDF read or render failure, with the file, the operation and the library's own reason.
-class PdfError : public Error {
-public:
-    PdfError(QString path, QString operation, QString reason);
-};
+/// What a rendered page shows where the page itself paints nothing.
+enum class PdfPageBackground { white, transparent };
 
 /// One PDF file opened read-only for inspection and rendering; the file on disk is never changed.
 /// An instance may be used from any thread, but by one thread at a time (move it, don't share it). A
@@ -47,6 +44,24 @@ public:
     /// Renders page `index` scaled to fit inside `targetSize` (aspect ratio kept, white background).
     /// Throws PdfError when locked, `index` is out of range, `targetSize` is empty or rendering fails.
     QImage renderPage(int index, const QSize &targetSize) const;
+
+    /// The most pixels one rendered page may have (100 megapixels); a larger bitmap is refused rather than
+    /// allocated, so a crafted page size cannot ask for gigabytes.
+    static constexpr qint64 kMaxRenderPixels = 100'000'000;
+
+    /// Renders page `index` upright (its own rotation applied) at `scale` pixels per point. Each side is the
+    /// page's side in points times `scale`, rounded half away from zero, at least 1 pixel. A `white`
+    /// background gives an opaque RGB32 image; `transparent` keeps alpha where the page paints nothing.
+    /// Throws PdfError when locked, `index` is out of range, `scale` is not above 0, the bitmap would exceed
+    /// kMaxRenderPixels, or rendering fails.
+    QImage renderPage(int index, double scale, PdfPageBackground background) const;
+
+    /// Whether any page carries a form-field widget annotation; stops at the first. Pages that cannot be
+    /// read are passed over; a locked document has none.
+    bool hasFormFields() const;
+
+    /// Whether the document has an outline with at least one entry; false while locked.
+    bool hasBookmarks() const;
 
 private:
     struct Private;

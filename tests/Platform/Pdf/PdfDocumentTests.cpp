@@ -140,3 +140,114 @@ TEST_F(PdfDocumentTest, MovedDocumentKeepsWorking)
 }
 
 } // namespace
+
+namespace {
+
+using PdfFixtures::Document;
+using PdfFixtures::Page;
+
+struct RenderSizeCase {
+    const char *name;
+    QSizeF points;
+    double scale;
+    QSize pixels;
+};
+
+void PrintTo(const RenderSizeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PdfDocumentRenderSize : public TestSandbox, public ::testing::WithParamInterface<RenderSizeCase> {};
+
+TEST_P(PdfDocumentRenderSize, EachSideIsRoundedHalfAwayFromZero)
+{
+    const RenderSizeCase &c = GetParam();
+    const QString file = path(QStringLiteral("sized.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(file, Document({Page{QStringLiteral("x"), c.points}})));
+    const QImage image = PdfDocument::open(file).renderPage(0, c.scale, PdfPageBackground::white);
+    EXPECT_EQ(image.size(), c.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfDocumentRenderSize,
+    ::testing::Values(RenderSizeCase{"LetterAt72", {612, 792}, 1.0, {612, 792}},
+                      RenderSizeCase{"LetterAt150", {612, 792}, 150.0 / 72.0, {1275, 1650}},
+                      RenderSizeCase{"LetterAt300", {612, 792}, 300.0 / 72.0, {2550, 3300}},
+                      RenderSizeCase{"HalvesRoundUp", {100.5, 50.25}, 1.0, {101, 50}},
+                      RenderSizeCase{"AtLeastOnePixel", {10, 10}, 0.01, {1, 1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+class PdfDocumentPagesTest : public TestSandbox {};
+
+TEST_F(PdfDocumentPagesTest, RotatedPageIsRenderedUpright)
+{
+    // The red square fills the top-left quarter as stored; turned 90° clockwise it lies top right.
+    const QString file = path(QStringLiteral("rotated.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(file, Document({Page{QStringLiteral("x"), {200, 100}, 90}})));
+    const QImage image = PdfDocument::open(file).renderPage(0, 1.0, PdfPageBackground::white);
+    ASSERT_EQ(image.size(), QSize(100, 200));
+    EXPECT_EQ(image.pixelColor(75, 50), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(25, 50), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(75, 150), QColor(Qt::white));
+}
+
+TEST_F(PdfDocumentPagesTest, TransparentBackgroundKeepsUnpaintedAreasClear)
+{
+    const QString file = path(QStringLiteral("page.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(file, PdfFixtures::textPages({QStringLiteral("x")})));
+    const PdfDocument document = PdfDocument::open(file);
+    const QImage clear = document.renderPage(0, 1.0, PdfPageBackground::transparent);
+    ASSERT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(clear.pixelColor(150, 75).alpha(), 0);
+    EXPECT_EQ(clear.pixelColor(50, 25), QColor(Qt::red));
+    const QImage white = document.renderPage(0, 1.0, PdfPageBackground::white);
+    EXPECT_FALSE(white.hasAlphaChannel());
+    EXPECT_EQ(white.pixelColor(150, 75), QColor(Qt::white));
+}
+
+TEST_F(PdfDocumentPagesTest, RefusesBitmapsBeyondTheCapAndBadScales)
+{
+    const QString file = path(QStringLiteral("poster.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(file, Document({Page{QStringLiteral("x"), {14400, 14400}}})));
+    const PdfDocument document = PdfDocument::open(file);
+    // 60000 by 60000 pixels would be 3.6 gigapixels.
+    EXPECT_THROW(document.renderPage(0, 300.0 / 72.0, PdfPageBackground::white), PdfError);
+    EXPECT_THROW(document.renderPage(0, 0.0, PdfPageBackground::white), PdfError);
+    EXPECT_THROW(document.renderPage(1, 1.0, PdfPageBackground::white), PdfError);
+    EXPECT_EQ(document.renderPage(0, 0.01, PdfPageBackground::white).size(), QSize(144, 144));
+}
+
+TEST_F(PdfDocumentPagesTest, FindsFormFieldsAndBookmarks)
+{
+    struct Case {
+        const char *name;
+        Document document;
+        bool formFields;
+        bool bookmarks;
+    };
+    Document withField = PdfFixtures::textPages({QStringLiteral("a"), QStringLiteral("b")});
+    withField.pages[1].formField = true;
+    Document withOutline = PdfFixtures::textPages({QStringLiteral("a"), QStringLiteral("b")});
+    withOutline.outline = {PdfFixtures::Bookmark{QStringLiteral("Second"), 1}};
+    const QList<Case> cases{{"plain", PdfFixtures::textPages({QStringLiteral("a")}), false, false},
+                            {"field", withField, true, false},
+                            {"outline", withOutline, false, true}};
+    for (const Case &c : cases) {
+        const QString file = path(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(PdfFixtures::writeDocument(file, c.document));
+        const PdfDocument document = PdfDocument::open(file);
+        EXPECT_EQ(document.hasFormFields(), c.formFields) << c.name;
+        EXPECT_EQ(document.hasBookmarks(), c.bookmarks) << c.name;
+    }
+    // A locked document shows neither until it is unlocked.
+    const QString fieldFile = path(QStringLiteral("field.pdf"));
+    const QString locked = path(QStringLiteral("locked-field.pdf"));
+    ASSERT_TRUE(PdfFixtures::encrypt(fieldFile, locked, QStringLiteral("pw"), QStringLiteral("pw")));
+    PdfDocument document = PdfDocument::open(locked);
+    EXPECT_FALSE(document.hasFormFields());
+    ASSERT_TRUE(document.unlock(QStringLiteral("pw")));
+    EXPECT_TRUE(document.hasFormFields());
+}
+
+} // namespace
