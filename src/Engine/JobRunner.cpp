@@ -1,14 +1,12 @@
 #include "Engine/JobRunner.h"
 
 #include "Engine/FileSystemError.h"
-#include "Engine/OutputPolicy.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
 
 #include <QDir>
 #include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +21,6 @@ JobState loggedFailure(const std::exception_ptr &error, const QString &sourcePat
     qCWarning(lcJobs).noquote() << "Job for" << sourcePath << "failed:" << failed.message() << "|" << failed.detail();
     return failed;
 }
-
-constexpr int kPausePollMilliseconds = 150;
 
 // ETA is only estimated once a job is past this fraction; earlier figures are mostly start-up noise.
 constexpr double kEtaThreshold = 0.03;
@@ -43,6 +39,8 @@ struct JobRunner::Batch {
     qsizetype lightCursor = 0;
     int lightInFlight = 0;
     int lanesRunning = 2;
+    // Steps that lanes parked while paused; resume() or cancel() runs them.
+    QList<void (JobRunner::*)()> parked;
     QList<std::pair<QUuid, JobOutput>> staged;
 };
 
@@ -53,13 +51,14 @@ struct JobRunner::ProgressMailbox {
     std::atomic<bool> posted{false};
 };
 
-JobRunner::JobRunner(QObject *parent)
-    : JobRunner(QThread::idealThreadCount(), [] { return QDateTime::currentDateTime(); }, parent)
+JobRunner::JobRunner(OutputPolicy outputs, QObject *parent)
+    : JobRunner(std::move(outputs), QThread::idealThreadCount(), [] { return QDateTime::currentDateTime(); }, parent)
 {
 }
 
-JobRunner::JobRunner(int activeProcessorCount, Clock clock, QObject *parent)
-    : QObject(parent), m_maxLightConcurrency(maxLightConcurrency(activeProcessorCount)), m_clock(std::move(clock))
+JobRunner::JobRunner(OutputPolicy outputs, int activeProcessorCount, Clock clock, QObject *parent)
+    : QObject(parent), m_outputs(std::move(outputs)), m_maxLightConcurrency(maxLightConcurrency(activeProcessorCount)),
+      m_clock(std::move(clock))
 {
     // The lanes bound how many jobs run; the pool only needs room for them, plus jobs of an abandoned batch
     // that are still stopping.
@@ -165,13 +164,16 @@ void JobRunner::pause()
 void JobRunner::resume()
 {
     setPaused(false);
+    restartParkedLanes();
 }
 
 void JobRunner::cancel()
 {
     setPaused(false);
-    if (m_batch)
-        m_batch->token.cancel();
+    if (!m_batch)
+        return;
+    m_batch->token.cancel();
+    restartParkedLanes(); // parked lanes see the cancellation and wind down
 }
 
 void JobRunner::reset()
@@ -237,15 +239,20 @@ void JobRunner::runBatch(quint64 generation)
 
 void JobRunner::afterPause(void (JobRunner::*step)())
 {
-    if (!m_isPaused || batchCancelled()) {
+    if (m_isPaused && !batchCancelled())
+        m_batch->parked.append(step);
+    else
         (this->*step)();
+}
+
+void JobRunner::restartParkedLanes()
+{
+    if (!m_batch)
         return;
-    }
+    // A step may end the batch (and drop m_batch), so each one is taken before it runs.
     const quint64 generation = m_batch->generation;
-    QTimer::singleShot(kPausePollMilliseconds, this, [this, generation, step] {
-        if (isCurrent(generation))
-            afterPause(step);
-    });
+    while (isCurrent(generation) && (!m_isPaused || batchCancelled()) && !m_batch->parked.isEmpty())
+        (this->*m_batch->parked.takeFirst())();
 }
 
 void JobRunner::heavyStep()
@@ -256,7 +263,7 @@ void JobRunner::heavyStep()
         return;
     }
     if (m_isPaused && !batchCancelled()) {
-        afterPause(&JobRunner::heavyStep);
+        m_batch->parked.append(&JobRunner::heavyStep);
         return;
     }
     if (batchCancelled()) {
@@ -311,11 +318,11 @@ void JobRunner::laneReturned()
 void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
 {
     const QUuid id = job->id();
-    if (Item *item = itemWithId(id)) {
-        item->startedAt = m_clock();
-        Q_EMIT itemsChanged();
+    if (const int row = rowOf(id); row >= 0) {
+        m_items[row].startedAt = m_clock();
+        m_items[row].state = JobState::running(0);
+        Q_EMIT itemChanged(row);
     }
-    setState(id, JobState::running(0));
 
     const quint64 generation = m_batch->generation;
     const QString folder = QDir(m_batch->staging.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
@@ -407,7 +414,7 @@ void JobRunner::finalizeOutputs()
     for (const auto &[id, output] : staged) {
         try {
             // Each output is dated by its own move: a batch that runs past midnight splits across days.
-            const QUrl destination = OutputPolicy::finalize(output.url, QDateTime::currentDateTime());
+            const QUrl destination = m_outputs.finalize(output.url, QDateTime::currentDateTime());
             setState(id, JobState::done(FileResult{destination, output.byteSize}));
         } catch (...) {
             setState(id, loggedFailure(std::current_exception(), output.url.toLocalFile()));
@@ -417,33 +424,39 @@ void JobRunner::finalizeOutputs()
 
 // MARK: state
 
-JobRunner::Item *JobRunner::itemWithId(const QUuid &id)
+int JobRunner::rowOf(const QUuid &id) const
 {
     const auto found = std::find_if(m_items.begin(), m_items.end(), [&id](const Item &item) { return item.id == id; });
-    return found == m_items.end() ? nullptr : &*found;
+    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
 }
 
 void JobRunner::setState(const QUuid &id, const JobState &state)
 {
-    Item *item = itemWithId(id);
-    if (!item || item->state == state)
+    const int row = rowOf(id);
+    if (row < 0 || m_items[row].state == state)
         return;
-    item->state = state;
-    Q_EMIT itemsChanged();
+    m_items[row].state = state;
+    Q_EMIT itemChanged(row);
 }
 
 void JobRunner::setRunningProgress(const QUuid &id, double fraction)
 {
-    Item *item = itemWithId(id);
-    if (!item || !item->state.isRunning())
+    const int row = rowOf(id);
+    if (row < 0 || !m_items[row].state.isRunning())
         return; // a late report after a failure, the move or a roll-back
+    Item &item = m_items[row];
     const double clamped = fraction <= 0 ? 0 : std::min(fraction, 1.0);
-    item->state = JobState::running(clamped);
-    if (item->startedAt && clamped > kEtaThreshold) {
-        const double seconds = static_cast<double>(item->startedAt->msecsTo(m_clock())) / 1000.0;
-        item->etaSeconds = (1 - clamped) * seconds / clamped;
+    std::optional<double> eta = item.etaSeconds;
+    if (item.startedAt && clamped > kEtaThreshold) {
+        const double seconds = static_cast<double>(item.startedAt->msecsTo(m_clock())) / 1000.0;
+        eta = (1 - clamped) * seconds / clamped;
     }
-    Q_EMIT itemsChanged();
+    const JobState state = JobState::running(clamped);
+    if (item.state == state && item.etaSeconds == eta)
+        return;
+    item.state = state;
+    item.etaSeconds = eta;
+    Q_EMIT itemChanged(row);
 }
 
 void JobRunner::setRunning(bool value)

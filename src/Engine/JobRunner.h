@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Engine/OutputPolicy.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,9 +18,13 @@
 /// every member is called there. Heavy jobs run one after another; beside them, up to
 /// `maxLightConcurrency()` light jobs run at once. Jobs run on worker threads; their progress and results
 /// come back to the GUI thread. Each job writes into its own staging sub-folder; when the whole batch has
-/// ended the outputs move into the dated results folder. A cancelled batch moves nothing and puts its
-/// unfinished items back to pending. Pausing never interrupts a running job: the lanes look at the pause
-/// flag between jobs every 150 ms.
+/// ended the outputs move into the dated results folder of the runner's `OutputPolicy`. A cancelled batch
+/// moves nothing and puts its unfinished items back to pending. Pausing never interrupts a running job: a
+/// lane that reaches the next job while paused stops there until `resume()` or `cancel()` restarts it.
+///
+/// Views follow the queue through two signals: `itemChanged(row)` when one item's state, progress or time
+/// left changed, and `itemsChanged()` when the list itself changed (a batch started, items were removed,
+/// the runner was reset, or many items changed at once, as in a roll-back).
 class JobRunner : public QObject {
     Q_OBJECT
     Q_PROPERTY(QList<JobRunner::Item> items READ items NOTIFY itemsChanged)
@@ -39,10 +44,11 @@ public:
 
     using Clock = std::function<QDateTime()>;
 
-    explicit JobRunner(QObject *parent = nullptr);
+    /// A runner that files finished outputs as `outputs` says.
+    explicit JobRunner(OutputPolicy outputs, QObject *parent = nullptr);
     /// For tests: a runner that believes the machine has `activeProcessorCount` cores and reads time from
     /// `clock`.
-    JobRunner(int activeProcessorCount, Clock clock, QObject *parent = nullptr);
+    JobRunner(OutputPolicy outputs, int activeProcessorCount, Clock clock, QObject *parent = nullptr);
     /// Cancels a running batch and waits for its jobs to stop before the runner goes away.
     ~JobRunner() override;
 
@@ -70,9 +76,11 @@ public:
 
     /// Starts a batch; ignored while one runs (also while a cancelled one winds down).
     void start(const QList<JobPtr> &jobs);
+    /// Holds back jobs not started yet; ignored outside a batch.
     void pause();
+    /// Lifts the pause; lanes that stopped at their next job start it at once.
     void resume();
-    /// Asks the batch to stop; it winds down and rolls back on its own.
+    /// Asks the batch to stop (also a paused one); it winds down and rolls back on its own.
     void cancel();
     /// Back to empty at once; a batch still winding down can no longer touch this runner's state.
     void reset();
@@ -80,7 +88,10 @@ public:
     void removeItems(const QSet<QUuid> &ids);
 
 Q_SIGNALS:
+    /// The list changed as a whole: read `items()` again.
     void itemsChanged();
+    /// Only the item at `row` of `items()` changed (its state, progress, start or time left).
+    void itemChanged(int row);
     void isRunningChanged();
     void isFinishedChanged();
     void isPausedChanged();
@@ -102,20 +113,24 @@ private:
     void rollBack();
     void finishBatch();
     void finalizeOutputs();
-    /// Runs `step` once the pause is lifted or the batch is cancelled, polling every 150 ms.
+    /// Runs `step` now, or parks it until `resume()` or `cancel()` when the batch is paused.
     void afterPause(void (JobRunner::*step)());
+    /// Runs the steps that lanes parked while paused.
+    void restartParkedLanes();
     bool batchCancelled() const;
     bool isCurrent(quint64 generation) const;
 
     void setState(const QUuid &id, const JobState &state);
     void setRunningProgress(const QUuid &id, double fraction);
-    Item *itemWithId(const QUuid &id);
+    /// The row of the item with `id`, or -1.
+    int rowOf(const QUuid &id) const;
     void setRunning(bool value);
     void setFinished(bool value);
     void setPaused(bool value);
     void setBatchStartedAt(std::optional<QDateTime> value);
     void setBatchFinishedAt(std::optional<QDateTime> value);
 
+    const OutputPolicy m_outputs;
     const int m_maxLightConcurrency;
     const Clock m_clock;
     QThreadPool m_pool;

@@ -6,26 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <sys/stat.h>
 
-namespace OutputPolicy {
 namespace {
-
-QMutex &overrideMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-std::optional<QString> &overrideFolder()
-{
-    static std::optional<QString> folder;
-    return folder;
-}
 
 QString joined(const QString &folder, const QString &name)
 {
@@ -50,36 +36,32 @@ void makeNewFolder(const QString &path, mode_t mode)
 
 } // namespace
 
-void setBaseDirectoryOverride(const std::optional<QString> &folder)
+QString OutputPolicy::defaultResultsRoot()
 {
-    QMutexLocker lock(&overrideMutex());
-    overrideFolder() = folder;
-}
-
-std::optional<QString> baseDirectoryOverride()
-{
-    QMutexLocker lock(&overrideMutex());
-    return overrideFolder();
-}
-
-QUrl baseDirectory()
-{
-    if (const auto folder = baseDirectoryOverride())
-        return folderUrl(*folder);
     QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (downloads.isEmpty())
         downloads = joined(QDir::homePath(), QStringLiteral("Downloads"));
-    return folderUrl(joined(downloads, QStringLiteral("Pellovane")));
+    return joined(downloads, QStringLiteral("Pellovane"));
 }
 
-QUrl datedDirectory(const QDateTime &date)
+OutputPolicy::OutputPolicy(QString resultsRoot)
+    : m_resultsRoot(resultsRoot.isEmpty() ? defaultResultsRoot() : QDir::cleanPath(resultsRoot))
+{
+}
+
+QUrl OutputPolicy::baseDirectory() const
+{
+    return QUrl::fromLocalFile(m_resultsRoot);
+}
+
+QUrl OutputPolicy::datedDirectory(const QDateTime &date) const
 {
     // QDate's ISO text uses ASCII digits and the Gregorian calendar whatever the user's locale.
     const QString day = date.toLocalTime().date().toString(Qt::ISODate);
-    return folderUrl(joined(baseDirectory().toLocalFile(), day));
+    return folderUrl(joined(m_resultsRoot, day));
 }
 
-QUrl uniqueDestination(const QUrl &folder, const QString &name)
+QUrl OutputPolicy::uniqueDestination(const QUrl &folder, const QString &name)
 {
     const QString folderPath = folder.toLocalFile();
     QString stem = name;
@@ -100,7 +82,7 @@ QUrl uniqueDestination(const QUrl &folder, const QString &name)
     return QUrl::fromLocalFile(candidate);
 }
 
-QUrl makeStagingDirectory()
+QUrl OutputPolicy::makeStagingDirectory()
 {
     const QString name = QStringLiteral("Pellovane-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString path = joined(QDir::tempPath(), name);
@@ -108,7 +90,7 @@ QUrl makeStagingDirectory()
     return folderUrl(path);
 }
 
-QUrl finalize(const QUrl &output, const QDateTime &date)
+QUrl OutputPolicy::finalize(const QUrl &output, const QDateTime &date) const
 {
     const QString folder = datedDirectory(date).toLocalFile();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
@@ -119,11 +101,9 @@ QUrl finalize(const QUrl &output, const QDateTime &date)
     return destination;
 }
 
-void cleanUpStaging(const QUrl &stagingDirectory)
+void OutputPolicy::cleanUpStaging(const QUrl &stagingDirectory)
 {
     const QString path = stagingDirectory.toLocalFile();
     if (!path.isEmpty())
         QDir(path).removeRecursively();
 }
-
-} // namespace OutputPolicy

@@ -4,30 +4,36 @@
 #include <QString>
 #include <QUrl>
 
-#include <optional>
-
 /// Where finished outputs go and how they are named, and the temporary staging folders jobs write into.
-/// Nothing here ever replaces an existing file. Every function may be called from any thread.
-namespace OutputPolicy {
+/// The application owns one policy (its results root) and hands a copy to each runner; tests give theirs a
+/// folder of their own. A plain immutable value: any thread. Nothing here ever replaces an existing file.
+class OutputPolicy {
+public:
+    /// "Pellovane" in the user's Downloads folder (in the home folder when the desktop names none).
+    static QString defaultResultsRoot();
 
-/// Replaces the results root ("Pellovane" in Downloads) with a folder as it is; for tests and tools that
-/// save elsewhere. Nothing in the application sets it.
-void setBaseDirectoryOverride(const std::optional<QString> &folder);
-std::optional<QString> baseDirectoryOverride();
+    /// A policy that files outputs under the absolute folder `resultsRoot` (an empty one means the default).
+    /// Creates nothing.
+    explicit OutputPolicy(QString resultsRoot = defaultResultsRoot());
 
-/// The results root. Creates nothing.
-QUrl baseDirectory();
-/// The results folder of the local calendar day of `date` ("yyyy-MM-dd", ASCII digits). Creates nothing.
-QUrl datedDirectory(const QDateTime &date);
-/// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
-QUrl uniqueDestination(const QUrl &folder, const QString &name);
-/// A new, empty staging folder private to the user. Throws FileSystemError.
-QUrl makeStagingDirectory();
-/// Moves a staged output (file or folder) into the dated folder of `date` under a unique name and returns
-/// where it went. Never replaces anything, also across file systems. Throws FileSystemError and then
-/// leaves the output where it was.
-QUrl finalize(const QUrl &output, const QDateTime &date);
-/// Removes a staging folder with everything in it; ignores every error.
-void cleanUpStaging(const QUrl &stagingDirectory);
+    /// The results root. Creates nothing.
+    QUrl baseDirectory() const;
+    /// The results folder of the local calendar day of `date` ("yyyy-MM-dd", ASCII digits). Creates nothing.
+    QUrl datedDirectory(const QDateTime &date) const;
+    /// Moves a staged output (file or folder) into the dated folder of `date` under a unique name and returns
+    /// where it went. Never replaces anything, also across file systems. Throws FileSystemError and then
+    /// leaves the output where it was.
+    QUrl finalize(const QUrl &output, const QDateTime &date) const;
 
-} // namespace OutputPolicy
+    /// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
+    static QUrl uniqueDestination(const QUrl &folder, const QString &name);
+    /// A new, empty staging folder private to the user, in the temporary folder. Throws FileSystemError.
+    static QUrl makeStagingDirectory();
+    /// Removes a staging folder with everything in it; ignores every error.
+    static void cleanUpStaging(const QUrl &stagingDirectory);
+
+    bool operator==(const OutputPolicy &) const = default;
+
+private:
+    QString m_resultsRoot;
+};

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 class PdfUnlockPrompt;
+class QObject;
 
 /// Opens a PDF for a PDF tool and, when it is password-protected, asks for its password up to three times.
 /// The password that worked travels with the outcome in memory only; nothing is logged or stored.
@@ -44,10 +47,14 @@ private:
     std::variant<Skipped, Unreadable, Opened> m_value;
 };
 
-/// Opens `url`. A locked file is offered to `prompt` up to three times (the second and third time saying the
-/// previous password was wrong); Cancel skips at once, and a third wrong password is announced, then skipped.
-/// An empty answer is tried like any other. A file that is not a readable PDF is unreadable without a
-/// prompt. GUI thread: blocks while a prompt is up.
-Outcome open(const QUrl &url, PdfUnlockPrompt &prompt);
+using Finished = std::function<void(Outcome)>;
+
+/// Opens `url` and returns at once; `finished` receives the outcome later, from `context`'s event loop, and
+/// never once `context` is gone (a prompt still open then asks nothing more). A locked file is offered to
+/// `prompt` up to three times (the second and third time saying the previous password was wrong); Cancel
+/// skips at once, and a third wrong password is announced, then skipped once the notice is closed. An empty
+/// answer is tried like any other. A file that is not a readable PDF is unreadable without a prompt. The
+/// prompt is kept alive until the outcome is known. GUI thread; `prompt` and `context` must not be null.
+void open(const QUrl &url, std::shared_ptr<PdfUnlockPrompt> prompt, QObject *context, Finished finished);
 
 } // namespace PdfUnlock

@@ -6,6 +6,7 @@
 #include "Support/FakeJob.h"
 #include "Support/TestSandbox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -28,7 +29,7 @@ protected:
         m_log = std::make_shared<JobLog>();
         m_now = QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::LocalTime);
         // Two cores: the light lane's limit is 2.
-        m_runner = std::make_unique<JobRunner>(2, [this] { return m_now; });
+        m_runner = std::make_unique<JobRunner>(outputPolicy(), 2, [this] { return m_now; });
     }
 
     void TearDown() override
@@ -67,6 +68,10 @@ protected:
     {
         return waitUntil([this] { return !m_runner->isRunning(); });
     }
+
+    /// Delivers everything already posted to the GUI thread. The runner has no timers, so once the workers
+    /// have nothing left to report, what a test sees after this stays as it is.
+    static void drainEvents() { QCoreApplication::processEvents(); }
 
     QStringList resultFiles() const
     {
@@ -165,30 +170,35 @@ TEST_F(JobRunnerTest, StartIsIgnoredWhileRunningAndWhileWindingDown)
     EXPECT_EQ(m_log->startedJobs(), QStringList{QStringLiteral("A")});
 }
 
-TEST_F(JobRunnerTest, PauseHoldsBackNewJobsButNotRunningOnes)
+TEST_F(JobRunnerTest, PauseHoldsBackNewJobsUntilResumeStartsThemAtOnce)
 {
-    QList<JobPtr> jobs{gated(QStringLiteral("H1"), JobClass::heavy, gate()),
-                       gated(QStringLiteral("H2"), JobClass::heavy, nullptr),
-                       gated(QStringLiteral("L1"), JobClass::light, gate()),
-                       gated(QStringLiteral("L2"), JobClass::light, gate()),
-                       gated(QStringLiteral("L3"), JobClass::light, nullptr)};
-    m_runner->start(jobs);
+    auto h1 = gate();
+    auto l1 = gate();
+    auto l2 = gate();
+    m_runner->start({gated(QStringLiteral("H1"), JobClass::heavy, h1), gated(QStringLiteral("H2"), JobClass::heavy, nullptr),
+                     gated(QStringLiteral("L1"), JobClass::light, l1), gated(QStringLiteral("L2"), JobClass::light, l2),
+                     gated(QStringLiteral("L3"), JobClass::light, nullptr)});
     ASSERT_TRUE(waitUntil([this] { return m_log->runningJobs().size() == 3; }));
 
     m_runner->pause();
     EXPECT_TRUE(m_runner->isPaused());
-    for (int i : {0, 2, 3})
-        m_gates[i == 0 ? 0 : i - 1]->open();
+    for (const auto &g : {h1, l1, l2})
+        g->open();
+    // Running jobs are not interrupted: all three return while paused.
     ASSERT_TRUE(waitUntil([this] {
         return item(0).state == JobState::running(1.0) && item(2).state == JobState::running(1.0)
             && item(3).state == JobState::running(1.0);
     }));
-    QTest::qWait(400);
+    drainEvents();
+    EXPECT_TRUE(item(1).state.isPending());
+    EXPECT_TRUE(item(4).state.isPending());
     EXPECT_EQ(m_log->startedJobs().size(), 3);
     EXPECT_TRUE(m_runner->isPausing()); // returned items still count as running
     EXPECT_TRUE(m_runner->isRunning());
 
-    m_runner->resume();
+    m_runner->resume(); // both lanes go on before resume() returns
+    EXPECT_TRUE(item(1).state.isRunning());
+    EXPECT_TRUE(item(4).state.isRunning());
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_runner->successCount(), 5);
     EXPECT_FALSE(m_runner->isPausing());
@@ -208,10 +218,10 @@ TEST_F(JobRunnerTest, PausedLightLaneWaitsEvenAfterItsLastJob)
     m_runner->pause();
     g->open();
     ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(1.0); }));
-    QTest::qWait(400);
+    drainEvents();
     EXPECT_TRUE(m_runner->isRunning());
-    m_runner->resume();
-    ASSERT_TRUE(waitForEnd());
+    m_runner->resume(); // the parked lane ends the batch at once
+    EXPECT_FALSE(m_runner->isRunning());
     EXPECT_TRUE(item(0).state.isDone());
 }
 
@@ -320,9 +330,11 @@ TEST_F(JobRunnerTest, OutOfRangeAndLateReports)
     g->open();
     ASSERT_TRUE(waitForEnd());
     ASSERT_TRUE(item(0).state.isDone());
-    (*kept)(0.3);
-    QTest::qWait(50);
+    QSignalSpy rowChanges(m_runner.get(), &JobRunner::itemChanged);
+    (*kept)(0.3); // posted from this thread: delivered by the next turn of the event loop
+    drainEvents();
     EXPECT_TRUE(item(0).state.isDone());
+    EXPECT_EQ(rowChanges.count(), 0);
 }
 
 TEST_F(JobRunnerTest, FiguresOfAMixedBatch)
@@ -355,7 +367,8 @@ TEST_F(JobRunnerTest, FiguresOfAMixedBatch)
 TEST_F(JobRunnerTest, FailedMoveFailsOnlyThatItem)
 {
     // The results root lies under a regular file, so no dated folder can be made there.
-    OutputPolicy::setBaseDirectoryOverride(writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/results"));
+    m_runner = std::make_unique<JobRunner>(OutputPolicy(writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/results")),
+                                           2, [this] { return m_now; });
     m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr)});
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(item(0).state.message(), QStringLiteral("Something went wrong with this file."));
@@ -397,7 +410,12 @@ TEST_F(JobRunnerTest, RemoveItemsOnlyAfterTheBatch)
 TEST_F(JobRunnerTest, ResetDuringARunLeavesTheNextBatchAlone)
 {
     auto old = gate();
-    m_runner->start({gated(QStringLiteral("Old"), JobClass::heavy, old, QStringLiteral("Old.txt"))});
+    std::weak_ptr<const Job> oldJob;
+    {
+        const JobPtr job = gated(QStringLiteral("Old"), JobClass::heavy, old, QStringLiteral("Old.txt"));
+        oldJob = job;
+        m_runner->start({job});
+    }
     ASSERT_TRUE(waitUntil([this] { return !m_log->startedJobs().isEmpty(); }));
     m_runner->reset();
     EXPECT_FALSE(m_runner->isRunning());
@@ -406,13 +424,49 @@ TEST_F(JobRunnerTest, ResetDuringARunLeavesTheNextBatchAlone)
     auto next = gate();
     m_runner->start({gated(QStringLiteral("New"), JobClass::heavy, next)});
     old->open(); // the old job notices the cancellation; its end must not touch the new batch
-    QTest::qWait(100);
+    // The worker's task holds the last reference to the old job: once it is gone, the old job's end has
+    // been posted, and draining delivers it.
+    ASSERT_TRUE(waitUntil([&oldJob] { return oldJob.expired(); }));
+    drainEvents();
     EXPECT_TRUE(m_runner->isRunning());
-    EXPECT_EQ(m_runner->items().size(), 1);
+    ASSERT_EQ(m_runner->items().size(), 1);
+    EXPECT_EQ(item(0).source.displayName(), QStringLiteral("New"));
+    EXPECT_EQ(item(0).state, JobState::running(0));
     next->open();
     ASSERT_TRUE(waitForEnd());
     EXPECT_TRUE(item(0).state.isDone());
     EXPECT_EQ(resultFiles(), QStringList{QStringLiteral("New.txt")});
+}
+
+TEST_F(JobRunnerTest, ItemChangesSignalTheirRowAndListChangesTheList)
+{
+    auto g = gate();
+    FakeJob::Script half;
+    half.name = QStringLiteral("Half");
+    half.progressBeforeGate = {0.25, 0.5};
+    half.gate = g;
+    QSignalSpy list(m_runner.get(), &JobRunner::itemsChanged);
+    QSignalSpy rows(m_runner.get(), &JobRunner::itemChanged);
+    m_runner->start({gated(QStringLiteral("Quick"), JobClass::light, nullptr), job(half)});
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(rows.count(), 0);
+
+    ASSERT_TRUE(waitUntil([this] { return item(1).state == JobState::running(0.5); }));
+    g->open();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(list.count(), 1); // start, progress, returns and moves never signal the whole list
+    QList<int> perRow(2, 0);
+    for (const QList<QVariant> &signal : std::as_const(rows))
+        ++perRow[signal.at(0).toInt()];
+    EXPECT_EQ(perRow[0], 3); // started, returned, moved
+    EXPECT_GE(perRow[1], 4); // started, at least one progress report, returned, moved
+
+    rows.clear();
+    m_runner->removeItems({item(0).id});
+    EXPECT_EQ(list.count(), 2);
+    m_runner->reset();
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(rows.count(), 0);
 }
 
 TEST_F(JobRunnerTest, DestroyingARunnerStopsItsJobs)

@@ -56,22 +56,30 @@ TEST_F(OutputPolicyTest, DayFolderUsesLocalDayAndAsciiDigits)
 {
     QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
     const QDateTime lateEvening(QDate(2026, 3, 9), QTime(23, 59, 30), Qt::LocalTime);
-    const QUrl folder = OutputPolicy::datedDirectory(lateEvening);
+    const QUrl folder = outputPolicy().datedDirectory(lateEvening);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(folder.toLocalFile(), QDir(resultsRoot()).filePath(QStringLiteral("2026-03-09")));
 
     // A moment given in UTC lands in the local day it falls on.
     const QDateTime utc = lateEvening.toUTC();
-    EXPECT_EQ(OutputPolicy::datedDirectory(utc), folder);
+    EXPECT_EQ(outputPolicy().datedDirectory(utc), folder);
 }
 
-TEST_F(OutputPolicyTest, BaseDirectoryIsPellovaneInDownloadsWithoutOverride)
+TEST_F(OutputPolicyTest, ResultsRootIsPellovaneInDownloadsUnlessGiven)
 {
-    OutputPolicy::setBaseDirectoryOverride(std::nullopt);
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    EXPECT_EQ(OutputPolicy::baseDirectory().toLocalFile(), QDir(downloads).filePath(QStringLiteral("Pellovane")));
-    OutputPolicy::setBaseDirectoryOverride(resultsRoot());
-    EXPECT_EQ(OutputPolicy::baseDirectory().toLocalFile(), resultsRoot());
+    const QString pellovane = QDir(downloads).filePath(QStringLiteral("Pellovane"));
+    EXPECT_EQ(OutputPolicy().baseDirectory().toLocalFile(), pellovane);
+    EXPECT_EQ(OutputPolicy(QString()).baseDirectory().toLocalFile(), pellovane);
+    EXPECT_EQ(OutputPolicy(resultsRoot() + QStringLiteral("/")).baseDirectory().toLocalFile(), resultsRoot());
+
+    // Two policies side by side file into their own roots.
+    const QDateTime date(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    const OutputPolicy other(path(QStringLiteral("elsewhere")));
+    const QUrl mine = outputPolicy().finalize(QUrl::fromLocalFile(writeFile(QStringLiteral("s1/a.txt"), "1")), date);
+    const QUrl theirs = other.finalize(QUrl::fromLocalFile(writeFile(QStringLiteral("s2/a.txt"), "2")), date);
+    EXPECT_EQ(mine.toLocalFile(), QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16/a.txt")));
+    EXPECT_EQ(theirs.toLocalFile(), path(QStringLiteral("elsewhere/2026-12-16/a.txt")));
 }
 
 TEST_F(OutputPolicyTest, StagingFolderIsNewAndPrivate)
@@ -97,8 +105,8 @@ TEST_F(OutputPolicyTest, FinalizeCreatesTheDayFolderAndNeverReplaces)
     const QString first = writeFile(QStringLiteral("s1/Clip trimmed.mp4"), "first");
     const QString second = writeFile(QStringLiteral("s2/Clip trimmed.mp4"), "second");
 
-    const QUrl a = OutputPolicy::finalize(QUrl::fromLocalFile(first), date);
-    const QUrl b = OutputPolicy::finalize(QUrl::fromLocalFile(second), date);
+    const QUrl a = outputPolicy().finalize(QUrl::fromLocalFile(first), date);
+    const QUrl b = outputPolicy().finalize(QUrl::fromLocalFile(second), date);
     const QString day = QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16"));
     EXPECT_EQ(a.toLocalFile(), QDir(day).filePath(QStringLiteral("Clip trimmed.mp4")));
     EXPECT_EQ(b.toLocalFile(), QDir(day).filePath(QStringLiteral("Clip trimmed 2.mp4")));
@@ -112,7 +120,7 @@ TEST_F(OutputPolicyTest, FinalizeMovesFoldersWhole)
 {
     writeFile(QStringLiteral("s/Clip frames/frame 1.png"), "1");
     writeFile(QStringLiteral("s/Clip frames/frame 2.png"), "2");
-    const QUrl moved = OutputPolicy::finalize(QUrl::fromLocalFile(path(QStringLiteral("s/Clip frames"))),
+    const QUrl moved = outputPolicy().finalize(QUrl::fromLocalFile(path(QStringLiteral("s/Clip frames"))),
                                               QDateTime::currentDateTime());
     EXPECT_EQ(QDir(moved.toLocalFile()).entryList(QDir::Files).size(), 2);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("s/Clip frames"))));

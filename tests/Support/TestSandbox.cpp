@@ -1,7 +1,5 @@
 #include "Support/TestSandbox.h"
 
-#include "Engine/OutputPolicy.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,15 +46,11 @@ void TestSandbox::removeProcessSandbox()
 void TestSandbox::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    OutputPolicy::setBaseDirectoryOverride(resultsRoot());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("settings")));
     QSettings().clear();
 }
 
-void TestSandbox::TearDown()
-{
-    OutputPolicy::setBaseDirectoryOverride(std::nullopt);
-}
+void TestSandbox::TearDown() {}
 
 QString TestSandbox::path(const QString &relative) const
 {
@@ -66,6 +60,11 @@ QString TestSandbox::path(const QString &relative) const
 QString TestSandbox::resultsRoot() const
 {
     return path(QStringLiteral("results"));
+}
+
+OutputPolicy TestSandbox::outputPolicy() const
+{
+    return OutputPolicy(resultsRoot());
 }
 
 QString TestSandbox::writeFile(const QString &relative, const QByteArray &bytes) const

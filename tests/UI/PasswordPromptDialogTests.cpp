@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 
 namespace {
 
@@ -25,17 +25,10 @@ QStringList labelTexts(const QWidget &widget)
     return texts;
 }
 
-/// Runs `act` on the modal window once it is up (the prompt's own event loop is running by then).
-void whenModal(std::function<void(QWidget *)> act)
+/// Deletes the windows that closed with Qt::WA_DeleteOnClose.
+void deleteClosedWindows()
 {
-    QTimer::singleShot(0, qApp, [act = std::move(act)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal) {
-            ADD_FAILURE() << "no modal window";
-            return;
-        }
-        act(modal);
-    });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(PasswordPromptDialogTest, ShowsAMaskedEmptyFieldAndTheFileName)
@@ -59,52 +52,114 @@ TEST(PasswordPromptDialogTest, ShowsAMaskedEmptyFieldAndTheFileName)
         QString::fromUtf8("That password didn’t match. Try again — Pellovane never stores it.")));
 }
 
-TEST(PasswordPromptDialogTest, ReturnUnlocksAndEscapeCancels)
+TEST(PasswordPromptDialogTest, ReturnUnlocksAndEscapeCancelsWithoutBlocking)
 {
     PasswordPromptDialog dialog(kFile, false);
-    dialog.show();
+    dialog.open(); // returns at once
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+    QSignalSpy finished(&dialog, &QDialog::finished);
     QTest::keyClicks(dialog.passwordField(), QStringLiteral("pa ss"));
     QTest::keyClick(dialog.passwordField(), Qt::Key_Return);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.password(), QStringLiteral("pa ss"));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), QDialog::Accepted);
+    EXPECT_EQ(dialog.takePassword(), QStringLiteral("pa ss"));
+    EXPECT_TRUE(dialog.passwordField()->text().isEmpty()); // taking empties the field
 
     PasswordPromptDialog cancelled(kFile, false);
-    cancelled.show();
+    cancelled.open();
+    QSignalSpy rejected(&cancelled, &QDialog::finished);
     QTest::keyClick(&cancelled, Qt::Key_Escape);
-    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    ASSERT_EQ(rejected.count(), 1);
+    EXPECT_EQ(rejected.at(0).at(0).toInt(), QDialog::Rejected);
 }
 
-TEST(PasswordPrompterTest, AnswersWithTheTypedTextOrNothing)
+class PasswordPrompterTest : public ::testing::Test {
+protected:
+    /// The prompter's open dialog of type T, or nullptr.
+    template<typename T>
+    T *openWindow() const
+    {
+        for (T *window : m_window.findChildren<T *>()) {
+            if (window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    QWidget m_window;
+    PasswordPrompter m_prompter{&m_window};
+};
+
+TEST_F(PasswordPrompterTest, AnswersLaterWithTheTypedTextOrNothing)
 {
-    PasswordPrompter prompter;
-    whenModal([](QWidget *modal) {
-        auto *dialog = qobject_cast<PasswordPromptDialog *>(modal);
+    struct Case {
+        bool wasWrong;
+        QString typed;
+        bool unlock;
+        std::optional<QString> answer;
+    };
+    const QList<Case> cases{{false, QStringLiteral("s3cret"), true, QStringLiteral("s3cret")},
+                            {true, QString(), true, QString()},
+                            {true, QStringLiteral("typed"), false, std::nullopt}};
+    m_window.show();
+    for (const Case &c : cases) {
+        int answers = 0;
+        std::optional<QString> answer;
+        m_prompter.promptPassword(kFile, c.wasWrong, [&](std::optional<QString> text) {
+            ++answers;
+            answer = std::move(text);
+        });
+        EXPECT_EQ(answers, 0); // the question is up and nothing waits for it
+        auto *dialog = openWindow<PasswordPromptDialog>();
         ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->passwordField(), QStringLiteral("s3cret"));
-        dialog->unlockButton()->click();
-    });
-    EXPECT_EQ(prompter.promptPassword(kFile, false), QStringLiteral("s3cret"));
-
-    whenModal([](QWidget *modal) { qobject_cast<PasswordPromptDialog *>(modal)->unlockButton()->click(); });
-    EXPECT_EQ(prompter.promptPassword(kFile, true), QString());
-
-    whenModal([](QWidget *modal) { qobject_cast<PasswordPromptDialog *>(modal)->cancelButton()->click(); });
-    EXPECT_EQ(prompter.promptPassword(kFile, true), std::nullopt);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(labelTexts(*dialog).contains(PdfUnlockPrompt::promptInformativeText(true)), c.wasWrong);
+        QTest::keyClicks(dialog->passwordField(), c.typed);
+        (c.unlock ? dialog->unlockButton() : dialog->cancelButton())->click();
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(answer, c.answer);
+        deleteClosedWindows();
+        EXPECT_TRUE(m_window.findChildren<PasswordPromptDialog *>().isEmpty()); // nothing keeps the text
+        EXPECT_EQ(answers, 1);
+    }
 }
 
-TEST(PasswordPrompterTest, AnnouncesTheSkippedFile)
+TEST_F(PasswordPrompterTest, AnnouncesTheSkippedFileUntilClosed)
 {
-    PasswordPrompter prompter;
-    QString shown;
-    whenModal([&shown](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr);
-        shown = box->text() + u'\n' + box->informativeText();
-        box->button(QMessageBox::Ok)->click();
+    m_window.show();
+    int dismissed = 0;
+    m_prompter.announceWrongPassword(kFile, [&dismissed] { ++dismissed; });
+    auto *box = openWindow<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dismissed, 0);
+    EXPECT_EQ(box->text() + u'\n' + box->informativeText(),
+              QString::fromUtf8("Couldn’t unlock “Tax return.pdf”\nThe password didn’t match, so this file was "
+                                "skipped. Check it and try again."));
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(dismissed, 1);
+    deleteClosedWindows();
+    EXPECT_TRUE(m_window.findChildren<QMessageBox *>().isEmpty());
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST(PasswordPrompterWindowGone, OpenQuestionsAnswerCancelOnceWhenTheirWindowGoesAway)
+{
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    PasswordPrompter prompter(window.get());
+    int answers = 0;
+    std::optional<QString> answer = QStringLiteral("unanswered");
+    prompter.promptPassword(kFile, false, [&](std::optional<QString> text) {
+        ++answers;
+        answer = std::move(text);
     });
-    prompter.announceWrongPassword(kFile);
-    EXPECT_EQ(shown, QString::fromUtf8("Couldn’t unlock “Tax return.pdf”\nThe password didn’t match, so this file was "
-                                       "skipped. Check it and try again."));
+    int dismissed = 0;
+    prompter.announceWrongPassword(kFile, [&dismissed] { ++dismissed; });
+    window.reset();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(answer, std::nullopt);
+    EXPECT_EQ(dismissed, 1);
 }
 
 } // namespace

@@ -77,7 +77,9 @@ PasswordPromptDialog::PasswordPromptDialog(const QUrl &file, bool wasWrong, QWid
     m_field->setFocus();
 }
 
-QString PasswordPromptDialog::password() const
+QString PasswordPromptDialog::takePassword()
 {
-    return m_field->text();
+    const QString text = m_field->text();
+    m_field->clear();
+    return text;
 }

@@ -6,8 +6,9 @@
 class QLineEdit;
 class QPushButton;
 
-/// The modal password prompt for a protected PDF: the file's name, a masked field that is never pre-filled,
-/// "Unlock" (default, Return) and "Cancel" (Escape). GUI thread.
+/// The password prompt for a protected PDF: the file's name, a masked field that is never pre-filled,
+/// "Unlock" (default, Return) and "Cancel" (Escape). Modal to its window; show it with `open()`, which
+/// returns at once, and read the answer when `finished` comes. GUI thread.
 class PasswordPromptDialog : public QDialog {
     Q_OBJECT
 
@@ -15,8 +16,8 @@ public:
     /// `wasWrong` shows the wrong-password text and the lock warning icon instead of the application's.
     PasswordPromptDialog(const QUrl &file, bool wasWrong, QWidget *parent = nullptr);
 
-    /// The text in the field; read it once after `exec()` and don't keep it.
-    QString password() const;
+    /// The text in the field, which is emptied; take it once when the dialog has finished and don't keep it.
+    QString takePassword();
 
     QLineEdit *passwordField() const { return m_field; }
     QPushButton *unlockButton() const { return m_unlock; }
