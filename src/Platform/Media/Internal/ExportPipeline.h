@@ -4,6 +4,7 @@
 
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
+#include "Platform/Media/Internal/PlannedTrack.h"
 
 #include <QList>
 #include <QString>
@@ -15,14 +16,7 @@ class CancelToken;
 
 namespace MediaExport {
 
-/// One output track: its kind, the pieces it is made of and its display matrix.
-struct PlannedTrack {
-    TrackKind kind = TrackKind::video;
-    QList<CompositionSegment> segments;
-    QTransform transform;
-};
-
-/// Everything the worker needs, fixed before it starts.
+/// Everything the export needs, fixed before it starts.
 struct ExportPlan {
     ExportPreset preset = ExportPreset::highestQuality;
     MediaFileType fileType = MediaFileType::mp4;
