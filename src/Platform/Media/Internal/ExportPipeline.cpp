@@ -22,6 +22,9 @@ using CompositionTime::plus;
 
 namespace {
 
+/// The smallest growth of the written fraction worth reporting.
+constexpr double progressStep = 0.001;
+
 /// AAC at the rate and channel count of the track's first source, as a plain re-encode writes it.
 AudioEncoding mixedAudioEncoding(const PlannedTrack &track, const CancelToken &cancel)
 {
@@ -74,7 +77,7 @@ QList<PlannedTrack> planTracks(const Composition &composition, ExportPreset pres
     return planned;
 }
 
-void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<float> &progress)
+void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::function<void(double)> &progress)
 {
     Muxer muxer(plan.outputPath, plan.fileType, &cancel);
     std::vector<std::unique_ptr<TrackWriter>> writers;
@@ -116,6 +119,9 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<
 
     const double total = std::max(plan.duration.seconds(), 1e-6);
     std::vector<bool> running(writers.size(), true);
+    double reported = 0;
+    if (progress)
+        progress(0.0);
     for (;;) {
         cancel.throwIfCancelled();
         // Step the track that lags most, so that the tracks advance together and the file interleaves.
@@ -134,7 +140,11 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<
                 reached = std::min(reached, writers[i]->position());
         }
         // 1.0 belongs to a completed export; until then the fraction stops just short of it.
-        progress.store(float(std::clamp(reached / total, 0.0, 0.999)));
+        const double fraction = std::clamp(reached / total, 0.0, 0.999);
+        if (progress && fraction - reported >= progressStep) {
+            reported = fraction;
+            progress(fraction);
+        }
     }
     for (auto &writer : writers) {
         cancel.throwIfCancelled();
