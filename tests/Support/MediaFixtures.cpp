@@ -233,4 +233,15 @@ QString truncatedCopy(const QString &source, const QString &folder, const QStrin
     return writeBytes(folder + QLatin1Char('/') + name, bytes.left(qsizetype(bytes.size() * keepFraction)));
 }
 
+QString cutShortClip(const QString &folder, const QString &name)
+{
+    const QString whole = clip(QStringLiteral("ten-seconds-index-first.mp4"),
+                               videoSource(10.0) + sineSource(10.0)
+                                   + QStringList{"-ac", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                                                 "-movflags", "+faststart"});
+    if (whole.isEmpty())
+        return {};
+    return truncatedCopy(whole, folder, name, 0.3);
+}
+
 } // namespace MediaFixtures

@@ -68,5 +68,9 @@ QString notMedia(const QString &folder, const QString &name = QStringLiteral("no
 QString emptyFile(const QString &folder, const QString &name = QStringLiteral("empty.mp4"));
 /// The first `keepFraction` of `source`'s bytes, as `name` inside `folder`.
 QString truncatedCopy(const QString &source, const QString &folder, const QString &name, double keepFraction);
+/// A 10 s, 160×120, 25 fps H.264 clip with an AAC tone, its index written first (MP4 `+faststart`), cut
+/// after 30 % of its bytes, as `name` inside `folder`: it opens and states 10 s, but its pictures and sound
+/// stop near 3 s.
+QString cutShortClip(const QString &folder, const QString &name = QStringLiteral("cut-short.mp4"));
 
 } // namespace MediaFixtures

@@ -13,11 +13,6 @@ extern "C" {
 
 namespace {
 
-struct InOutFree {
-    void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
-};
-using InOutPtr = std::unique_ptr<AVFilterInOut, InOutFree>;
-
 /// One atempo stage takes factors from 0.5 to 2.
 constexpr double atempoMin = 0.5;
 constexpr double atempoMax = 2.0;
@@ -94,8 +89,8 @@ AudioTimeScaler::AudioTimeScaler(double speed, AudioTimePitchAlgorithm algorithm
                               + QStringLiteral(",aformat=sample_fmts=fltp:sample_rates=%1:channel_layouts=%2")
                                     .arg(sampleRate).arg(QString::fromLatin1(layoutName)))
                                  .toLatin1();
-    InOutPtr outputs(avfilter_inout_alloc());
-    InOutPtr inputs(avfilter_inout_alloc());
+    Ffmpeg::InOutPtr outputs(avfilter_inout_alloc());
+    Ffmpeg::InOutPtr inputs(avfilter_inout_alloc());
     if (!outputs || !inputs)
         d->fail(QStringLiteral("allocate audio filter links"), 0);
     outputs->name = av_strdup("in");

@@ -7,11 +7,11 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 
-#include <QFile>
-
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 struct ExportSession::Private {
@@ -22,6 +22,7 @@ struct ExportSession::Private {
     std::optional<int> sourceVideoTrack;
     std::optional<MediaTimeRange> timeRange;
 
+    /// Fired by cancelExport; an asynchronous export runs on it.
     CancelToken cancel;
     std::atomic<float> progress{0};
     mutable std::mutex mutex;
@@ -41,10 +42,24 @@ struct ExportSession::Private {
         ended.notify_all();
     }
 
-    void work(const std::function<void()> &completion);
+    /// Marks the session started; false when it had been already.
+    bool begin()
+    {
+        std::lock_guard lock(mutex);
+        if (started)
+            return false;
+        started = true;
+        status = ExportStatus::waiting;
+        return true;
+    }
+
+    /// Writes the export on this thread and records how it ended in `status` and `error`. Returns the
+    /// reason it did not complete (Cancelled, or the failure as thrown), null when it completed.
+    std::exception_ptr execute(const CancelToken &token, const std::function<void(double)> &report);
+    void write(const CancelToken &token, const std::function<void(double)> &report);
     /// The range actually cut: for a pass-through export of a file, moved back to the key frame at or
     /// before its start so that the copy begins with a picture that decodes.
-    std::optional<MediaTimeRange> effectiveRange();
+    std::optional<MediaTimeRange> effectiveRange(const CancelToken &token);
 };
 
 namespace {
@@ -68,11 +83,11 @@ bool presetFits(const Composition &composition, ExportPreset preset)
 
 } // namespace
 
-std::optional<MediaTimeRange> ExportSession::Private::effectiveRange()
+std::optional<MediaTimeRange> ExportSession::Private::effectiveRange(const CancelToken &token)
 {
     if (!timeRange || plan.preset != ExportPreset::passthrough || !sourceVideoTrack)
         return timeRange;
-    MediaReader reader = MediaReader::packets(sourcePath, *sourceVideoTrack, cancel);
+    MediaReader reader = MediaReader::packets(sourcePath, *sourceVideoTrack, token);
     reader.setTimeRange(timeRange->start);
     const std::optional<MediaPacket> first = reader.nextPacket();
     if (!first || !(first->time() < timeRange->start))
@@ -84,49 +99,64 @@ std::optional<MediaTimeRange> ExportSession::Private::effectiveRange()
     return snapped;
 }
 
-void ExportSession::Private::work(const std::function<void()> &completion)
+void ExportSession::Private::write(const CancelToken &token, const std::function<void(double)> &report)
 {
-    if (cancel.isCancelled()) {
-        setStatus(ExportStatus::cancelled);
-    } else {
-        setStatus(ExportStatus::exporting);
-        try {
-            const std::optional<MediaTimeRange> range = effectiveRange();
-            plan.tracks = MediaExport::planTracks(composition, plan.preset, range);
-            MediaTime duration{0, compositionTimeBase};
-            for (const MediaExport::PlannedTrack &track : plan.tracks) {
-                for (const CompositionSegment &segment : track.segments)
-                    duration = std::max(duration, segment.outputEnd());
-            }
-            plan.duration = duration;
-            if (plan.preset != ExportPreset::passthrough && (plan.videoComposition || plan.audioMix)) {
-                // They are drawn over the whole timeline; a cut of it would need them cut too.
-                if (timeRange)
-                    throw MediaError(MediaError::Stage::filter, plan.outputPath, QStringLiteral("compose"),
-                                     QStringLiteral("A time range cannot be combined with a video composition "
-                                                    "or an audio mix."));
-            }
-            plan.composition = composition;
-            if (plan.preset != ExportPreset::passthrough && MediaExport::needsAudioMixer(composition, plan.audioMix))
-                plan.duration = std::max(plan.duration, MediaExport::audioDuration(composition));
-            MediaExport::writeExport(plan, cancel, progress);
-            progress.store(1.0f);
-            setStatus(ExportStatus::completed);
-        } catch (const Cancelled &) {
-            setStatus(ExportStatus::cancelled);
-        } catch (const MediaError &failure) {
-            // When the token fired, FFmpeg's calls end with an "exit" error: that is the cancellation.
-            if (cancel.isCancelled())
-                setStatus(ExportStatus::cancelled);
-            else
-                setStatus(ExportStatus::failed, QStringLiteral("%1: %2").arg(failure.operation(), failure.detail()));
-        } catch (const std::exception &failure) {
-            setStatus(cancel.isCancelled() ? ExportStatus::cancelled : ExportStatus::failed,
-                      QString::fromLocal8Bit(failure.what()));
-        }
+    const std::optional<MediaTimeRange> range = effectiveRange(token);
+    plan.tracks = MediaExport::planTracks(composition, plan.preset, range);
+    MediaTime duration{0, compositionTimeBase};
+    for (const MediaExport::PlannedTrack &track : plan.tracks) {
+        for (const CompositionSegment &segment : track.segments)
+            duration = std::max(duration, segment.outputEnd());
     }
-    if (completion)
-        completion();
+    plan.duration = duration;
+    if (plan.preset != ExportPreset::passthrough && (plan.videoComposition || plan.audioMix)) {
+        // They are drawn over the whole timeline; a cut of it would need them cut too.
+        if (timeRange)
+            throw MediaError(MediaError::Stage::filter, plan.outputPath, QStringLiteral("compose"),
+                             QStringLiteral("A time range cannot be combined with a video composition "
+                                            "or an audio mix."));
+    }
+    plan.composition = composition;
+    if (plan.preset != ExportPreset::passthrough && MediaExport::needsAudioMixer(composition, plan.audioMix))
+        plan.duration = std::max(plan.duration, MediaExport::audioDuration(composition));
+    MediaExport::writeExport(plan, token, [this, &report](double fraction) {
+        progress.store(float(fraction));
+        if (report)
+            report(fraction);
+    });
+}
+
+std::exception_ptr ExportSession::Private::execute(const CancelToken &token,
+                                                   const std::function<void(double)> &report)
+{
+    const auto cancelled = [&] {
+        setStatus(ExportStatus::cancelled);
+        return std::make_exception_ptr(Cancelled());
+    };
+    if (cancel.isCancelled() || token.isCancelled())
+        return cancelled();
+    setStatus(ExportStatus::exporting);
+    try {
+        write(token, report);
+    } catch (const Cancelled &) {
+        return cancelled();
+    } catch (const MediaError &failure) {
+        // When the token fired, FFmpeg's calls end with an "exit" error: that is the cancellation.
+        if (token.isCancelled())
+            return cancelled();
+        setStatus(ExportStatus::failed, QStringLiteral("%1: %2").arg(failure.operation(), failure.detail()));
+        return std::current_exception();
+    } catch (const std::exception &failure) {
+        if (token.isCancelled())
+            return cancelled();
+        setStatus(ExportStatus::failed, QString::fromLocal8Bit(failure.what()));
+        return std::current_exception();
+    }
+    progress.store(1.0f);
+    setStatus(ExportStatus::completed);
+    if (report)
+        report(1.0);
+    return nullptr;
 }
 
 ExportSession::ExportSession(std::unique_ptr<Private> d) : d(std::move(d)) {}
@@ -140,20 +170,15 @@ ExportSession::~ExportSession()
 
 std::unique_ptr<ExportSession> ExportSession::create(const QString &sourcePath, ExportPreset preset)
 {
-    std::optional<MediaAsset> asset;
-    try {
-        asset = MediaAsset::open(sourcePath, CancelToken::none());
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-    const std::optional<MediaTime> duration = asset->duration();
+    const MediaAsset asset = MediaAsset::open(sourcePath, CancelToken::none());
+    const std::optional<MediaTime> duration = asset.duration();
     if (!duration || duration->value <= 0)
         return nullptr;
     // The whole of every video and audio track, as the file itself lays them out.
     Composition composition;
     const MediaTimeRange whole{MediaTime{0, compositionTimeBase}, duration->rescaled(compositionTimeBase)};
     std::optional<int> firstVideo;
-    for (const MediaTrack &track : asset->tracks()) {
+    for (const MediaTrack &track : asset.tracks()) {
         if (track.kind != TrackKind::video && track.kind != TrackKind::audio)
             continue;
         if (track.isAttachedPicture)
@@ -230,16 +255,24 @@ void ExportSession::setAudioTimePitchAlgorithm(AudioTimePitchAlgorithm algorithm
     d->plan.pitchAlgorithm = algorithm;
 }
 
+void ExportSession::run(const CancelToken &cancel, const std::function<void(double)> &progress)
+{
+    if (!d->begin())
+        throw std::logic_error("An export session runs once.");
+    if (const std::exception_ptr failure = d->execute(cancel, progress))
+        std::rethrow_exception(failure);
+}
+
 void ExportSession::exportAsynchronously(std::function<void()> completion)
 {
-    {
-        std::lock_guard lock(d->mutex);
-        if (d->started)
-            return;
-        d->started = true;
-        d->status = ExportStatus::waiting;
-    }
-    d->worker = std::thread([this, completion = std::move(completion)] { d->work(completion); });
+    if (!d->begin())
+        return;
+    d->worker = std::thread([this, completion = std::move(completion)] {
+        // How the export ended is kept in status() and error(); nothing is left to throw here.
+        d->execute(d->cancel, {});
+        if (completion)
+            completion();
+    });
 }
 
 bool ExportSession::waitUntilFinished(std::chrono::milliseconds timeout) const

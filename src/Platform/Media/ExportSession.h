@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
-/// What an export writes. Each preset's settings are fixed constants in ExportSession.cpp.
+class CancelToken;
+
+/// What an export writes. Each preset's settings are fixed constants inside the media layer.
 enum class ExportPreset {
     passthrough,    ///< stream copy: samples copied as stored, timestamps rebased
     highestQuality, ///< H.264 and AAC re-encode at high quality
@@ -23,19 +25,22 @@ enum class ExportStatus { unknown, waiting, exporting, completed, failed, cancel
 /// How a scaled audio segment changes: keeping its pitch, or with the pitch following the speed.
 enum class AudioTimePitchAlgorithm { spectral, varispeed };
 
-/// Writes an asset (a file) or a composition to a new file on a worker thread of its own.
+/// Writes an asset (a file) or a composition to a new file.
 ///
-/// Configure it, call `exportAsynchronously` once, then poll `progress()` / `status()` or wait. A session is
-/// never reused. The output file must not exist (an export never overwrites); a failed or cancelled export
-/// removes what it wrote. Every member is safe from any thread; the setters only before the start.
+/// Configure it, then either `run` it on the calling thread (a worker's; it blocks until the export ends),
+/// or call `exportAsynchronously` once to run it on a thread of the session's own and poll `progress()` /
+/// `status()` or wait. A session runs once. The output file must not exist (an export never overwrites); a
+/// failed or cancelled export removes what it wrote. Every member is safe from any thread; the setters only
+/// before the start.
 class ExportSession {
 public:
-    /// A session over the file at `sourcePath`. Null when the file cannot be opened as media or holds
-    /// nothing the preset can write (no audio for `m4aAudio`, neither video nor audio otherwise).
+    /// A session over the file at `sourcePath`: every video and audio track, whole. Throws MediaError (with
+    /// the reason) when the file cannot be opened as media; null when it states no length or holds nothing
+    /// the preset can write (no audio for `m4aAudio`, neither video nor audio otherwise).
     static std::unique_ptr<ExportSession> create(const QString &sourcePath, ExportPreset preset);
     /// A session over `composition`. Null when it has no track with a segment the preset can write.
     static std::unique_ptr<ExportSession> create(const Composition &composition, ExportPreset preset);
-    /// Cancels a running export and waits for its worker.
+    /// Cancels an asynchronous export still running and waits for its thread.
     ~ExportSession();
     ExportSession(const ExportSession &) = delete;
     ExportSession &operator=(const ExportSession &) = delete;
@@ -57,17 +62,25 @@ public:
     void setAudioMix(std::optional<AudioMix> mix);
     void setAudioTimePitchAlgorithm(AudioTimePitchAlgorithm algorithm);
 
-    /// Starts the export on the session's worker thread; `completion` (optional) is called there when it
-    /// has ended in any way. A second call does nothing.
+    /// Runs the export on the calling thread and returns once it has completed. `progress` (may be empty)
+    /// is called on this thread with the fraction written: 0 when writing starts, then growing and below 1,
+    /// and 1 once complete. `cancel` stops it, also while FFmpeg blocks on a file. Throws Cancelled when
+    /// `cancel` fires (or `cancelExport` came first), MediaError (the file, the step and FFmpeg's text) when
+    /// it fails; in both cases its partial output is removed. `status()`, `progress()` and `error()` follow
+    /// it as they follow an asynchronous export. Throws std::logic_error when the session has already run.
+    void run(const CancelToken &cancel, const std::function<void(double)> &progress = {});
+    /// Starts `run` on the session's own thread; `completion` (optional) is called there when it has ended
+    /// in any way. `cancelExport` stops it. A second call does nothing.
     void exportAsynchronously(std::function<void()> completion = {});
-    /// Waits up to `timeout` for the export to end; true when it has ended (or never started).
+    /// Waits up to `timeout` for an asynchronous export to end; true when it has ended (or never started).
     bool waitUntilFinished(std::chrono::milliseconds timeout) const;
 
     ExportStatus status() const;
     /// The fraction written, 0 to 1; 1 only once completed.
     float progress() const;
-    /// Stops a running export within a fraction of a second; its partial output is removed and the status
-    /// becomes cancelled. Harmless before the start (the export then ends at once) and after the end.
+    /// Stops an asynchronous export within a fraction of a second; its partial output is removed and the
+    /// status becomes cancelled. Harmless before the start (an export then ends at once, cancelled) and
+    /// after the end. A synchronous `run` is stopped through its own token.
     void cancelExport();
     /// The library's own text of a failed export, when it gave one.
     std::optional<QString> error() const;

@@ -17,6 +17,10 @@ namespace {
 
 enum class Mode { video, audio, packets };
 
+/// How far short of its stated end a track's data may stop and still count as whole: stated lengths are
+/// rounded, and the last frame's duration is not always recorded.
+constexpr double truncationToleranceSeconds = 1.0;
+
 QString kindName(Mode mode)
 {
     switch (mode) {
@@ -35,6 +39,20 @@ struct ChannelLayout {
     ~ChannelLayout() { av_channel_layout_uninit(&layout); }
 };
 
+/// Where `stream`'s data ends by the container's word, in its ticks: its own start and length. Nothing when
+/// the container gives the track no length of its own (the file's length may belong to a longer track), for
+/// a length guessed from the bit rate (MP3 and ADTS without an index), and for cover art.
+std::optional<int64_t> statedEndOf(const AVFormatContext *context, const AVStream *stream)
+{
+    const AVMediaType type = stream->codecpar->codec_type;
+    if ((type != AVMEDIA_TYPE_VIDEO && type != AVMEDIA_TYPE_AUDIO) || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+        || context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        return std::nullopt;
+    if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return std::nullopt;
+    return (stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0) + stream->duration;
+}
+
 } // namespace
 
 struct MediaReader::Private {
@@ -48,6 +66,11 @@ struct MediaReader::Private {
     Ffmpeg::FramePtr decoded = Ffmpeg::makeFrame();
 
     bool readAnything = false;
+    /// Where the track's data ends by the container's word (track ticks); absent when it does not say.
+    std::optional<int64_t> statedEnd;
+    /// Where reading last started (track ticks) and the furthest end of a packet of the track read since.
+    int64_t readFrom = 0;
+    std::optional<int64_t> reached;
     bool demuxEnded = false;
     bool ended = false;
     std::optional<MediaTime> rangeStart; // video/packets: track ticks; audio: output ticks
@@ -97,23 +120,53 @@ struct MediaReader::Private {
             Ffmpeg::fail(input, MediaError::Stage::read, QStringLiteral("open decoder"), result);
     }
 
-    /// Reads the next packet of the track into `packet`; false at the end of the file.
+    /// Reads the next packet of the track into `packet`; false at the end of the file. Throws MediaError
+    /// when the file ends clearly before the track's stated end (see requireWholeTrack).
     bool readTrackPacket()
     {
         for (;;) {
             input.token->throwIfCancelled();
             av_packet_unref(packet.get());
             const int result = av_read_frame(input.context.get(), packet.get());
-            if (result == AVERROR_EOF)
+            if (result == AVERROR_EOF) {
+                requireWholeTrack();
                 return false;
+            }
             if (result == AVERROR(EAGAIN))
                 continue;
             if (result < 0)
                 Ffmpeg::fail(input, MediaError::Stage::read, QStringLiteral("read packet"), result);
             readAnything = true;
-            if (packet->stream_index == track.index)
+            if (packet->stream_index == track.index) {
+                const int64_t time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+                if (time != AV_NOPTS_VALUE) {
+                    const int64_t end = time + std::max<int64_t>(packet->duration, 0);
+                    reached = std::max(reached.value_or(end), end);
+                }
                 return true;
+            }
         }
+    }
+
+    /// At the end of the file: throws MediaError when the track's data stopped more than the tolerance
+    /// before where it should have gone (its stated end, or the range's end when that comes first). A file
+    /// cut short still opens and states its full length; read as if it ended there, it would be taken for
+    /// a whole one, and whatever shows its last picture until the stated end would freeze it.
+    void requireWholeTrack() const
+    {
+        if (!statedEnd)
+            return;
+        MediaTime expected{*statedEnd, track.timeBase};
+        if (rangeEnd && *rangeEnd < expected)
+            expected = *rangeEnd;
+        const MediaTime got{reached.value_or(readFrom), track.timeBase};
+        if (expected.seconds() - got.seconds() <= truncationToleranceSeconds)
+            return;
+        throw MediaError(MediaError::Stage::read, input.path, QStringLiteral("read %1").arg(kindName(mode)),
+                         QStringLiteral("The file's data ends at %1 s, before the track's stated end at %2 s; "
+                                        "the file is cut short.")
+                             .arg(got.seconds(), 0, 'f', 2)
+                             .arg(MediaTime{*statedEnd, track.timeBase}.seconds(), 0, 'f', 2));
     }
 
     /// The next decoded frame of the track, or null at the end.
@@ -161,6 +214,8 @@ struct MediaReader::Private {
         }
         if (decoder)
             avcodec_flush_buffers(decoder.get());
+        readFrom = target;
+        reached.reset();
         demuxEnded = false;
         ended = false;
         held.reset();
@@ -381,6 +436,8 @@ std::unique_ptr<MediaReader::Private> openReader(const QString &path, int trackI
                          QStringLiteral("there is no track %1").arg(trackIndex));
     d->stream = context->streams[trackIndex];
     d->track = *d->asset->track(trackIndex);
+    d->statedEnd = statedEndOf(context, d->stream);
+    d->readFrom = d->stream->start_time != AV_NOPTS_VALUE ? d->stream->start_time : 0;
     const TrackKind wanted = mode == Mode::video ? TrackKind::video : TrackKind::audio;
     if (mode != Mode::packets && d->track.kind != wanted)
         throw MediaError(MediaError::Stage::read, path, QStringLiteral("select track"),

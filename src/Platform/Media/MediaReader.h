@@ -26,7 +26,9 @@ class CancelToken;
 ///
 /// Threads: a reader is used by one thread at a time (any worker thread; move it, don't share it).
 /// Failures: factories and reads throw MediaError (stage open/read/filter) and Cancelled when the token
-/// given at creation fires — including while FFmpeg blocks inside a read (interrupt callback).
+/// given at creation fires — including while FFmpeg blocks inside a read (interrupt callback). A file whose
+/// data stops more than a second before the track's own stated end (a file cut short) throws MediaError
+/// (stage read) where its data ends, instead of ending as if whole.
 class MediaReader {
 public:
     struct VideoSettings {

@@ -2,6 +2,7 @@
 
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Support/ExportFixtures.h"
 #include "Support/ExternalTools.h"
@@ -11,6 +12,9 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -117,10 +121,21 @@ TEST_F(ExportSessionTest, M4aPresetWritesAacAudioOnly)
     EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 1.0, 0.03);
 }
 
+TEST_F(ExportSessionTest, AFileThatCannotBeOpenedKeepsItsReason)
+{
+    const QString notes = writeFile(QStringLiteral("notes.mp4"), "not a movie");
+    try {
+        ExportSession::create(notes, ExportPreset::highestQuality);
+        FAIL() << "a session over a text file";
+    } catch (const MediaError &error) {
+        EXPECT_EQ(error.mediaStage(), MediaError::Stage::open);
+        EXPECT_EQ(error.path(), notes);
+        EXPECT_FALSE(error.detail().isEmpty());
+    }
+}
+
 TEST_F(ExportSessionTest, NoSessionForWhatThePresetCannotWrite)
 {
-    EXPECT_FALSE(ExportSession::create(writeFile(QStringLiteral("notes.mp4"), "not a movie"),
-                                       ExportPreset::highestQuality));
     ExportFixtures::ClipSpec silent;
     silent.audioTracks = 0;
     const QString video = clip(QStringLiteral("silent.mp4"), silent);
@@ -201,6 +216,124 @@ TEST_F(ExportSessionTest, CompositionOfTwoRangesReencodesToTheirSum)
     EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 1.0, oneFrame);
     EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 1.0, oneFrame);
 }
+
+TEST_F(ExportSessionTest, RunWritesOnTheCallingThreadWithProgressToOne)
+{
+    const QString source = clip(QStringLiteral("source.mp4"));
+    auto session = ExportSession::create(source, ExportPreset::highestQuality);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("out.mp4"));
+    session->setOutputPath(output);
+    QList<double> reports;
+    bool elsewhere = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    session->run(CancelToken(), [&](double value) {
+        reports << value;
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+    });
+
+    EXPECT_FALSE(elsewhere);
+    ASSERT_GE(reports.size(), 3);
+    EXPECT_EQ(reports.first(), 0.0);
+    EXPECT_EQ(reports.last(), 1.0);
+    for (qsizetype i = 0; i + 1 < reports.size(); ++i) {
+        EXPECT_LT(reports[i], 1.0);
+        EXPECT_LE(reports[i], reports[i + 1]);
+    }
+    EXPECT_EQ(session->status(), ExportStatus::completed);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 2.0, oneFrame);
+    EXPECT_THROW(session->run(CancelToken()), std::logic_error); // a session runs once
+}
+
+TEST_F(ExportSessionTest, RunStopsWhenItsTokenFiresAndRemovesItsOutput)
+{
+    ExportFixtures::ClipSpec longer;
+    longer.seconds = 8;
+    const QString source = clip(QStringLiteral("source.mp4"), longer);
+    auto session = ExportSession::create(source, ExportPreset::highestQuality);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("out.mp4"));
+    session->setOutputPath(output);
+    CancelToken cancel;
+    double last = 0;
+    EXPECT_THROW(session->run(cancel,
+                              [&](double value) {
+                                  last = value;
+                                  if (value > 0.1)
+                                      cancel.cancel();
+                              }),
+                 Cancelled);
+    EXPECT_LT(last, 0.5); // it stopped soon after, not at the end
+    EXPECT_EQ(session->status(), ExportStatus::cancelled);
+    EXPECT_FALSE(session->error());
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(ExportSessionTest, RunThrowsTheFailureWithFfmpegsText)
+{
+    const QString source = clip(QStringLiteral("source.mp4"));
+    auto session = ExportSession::create(source, ExportPreset::passthrough);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("missing-folder/out.mp4"));
+    session->setOutputPath(output);
+    try {
+        session->run(CancelToken());
+        FAIL() << "no error";
+    } catch (const MediaError &error) {
+        EXPECT_EQ(error.mediaStage(), MediaError::Stage::write);
+        EXPECT_EQ(error.path(), output);
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("No such file or directory"))) << error.detail().toStdString();
+    }
+    EXPECT_EQ(session->status(), ExportStatus::failed);
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+/// A 2 s picture with sound only in part of it: where the sound lies on the output and which span of it
+/// should be the tone (the rest silence).
+struct PartialSoundCase {
+    const char *name;
+    double soundStart; ///< on the output
+    double soundLength;
+};
+
+class ExportSessionPartialSound : public ExportSessionTest, public ::testing::WithParamInterface<PartialSoundCase> {};
+
+TEST_P(ExportSessionPartialSound, TheSoundTrackSpansThePictureWithSilenceAroundTheSound)
+{
+    const PartialSoundCase &test = GetParam();
+    const QString source = clip(QStringLiteral("source.mp4"));
+    const MediaAsset asset = MediaAsset::open(source, CancelToken::none());
+    Composition composition;
+    composition.addTrack(TrackKind::video)->insertTimeRange(CompositionTime::range(0, 2), source,
+                                                            *asset.firstTrack(TrackKind::video),
+                                                            MediaTime{0, compositionTimeBase});
+    composition.addTrack(TrackKind::audio)->insertTimeRange(CompositionTime::range(0, test.soundLength), source,
+                                                            *asset.firstTrack(TrackKind::audio),
+                                                            CompositionTime::fromSeconds(test.soundStart));
+    auto session = ExportSession::create(composition, ExportPreset::highestQuality);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("out.mp4"));
+    session->setOutputPath(output);
+    session->run(CancelToken());
+
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 2.0, oneFrame);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 2.0, 0.05);
+    const double soundEnd = test.soundStart + test.soundLength;
+    if (test.soundStart > 0.2) {
+        EXPECT_LT(ExportFixtures::tone(output, 0.05, test.soundStart - 0.1).rmsDb, -60.0);
+    }
+    EXPECT_GT(ExportFixtures::tone(output, test.soundStart + 0.03, test.soundLength - 0.06).rmsDb, -30.0);
+    if (soundEnd < 1.8) {
+        EXPECT_LT(ExportFixtures::tone(output, soundEnd + 0.1, 1.9 - soundEnd - 0.1).rmsDb, -60.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, ExportSessionPartialSound,
+                         ::testing::Values(PartialSoundCase{"startsLate", 1.0, 1.0},
+                                           PartialSoundCase{"endsEarly", 0.0, 1.0},
+                                           PartialSoundCase{"inTheMiddle", 0.6, 0.6},
+                                           PartialSoundCase{"atTheVeryEnd", 1.8, 0.2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct SpeedCase {
     const char *name;

@@ -13,7 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -213,3 +215,111 @@ TEST_F(MediaReaderTest, TruncatedFileEndsOrFailsCleanly)
     }
     EXPECT_LT(frames, 50);
 }
+
+namespace {
+
+enum class ReadKind { video, audio, packets };
+
+/// 3 s of pictures with 1 s of sound: each track states its own length, so the short sound is whole.
+QString shortSoundClip()
+{
+    return MediaFixtures::clip(QStringLiteral("three-seconds-one-second-sound.mp4"),
+                               MediaFixtures::videoSource(3.0) + MediaFixtures::sineSource(1.0)
+                                   + QStringList{"-ac", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+}
+
+/// The latest packet time of the first video stream, as ffprobe lists the packets.
+double lastVideoPacketSeconds(const QString &path)
+{
+    const auto result = ExternalTools::runOrFail(QStringLiteral("ffprobe"),
+                                                 {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                  "packet=pts_time", "-of", "csv=p=0", path});
+    double last = 0;
+    for (const QByteArray &line : result.standardOutput.split('\n'))
+        last = std::max(last, line.trimmed().toDouble());
+    return last;
+}
+
+/// Reads the first track of `kind` (within `range` when given) to its end, keeping in `end` where the last
+/// item read so far starts (video frames, packets) or ends (audio), in seconds. Throws what the reader throws.
+void readToEnd(const QString &path, ReadKind kind, std::optional<std::pair<double, double>> range, double &end)
+{
+    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    const int index = asset.firstTrack(kind == ReadKind::audio ? TrackKind::audio : TrackKind::video)->index;
+    std::optional<MediaReader> reader;
+    switch (kind) {
+    case ReadKind::video: reader.emplace(MediaReader::video(path, index, {}, CancelToken::none())); break;
+    case ReadKind::audio: reader.emplace(MediaReader::audio(path, index, {}, CancelToken::none())); break;
+    case ReadKind::packets: reader.emplace(MediaReader::packets(path, index, CancelToken::none())); break;
+    }
+    if (range)
+        reader->setTimeRange(range->first, range->second);
+    switch (kind) {
+    case ReadKind::video:
+        while (const std::optional<VideoFrame> frame = reader->nextVideoFrame())
+            end = frame->time().seconds();
+        break;
+    case ReadKind::audio:
+        while (const std::optional<AudioBuffer> buffer = reader->nextAudioBuffer())
+            end = buffer->time().seconds() + double(buffer->frameCount()) / reader->outputSampleRate();
+        break;
+    case ReadKind::packets:
+        while (const std::optional<MediaPacket> packet = reader->nextPacket())
+            end = packet->time().seconds();
+        break;
+    }
+}
+
+struct WholeTrackCase {
+    const char *name;
+    bool cutShort; ///< the cut-short clip; otherwise the clip with the short sound
+    ReadKind kind;
+    std::optional<std::pair<double, double>> range;
+    /// Where reading ends when it succeeds (seconds, within 0.1); absent when reading must fail.
+    std::optional<double> end;
+};
+
+class MediaReaderWholeTrack : public MediaReaderTest, public ::testing::WithParamInterface<WholeTrackCase> {};
+
+TEST_P(MediaReaderWholeTrack, DataEndingClearlyBeforeTheStatedEndIsAReadError)
+{
+    const WholeTrackCase &test = GetParam();
+    const QString file = test.cutShort ? MediaFixtures::cutShortClip(root()) : shortSoundClip();
+    ASSERT_FALSE(file.isEmpty());
+    if (test.cutShort) {
+        // The fixture is what it says: ffprobe sees 10 s stated and packets only to about 3 s.
+        ASSERT_NEAR(ExternalTools::firstStream(file, QStringLiteral("video"))["duration"].toString().toDouble(), 10.0, 0.1);
+        ASSERT_LT(lastVideoPacketSeconds(file), 4.0);
+    }
+    double reached = 0;
+    if (test.end) {
+        readToEnd(file, test.kind, test.range, reached);
+        EXPECT_NEAR(reached, *test.end, 0.1);
+        return;
+    }
+    try {
+        readToEnd(file, test.kind, test.range, reached);
+        ADD_FAILURE() << "read to the end without an error";
+    } catch (const MediaError &error) {
+        EXPECT_EQ(error.mediaStage(), MediaError::Stage::read);
+        EXPECT_EQ(error.path(), file);
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("cut short"))) << error.detail().toStdString();
+    }
+    // Everything there is was read, and nothing past it.
+    EXPECT_GT(reached, 2.0);
+    EXPECT_LT(reached, 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaReaderWholeTrack,
+    ::testing::Values(WholeTrackCase{"cutVideo", true, ReadKind::video, std::nullopt, std::nullopt},
+                      WholeTrackCase{"cutAudio", true, ReadKind::audio, std::nullopt, std::nullopt},
+                      WholeTrackCase{"cutPackets", true, ReadKind::packets, std::nullopt, std::nullopt},
+                      WholeTrackCase{"cutRangePastTheData", true, ReadKind::video, std::pair{1.0, 8.0}, std::nullopt},
+                      WholeTrackCase{"cutRangeWithinTheData", true, ReadKind::video, std::pair{0.5, 2.0}, 1.96},
+                      WholeTrackCase{"cutAudioWithinTheData", true, ReadKind::audio, std::pair{0.5, 2.0}, 2.0},
+                      WholeTrackCase{"shortSoundIsWhole", false, ReadKind::audio, std::nullopt, 1.0},
+                      WholeTrackCase{"pictureBesideShortSound", false, ReadKind::video, std::nullopt, 2.96}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

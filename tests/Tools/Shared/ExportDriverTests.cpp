@@ -1,6 +1,7 @@
 #include "Tools/Shared/ExportDriver.h"
 
 #include "Platform/Media/ExportSession.h"
+#include "Platform/Media/MediaError.h"
 #include "Support/ExportFixtures.h"
 #include "Support/ProgressLog.h"
 #include "Support/TestSandbox.h"
@@ -9,109 +10,103 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
+#include <exception>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-/// A session that follows a script: it reports the given progress values one poll after another and then
-/// ends in `finalStatus`, or waits for a cancellation when `endsOnlyWhenCancelled`.
+/// A session that follows a script: it reports the given fractions one after another, giving up with
+/// `Cancelled` as soon as the token it was handed fires, and then throws `failure` when there is one.
 struct ScriptedSession {
-    using Status = ExportStatus;
+    std::vector<double> progressSteps;
+    std::exception_ptr failure;
 
-    std::vector<float> progressSteps;
-    Status finalStatus = Status::completed;
-    std::optional<QString> errorText;
-    bool endsOnlyWhenCancelled = false;
+    const CancelToken *token = nullptr;
 
-    bool started = false;
-    int cancelCalls = 0;
-    size_t polls = 0;
-
-    void exportAsynchronously() { started = true; }
-    void cancelExport() { ++cancelCalls; }
-    float progress() const { return progressSteps.empty() ? 0.0f : progressSteps[std::min(polls, progressSteps.size() - 1)]; }
-    bool waitUntilFinished(std::chrono::milliseconds) { return ended(++polls); }
-    bool ended(size_t poll) const
+    void run(const CancelToken &cancel, const std::function<void(double)> &progress)
     {
-        if (endsOnlyWhenCancelled)
-            return cancelCalls > 0;
-        return poll >= progressSteps.size();
+        token = &cancel;
+        for (double step : progressSteps) {
+            cancel.throwIfCancelled();
+            if (progress)
+                progress(step);
+        }
+        cancel.throwIfCancelled();
+        if (failure)
+            std::rethrow_exception(failure);
     }
-    Status status() const
-    {
-        if (endsOnlyWhenCancelled && cancelCalls > 0)
-            return Status::cancelled;
-        return finalStatus;
-    }
-    std::optional<QString> error() const { return errorText; }
 };
 
 const QString sentence = QStringLiteral("Couldn't finish the trimmed video.");
 
-TEST(ExportDriver, ReportsTheSessionsOwnFractionsThenOne)
+TEST(ExportDriver, PassesTheExportsOwnFractionsOnUnchanged)
 {
     ScriptedSession session;
-    session.progressSteps = {0.0f, 0.4f, 0.3f, 0.9f};
+    session.progressSteps = {0.0, 0.4, 0.3, 0.9, 1.0};
     ProgressLog reports;
-    ExportDriver::drive(session, reports.sink(), CancelToken(), sentence);
+    const CancelToken cancel;
+    ExportDriver::drive(session, reports.sink(), cancel, sentence);
 
-    ASSERT_TRUE(session.started);
-    // The first report comes before the first wait; values are passed on as they are, not forced upwards.
-    EXPECT_EQ(reports.values, (QList<double>{0.0, double(0.4f), double(0.3f), double(0.9f), 1.0}));
+    EXPECT_EQ(session.token, &cancel); // the caller's token itself reaches the export
+    // Values are passed on as they are, not forced upwards.
+    EXPECT_EQ(reports.values, (QList<double>{0.0, 0.4, 0.3, 0.9, 1.0}));
 }
 
-TEST(ExportDriver, AnExportThatEndsAtOnceReportsOnceThenOne)
+TEST(ExportDriver, CancellingStopsTheExportAtOnceAndThrowsCancelled)
 {
     ScriptedSession session;
-    session.progressSteps = {0.25f};
-    ProgressLog reports;
-    ExportDriver::drive(session, reports.sink(), CancelToken(), sentence);
-    EXPECT_EQ(reports.values, (QList<double>{0.25, 1.0}));
-}
-
-TEST(ExportDriver, CancellationCancelsTheExportAndThrowsCancelled)
-{
-    ScriptedSession session;
-    session.endsOnlyWhenCancelled = true;
+    session.progressSteps = {0.1, 0.2, 0.3, 1.0};
     CancelToken cancel;
-    cancel.cancel(); // already cancelled on entry: the export is cancelled at once
     ProgressLog reports;
-    EXPECT_THROW(ExportDriver::drive(session, reports.sink(), cancel, sentence), Cancelled);
-    EXPECT_GE(session.cancelCalls, 1);
-    for (double value : reports.values)
-        EXPECT_LT(value, 1.0); // 1.0 belongs to success alone
+    const ProgressCallback sink = reports.sink();
+    // Cancelled from the progress report, as a runner's cancel arrives while the export runs.
+    EXPECT_THROW(ExportDriver::drive(
+                     session,
+                     [&](double value) {
+                         sink(value);
+                         if (value >= 0.2)
+                             cancel.cancel();
+                     },
+                     cancel, sentence),
+                 Cancelled);
+    EXPECT_EQ(reports.values, (QList<double>{0.1, 0.2}));
 }
 
 struct FailureCase {
     const char *name;
-    ExportStatus status;
-    std::optional<QString> error;
+    std::exception_ptr failure;
+    QString detail;
+    QString path;
 };
 
 class ExportDriverFailure : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(ExportDriverFailure, BecomesTheProcessorsSentenceWithTheErrorAsDetail)
+TEST_P(ExportDriverFailure, BecomesTheProcessorsSentenceCarryingTheCause)
 {
     ScriptedSession session;
-    session.progressSteps = {0.5f};
-    session.finalStatus = GetParam().status;
-    session.errorText = GetParam().error;
+    session.progressSteps = {0.5};
+    session.failure = GetParam().failure;
     try {
         ExportDriver::drive(session, {}, CancelToken(), sentence);
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), sentence);
-        EXPECT_EQ(error.detail(), GetParam().error.value_or(QString()));
+        EXPECT_EQ(error.detail(), GetParam().detail);
+        EXPECT_EQ(error.path(), GetParam().path);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ExportDriverFailure,
-    ::testing::Values(FailureCase{"failedWithError", ExportStatus::failed, QStringLiteral("write header: Invalid argument")},
-                      FailureCase{"failedWithoutError", ExportStatus::failed, std::nullopt},
-                      FailureCase{"notFinal", ExportStatus::exporting, std::nullopt}),
+    ::testing::Values(FailureCase{"mediaError",
+                                  std::make_exception_ptr(MediaError(MediaError::Stage::write, QStringLiteral("/out/a.mp4"),
+                                                                     QStringLiteral("write header"),
+                                                                     QStringLiteral("Invalid argument"))),
+                                  QStringLiteral("Invalid argument"), QStringLiteral("/out/a.mp4")},
+                      FailureCase{"otherException", std::make_exception_ptr(std::runtime_error("bad plan")),
+                                  QStringLiteral("bad plan"), QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class ExportDriverWithSession : public TestSandbox {};
@@ -171,6 +166,7 @@ TEST_F(ExportDriverWithSession, AFailedRealExportCarriesFfmpegsText)
         ASSERT_FALSE(error.detail().isEmpty());
         EXPECT_TRUE(error.detail().contains(QStringLiteral("No such file or directory")))
             << error.detail().toStdString();
+        EXPECT_EQ(error.path(), path(QStringLiteral("no-such-folder/out.mp4")));
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 #include "Tools/Video/ReplaceAudio/ReplaceAudioJob.h"
 #include "VideoToolFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -142,6 +145,35 @@ TEST_F(AudioReplacerTest, RotationOfTheVideoIsKept)
         MediaFixtures::rotated90(), {clipOf(toneWav(440, 1.0), 1.0)}, CancelToken::none());
     EXPECT_FALSE(built.composition.tracks(TrackKind::video).first()->preferredTransform().isIdentity());
 }
+
+/// A sound clip placed late on a 12 s video, written out whole.
+struct LatePlacementCase {
+    const char *name;
+    double audioStart;
+};
+
+class AudioReplacerLatePlacement : public AudioReplacerTest, public ::testing::WithParamInterface<LatePlacementCase> {};
+
+TEST_P(AudioReplacerLatePlacement, SilenceLeadsUpToTheClipAndTheSoundSpansTheVideo)
+{
+    const double start = GetParam().audioStart;
+    const QString longVideo = solidClip(QStringLiteral("red"), QStringLiteral("160x120"), 1000, 12.0);
+    const QString output = path(QStringLiteral("out.mp4"));
+    AudioReplacer().replace(longVideo, {clipOf(toneWav(440, 1.0), 1.0, start)}, output, {}, CancelToken());
+
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 12.0, 0.05);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 12.0, 0.05);
+    EXPECT_LT(ExportFixtures::tone(output, 0.5, start - 0.7).rmsDb, -60.0); // nor the video's own sound
+    const double heard = std::min(1.0, 12.0 - start) - 0.1;
+    const ExportFixtures::Tone clip = ExportFixtures::tone(output, start + 0.05, heard);
+    EXPECT_GT(clip.rmsDb, -30.0);
+    EXPECT_NEAR(clip.frequency, 440, 22);
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, AudioReplacerLatePlacement,
+                         ::testing::Values(LatePlacementCase{"at10sWithoutFade", 10.0},
+                                           LatePlacementCase{"atTheVeryEnd", 11.5}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct TrimCase {
     const char *name;

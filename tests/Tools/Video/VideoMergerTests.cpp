@@ -2,6 +2,7 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 #include "VideoToolFixtures.h"
@@ -61,6 +62,37 @@ TEST_F(VideoMergerTest, ClipWithoutSoundLeavesSilenceUnderItsPicture)
     EXPECT_GT(rms(sound, 1.1, 1.9), 0.05);
     EXPECT_NEAR(dominantFrequency(sound, 1.1, 1.9), 440, 15);
 }
+
+/// Two 1 s clips merged and written out, one of them without sound.
+struct SilentClipCase {
+    const char *name;
+    bool firstHasSound;
+};
+
+class VideoMergerSilentClip : public VideoMergerTest, public ::testing::WithParamInterface<SilentClipCase> {};
+
+TEST_P(VideoMergerSilentClip, TheSoundTrackSpansTheWholeMergeWithSilenceUnderTheSilentClip)
+{
+    const QString silent = solidClip(QStringLiteral("red"));
+    const QString tone = solidClip(QStringLiteral("blue"), QStringLiteral("160x120"), 440);
+    const bool first = GetParam().firstHasSound;
+    const QString output = path(QStringLiteral("merged.mp4"));
+    VideoMerger().merge(first ? QStringList{tone, silent} : QStringList{silent, tone}, QSize(160, 120), 25, output,
+                        {}, CancelToken());
+
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 2.0, 0.05);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 2.0, 0.05);
+    const double toneFrom = first ? 0.1 : 1.1;
+    const double silenceFrom = first ? 1.1 : 0.1;
+    const ExportFixtures::Tone heard = ExportFixtures::tone(output, toneFrom, 0.8);
+    EXPECT_GT(heard.rmsDb, -30.0);
+    EXPECT_NEAR(heard.frequency, 440, 22);
+    EXPECT_LT(ExportFixtures::tone(output, silenceFrom, 0.8).rmsDb, -60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, VideoMergerSilentClip,
+                         ::testing::Values(SilentClipCase{"firstSilent", false}, SilentClipCase{"secondSilent", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(VideoMergerTest, FrameRateIsHeldBetween24And60)
 {

@@ -1,5 +1,6 @@
 #include "Tools/Video/Watermark/WatermarkVideoJob.h"
 
+#include "Platform/Core/Error.h"
 #include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
 #include "Support/ExternalTools.h"
@@ -66,6 +67,22 @@ TEST_F(WatermarkVideoJobTest, HlgSourceComesOutTaggedBt709)
     EXPECT_EQ(video.value(QStringLiteral("color_primaries")).toString(), QStringLiteral("bt709"));
     EXPECT_EQ(video.value(QStringLiteral("color_space")).toString(), QStringLiteral("bt709"));
     EXPECT_TRUE(near(decodedFrame(written, 0.5), 80, 60, Qt::green));
+}
+
+TEST_F(WatermarkVideoJobTest, AClipCutShortFailsWithTheReadErrorAndWritesNothing)
+{
+    // It states 10 s but its data stops near 3 s: no full-length file with a frozen picture may come out.
+    const QString cut = MediaFixtures::cutShortClip(root());
+    ASSERT_FALSE(cut.isEmpty());
+    try {
+        run(cut, greenLogo(WatermarkPlacement{0.5, 0.5, 0.2, 1.0}));
+        ADD_FAILURE() << "a watermarked copy was reported done";
+    } catch (const Error &error) {
+        EXPECT_EQ(error.stage(), QStringLiteral("read"));
+        EXPECT_EQ(error.path(), cut);
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("cut short"))) << error.detail().toStdString();
+    }
+    EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
 } // namespace

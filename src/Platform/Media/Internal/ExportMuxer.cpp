@@ -116,10 +116,16 @@ void Muxer::start()
     const int written = avformat_write_header(m_context.get(), nullptr);
     if (written < 0)
         failWrite(m_path, QStringLiteral("write header"), written);
+    m_headerWritten = true;
 }
 
 void Muxer::write(AVPacket *packet, AVRational from)
 {
+    // FFmpeg's muxers dereference state that only the header sets up: a packet before it would crash.
+    if (!m_headerWritten || m_finished)
+        throw MediaError(MediaError::Stage::write, m_path, QStringLiteral("write packet"),
+                         m_finished ? QStringLiteral("A packet came after the file was finished.")
+                                    : QStringLiteral("A packet came before the file's header was written."));
     AVStream *stream = m_context->streams[packet->stream_index];
     av_packet_rescale_ts(packet, from, stream->time_base);
     const int result = av_interleaved_write_frame(m_context.get(), packet);
@@ -129,6 +135,9 @@ void Muxer::write(AVPacket *packet, AVRational from)
 
 void Muxer::finish()
 {
+    if (!m_headerWritten)
+        throw MediaError(MediaError::Stage::write, m_path, QStringLiteral("write trailer"),
+                         QStringLiteral("The file's header was never written."));
     const int result = av_write_trailer(m_context.get());
     if (result < 0)
         failWrite(m_path, QStringLiteral("write trailer"), result);

@@ -39,9 +39,10 @@ public:
 
     /// Creates the file and writes the header. Stream time bases may change here (the muxer picks them).
     void start();
-    /// Writes `packet` (timestamps in `from` ticks, stream index set), taking its data. Interleaves.
+    /// Writes `packet` (timestamps in `from` ticks, stream index set), taking its data. Interleaves. Only
+    /// between `start` and `finish`: a packet before the header or after the trailer throws MediaError.
     void write(AVPacket *packet, AVRational from);
-    /// Writes the trailer and closes the file; the file is then complete and stays.
+    /// Writes the trailer and closes the file; the file is then complete and stays. Only after `start`.
     void finish();
 
     const QString &path() const { return m_path; }
@@ -52,7 +53,8 @@ private:
 
     QString m_path;
     Ffmpeg::OutputPtr m_context;
-    bool m_started = false;
+    bool m_started = false;       // the file was created (a failed muxer removes it)
+    bool m_headerWritten = false; // packets may be written
     bool m_finished = false;
 };
 

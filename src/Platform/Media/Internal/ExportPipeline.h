@@ -1,28 +1,22 @@
 #pragma once
 
-// Private to Platform/Media: the work an ExportSession's worker does.
+// Private to Platform/Media: the work an ExportSession's run does.
 
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
+#include "Platform/Media/Internal/PlannedTrack.h"
 
 #include <QList>
 #include <QString>
 
-#include <atomic>
+#include <functional>
 #include <optional>
 
 class CancelToken;
 
 namespace MediaExport {
 
-/// One output track: its kind, the pieces it is made of and its display matrix.
-struct PlannedTrack {
-    TrackKind kind = TrackKind::video;
-    QList<CompositionSegment> segments;
-    QTransform transform;
-};
-
-/// Everything the worker needs, fixed before it starts.
+/// Everything the export needs, fixed before it starts.
 struct ExportPlan {
     ExportPreset preset = ExportPreset::highestQuality;
     MediaFileType fileType = MediaFileType::mp4;
@@ -43,9 +37,10 @@ struct ExportPlan {
 QList<PlannedTrack> planTracks(const Composition &composition, ExportPreset preset,
                                const std::optional<MediaTimeRange> &range);
 
-/// Writes the plan's output file. Blocking; the session's worker thread. `progress` receives the fraction
-/// written. Throws MediaError with FFmpeg's text on failure and Cancelled when `cancel` fires; in both
-/// cases the partial file is removed.
-void writeExport(const ExportPlan &plan, const CancelToken &cancel, std::atomic<float> &progress);
+/// Writes the plan's output file on the calling thread. `progress` (may be empty) receives the fraction
+/// written, from 0 and below 1, each time it has grown by a thousandth; 1 is left to the caller, for a
+/// completed export. Throws MediaError with FFmpeg's text on failure and Cancelled when `cancel` fires; in
+/// both cases the partial file is removed.
+void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::function<void(double)> &progress);
 
 } // namespace MediaExport

@@ -63,6 +63,12 @@ struct FilterGraphFree {
 };
 using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphFree>;
 
+/// The open ends of a filter chain being parsed (avfilter_graph_parse_ptr takes and gives back the lists).
+struct InOutFree {
+    void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
+};
+using InOutPtr = std::unique_ptr<AVFilterInOut, InOutFree>;
+
 inline FramePtr makeFrame() { return FramePtr(av_frame_alloc()); }
 inline PacketPtr makePacket() { return PacketPtr(av_packet_alloc()); }
 

@@ -9,15 +9,6 @@ extern "C" {
 
 namespace Ffmpeg {
 
-namespace {
-
-struct InOutFree {
-    void operator()(AVFilterInOut *inOut) const { avfilter_inout_free(&inOut); }
-};
-using InOutPtr = std::unique_ptr<AVFilterInOut, InOutFree>;
-
-} // namespace
-
 VideoFilterPipeline::VideoFilterPipeline(QString chain, QString path)
     : m_chain(std::move(chain)), m_path(std::move(path))
 {

@@ -6,6 +6,7 @@
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 #include "Tools/Shared/ExportDriver.h"
 
@@ -116,7 +117,12 @@ void VideoTrimmer::trim(const QString &sourcePath, const QString &outputPath, co
 void VideoTrimmer::exportPassthrough(const QString &sourcePath, const QString &outputPath, const TimeRange &range,
                                      const ProgressCallback &progress, const CancelToken &cancel) const
 {
-    std::unique_ptr<ExportSession> session = ExportSession::create(sourcePath, ExportPreset::passthrough);
+    std::unique_ptr<ExportSession> session;
+    try {
+        session = ExportSession::create(sourcePath, ExportPreset::passthrough);
+    } catch (const MediaError &cause) {
+        throw ToolError(setUpSentence(), cause);
+    }
     if (!session)
         throw ToolError(setUpSentence());
     session->setOutputPath(outputPath);
