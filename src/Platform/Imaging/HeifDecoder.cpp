@@ -1,9 +1,9 @@
 #include "Platform/Imaging/HeifDecoder.h"
 
+#include "Platform/Imaging/Internal/FileBytes.h"
 #include "Platform/Imaging/Internal/HeifHandles.h"
 
 #include <QColorSpace>
-#include <QFile>
 
 #include <cstring>
 
@@ -12,18 +12,23 @@ using namespace HeifHandles;
 namespace HeifDecoder {
 namespace {
 
+/// A context reading `encoded` in place: the bytes are shared with it and outlive it (members are destroyed
+/// in reverse order).
 struct Opened {
+    QByteArray encoded;
     ContextPtr context;
     HandlePtr handle;
 };
 
-std::optional<Opened> open(const QString &path)
+std::optional<Opened> open(const QByteArray &encoded)
 {
     Opened opened;
+    opened.encoded = encoded;
     opened.context.reset(heif_context_alloc());
-    if (!opened.context)
+    if (!opened.context || opened.encoded.isEmpty())
         return std::nullopt;
-    if (failed(heif_context_read_from_file(opened.context.get(), QFile::encodeName(path).constData(), nullptr)))
+    if (failed(heif_context_read_from_memory_without_copy(opened.context.get(), opened.encoded.constData(),
+                                                          size_t(opened.encoded.size()), nullptr)))
         return std::nullopt;
     heif_image_handle *handle = nullptr;
     if (failed(heif_context_get_primary_image_handle(opened.context.get(), &handle)))
@@ -47,7 +52,13 @@ QColorSpace iccColorSpace(const heif_image_handle *handle)
 
 std::optional<QSize> displayedSize(const QString &path)
 {
-    const std::optional<Opened> opened = open(path);
+    const std::optional<QByteArray> encoded = FileBytes::read(path);
+    return encoded ? displayedSize(*encoded) : std::nullopt;
+}
+
+std::optional<QSize> displayedSize(const QByteArray &encoded)
+{
+    const std::optional<Opened> opened = open(encoded);
     if (!opened)
         return std::nullopt;
     const QSize size(heif_image_handle_get_width(opened->handle.get()), heif_image_handle_get_height(opened->handle.get()));
@@ -58,7 +69,13 @@ std::optional<QSize> displayedSize(const QString &path)
 
 QImage decode(const QString &path, Transforms transforms)
 {
-    const std::optional<Opened> opened = open(path);
+    const std::optional<QByteArray> encoded = FileBytes::read(path);
+    return encoded ? decode(*encoded, transforms) : QImage();
+}
+
+QImage decode(const QByteArray &encoded, Transforms transforms)
+{
+    const std::optional<Opened> opened = open(encoded);
     if (!opened)
         return {};
     heif_image_handle *handle = opened->handle.get();

@@ -2,10 +2,10 @@
 
 #include "Platform/Imaging/HeifDecoder.h"
 #include "Platform/Imaging/ImageMetadata.h"
+#include "Platform/Imaging/Internal/FileBytes.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageReader>
 #include <QTransform>
 
@@ -139,32 +139,61 @@ bool looksComplete(ImageType type, const QByteArray &bytes)
     }
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+/// A Qt reader over `bytes`, told the type instead of guessing it, with automatic orientation off.
+class BufferReader {
+public:
+    BufferReader(ImageType type, const QByteArray &bytes)
+    {
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_reader.setDevice(&m_buffer);
+        m_reader.setFormat(qtFormat(type));
+        m_reader.setAutoTransform(false);
+        m_reader.setDecideFormatFromContent(false);
+    }
+    BufferReader(const BufferReader &) = delete;
+    BufferReader &operator=(const BufferReader &) = delete;
+
+    QImageReader &reader() { return m_reader; }
+
+private:
+    QBuffer m_buffer;
+    QImageReader m_reader;
+};
 
 QImage decodeWithQt(ImageType type, const QByteArray &bytes)
 {
     if (!looksComplete(type, bytes))
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormat(type));
-    reader.setAutoTransform(false);
-    reader.setDecideFormatFromContent(false);
-    if (!reader.canRead())
+    BufferReader buffer(type, bytes);
+    if (!buffer.reader().canRead())
         return {};
-    return reader.read();
+    return buffer.reader().read();
 }
 
 int validOrientation(const std::optional<int> &tag)
 {
     return tag.value_or(kUpright);
+}
+
+std::optional<int> orientationOf(const QByteArray &bytes)
+{
+    return ImageMetadata::fromBytes(bytes).orientation();
+}
+
+QImage readStoredFrom(const QByteArray &bytes)
+{
+    const ImageType type = typeFromHeader(bytes);
+    switch (type) {
+    case ImageType::unknown:
+        return {};
+    case ImageType::heic: {
+        const bool tagged = orientationOf(bytes).has_value();
+        return HeifDecoder::decode(bytes, tagged ? HeifDecoder::Transforms::ignore : HeifDecoder::Transforms::apply);
+    }
+    default:
+        return decodeWithQt(type, bytes);
+    }
 }
 
 } // namespace
@@ -176,10 +205,8 @@ QSize Info::uprightSize() const
 
 ImageType detectType(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageType::unknown;
-    return typeFromHeader(file.read(kSniffBytes));
+    const std::optional<QByteArray> head = FileBytes::read(path, kSniffBytes);
+    return head ? typeFromHeader(*head) : ImageType::unknown;
 }
 
 std::optional<int> orientation(const QString &path)
@@ -189,13 +216,17 @@ std::optional<int> orientation(const QString &path)
 
 std::optional<Info> probe(const QString &path)
 {
+    // Read once; every library below parses the same bytes in memory.
+    const std::optional<QByteArray> bytes = FileBytes::read(path);
+    if (!bytes)
+        return std::nullopt;
     Info info;
-    info.type = detectType(path);
+    info.type = typeFromHeader(*bytes);
     if (info.type == ImageType::unknown)
         return std::nullopt;
-    info.orientation = validOrientation(orientation(path));
+    info.orientation = validOrientation(orientationOf(*bytes));
     if (info.type == ImageType::heic) {
-        const std::optional<QSize> displayed = HeifDecoder::displayedSize(path);
+        const std::optional<QSize> displayed = HeifDecoder::displayedSize(*bytes);
         if (!displayed)
             return std::nullopt;
         // libheif shows the picture turned by the file's rotation and mirror boxes, which agree with the
@@ -203,10 +234,8 @@ std::optional<Info> probe(const QString &path)
         // a tag the boxes alone turn it, and the picture is described as libheif shows it.
         info.storedSize = info.orientation >= 5 ? displayed->transposed() : *displayed;
     } else {
-        QImageReader reader(path, qtFormat(info.type));
-        reader.setAutoTransform(false);
-        reader.setDecideFormatFromContent(false);
-        info.storedSize = reader.size();
+        BufferReader buffer(info.type, *bytes);
+        info.storedSize = buffer.reader().size();
     }
     if (!info.storedSize.isValid() || info.storedSize.isEmpty())
         return std::nullopt;
@@ -215,25 +244,19 @@ std::optional<Info> probe(const QString &path)
 
 QImage readStored(const QString &path)
 {
-    const ImageType type = detectType(path);
-    switch (type) {
-    case ImageType::unknown:
-        return {};
-    case ImageType::heic: {
-        const bool tagged = orientation(path).has_value();
-        return HeifDecoder::decode(path, tagged ? HeifDecoder::Transforms::ignore : HeifDecoder::Transforms::apply);
-    }
-    default:
-        return decodeWithQt(type, readAll(path));
-    }
+    const std::optional<QByteArray> bytes = FileBytes::read(path);
+    return bytes ? readStoredFrom(*bytes) : QImage();
 }
 
 QImage readUpright(const QString &path)
 {
-    const QImage stored = readStored(path);
+    const std::optional<QByteArray> bytes = FileBytes::read(path);
+    if (!bytes)
+        return {};
+    const QImage stored = readStoredFrom(*bytes);
     if (stored.isNull())
         return {};
-    return applyOrientation(stored, validOrientation(orientation(path)));
+    return applyOrientation(stored, validOrientation(orientationOf(*bytes)));
 }
 
 QImage applyOrientation(const QImage &stored, int orientation)

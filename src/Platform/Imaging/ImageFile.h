@@ -11,7 +11,8 @@
 /// Reading picture files: JPEG, PNG, WebP, GIF, TIFF and BMP through Qt's readers with automatic orientation
 /// off, HEIC through libheif, the orientation tag through exiv2. Only the first image of a file is used.
 /// Every function is reentrant and may run on any thread; none throws. A missing, corrupt or truncated file
-/// gives nothing (or a null QImage), never a crash.
+/// gives nothing (or a null QImage), never a crash. Each call reads the file once, and only a regular file:
+/// it is opened without blocking, so a FIFO or a device put where a picture was gives nothing at once.
 namespace ImageFile {
 
 /// The EXIF orientation values: 1 is upright; 2 to 8 say how the stored pixels must be turned or mirrored

@@ -1,7 +1,9 @@
 #include "Platform/Imaging/ImageMetadata.h"
 
+#include "Platform/Core/Logging.h"
 #include "Platform/Imaging/Internal/ExivSetup.h"
 #include "Platform/Imaging/ImagingError.h"
+#include "Platform/Imaging/Internal/FileBytes.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -79,10 +81,19 @@ ImageMetadata &ImageMetadata::operator=(ImageMetadata &&other) noexcept
 
 ImageMetadata ImageMetadata::read(const QString &path)
 {
+    const std::optional<QByteArray> encoded = FileBytes::read(path);
+    return encoded ? fromBytes(*encoded) : ImageMetadata();
+}
+
+ImageMetadata ImageMetadata::fromBytes(const QByteArray &encoded)
+{
+    if (encoded.isEmpty())
+        return ImageMetadata();
     ExivSetup::ensure();
     ImageMetadata metadata;
     try {
-        auto image = Exiv2::ImageFactory::open(localPath(path));
+        auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(encoded.constData()),
+                                               static_cast<long>(encoded.size()));
         if (!image.get())
             return metadata;
         image->readMetadata();
@@ -90,9 +101,10 @@ ImageMetadata ImageMetadata::read(const QString &path)
         metadata.d->iptc = image->iptcData();
         metadata.d->xmp = image->xmpData();
         metadata.d->comment = image->comment();
-    } catch (const Exiv2::AnyError &) {
-        return ImageMetadata();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        // exiv2 reports damaged data as its own errors and, for some malformed blocks, as standard ones
+        // (out_of_range, length_error). Unreadable metadata is no metadata; the picture may still be fine.
+        qCDebug(lcImaging) << "no readable metadata:" << error.what();
         return ImageMetadata();
     }
     return metadata;

@@ -20,8 +20,11 @@ public:
     ImageMetadata &operator=(ImageMetadata &&other) noexcept;
 
     /// The metadata of the file at `path`; an empty set when it has none or exiv2 cannot read it (never
-    /// throws: a picture without readable metadata simply has none).
+    /// throws: a picture without readable metadata simply has none). Only a regular file is read, without
+    /// blocking, and exiv2 parses the bytes in memory.
     static ImageMetadata read(const QString &path);
+    /// The metadata of a picture file already read into memory; empty as above.
+    static ImageMetadata fromBytes(const QByteArray &encoded);
 
     bool isEmpty() const;
 

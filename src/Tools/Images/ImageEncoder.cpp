@@ -38,8 +38,7 @@ void write(const QUrl &source, const QUrl &destination, ImageFormat format, doub
         throw readError();
 
     const ImageType type = ImageFormats::imageType(format);
-    QFile output(destination.toLocalFile());
-    if (!destination.isLocalFile() || !ImageWriter::canWrite(type) || !output.open(QIODevice::WriteOnly))
+    if (!destination.isLocalFile() || !ImageWriter::canWrite(type))
         throw ToolError(QStringLiteral("Pellovane couldn't create the %1 file.").arg(title));
 
     QImage image;
@@ -60,11 +59,16 @@ void write(const QUrl &source, const QUrl &destination, ImageFormat format, doub
     QByteArray bytes;
     try {
         bytes = ImageWriter::encode(image, type, quality, metadata);
-    } catch (const ImagingError &) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+    } catch (const ImagingError &error) {
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title), error);
     }
+    // The file is made only once its bytes exist, so a picture that cannot be read or encoded leaves none.
+    QFile output(destination.toLocalFile());
+    if (!output.open(QIODevice::WriteOnly))
+        throw ToolError(QStringLiteral("Pellovane couldn't create the %1 file.").arg(title), output.errorString());
     if (output.write(bytes) != bytes.size() || !output.flush())
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title),
+                        output.errorString());
 }
 
 } // namespace ImageEncoder

@@ -48,6 +48,24 @@ std::optional<QString> installedFamily(const QStringList &candidates)
     return std::nullopt;
 }
 
+// A family whose glyphs all have one width. The desktop's fixed font comes first when the font database
+// confirms it is fixed-pitch and scalable (some desktops name a family whose files do not say so); otherwise
+// the first installed family that is. Nothing when the computer has none.
+std::optional<QString> fixedPitchFamily()
+{
+    const auto usable = [](const QString &family) {
+        return QFontDatabase::isFixedPitch(family) && QFontDatabase::isSmoothlyScalable(family);
+    };
+    const QString preferred = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    if (usable(preferred))
+        return preferred;
+    const QStringList installed = QFontDatabase::families();
+    const auto found = std::find_if(installed.cbegin(), installed.cend(), usable);
+    if (found != installed.cend())
+        return *found;
+    return std::nullopt;
+}
+
 // One pass of a box blur of radius r along rows (horizontal) or columns, treating everything outside the
 // image as transparent.
 void boxBlur(const std::vector<float> &source, std::vector<float> &target, int width, int height, int radius,
@@ -165,8 +183,12 @@ QFont font(double size, bool bold, bool italic, WatermarkFontDesign design)
             result.setFamilies({*family});
         break;
     case WatermarkFontDesign::monospaced: {
-        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        result.setFamilies(fixed.families().isEmpty() ? QStringList{fixed.family()} : fixed.families());
+        if (const auto family = fixedPitchFamily()) {
+            result.setFamilies({*family});
+        } else {
+            const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+            result.setFamilies(fixed.families().isEmpty() ? QStringList{fixed.family()} : fixed.families());
+        }
         result.setStyleHint(QFont::Monospace);
         result.setFixedPitch(true);
         break;

@@ -21,7 +21,9 @@ namespace WatermarkGraphics {
 std::optional<QImage> loadImage(const QUrl &url);
 
 /// The watermark font at `size` (one point is one pixel of the bitmaps drawn here), bold or regular, italic
-/// or not, in the family `design` maps to. A design this computer has no font for keeps the plain font.
+/// or not, in the family `design` maps to. The monospaced design takes a family the font database knows to be
+/// fixed-pitch (the desktop's fixed font when it is one). A design this computer has no font for keeps the
+/// plain font (monospaced: the desktop's fixed font).
 QFont font(double size, bool bold, bool italic, WatermarkFontDesign design);
 
 /// The text, centred line by line and word-wrapped within `maxWidth`, drawn in `color` over a soft black

@@ -1,9 +1,13 @@
 #include "Platform/Imaging/ImageFile.h"
 
+#include "Platform/Imaging/HeifDecoder.h"
+#include "Platform/Imaging/ImageMetadata.h"
 #include "Support/ExternalTools.h"
+#include "Support/FifoTrap.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 
@@ -134,6 +138,42 @@ TEST_F(ImageFileDamageTest, truncatedCorruptAndMissingFilesGiveNothing)
     }
     EXPECT_FALSE(ImageFile::probe(path(QStringLiteral("missing.jpg"))));
     EXPECT_FALSE(ImageFile::probe(path(QStringLiteral("text.png"))));
+}
+
+// A picture swapped for a FIFO (or a folder) after it was added: every reader refuses it at once, where a
+// blocking open would wait for a writer forever.
+TEST_F(ImageFileDamageTest, onlyRegularFilesAreReadAndNothingWaitsOnAPipe)
+{
+    const QString fifo = path(QStringLiteral("swapped.jpg"));
+    ASSERT_TRUE(FifoTrap::make(fifo));
+    const QString folder = path(QStringLiteral("folder.heic"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = path(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(fifo, link));
+
+    for (const QString &file : {fifo, folder, link}) {
+        const bool rescued = FifoTrap::neededRescue(
+            [&] {
+                EXPECT_EQ(ImageFile::detectType(file), ImageType::unknown);
+                EXPECT_FALSE(ImageFile::probe(file));
+                EXPECT_TRUE(ImageFile::readStored(file).isNull());
+                EXPECT_TRUE(ImageFile::readUpright(file).isNull());
+                EXPECT_EQ(ImageFile::orientation(file), std::nullopt);
+                EXPECT_TRUE(ImageMetadata::read(file).isEmpty());
+                EXPECT_FALSE(HeifDecoder::displayedSize(file));
+                EXPECT_TRUE(HeifDecoder::decode(file, HeifDecoder::Transforms::apply).isNull());
+            },
+            CancelToken(), fifo);
+        EXPECT_FALSE(rescued) << file.toStdString() << " blocked a reader";
+    }
+    EXPECT_TRUE(FifoTrap::isFifo(fifo));
+
+    // A link to a regular picture is read as the picture.
+    const QString picture = makeJpeg(path(QStringLiteral("good.jpg")), Tags{.orientation = 6});
+    const QString pictureLink = path(QStringLiteral("good-link.jpg"));
+    ASSERT_TRUE(QFile::link(picture, pictureLink));
+    EXPECT_TRUE(isUprightPicture(ImageFile::readUpright(pictureLink)));
+    EXPECT_EQ(ImageMetadata::read(pictureLink).orientation(), 6);
 }
 
 TEST_F(ImageFileDamageTest, completeFilesWithTrailersOrProgressiveScansAreRead)

@@ -186,9 +186,16 @@ TEST_F(TrimAudioTest, NothingToKeepFailsWithItsSentenceAndWritesNothing)
     expectFailure(item, marks(TrimMode::keep, {}), AudioTrimFormat::mp3, sentence);
     // Longer than the 1 ms tolerance, but nothing once both ends are rounded to 1/600 s.
     expectFailure(item, marks(TrimMode::keep, {{1.0009, 1.002}}), AudioTrimFormat::m4a, sentence);
-    // A file whose length cannot be found out either way keeps nothing.
+    // A file whose length cannot be found out either way is the file's fault, not the marks'.
     const QString broken = writeFile(QStringLiteral("broken.wav"), "not audio");
-    expectFailure(AudioTestFixtures::itemFor(broken), marks(TrimMode::remove, {}), AudioTrimFormat::m4a, sentence);
+    try {
+        trim(AudioTestFixtures::itemFor(broken), marks(TrimMode::remove, {}), AudioTrimFormat::m4a);
+        ADD_FAILURE() << "no error for a file that is not audio";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't read this audio."));
+        EXPECT_EQ(error.path(), broken);
+    }
+    EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
 TEST_F(TrimAudioTest, FileWithoutAudioFailsWithItsSentence)

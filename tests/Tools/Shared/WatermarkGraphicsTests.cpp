@@ -3,6 +3,7 @@
 #include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 
@@ -112,6 +113,8 @@ TEST_F(WatermarkGraphicsTests, FontFollowsDesignWeightAndSlant)
 
     const QFont mono = WatermarkGraphics::font(20, false, false, WatermarkFontDesign::monospaced);
     EXPECT_TRUE(QFontInfo(mono).fixedPitch());
+    // The family drawn is one the font database itself knows to be fixed-pitch, whatever the desktop names.
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(QFontInfo(mono).family())) << QFontInfo(mono).family().toStdString();
 
     const QFont serif = WatermarkGraphics::font(20, false, false, WatermarkFontDesign::serif);
     EXPECT_NE(QFontInfo(serif).family(), QFontInfo(plain).family());

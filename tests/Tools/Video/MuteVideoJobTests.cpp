@@ -121,18 +121,19 @@ TEST_F(MuteTest, APictureMpeg4CannotHoldFailsWithTheFinishSentence)
     EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
-TEST_F(MuteTest, AnUnreadableFileFailsWithItsOwnError)
+TEST_F(MuteTest, AnUnreadableFileFailsWithTheReadSentenceAndTheMediaLayersReason)
 {
     const QString source = writeFile(QStringLiteral("notes.mp4"), "plain text");
-    // Not a ToolError: the runner shows its generic sentence for it.
     try {
         mute(source);
         FAIL() << "the mute succeeded";
     } catch (const ToolError &error) {
-        FAIL() << error.userMessage().toStdString();
-    } catch (const std::exception &) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't read this video."));
+        EXPECT_EQ(error.path(), source);
+        EXPECT_EQ(error.stage(), QStringLiteral("open"));
+        EXPECT_FALSE(error.detail().isEmpty());
     }
-    EXPECT_EQ(ToolError::userMessage(std::make_exception_ptr(std::runtime_error("x"))), ToolError::genericMessage());
+    EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
 TEST_F(MuteTest, AnOldOutputOfTheSameNameIsReplaced)

@@ -7,6 +7,7 @@
 #include "VideoToolFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -59,7 +60,9 @@ class SpeedVideoJobTest : public SpeedVideoJobCases {};
 
 TEST_F(SpeedVideoJobTest, SilentPortraitVideoStaysSilentAndUpright)
 {
-    const QString clip = MediaFixtures::rotated90();
+    // Copied under its own name: the shared fixture's file name carries a cache prefix.
+    const QString clip = path(QStringLiteral("rotated90.mp4"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::rotated90(), clip));
     const FileItem item(QUuid::createUuid(), QUrl::fromLocalFile(clip), FileKind::video, QFileInfo(clip).size());
     const QString written =
         SpeedVideoJob(item, SpeedOptions{}).run(QUrl::fromLocalFile(staging()), {}, CancelToken()).url.toLocalFile();

@@ -109,21 +109,41 @@ INSTANTIATE_TEST_SUITE_P(
         TrimCase{"removeHeadOffKeyFrame", TrimMode::remove, {{0, 0.7}}, VideoTrimmer::Mode::reencode, 1.3}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(TrimTest, KeyFrameScanStopsAtTheFirstSamplePastTheLimit)
+TEST_F(TrimTest, KeyFrameScanStartsAtTheKeyFrameBeforeAndStopsAtTheFirstSamplePastTheLimit)
 {
     const QString source = path(QStringLiteral("clip.mp4"));
     ExportFixtures::ClipSpec spec;
     spec.seconds = 2;
     spec.keyFrameInterval = 10; // key frames at 0, 0.4, 0.8, 1.2, 1.6 s
     ASSERT_TRUE(ExportFixtures::makeClip(source, spec));
+    const CancelToken cancel;
 
-    const QList<double> times = VideoTrimmer::keyframeTimes(source, 0.5);
+    const QList<double> times = VideoTrimmer::keyframeTimes(source, 0, 0.5, cancel);
     ASSERT_EQ(times.size(), 2);
     EXPECT_NEAR(times.at(0), 0.0, 1e-3);
     EXPECT_NEAR(times.at(1), 0.4, 1e-3);
-    EXPECT_EQ(VideoTrimmer::keyframeTimes(source, 10).size(), 5);
-    EXPECT_EQ(VideoTrimmer::mode({{0.8, 1.5}}, source), VideoTrimmer::Mode::passthrough);
-    EXPECT_EQ(VideoTrimmer::mode({{0.9, 1.5}}, source), VideoTrimmer::Mode::reencode);
+    EXPECT_EQ(VideoTrimmer::keyframeTimes(source, 0, 10, cancel).size(), 5);
+    // Reading starts at the key frame at or before the start, not at the top of the file.
+    const QList<double> fromMiddle = VideoTrimmer::keyframeTimes(source, 1.3, 1.5, cancel);
+    ASSERT_FALSE(fromMiddle.isEmpty());
+    EXPECT_NEAR(fromMiddle.first(), 1.2, 1e-3);
+    for (double time : fromMiddle)
+        EXPECT_GT(time, 1.2 - 1e-3);
+
+    EXPECT_EQ(VideoTrimmer::mode({{0.8, 1.5}}, source, cancel), VideoTrimmer::Mode::passthrough);
+    EXPECT_EQ(VideoTrimmer::mode({{1.19, 1.5}}, source, cancel), VideoTrimmer::Mode::passthrough);
+    EXPECT_EQ(VideoTrimmer::mode({{0.9, 1.5}}, source, cancel), VideoTrimmer::Mode::reencode);
+}
+
+TEST_F(TrimTest, AFiredTokenStopsTheKeyFrameScan)
+{
+    const QString source = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(ExportFixtures::makeClip(source));
+    CancelToken cancel;
+    cancel.cancel();
+    EXPECT_THROW(VideoTrimmer::keyframeTimes(source, 1.0, 1.5, cancel), Cancelled);
+    // Not taken for a file without key frames: the job stops instead of cutting.
+    EXPECT_THROW(VideoTrimmer::mode({{1.0, 1.5}}, source, cancel), Cancelled);
 }
 
 TEST_F(TrimTest, UnreadableKeyFramesMeanReencode)
@@ -168,9 +188,10 @@ TEST_F(TrimTest, NothingKeptIsRefusedBeforeAnyExport)
     const QString sentence = QStringLiteral("Choose at least one part of the clip to keep.");
     EXPECT_EQ(failureOf(TrimVideoJob(itemFor(source), options(TrimMode::keep, {}))), sentence);
     EXPECT_EQ(failureOf(TrimVideoJob(itemFor(source), options(TrimMode::remove, {{-1, 5}}))), sentence);
-    // An unreadable duration keeps nothing either.
+    // A duration that cannot be read is the file's fault, not the marks'.
     const QString notMedia = writeFile(QStringLiteral("notes.mp4"), "plain text");
-    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(notMedia), options(TrimMode::remove, {}))), sentence);
+    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(notMedia), options(TrimMode::remove, {}))),
+              QStringLiteral("Pellovane couldn't read this video."));
     EXPECT_TRUE(QDir(staging()).isEmpty());
     EXPECT_THROW(VideoTrimmer().trim(source, path(QStringLiteral("x.mp4")), {}, VideoTrimmer::Mode::reencode, {},
                                      CancelToken()),
@@ -187,12 +208,21 @@ TEST_F(TrimTest, AudioOnlyFileHasNoVideoToTrim)
               QStringLiteral("This file has no video to trim."));
 }
 
-TEST_F(TrimTest, ASourceNoSessionCanOpenCannotBeSetUp)
+TEST_F(TrimTest, AKnownDurationStillHasTheFileCheckedBeforeTheCut)
 {
-    // A known duration sends a range from 0 to the pass-through export without opening the file first.
+    // The probed duration spares the job opening the file, but the trimmer reads it before either cut.
     const QString notMedia = writeFile(QStringLiteral("notes.mp4"), "plain text");
-    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(notMedia, 10.0), options(TrimMode::keep, {{0, 4}}))),
-              QStringLiteral("Couldn't set up the trim."));
+    const QString sentence = QStringLiteral("Pellovane couldn't read this video.");
+    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(notMedia, 10.0), options(TrimMode::keep, {{0, 4}}))), sentence);
+    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(notMedia, 10.0), options(TrimMode::keep, {{1, 4}}))), sentence);
+    // A copy from the start would otherwise take an audio-only file as it is.
+    const QString voice = path(QStringLiteral("voice.m4a"));
+    ExportFixtures::ClipSpec spec;
+    spec.video = false;
+    ASSERT_TRUE(ExportFixtures::makeClip(voice, spec));
+    EXPECT_EQ(failureOf(TrimVideoJob(itemFor(voice, 2.0), options(TrimMode::keep, {{0, 1}}))),
+              QStringLiteral("This file has no video to trim."));
+    EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
 TEST_F(TrimTest, AFailedExportGivesTheFinishSentenceWithFfmpegsText)

@@ -1,15 +1,15 @@
 #include "Tools/Audio/Convert/AudioConverter.h"
 
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/PcmDecoding.h"
-#include "Tools/Shared/AacCheck.h"
-#include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
-#include "Tools/Shared/ExportDriver.h"
+#include "Tools/Shared/AacCheck.h"
+#include "Tools/Shared/SourceMedia.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ ToolError setUpFailed()
 void AudioConverter::convert(const QString &source, const QString &to, AudioConvertFormat format,
                              Mp3Preset mp3Preset, const ProgressCallback &progress, const CancelToken &cancel) const
 {
-    const MediaAsset asset = MediaAsset::open(source, cancel);
+    const MediaAsset asset = SourceMedia::open(source, SourceMedia::unreadableAudio(), cancel);
     const auto track = asset.firstTrack(TrackKind::audio);
     if (!track)
         throw ToolError(QStringLiteral("This file has no audio to convert."));
@@ -68,7 +68,8 @@ void AudioConverter::convertM4A(const MediaAsset &asset, const MediaTrack &track
         throw setUpFailed();
     session->setOutputPath(to);
     session->setOutputFileType(MediaFileType::m4a);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the audio file."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the audio file."),
+                           SourceMedia::unreadableAudio());
 }
 
 void AudioConverter::convertPCM(const MediaAsset &asset, const MediaTrack &track, const QString &to,
@@ -80,6 +81,6 @@ void AudioConverter::convertPCM(const MediaAsset &asset, const MediaTrack &track
         // A file that cannot be written is the system's failure; anything on the reading side is this audio's.
         if (error.mediaStage() == MediaError::Stage::write)
             throw;
-        throw ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.detail());
+        throw ToolError(SourceMedia::unreadableAudio(), error);
     }
 }

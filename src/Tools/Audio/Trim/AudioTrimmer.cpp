@@ -1,13 +1,13 @@
 #include "Tools/Audio/Trim/AudioTrimmer.h"
 
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Shared/AacCheck.h"
-#include "Engine/JobFiles.h"
 #include "Tools/Audio/Mp3/Mp3Encoder.h"
-#include "Tools/Shared/ExportDriver.h"
+#include "Tools/Shared/AacCheck.h"
+#include "Tools/Shared/SourceMedia.h"
 
 #include <memory>
 
@@ -31,7 +31,7 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
 {
     if (keptRanges.isEmpty())
         throw ToolError(QStringLiteral("Choose at least one part of the audio to keep."));
-    const MediaAsset asset = MediaAsset::open(source, cancel);
+    const MediaAsset asset = SourceMedia::open(source, SourceMedia::unreadableAudio(), cancel);
     const auto track = asset.firstTrack(TrackKind::audio);
     if (!track)
         throw ToolError(QStringLiteral("This file has no audio to trim."));
@@ -64,5 +64,6 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
         throw setUpFailed();
     session->setOutputPath(to);
     session->setOutputFileType(MediaFileType::m4a);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the trimmed audio."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the trimmed audio."),
+                           SourceMedia::unreadableAudio());
 }

@@ -18,10 +18,11 @@ public:
     /// Writes `to` (an old file there is replaced) from `keptRanges` (sorted, not overlapping, in seconds).
     /// M4A: the pieces are copied when the source audio is AAC-LC, else encoded as AAC-LC. MP3: only the kept
     /// audio is decoded and encoded through `Mp3Encoder`.
-    /// Throws ToolError "Choose at least one part of the audio to keep.", "This file has no audio to trim.",
-    /// "Couldn't set up the trim.", "Couldn't finish the trimmed audio." and the MP3 encoder's sentences;
-    /// Cancelled when `cancel` fires; MediaError or FileSystemError unchanged when the source cannot be opened
-    /// or an old output cannot be removed.
+    /// Throws ToolError "Choose at least one part of the audio to keep.", "Pellovane couldn't read this
+    /// audio." (the source cannot be opened or read; the media layer's error as its cause), "This file has no
+    /// audio to trim.", "Couldn't set up the trim.", "Couldn't finish the trimmed audio." and the MP3
+    /// encoder's sentences; Cancelled when `cancel` fires; FileSystemError unchanged when an old output cannot
+    /// be removed.
     void trim(const QString &source, const QString &to, const QList<TimeRange> &keptRanges, AudioTrimFormat format,
               Mp3Preset mp3Preset, const ProgressCallback &progress, const CancelToken &cancel) const;
 

@@ -1,9 +1,8 @@
 #include "Tools/Audio/Trim/TrimAudioJob.h"
 
-#include "Platform/Media/MediaAsset.h"
-#include "Platform/Media/MediaError.h"
 #include "Engine/JobFiles.h"
 #include "Tools/Audio/Trim/AudioTrimmer.h"
+#include "Tools/Shared/SourceMedia.h"
 
 #include <QDir>
 
@@ -21,14 +20,7 @@ QString TrimAudioJob::outputName(const FileItem &source, AudioTrimFormat format)
 
 double TrimAudioJob::sourceDuration(const FileItem &source, const CancelToken &cancel)
 {
-    if (source.durationSeconds && *source.durationSeconds > 0)
-        return *source.durationSeconds;
-    // The probe may not have reported yet (or failed); the file itself still knows its length.
-    try {
-        return MediaAsset::open(source.url.toLocalFile(), cancel).durationSeconds().value_or(0.0);
-    } catch (const MediaError &) {
-        return 0.0;
-    }
+    return SourceMedia::durationSeconds(source, SourceMedia::unreadableAudio(), cancel);
 }
 
 JobOutput TrimAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,

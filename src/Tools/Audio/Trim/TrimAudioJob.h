@@ -27,7 +27,7 @@ public:
 
 private:
     /// The duration the kept ranges are measured against: the item's when known and above 0, else the file's
-    /// own, else 0.
+    /// own; a file that cannot be read, or states no length, fails with "Pellovane couldn't read this audio.".
     static double sourceDuration(const FileItem &source, const CancelToken &cancel);
 
     TrimOptions m_options;

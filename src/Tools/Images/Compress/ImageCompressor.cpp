@@ -2,6 +2,7 @@
 
 #include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/Logging.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
@@ -46,7 +47,9 @@ Trial makeTrial(const QString &sourcePath, ImageFormat format, bool stripGPS)
     return [stored, metadata, type](double quality) {
         try {
             return ImageWriter::encode(stored, type, quality, metadata);
-        } catch (const ImagingError &) {
+        } catch (const ImagingError &error) {
+            // The search stops at a failed trial and reports its own sentence; the reason goes to the log.
+            qCWarning(lcImaging) << "trial encode at quality" << quality << "failed:" << error.what();
             return QByteArray();
         }
     };

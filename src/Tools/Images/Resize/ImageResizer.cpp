@@ -51,8 +51,7 @@ QSizeF resize(const QUrl &source, const QUrl &output, const ImageResizeOptions &
     try {
         ImageWriter::write(resized, output.toLocalFile(), type, options.quality);
     } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the resized image."),
-                        QString::fromStdString(error.what()));
+        throw ToolError(QStringLiteral("Pellovane couldn't finish the resized image."), error);
     }
     return target;
 }

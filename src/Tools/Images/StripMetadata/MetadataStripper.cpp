@@ -51,8 +51,7 @@ void strip(const QUrl &source, const QUrl &output, MetadataScope scope)
     try {
         ImageWriter::write(picture, output.toLocalFile(), type, cleanedQuality, metadata);
     } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the cleaned image."),
-                        QString::fromStdString(error.what()));
+        throw ToolError(QStringLiteral("Pellovane couldn't finish the cleaned image."), error);
     }
 }
 

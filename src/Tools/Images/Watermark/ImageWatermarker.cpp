@@ -110,8 +110,7 @@ void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec
     try {
         ImageWriter::write(canvas, output.toLocalFile(), type, 0.9);
     } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the watermarked image."),
-                        QString::fromStdString(error.what()));
+        throw ToolError(QStringLiteral("Pellovane couldn't finish the watermarked image."), error);
     }
 }
 

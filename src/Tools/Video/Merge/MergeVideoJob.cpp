@@ -3,7 +3,7 @@
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
-#include "Platform/Media/MediaAsset.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/Merge/VideoMerger.h"
 
 #include <QDir>
@@ -37,13 +37,13 @@ JobOutput MergeVideoJob::run(const QUrl &stagingDirectory, const ProgressCallbac
     for (const FileItem &source : m_sources) {
         cancel.throwIfCancelled();
         const QString path = source.url.toLocalFile();
-        const MediaAsset asset = MediaAsset::open(path, cancel);
-        const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-        if (!video)
-            throw ToolError(QStringLiteral("\u201C%1\u201D has no video to merge.").arg(source.url.fileName()));
+        const SourceMedia::Video clip = SourceMedia::openVideo(
+            path, QStringLiteral("\u201C%1\u201D has no video to merge.").arg(source.url.fileName()),
+            SourceMedia::unreadableVideo(), cancel);
+        const MediaTrack &video = clip.track;
         displaySizes.append(VideoMerger::displaySize(
-            QSizeF(video->codedSize), transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize)));
-        const double rate = video->frameRate.toDouble();
+            QSizeF(video.codedSize), transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize)));
+        const double rate = video.frameRate.toDouble();
         if (rate > 1)
             frameRate = std::max(frameRate, rate);
         paths.append(path);

@@ -18,8 +18,8 @@ public:
 
     /// Measures the clips (canvas from their display sizes, frame rate the highest above 1 but at least 30),
     /// then merges them. Throws ToolError "Add at least two videos to merge." (before opening any file),
-    /// "“<name>” has no video to merge.", the merger's ToolErrors and Cancelled; a file that cannot be read
-    /// fails unchanged.
+    /// "“<name>” has no video to merge.", "Pellovane couldn't read this video.", the merger's ToolErrors and
+    /// Cancelled.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 

@@ -1,16 +1,12 @@
 #include "Tools/Video/Merge/VideoMerger.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
-#include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/ToneMap.h"
-#include "Tools/Shared/ExportDriver.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Tools/Shared/SourceMedia.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +16,6 @@ namespace {
 QString setUpSentence()
 {
     return QStringLiteral("Couldn't set up the merge.");
-}
-
-void removeOldOutput(const QString &path)
-{
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
 }
 
 } // namespace
@@ -57,27 +46,20 @@ std::pair<Composition, VideoComposition> VideoMerger::build(const QStringList &s
     MediaTime cursor{0, compositionTimeBase};
     for (const QString &source : sources) {
         cancel.throwIfCancelled();
-        const MediaAsset asset = MediaAsset::open(source, cancel);
-        const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-        if (!video)
-            throw ToolError(QStringLiteral("One of the files has no video to merge."));
-        const std::optional<MediaTime> duration = asset.duration();
-        if (!duration || duration->value <= 0)
-            continue;
-        const MediaTimeRange whole{MediaTime{0, compositionTimeBase}, duration->rescaled(compositionTimeBase)};
+        const SourceMedia::Video clip = SourceMedia::openVideo(
+            source, QStringLiteral("One of the files has no video to merge."), SourceMedia::unreadableVideo(), cancel);
+        const MediaTrack &video = clip.track;
+        const MediaTimeRange whole{MediaTime{0, compositionTimeBase}, clip.duration.rescaled(compositionTimeBase)};
         if (whole.duration.value <= 0)
-            continue;
-        composition.track(videoID)->insertTimeRange(whole, source, *video, cursor);
-        if (const std::optional<MediaTrack> audio = asset.firstTrack(TrackKind::audio)) {
-            try {
-                composition.track(audioID)->insertTimeRange(whole, source, *audio, cursor);
-            } catch (const std::exception &) {
-                // Sound that cannot be placed leaves silence under this clip.
-            }
-        }
+            continue; // shorter than one tick of the composition: nothing to show
+        composition.track(videoID)->insertTimeRange(whole, source, video, cursor);
+        // The range is not empty and the track is sound, so the insertion cannot fail; a clip without
+        // sound leaves silence under its picture.
+        if (const std::optional<MediaTrack> audio = clip.asset.firstTrack(TrackKind::audio))
+            composition.track(audioID)->insertTimeRange(whole, source, *audio, cursor);
 
-        const QTransform upright = transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize);
-        const QSizeF shown = displaySize(QSizeF(video->codedSize), upright);
+        const QTransform upright = transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize);
+        const QSizeF shown = displaySize(QSizeF(video.codedSize), upright);
         const double k = std::min(canvasWidth / std::max(shown.width(), 1.0),
                                   canvasHeight / std::max(shown.height(), 1.0));
         const QTransform fit = upright * QTransform::fromScale(k, k)
@@ -106,12 +88,13 @@ void VideoMerger::merge(const QStringList &sources, QSize canvas, int frameRate,
                         const ProgressCallback &progress, const CancelToken &cancel) const
 {
     auto [composition, video] = build(sources, canvas, frameRate, cancel);
-    removeOldOutput(outputPath);
+    JobFiles::removeExisting(outputPath);
     std::unique_ptr<ExportSession> session = ExportSession::create(composition, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(setUpSentence());
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
     session->setVideoComposition(video);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the merged video."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the merged video."),
+                           SourceMedia::unreadableVideo());
 }

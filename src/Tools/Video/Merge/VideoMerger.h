@@ -23,8 +23,9 @@ public:
 
     /// What `merge` exports: the composition of the clips in order and the video composition that fits
     /// each into `canvas` at `frameRate` (limited to 24…60). Throws ToolError "Add at least two videos to
-    /// merge.", "One of the files has no video to merge.", "Nothing to merge." and "Couldn't set up the
-    /// merge."; a file that cannot be read fails with its MediaError unchanged.
+    /// merge.", "One of the files has no video to merge." (also for a photo), "Pellovane couldn't read this
+    /// video." (a clip that cannot be opened, states no length or holds no frame; the media layer's error as
+    /// its cause), "Nothing to merge." and "Couldn't set up the merge.".
     static std::pair<Composition, VideoComposition> build(const QStringList &sources, QSize canvas, int frameRate,
                                                           const CancelToken &cancel);
 

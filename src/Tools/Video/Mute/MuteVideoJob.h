@@ -10,7 +10,8 @@ public:
     /// The source's display name without its last extension, followed by " muted.mp4".
     static QString outputName(const FileItem &source);
 
-    /// Throws the muter's ToolErrors, Cancelled, and passes unexpected failures on unchanged.
+    /// Throws the muter's ToolErrors (a file it cannot read among them), Cancelled, and passes unexpected
+    /// failures on unchanged.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 };

@@ -11,8 +11,9 @@ class CancelToken;
 class VideoMuter {
 public:
     /// Writes `outputPath` (an old file there is removed first). Throws ToolError "This file has no video to
-    /// keep.", "Couldn't set up the mute." or "Couldn't finish the muted video." (with FFmpeg's text as
-    /// detail), Cancelled when `cancel` fires; a file that cannot be read or removed fails unchanged.
+    /// keep.", "Pellovane couldn't read this video." (the media layer's error as its cause), "Couldn't set up
+    /// the mute." or "Couldn't finish the muted video." (with FFmpeg's text as detail), Cancelled when
+    /// `cancel` fires; an old output that cannot be removed fails with its FileSystemError.
     void mute(const QString &sourcePath, const QString &outputPath, const ProgressCallback &progress,
               const CancelToken &cancel) const;
 };

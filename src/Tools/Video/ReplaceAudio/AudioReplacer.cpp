@@ -1,14 +1,11 @@
 #include "Tools/Video/ReplaceAudio/AudioReplacer.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Shared/ExportDriver.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Tools/Shared/SourceMedia.h"
 
 #include <algorithm>
 
@@ -25,43 +22,35 @@ QString setUpSentence()
     return QStringLiteral("Couldn't set up the audio replacement.");
 }
 
-void removeOldOutput(const QString &path)
-{
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
-}
-
 } // namespace
 
 ReplaceAudioComposition AudioReplacer::makeComposition(const QString &videoPath, const QList<AudioClip> &clips,
                                                        const CancelToken &cancel)
 {
-    const MediaAsset asset = MediaAsset::open(videoPath, cancel);
-    const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-    if (!video)
-        throw ToolError(QStringLiteral("This file has no video to keep."));
-    const std::optional<MediaTime> assetDuration = asset.duration();
-    if (!assetDuration || assetDuration->value <= 0)
-        throw ToolError(QStringLiteral("Nothing to work with \u2014 the clip is empty."));
+    // A photo opened as a video, or a video without a length or frames, would give a file with no picture.
+    const SourceMedia::Video source = SourceMedia::openVideo(
+        videoPath, QStringLiteral("This file has no video to keep."), SourceMedia::unreadableVideo(), cancel);
+    const MediaTrack &video = source.track;
     if (clips.isEmpty())
         throw ToolError(QStringLiteral("Add at least one audio clip."));
 
     ReplaceAudioComposition result;
-    result.duration = assetDuration->rescaled(compositionTimeBase);
+    result.duration = source.duration.rescaled(compositionTimeBase);
+    if (result.duration.value <= 0)
+        throw ToolError(QStringLiteral("Nothing to work with \u2014 the clip is empty."));
     const double videoEnd = result.duration.seconds();
     CompositionTrack *videoTrack = result.composition.addTrack(TrackKind::video);
     if (!videoTrack)
         throw ToolError(setUpSentence());
-    videoTrack->insertTimeRange(MediaTimeRange{MediaTime{0, compositionTimeBase}, result.duration}, videoPath, *video,
+    videoTrack->insertTimeRange(MediaTimeRange{MediaTime{0, compositionTimeBase}, result.duration}, videoPath, video,
                                 MediaTime{0, compositionTimeBase});
-    videoTrack->setPreferredTransform(transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize));
+    videoTrack->setPreferredTransform(transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize));
 
     AudioMix mix;
     int used = 0;
     for (const AudioClip &clip : clips) {
         cancel.throwIfCancelled();
-        const MediaAsset clipAsset = MediaAsset::open(clip.url.toLocalFile(), cancel);
+        const MediaAsset clipAsset = SourceMedia::open(clip.url.toLocalFile(), SourceMedia::unreadableAudio(), cancel);
         const std::optional<MediaTrack> audio = clipAsset.firstTrack(TrackKind::audio);
         if (!audio)
             continue;
@@ -107,12 +96,13 @@ void AudioReplacer::replace(const QString &videoPath, const QList<AudioClip> &cl
                             const ProgressCallback &progress, const CancelToken &cancel) const
 {
     const ReplaceAudioComposition built = makeComposition(videoPath, clips, cancel);
-    removeOldOutput(outputPath);
+    JobFiles::removeExisting(outputPath);
     std::unique_ptr<ExportSession> session = ExportSession::create(built.composition, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(setUpSentence());
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
     session->setAudioMix(built.audioMix);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the new audio."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the new audio."),
+                           SourceMedia::unreadableVideo());
 }

@@ -26,10 +26,12 @@ class AudioReplacer {
 public:
     /// The video's first video track (orientation kept, its own sound dropped) with each clip placed at its
     /// start, trimmed, repeated when it loops and faded out over its last half (at most 2 s, only when that
-    /// is more than 0.05 s) when it fades. Throws ToolError "This file has no video to keep.", "Nothing to
-    /// work with — the clip is empty.", "Add at least one audio clip.", "Couldn't set up the audio
-    /// replacement." and "Those audio files have no sound in them."; a file that cannot be read fails
-    /// unchanged. A clip without sound, or whose used part is empty, is skipped.
+    /// is more than 0.05 s) when it fades. Throws ToolError "This file has no video to keep." (also for a
+    /// photo), "Pellovane couldn't read this video." (a video that cannot be opened, states no length or holds
+    /// no frame), "Nothing to work with — the clip is empty.", "Add at least one audio clip.", "Pellovane
+    /// couldn't read this audio." (a clip's file cannot be opened), "Couldn't set up the audio replacement."
+    /// and "Those audio files have no sound in them."; the read sentences carry the media layer's error as
+    /// their cause. A clip without sound, or whose used part is empty, is skipped.
     static ReplaceAudioComposition makeComposition(const QString &videoPath, const QList<AudioClip> &clips,
                                                    const CancelToken &cancel);
 

@@ -16,7 +16,7 @@ public:
     /// The video's file name without its last extension, followed by " new audio.mp4".
     static QString outputName(const FileItem &video);
 
-    /// Throws the replacer's ToolErrors and Cancelled; a video that cannot be read fails unchanged.
+    /// Throws the replacer's ToolErrors (a video or clip it cannot read among them) and Cancelled.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 

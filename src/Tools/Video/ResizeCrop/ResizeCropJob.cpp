@@ -1,9 +1,8 @@
 #include "Tools/Video/ResizeCrop/ResizeCropJob.h"
 
 #include "Engine/JobFiles.h"
-#include "Engine/ToolError.h"
 #include "Platform/Media/Composition.h"
-#include "Platform/Media/MediaAsset.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/ResizeCrop/VideoResizeCropper.h"
 
 #include <QDir>
@@ -27,12 +26,11 @@ JobOutput ResizeCropJob::run(const QUrl &stagingDirectory, const ProgressCallbac
     if (source().pixelSize && source().pixelSize->width() > 0 && source().pixelSize->height() > 0) {
         displaySize = *source().pixelSize;
     } else {
-        const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
-        const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-        if (!video)
-            throw ToolError(QStringLiteral("This file has no video to crop."));
+        const MediaTrack video = SourceMedia::openVideo(sourcePath, QStringLiteral("This file has no video to crop."),
+                                                        SourceMedia::unreadableVideo(), cancel)
+                                     .track;
         displaySize = VideoResizeCropper::displaySize(
-            QSizeF(video->codedSize), transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize));
+            QSizeF(video.codedSize), transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize));
     }
     const QSizeF outputSize = m_options.outputPixelSize(displaySize);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));

@@ -14,8 +14,8 @@ public:
     static QString outputName(const FileItem &source);
 
     /// Uses the item's probed pixel size as the display size when known, else measures the file. Throws
-    /// ToolError "This file has no video to crop.", the cropper's ToolErrors and Cancelled; a file that
-    /// cannot be read fails unchanged.
+    /// ToolError "This file has no video to crop.", "Pellovane couldn't read this video.", the cropper's
+    /// ToolErrors and Cancelled.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 

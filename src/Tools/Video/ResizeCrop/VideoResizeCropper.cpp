@@ -1,16 +1,13 @@
 #include "Tools/Video/ResizeCrop/VideoResizeCropper.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/ToneMap.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/Color/VideoColor.h"
-#include "Tools/Shared/ExportDriver.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +17,6 @@ namespace {
 QString noVideoSentence()
 {
     return QStringLiteral("This file has no video to crop.");
-}
-
-void removeOldOutput(const QString &path)
-{
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
 }
 
 } // namespace
@@ -75,14 +65,16 @@ void VideoResizeCropper::exportVideo(const QString &sourcePath, const QString &o
                                      const QSizeF &outputSize, const ProgressCallback &progress,
                                      const CancelToken &cancel) const
 {
-    const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
-    const VideoComposition video = composition(asset, cropNorm, outputSize);
-    removeOldOutput(outputPath);
+    const SourceMedia::Video source =
+        SourceMedia::openVideo(sourcePath, noVideoSentence(), SourceMedia::unreadableVideo(), cancel);
+    const VideoComposition video = composition(source.asset, cropNorm, outputSize);
+    JobFiles::removeExisting(outputPath);
     std::unique_ptr<ExportSession> session = ExportSession::create(sourcePath, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(QStringLiteral("Couldn't set up the crop."));
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
     session->setVideoComposition(video);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the cropped video."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the cropped video."),
+                           SourceMedia::unreadableVideo());
 }

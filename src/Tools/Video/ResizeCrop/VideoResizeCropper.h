@@ -26,8 +26,9 @@ public:
     static VideoComposition composition(const MediaAsset &asset, const QRectF &cropNorm, const QSizeF &outputSize);
 
     /// Writes the movie to `outputPath` (an old file there is removed first), keeping the source's sound as
-    /// it is. Throws the ToolErrors of `composition`, "Couldn't set up the crop.", "Couldn't finish the
-    /// cropped video." (FFmpeg's text as detail), Cancelled; a file that cannot be read fails unchanged.
+    /// it is. Throws the ToolErrors of `composition`, "Pellovane couldn't read this video." (the media layer's
+    /// error as its cause), "Couldn't set up the crop.", "Couldn't finish the cropped video." (FFmpeg's text
+    /// as detail), Cancelled.
     void exportVideo(const QString &sourcePath, const QString &outputPath, const QRectF &cropNorm,
                      const QSizeF &outputSize, const ProgressCallback &progress, const CancelToken &cancel) const;
 };

@@ -17,7 +17,7 @@ public:
     /// and ".mp4": "Holiday 2×.mp4".
     static QString outputName(const FileItem &source, double speed);
 
-    /// Throws the speed changer's ToolErrors and Cancelled; a file that cannot be read fails unchanged.
+    /// Throws the speed changer's ToolErrors (a file it cannot read among them) and Cancelled.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 

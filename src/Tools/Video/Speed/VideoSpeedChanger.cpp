@@ -1,28 +1,17 @@
 #include "Tools/Video/Speed/VideoSpeedChanger.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/ExportSession.h"
-#include "Platform/Media/MediaAsset.h"
-#include "Tools/Shared/ExportDriver.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/Speed/SpeedOptions.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
 QString setUpSentence()
 {
     return QStringLiteral("Couldn't set up the speed change.");
-}
-
-void removeOldOutput(const QString &path)
-{
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
 }
 
 void scale(CompositionTrack &track, double speed)
@@ -37,30 +26,28 @@ void scale(CompositionTrack &track, double speed)
 
 Composition VideoSpeedChanger::composition(const QString &sourcePath, double speed, const CancelToken &cancel)
 {
-    const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
-    const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-    if (!video)
-        throw ToolError(QStringLiteral("This file has no video to speed up."));
-    const std::optional<MediaTrack> audio = asset.firstTrack(TrackKind::audio);
-    const MediaTime duration = asset.duration().value_or(MediaTime{0, compositionTimeBase});
-    const MediaTimeRange whole{MediaTime{0, compositionTimeBase}, duration.rescaled(compositionTimeBase)};
+    // A source without a length would leave nothing to scale: it is refused before anything is built.
+    const SourceMedia::Video source = SourceMedia::openVideo(
+        sourcePath, QStringLiteral("This file has no video to speed up."), SourceMedia::unreadableVideo(), cancel);
+    const MediaTrack &video = source.track;
+    const std::optional<MediaTrack> audio = source.asset.firstTrack(TrackKind::audio);
+    const MediaTimeRange whole{MediaTime{0, compositionTimeBase}, source.duration.rescaled(compositionTimeBase)};
+    if (whole.duration.value <= 0)
+        throw ToolError(SourceMedia::unreadableVideo(), QStringLiteral("shorter than one composition tick"));
 
     Composition composition;
     CompositionTrack *videoTrack = composition.addTrack(TrackKind::video);
     if (!videoTrack)
         throw ToolError(setUpSentence());
     const int videoID = videoTrack->trackID();
-    videoTrack->insertTimeRange(whole, sourcePath, *video, whole.start);
-    videoTrack->setPreferredTransform(transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize));
+    videoTrack->insertTimeRange(whole, sourcePath, video, whole.start);
+    videoTrack->setPreferredTransform(transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize));
     std::optional<int> audioID;
     if (audio) {
+        // The range is not empty and the track is sound, so the insertion cannot fail.
         CompositionTrack *audioTrack = composition.addTrack(TrackKind::audio);
         audioID = audioTrack->trackID();
-        try {
-            audioTrack->insertTimeRange(whole, sourcePath, *audio, whole.start);
-        } catch (const std::exception &) {
-            // The movie goes on without this sound.
-        }
+        audioTrack->insertTimeRange(whole, sourcePath, *audio, whole.start);
     }
     scale(*composition.track(videoID), speed);
     if (audioID)
@@ -72,7 +59,7 @@ void VideoSpeedChanger::change(const QString &sourcePath, const QString &outputP
                                const ProgressCallback &progress, const CancelToken &cancel) const
 {
     const Composition scaled = composition(sourcePath, speed, cancel);
-    removeOldOutput(outputPath);
+    JobFiles::removeExisting(outputPath);
     std::unique_ptr<ExportSession> session = ExportSession::create(scaled, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(setUpSentence());
@@ -80,5 +67,6 @@ void VideoSpeedChanger::change(const QString &sourcePath, const QString &outputP
     session->setOutputFileType(MediaFileType::mp4);
     session->setAudioTimePitchAlgorithm(SpeedOptions::keepsPitch(speed) ? AudioTimePitchAlgorithm::spectral
                                                                         : AudioTimePitchAlgorithm::varispeed);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the sped-up video."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the sped-up video."),
+                           SourceMedia::unreadableVideo());
 }

@@ -13,8 +13,9 @@ class CancelToken;
 class VideoSpeedChanger {
 public:
     /// The time-scaled composition of the file's first video and audio tracks, orientation kept. Throws
-    /// ToolError "This file has no video to speed up." and "Couldn't set up the speed change."; a file that
-    /// cannot be read fails unchanged.
+    /// ToolError "This file has no video to speed up.", "Pellovane couldn't read this video." (a file that
+    /// cannot be opened, states no length or holds no frame; the media layer's error as its cause) and
+    /// "Couldn't set up the speed change."; Cancelled.
     static Composition composition(const QString &sourcePath, double speed, const CancelToken &cancel);
 
     /// Writes the movie to `outputPath` (an old file there is removed first). Throws what `composition`

@@ -2,7 +2,7 @@
 
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
-#include "Platform/Media/MediaAsset.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/Trim/VideoTrimmer.h"
 
 #include <QDir>
@@ -22,24 +22,13 @@ JobOutput TrimVideoJob::run(const QUrl &stagingDirectory, const ProgressCallback
                             const CancelToken &cancel) const
 {
     const QString sourcePath = source().url.toLocalFile();
-    double duration = 0;
-    if (source().durationSeconds && *source().durationSeconds > 0) {
-        duration = *source().durationSeconds;
-    } else {
-        try {
-            duration = MediaAsset::open(sourcePath, cancel).durationSeconds().value_or(0);
-        } catch (const Cancelled &) {
-            throw;
-        } catch (const std::exception &) {
-            duration = 0; // an unreadable duration keeps nothing, which the check below reports
-        }
-    }
-
+    const double duration = SourceMedia::videoDurationSeconds(source(), QStringLiteral("This file has no video to trim."),
+                                                              SourceMedia::unreadableVideo(), cancel);
     const QList<TimeRange> kept = m_options.keptRanges(duration);
     if (kept.isEmpty())
         throw ToolError(QStringLiteral("Choose at least one part of the clip to keep."));
 
-    const VideoTrimmer::Mode mode = VideoTrimmer::mode(kept, sourcePath);
+    const VideoTrimmer::Mode mode = VideoTrimmer::mode(kept, sourcePath, cancel);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     cancel.throwIfCancelled();
     VideoTrimmer().trim(sourcePath, outputPath, kept, mode, progress, cancel);

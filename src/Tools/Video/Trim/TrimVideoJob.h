@@ -14,8 +14,10 @@ public:
     /// The source's file name without its last extension, followed by " trimmed.mp4".
     static QString outputName(const FileItem &source);
 
-    /// Throws ToolError "Choose at least one part of the clip to keep." when nothing is kept, the trimmer's
-    /// ToolErrors, Cancelled, and passes unexpected failures on unchanged.
+    /// Measures the kept ranges against the item's duration, or the file's own when the item has none yet.
+    /// Throws ToolError "Pellovane couldn't read this video." or "This file has no video to trim." when that
+    /// file cannot be read or holds no video, "Choose at least one part of the clip to keep." when nothing is
+    /// kept, the trimmer's ToolErrors, Cancelled, and passes unexpected failures on unchanged.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 

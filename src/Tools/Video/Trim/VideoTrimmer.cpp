@@ -1,17 +1,15 @@
 #include "Tools/Video/Trim/VideoTrimmer.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Logging.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
-#include "Tools/Shared/ExportDriver.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Tools/Shared/SourceMedia.h"
 
 #include <cmath>
 
@@ -39,13 +37,6 @@ QString failureSentence()
     return QStringLiteral("Couldn't finish the trimmed video.");
 }
 
-void removeOldOutput(const QString &path)
-{
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
-}
-
 } // namespace
 
 QString VideoTrimmer::sentence(Mode mode)
@@ -59,7 +50,8 @@ QString VideoTrimmer::sentence(Mode mode)
     return {};
 }
 
-VideoTrimmer::Mode VideoTrimmer::mode(const QList<TimeRange> &keptRanges, const QString &path)
+VideoTrimmer::Mode VideoTrimmer::mode(const QList<TimeRange> &keptRanges, const QString &path,
+                                      const CancelToken &cancel)
 {
     if (keptRanges.size() != 1)
         return Mode::reencode;
@@ -68,9 +60,11 @@ VideoTrimmer::Mode VideoTrimmer::mode(const QList<TimeRange> &keptRanges, const 
         return Mode::passthrough;
     QList<double> keyFrames;
     try {
-        keyFrames = keyframeTimes(path, start + scanMargin);
-    } catch (const std::exception &) {
-        // A file whose key frames cannot be read is cut by re-encoding.
+        // From the key frame at or before the tolerance's far side, so one just after the start counts too.
+        keyFrames = keyframeTimes(path, start + keyFrameTolerance, start + scanMargin, cancel);
+    } catch (const MediaError &error) {
+        // A file whose key frames cannot be read is cut by re-encoding, which reports any real damage.
+        qCDebug(lcMedia) << "key frames unreadable, the trim re-encodes:" << error.what();
     }
     for (double keyFrame : keyFrames) {
         if (std::abs(keyFrame - start) < keyFrameTolerance)
@@ -79,13 +73,15 @@ VideoTrimmer::Mode VideoTrimmer::mode(const QList<TimeRange> &keptRanges, const 
     return Mode::reencode;
 }
 
-QList<double> VideoTrimmer::keyframeTimes(const QString &path, double limit)
+QList<double> VideoTrimmer::keyframeTimes(const QString &path, double from, double limit, const CancelToken &cancel)
 {
-    const MediaAsset asset = MediaAsset::open(path, CancelToken::none());
+    const MediaAsset asset = MediaAsset::open(path, cancel);
     const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
     if (!video)
         return {};
-    MediaReader reader = MediaReader::packets(path, video->index, CancelToken::none());
+    MediaReader reader = MediaReader::packets(path, video->index, cancel);
+    if (from > 0)
+        reader.setTimeRange(from); // reading starts at the key frame at or before `from`
     QList<double> times;
     while (const std::optional<MediaPacket> packet = reader.nextPacket()) {
         const double time = packet->time().seconds();
@@ -107,11 +103,14 @@ void VideoTrimmer::trim(const QString &sourcePath, const QString &outputPath, co
 {
     if (keptRanges.isEmpty())
         throw ToolError(noRangeSentence());
-    removeOldOutput(outputPath);
+    // Checked for both ways of cutting: a copy would otherwise take an audio-only file or a damaged one as is.
+    const SourceMedia::Video source = SourceMedia::openVideo(
+        sourcePath, QStringLiteral("This file has no video to trim."), SourceMedia::unreadableVideo(), cancel);
+    JobFiles::removeExisting(outputPath);
     if (mode == Mode::passthrough)
         exportPassthrough(sourcePath, outputPath, keptRanges.first(), progress, cancel);
     else
-        exportComposition(sourcePath, outputPath, keptRanges, progress, cancel);
+        exportComposition(source, outputPath, keptRanges, progress, cancel);
 }
 
 void VideoTrimmer::exportPassthrough(const QString &sourcePath, const QString &outputPath, const TimeRange &range,
@@ -128,18 +127,16 @@ void VideoTrimmer::exportPassthrough(const QString &sourcePath, const QString &o
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
     session->setTimeRange(cmRange(range));
-    ExportDriver::run(*session, progress, cancel, failureSentence());
+    SourceMedia::runExport(*session, progress, cancel, failureSentence(), SourceMedia::unreadableVideo());
 }
 
-void VideoTrimmer::exportComposition(const QString &sourcePath, const QString &outputPath,
+void VideoTrimmer::exportComposition(const SourceMedia::Video &source, const QString &outputPath,
                                      const QList<TimeRange> &keptRanges, const ProgressCallback &progress,
                                      const CancelToken &cancel) const
 {
-    const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
-    const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
-    if (!video)
-        throw ToolError(QStringLiteral("This file has no video to trim."));
-    const std::optional<MediaTrack> audio = asset.firstTrack(TrackKind::audio);
+    const QString sourcePath = source.asset.path();
+    const MediaTrack &video = source.track;
+    const std::optional<MediaTrack> audio = source.asset.firstTrack(TrackKind::audio);
 
     Composition composition;
     const int videoID = composition.addTrack(TrackKind::video)->trackID();
@@ -149,19 +146,19 @@ void VideoTrimmer::exportComposition(const QString &sourcePath, const QString &o
     MediaTime cursor{0, compositionTimeBase};
     for (const TimeRange &kept : keptRanges) {
         const MediaTimeRange range = cmRange(kept);
-        composition.track(videoID)->insertTimeRange(range, sourcePath, *video, cursor);
+        composition.track(videoID)->insertTimeRange(range, sourcePath, video, cursor);
         if (audioID)
             composition.track(*audioID)->insertTimeRange(range, sourcePath, *audio, cursor);
         cursor = CompositionTime::plus(cursor, range.duration);
     }
     // Rotated recordings keep their orientation.
     composition.track(videoID)->setPreferredTransform(
-        transformForRotation(video->rotationDegrees, video->mirrored, video->codedSize));
+        transformForRotation(video.rotationDegrees, video.mirrored, video.codedSize));
 
     std::unique_ptr<ExportSession> session = ExportSession::create(composition, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(setUpSentence());
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
-    ExportDriver::run(*session, progress, cancel, failureSentence());
+    SourceMedia::runExport(*session, progress, cancel, failureSentence(), SourceMedia::unreadableVideo());
 }

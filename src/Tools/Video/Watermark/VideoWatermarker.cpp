@@ -1,27 +1,22 @@
 #include "Tools/Video/Watermark/VideoWatermarker.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/ExportSession.h"
 #include "Platform/Media/MediaAsset.h"
-#include "Tools/Video/Color/VideoColor.h"
-#include "Tools/Shared/ExportDriver.h"
+#include "Tools/Shared/SourceMedia.h"
 #include "Tools/Shared/WatermarkGraphics.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "Tools/Video/Color/VideoColor.h"
 
 namespace {
 
 /// The text may wrap at this fraction of the frame's width.
 constexpr double textWidthLimit = 0.9;
 
-void removeOldOutput(const QString &path)
+QString noVideoSentence()
 {
-    QFile old(path);
-    if (QFileInfo::exists(path) && !old.remove())
-        throw FileSystemError(QStringLiteral("remove"), path, old.errorString());
+    return QStringLiteral("This file has no video to watermark.");
 }
 
 } // namespace
@@ -59,7 +54,7 @@ VideoComposition VideoWatermarker::composition(const MediaAsset &asset, const Wa
 {
     const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video);
     if (!video)
-        throw ToolError(QStringLiteral("This file has no video to watermark."));
+        throw ToolError(noVideoSentence());
     if (!spec.hasAnything())
         throw ToolError(WatermarkSpec::nothingToDrawMessage());
     VideoComposition composition = VideoColor::toneMapComposition(asset);
@@ -74,14 +69,16 @@ VideoComposition VideoWatermarker::composition(const MediaAsset &asset, const Wa
 void VideoWatermarker::watermark(const QString &sourcePath, const QString &outputPath, const WatermarkSpec &spec,
                                  const ProgressCallback &progress, const CancelToken &cancel) const
 {
-    const MediaAsset asset = MediaAsset::open(sourcePath, cancel);
-    const VideoComposition video = composition(asset, spec);
-    removeOldOutput(outputPath);
+    const SourceMedia::Video source =
+        SourceMedia::openVideo(sourcePath, noVideoSentence(), SourceMedia::unreadableVideo(), cancel);
+    const VideoComposition video = composition(source.asset, spec);
+    JobFiles::removeExisting(outputPath);
     std::unique_ptr<ExportSession> session = ExportSession::create(sourcePath, ExportPreset::highestQuality);
     if (!session)
         throw ToolError(QStringLiteral("Couldn't set up the watermark export."));
     session->setOutputPath(outputPath);
     session->setOutputFileType(MediaFileType::mp4);
     session->setVideoComposition(video);
-    ExportDriver::run(*session, progress, cancel, QStringLiteral("Couldn't finish the watermarked video."));
+    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the watermarked video."),
+                           SourceMedia::unreadableVideo());
 }

@@ -33,7 +33,8 @@ public:
 
     /// Writes the watermarked movie to `outputPath` (an old file there is removed first). Throws what
     /// `composition` throws, ToolError "Couldn't set up the watermark export." and "Couldn't finish the
-    /// watermarked video." (FFmpeg's text as detail), Cancelled; a file that cannot be read fails unchanged.
+    /// watermarked video." (FFmpeg's text as detail), "Pellovane couldn't read this video." (the media
+    /// layer's error as its cause), Cancelled.
     void watermark(const QString &sourcePath, const QString &outputPath, const WatermarkSpec &spec,
                    const ProgressCallback &progress, const CancelToken &cancel) const;
 };

@@ -13,7 +13,7 @@ public:
     /// The source's file name without its last extension, followed by " watermarked.mp4".
     static QString outputName(const FileItem &source);
 
-    /// Throws the watermarker's ToolErrors and Cancelled; a file that cannot be read fails unchanged.
+    /// Throws the watermarker's ToolErrors (a file it cannot read among them) and Cancelled.
     JobOutput run(const QUrl &stagingDirectory, const ProgressCallback &progress,
                   const CancelToken &cancel) const override;
 
