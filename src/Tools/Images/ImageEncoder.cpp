@@ -1,6 +1,7 @@
 #include "Tools/Images/ImageEncoder.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
@@ -26,10 +27,11 @@ QImage uprightImage(const QUrl &url)
     return ImageFile::readUpright(url.toLocalFile());
 }
 
-void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS)
+void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS,
+           const HelperPrograms &programs, const CancelToken &cancel)
 {
     if (format == ImageFormat::webp) {
-        WebPEncoder::encode(source, destination, quality, stripGPS);
+        WebPEncoder::encode(source, destination, quality, stripGPS, programs, cancel);
         return;
     }
     const QString title = ImageFormats::title(format);
@@ -60,11 +62,13 @@ void write(const QUrl &source, const QUrl &destination, ImageFormat format, doub
     QByteArray bytes;
     try {
         bytes = ImageWriter::encode(image, type, quality, metadata);
-    } catch (const ImagingError &) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+    } catch (const ImagingError &error) {
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title), error);
     }
+    cancel.throwIfCancelled();
     if (output.write(bytes) != bytes.size() || !output.flush())
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title));
+        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title),
+                        output.errorString());
 }
 
 } // namespace ImageEncoder
