@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <cstdlib>
 
@@ -49,8 +48,6 @@ void TestSandbox::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
     OutputPolicy::setBaseDirectoryOverride(resultsRoot());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("settings")));
-    QSettings().clear();
 }
 
 void TestSandbox::TearDown()
