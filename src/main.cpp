@@ -1,6 +1,8 @@
+#include "App/AppServices.h"
 #include "UI/Shell/MainWindow.h"
 
 #include <QApplication>
+#include <QSettings>
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +11,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pellovane"));
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
+
+    QSettings settings;
+    // Outlives the window; going away it cancels the background loads and waits for them.
+    AppServices services(settings);
 
     MainWindow window;
     window.show();

@@ -9,7 +9,6 @@
 #include <limits>
 #include <optional>
 
-namespace ToolUsage {
 namespace {
 
 std::optional<qint64> integerValue(const QVariant &value)
@@ -36,14 +35,14 @@ std::optional<qint64> integerValue(const QVariant &value)
 
 } // namespace
 
-QString countsKey()
+QString ToolUsage::countsKey()
 {
     return QStringLiteral("ToolUsageCounts");
 }
 
-QHash<QString, qint64> counts(const QSettings &settings)
+QHash<QString, qint64> ToolUsage::counts() const
 {
-    const QVariant stored = settings.value(countsKey());
+    const QVariant stored = m_settings.value(countsKey());
     QHash<QString, qint64> result;
     QVariantMap map;
     if (stored.typeId() == QMetaType::QVariantMap) {
@@ -64,30 +63,19 @@ QHash<QString, qint64> counts(const QSettings &settings)
     return result;
 }
 
-QHash<QString, qint64> counts()
+void ToolUsage::record(const QString &toolId)
 {
-    return counts(QSettings());
-}
-
-void record(const QString &toolId, QSettings &settings)
-{
-    const QHash<QString, qint64> current = counts(settings);
+    const QHash<QString, qint64> current = counts();
     QVariantMap stored;
     for (auto it = current.cbegin(); it != current.cend(); ++it)
         stored.insert(it.key(), it.value());
     stored.insert(toolId, current.value(toolId, 0) + 1);
-    settings.setValue(countsKey(), stored);
+    m_settings.setValue(countsKey(), stored);
 }
 
-void record(const QString &toolId)
+QList<Tool> ToolUsage::topTools(int limit) const
 {
-    QSettings settings;
-    record(toolId, settings);
-}
-
-QList<Tool> topTools(int limit, const QSettings &settings)
-{
-    const QHash<QString, qint64> used = counts(settings);
+    const QHash<QString, qint64> used = counts();
     QList<Tool> ranked = ToolCatalog::builtTools();
     // A stable sort keeps catalogue order among equal counts.
     std::stable_sort(ranked.begin(), ranked.end(), [&used](const Tool &a, const Tool &b) {
@@ -95,10 +83,3 @@ QList<Tool> topTools(int limit, const QSettings &settings)
     });
     return ranked.mid(0, std::max(limit, 0));
 }
-
-QList<Tool> topTools(int limit)
-{
-    return topTools(limit, QSettings());
-}
-
-} // namespace ToolUsage

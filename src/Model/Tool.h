@@ -32,8 +32,9 @@ struct Tool {
     /// The kinds of input file the tool takes.
     FileKindSet acceptedKinds;
 
-    /// Whether the tool's requirement is met right now; evaluate it when drawing, never cache it.
-    bool isSupported() const { return ToolRequirements::isSatisfied(requirement); }
+    /// Whether the tool's requirement is met right now by `probes` (the application's); evaluate it when
+    /// drawing, never cache it.
+    bool isSupported(const ToolRequirementProbes &probes) const { return probes.isSatisfied(requirement); }
 
     bool operator==(const Tool &) const = default;
 };

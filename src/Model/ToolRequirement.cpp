@@ -1,51 +1,33 @@
 #include "Model/ToolRequirement.h"
 
-#include <QMutex>
 #include <QMutexLocker>
 
-namespace ToolRequirements {
-namespace {
-
-struct Probes {
-    QMutex mutex;
-    AvailabilityProbe translationEngine;
-    AvailabilityProbe languageModel;
-};
-
-Probes &probes()
+void ToolRequirementProbes::setAvailabilityProbe(ToolRequirement requirement, AvailabilityProbe probe)
 {
-    static Probes instance;
-    return instance;
-}
-
-} // namespace
-
-void setAvailabilityProbe(ToolRequirement requirement, AvailabilityProbe probe)
-{
-    Probes &all = probes();
-    const QMutexLocker lock(&all.mutex);
+    const QMutexLocker lock(&m_mutex);
     switch (requirement) {
     case ToolRequirement::none: break;
-    case ToolRequirement::translationEngine: all.translationEngine = std::move(probe); break;
-    case ToolRequirement::languageModel: all.languageModel = std::move(probe); break;
+    case ToolRequirement::translationEngine: m_translationEngine = std::move(probe); break;
+    case ToolRequirement::languageModel: m_languageModel = std::move(probe); break;
     }
 }
 
-bool isSatisfied(ToolRequirement requirement)
+bool ToolRequirementProbes::isSatisfied(ToolRequirement requirement) const
 {
     AvailabilityProbe probe;
     {
-        Probes &all = probes();
-        const QMutexLocker lock(&all.mutex);
+        const QMutexLocker lock(&m_mutex);
         switch (requirement) {
         case ToolRequirement::none: return true;
-        case ToolRequirement::translationEngine: probe = all.translationEngine; break;
-        case ToolRequirement::languageModel: probe = all.languageModel; break;
+        case ToolRequirement::translationEngine: probe = m_translationEngine; break;
+        case ToolRequirement::languageModel: probe = m_languageModel; break;
         }
     }
     // Called outside the lock so a probe may itself consult requirements without deadlocking.
     return probe && probe();
 }
+
+namespace ToolRequirements {
 
 std::optional<QString> badge(ToolRequirement requirement)
 {

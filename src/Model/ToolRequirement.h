@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -9,18 +10,29 @@
 /// when the language layer reports that engine available; until a probe is installed they are unmet.
 enum class ToolRequirement { none, translationEngine, languageModel };
 
+/// The availability probes of the engine requirements, held by the application's services: the language
+/// layer installs its probes at start-up, tests install their own on an object of their own. Every member
+/// is safe from any thread.
+class ToolRequirementProbes {
+public:
+    /// Answers whether an engine is available right now. Called on whatever thread evaluates a requirement,
+    /// so it must be thread-safe and quick (a cached answer, not a load).
+    using AvailabilityProbe = std::function<bool()>;
+
+    /// Installs the probe for `requirement` (ignored for `none`); an empty probe makes the requirement unmet
+    /// again.
+    void setAvailabilityProbe(ToolRequirement requirement, AvailabilityProbe probe);
+
+    /// `none` always; the engine requirements when their probe is installed and answers true.
+    bool isSatisfied(ToolRequirement requirement) const;
+
+private:
+    mutable QMutex m_mutex;
+    AvailabilityProbe m_translationEngine;
+    AvailabilityProbe m_languageModel;
+};
+
 namespace ToolRequirements {
-
-/// Answers whether an engine is available right now. Called on whatever thread evaluates a requirement, so
-/// it must be thread-safe and quick (a cached answer, not a load).
-using AvailabilityProbe = std::function<bool()>;
-
-/// Installs the probe for `requirement` (ignored for `none`); an empty probe makes the requirement unmet
-/// again. The language layer installs its probes at start-up; tests flip them. Any thread.
-void setAvailabilityProbe(ToolRequirement requirement, AvailabilityProbe probe);
-
-/// `none` always; the engine requirements when their probe is installed and answers true. Any thread.
-bool isSatisfied(ToolRequirement requirement);
 
 /// The sidebar badge of an unmet requirement: "Translation", "Local model"; nothing for `none`.
 std::optional<QString> badge(ToolRequirement requirement);

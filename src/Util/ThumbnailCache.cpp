@@ -1,30 +1,14 @@
 #include "Util/ThumbnailCache.h"
 
-#include "Platform/Core/CancelToken.h"
 #include "Util/Thumbnailer.h"
 
-#include <QCache>
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <cmath>
-#include <memory>
 
-namespace ThumbnailCache {
+ThumbnailCache::ThumbnailCache(QThreadPool &pool, int capacity) : m_images(capacity), m_loads(pool) {}
 
-namespace {
-
-QCache<QString, QImage> &store()
-{
-    static QCache<QString, QImage> images(400); // each thumbnail costs 1
-    return images;
-}
-
-} // namespace
-
-int bucket(double size)
+int ThumbnailCache::bucket(double size)
 {
     if (size < 80)
         return 64;
@@ -33,21 +17,21 @@ int bucket(double size)
     return 1200; // also NaN, which compares false above
 }
 
-QString key(const QUrl &url, double size)
+QString ThumbnailCache::key(const QUrl &url, double size)
 {
     return QString::number(bucket(size)) + QLatin1Char('|') + url.toString(QUrl::FullyEncoded);
 }
 
-std::optional<QImage> cached(const std::optional<QUrl> &url, double size)
+std::optional<QImage> ThumbnailCache::cached(const std::optional<QUrl> &url, double size) const
 {
     if (!url)
         return std::nullopt;
-    if (const QImage *image = store().object(key(*url, size)))
+    if (const QImage *image = m_images.object(key(*url, size)))
         return *image;
     return std::nullopt;
 }
 
-QFuture<std::optional<QImage>> image(const QUrl &url, double size)
+QFuture<std::optional<QImage>> ThumbnailCache::image(const QUrl &url, double size)
 {
     using Result = std::optional<QImage>;
     if (Result hit = cached(url, size))
@@ -58,29 +42,7 @@ QFuture<std::optional<QImage>> image(const QUrl &url, double size)
 
     const double side = std::isfinite(size) ? size : double(bucket(size));
     const int pixels = std::max(1, int(std::lround(side * 2)));
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> made = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path, pixels] {
-        Result result;
-        try {
-            result = Thumbnailer::thumbnail(path, pixels, CancelToken::none());
-        } catch (const std::exception &) {
-        }
-        promise->addResult(result);
-        promise->finish();
-    });
-    const QString storeKey = key(url, size);
-    return made.then(QCoreApplication::instance(), [storeKey](Result result) {
-        if (result)
-            store().insert(storeKey, new QImage(*result));
-        return result;
-    });
+    return m_loads.start<QImage>(
+        [path, pixels](const CancelToken &cancel) { return Thumbnailer::thumbnail(path, pixels, cancel); },
+        [this, storeKey = key(url, size)](const QImage &image) { m_images.insert(storeKey, new QImage(image)); });
 }
-
-void clear()
-{
-    store().clear();
-}
-
-} // namespace ThumbnailCache

@@ -1,8 +1,10 @@
 #include "Util/Thumbnailer.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Logging.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Media/ImageGenerator.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 #include <QImageReader>
@@ -57,18 +59,18 @@ std::optional<QImage> videoThumbnail(const QString &path, int side, const Cancel
                 return image;
         }
         return first.isNull() ? std::nullopt : std::optional(first);
-    } catch (const Cancelled &) {
-        throw;
-    } catch (const std::exception &) {
+    } catch (const MediaError &error) {
+        qCWarning(lcCache) << "No video thumbnail:" << error.what();
         return std::nullopt;
     }
 }
 
-std::optional<QImage> imageThumbnail(const QString &path, int side)
+std::optional<QImage> imageThumbnail(const QString &path, int side, const CancelToken &cancel)
 {
     const std::optional<ImageFile::Info> info = ImageFile::probe(path);
     if (!info)
         return std::nullopt;
+    cancel.throwIfCancelled();
     QImage image;
     if (info->type == ImageType::heic) {
         image = fitted(ImageFile::readUpright(path), side);
@@ -86,15 +88,17 @@ std::optional<QImage> imageThumbnail(const QString &path, int side)
     return fitted(image, side);
 }
 
-std::optional<QImage> pdfThumbnail(const QString &path, int side)
+std::optional<QImage> pdfThumbnail(const QString &path, int side, const CancelToken &cancel)
 {
     try {
         const PdfDocument document = PdfDocument::open(path);
         if (document.isLocked() || document.pageCount() < 1)
             return std::nullopt;
+        cancel.throwIfCancelled();
         const QImage page = document.renderPage(0, QSize(side, side));
         return page.isNull() ? std::nullopt : std::optional(page);
-    } catch (const std::exception &) {
+    } catch (const PdfError &error) {
+        qCWarning(lcCache) << "No PDF thumbnail:" << error.what();
         return std::nullopt;
     }
 }
@@ -125,8 +129,8 @@ std::optional<QImage> thumbnail(const QString &path, int maxPixelSide, const Can
     const int side = std::max(1, maxPixelSide);
     switch (kindOf(path)) {
     case Kind::video: return videoThumbnail(path, side, cancel);
-    case Kind::image: return imageThumbnail(path, side);
-    case Kind::pdf: return pdfThumbnail(path, side);
+    case Kind::image: return imageThumbnail(path, side, cancel);
+    case Kind::pdf: return pdfThumbnail(path, side, cancel);
     case Kind::none: return std::nullopt;
     }
     return std::nullopt;

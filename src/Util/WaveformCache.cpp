@@ -1,42 +1,27 @@
 #include "Util/WaveformCache.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Logging.h"
 #include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QHash>
-#include <QPromise>
-#include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <memory>
+#include <cstdlib>
 
-namespace WaveformCache {
+WaveformCache::WaveformCache(QThreadPool &pool, int capacity) : m_levels(capacity), m_loads(pool) {}
 
-namespace {
-
-QHash<QUrl, QList<float>> &store()
+std::optional<QList<float>> WaveformCache::cached(const QUrl &url) const
 {
-    static QHash<QUrl, QList<float>> levels;
-    return levels;
+    if (const QList<float> *levels = m_levels.object(url))
+        return *levels;
+    return std::nullopt;
 }
 
-} // namespace
-
-std::optional<QList<float>> cached(const QUrl &url)
-{
-    const auto found = store().constFind(url);
-    if (found == store().constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-QFuture<std::optional<QList<float>>> load(const QUrl &url)
+QFuture<std::optional<QList<float>>> WaveformCache::load(const QUrl &url)
 {
     using Result = std::optional<QList<float>>;
     if (Result hit = cached(url))
@@ -45,28 +30,12 @@ QFuture<std::optional<QList<float>>> load(const QUrl &url)
     if (!url.isLocalFile() || !QFileInfo(path).isFile())
         return QtFuture::makeReadyFuture(Result());
 
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> read = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start(
-        [promise, path] {
-            Result result;
-            try {
-                result = readPeaks(path, levelCount, CancelToken::none());
-            } catch (const std::exception &) {
-            }
-            promise->addResult(result);
-            promise->finish();
-        },
-        int(QThread::LowPriority));
-    return read.then(QCoreApplication::instance(), [url](Result result) {
-        if (result)
-            store().insert(url, *result);
-        return result;
-    });
+    return m_loads.start<QList<float>>(
+        [path](const CancelToken &cancel) { return readPeaks(path, levelCount, cancel); },
+        [this, url](const QList<float> &levels) { m_levels.insert(url, new QList<float>(levels)); });
 }
 
-std::optional<QList<float>> readPeaks(const QString &path, int count, const CancelToken &cancel)
+std::optional<QList<float>> WaveformCache::readPeaks(const QString &path, int count, const CancelToken &cancel)
 {
     QList<float> peaks;
     try {
@@ -81,6 +50,7 @@ std::optional<QList<float>> readPeaks(const QString &path, int count, const Canc
         int filled = 0;
         int loudest = 0;
         while (const std::optional<AudioBuffer> buffer = reader.nextAudioBuffer()) {
+            cancel.throwIfCancelled();
             const int values = buffer->planeBytes() / int(sizeof(std::int16_t));
             const auto *samples = reinterpret_cast<const std::int16_t *>(buffer->plane(0));
             for (int i = 0; i < values; ++i) {
@@ -96,9 +66,8 @@ std::optional<QList<float>> readPeaks(const QString &path, int count, const Canc
         }
         if (filled > 0)
             peaks << float(loudest) / 32767.0f;
-    } catch (const Cancelled &) {
-        throw;
-    } catch (const std::exception &) {
+    } catch (const MediaError &error) {
+        qCWarning(lcCache) << "No waveform:" << error.what();
         return std::nullopt;
     }
     if (peaks.isEmpty())
@@ -106,7 +75,7 @@ std::optional<QList<float>> readPeaks(const QString &path, int count, const Canc
     return reduce(peaks, count);
 }
 
-QList<float> reduce(const QList<float> &peaks, int count)
+QList<float> WaveformCache::reduce(const QList<float> &peaks, int count)
 {
     const qsizetype n = peaks.size();
     if (n == 0 || count <= 0)
@@ -128,10 +97,3 @@ QList<float> reduce(const QList<float> &peaks, int count)
     }
     return levels;
 }
-
-void clear()
-{
-    store().clear();
-}
-
-} // namespace WaveformCache

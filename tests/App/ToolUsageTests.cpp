@@ -11,30 +11,35 @@ namespace {
 
 using ToolLists::idsOf;
 
-class ToolUsageTest : public TestSandbox {};
+class ToolUsageTest : public TestSandbox {
+protected:
+    QString settingsPath() const { return path(QStringLiteral("settings.ini")); }
+
+    QSettings settings{settingsPath(), QSettings::IniFormat};
+    ToolUsage usage{settings};
+};
 
 TEST_F(ToolUsageTest, WithoutCountsTheFirstAvailableToolsLead)
 {
-    EXPECT_TRUE(ToolUsage::counts().isEmpty());
-    EXPECT_EQ(idsOf(ToolUsage::topTools(4)),
-              (QStringList{"video.compress", "video.convert", "video.trim", "video.gif"}));
-    EXPECT_TRUE(ToolUsage::topTools(0).isEmpty());
+    EXPECT_TRUE(usage.counts().isEmpty());
+    EXPECT_EQ(idsOf(usage.topTools(4)), (QStringList{"video.compress", "video.convert", "video.trim", "video.gif"}));
+    EXPECT_TRUE(usage.topTools(0).isEmpty());
 }
 
 TEST_F(ToolUsageTest, MostUsedFirstAndTiesKeepCatalogueOrder)
 {
-    ToolUsage::record(QStringLiteral("pdf.ocr"));
-    ToolUsage::record(QStringLiteral("image.resize"));
-    ToolUsage::record(QStringLiteral("pdf.ocr"));
-    EXPECT_EQ(idsOf(ToolUsage::topTools(4)),
+    usage.record(QStringLiteral("pdf.ocr"));
+    usage.record(QStringLiteral("image.resize"));
+    usage.record(QStringLiteral("pdf.ocr"));
+    EXPECT_EQ(idsOf(usage.topTools(4)),
               (QStringList{"pdf.ocr", "image.resize", "video.compress", "video.convert"}));
 
     // A tie is broken by catalogue order, whichever tool was used last.
-    ToolUsage::record(QStringLiteral("ai.upscale"));
-    ToolUsage::record(QStringLiteral("video.gif"));
-    EXPECT_EQ(idsOf(ToolUsage::topTools(4)), (QStringList{"pdf.ocr", "video.gif", "image.resize", "ai.upscale"}));
+    usage.record(QStringLiteral("ai.upscale"));
+    usage.record(QStringLiteral("video.gif"));
+    EXPECT_EQ(idsOf(usage.topTools(4)), (QStringList{"pdf.ocr", "video.gif", "image.resize", "ai.upscale"}));
 
-    const QHash<QString, qint64> counts = ToolUsage::counts();
+    const QHash<QString, qint64> counts = usage.counts();
     EXPECT_EQ(counts.value(QStringLiteral("pdf.ocr")), 2);
     EXPECT_EQ(counts.value(QStringLiteral("video.gif")), 1);
     EXPECT_EQ(counts.size(), 4);
@@ -43,27 +48,26 @@ TEST_F(ToolUsageTest, MostUsedFirstAndTiesKeepCatalogueOrder)
 TEST_F(ToolUsageTest, PlannedAndUnknownToolsAreKeptButNeverListed)
 {
     for (int i = 0; i < 3; ++i) {
-        ToolUsage::record(QStringLiteral("pdf.sign"));
-        ToolUsage::record(QStringLiteral("no.such.tool"));
+        usage.record(QStringLiteral("pdf.sign"));
+        usage.record(QStringLiteral("no.such.tool"));
     }
-    EXPECT_EQ(ToolUsage::counts().value(QStringLiteral("pdf.sign")), 3);
-    EXPECT_EQ(ToolUsage::counts().value(QStringLiteral("no.such.tool")), 3);
-    const QList<Tool> all = ToolUsage::topTools(100);
+    EXPECT_EQ(usage.counts().value(QStringLiteral("pdf.sign")), 3);
+    EXPECT_EQ(usage.counts().value(QStringLiteral("no.such.tool")), 3);
+    const QList<Tool> all = usage.topTools(100);
     EXPECT_EQ(all.size(), 40);
     EXPECT_EQ(idsOf(all), idsOf(ToolCatalog::builtTools()));
 }
 
 TEST_F(ToolUsageTest, CountsSurviveANewSettingsObject)
 {
-    {
-        QSettings settings;
-        ToolUsage::record(QStringLiteral("audio.trim"), settings);
-        ToolUsage::record(QStringLiteral("audio.trim"), settings);
-    }
-    QSettings reopened;
-    reopened.sync();
-    EXPECT_EQ(ToolUsage::counts(reopened).value(QStringLiteral("audio.trim")), 2);
-    EXPECT_EQ(ToolUsage::topTools(1, reopened).first().id, QStringLiteral("audio.trim"));
+    usage.record(QStringLiteral("audio.trim"));
+    usage.record(QStringLiteral("audio.trim"));
+    settings.sync();
+
+    QSettings reopened(settingsPath(), QSettings::IniFormat);
+    const ToolUsage again(reopened);
+    EXPECT_EQ(again.counts().value(QStringLiteral("audio.trim")), 2);
+    EXPECT_EQ(again.topTools(1).first().id, QStringLiteral("audio.trim"));
 }
 
 struct StoredCase {
@@ -76,13 +80,12 @@ class ToolUsageUnreadable : public ToolUsageTest, public ::testing::WithParamInt
 
 TEST_P(ToolUsageUnreadable, ReadsAsNoCountsAndIsReplacedOnTheNextRecord)
 {
-    QSettings settings;
     settings.setValue(ToolUsage::countsKey(), GetParam().stored);
-    EXPECT_TRUE(ToolUsage::counts(settings).isEmpty());
-    EXPECT_EQ(ToolUsage::topTools(1, settings).first().id, QStringLiteral("video.compress"));
+    EXPECT_TRUE(usage.counts().isEmpty());
+    EXPECT_EQ(usage.topTools(1).first().id, QStringLiteral("video.compress"));
 
-    ToolUsage::record(QStringLiteral("pdf.ocr"), settings);
-    const QHash<QString, qint64> counts = ToolUsage::counts(settings);
+    usage.record(QStringLiteral("pdf.ocr"));
+    const QHash<QString, qint64> counts = usage.counts();
     EXPECT_EQ(counts, (QHash<QString, qint64>{{QStringLiteral("pdf.ocr"), 1}}));
 }
 

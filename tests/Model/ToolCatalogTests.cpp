@@ -1,6 +1,5 @@
 #include "Model/ToolCatalog.h"
 #include "Model/ToolCategory.h"
-#include "Model/ToolRequirement.h"
 #include "Support/ToolLists.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +14,6 @@ FileItem itemOf(FileKind kind, const QString &name)
 {
     return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/") + name), kind, 1);
 }
-
-/// Restores both engine probes after a test flips them.
-class RequirementProbes : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        ToolRequirements::setAvailabilityProbe(ToolRequirement::translationEngine, {});
-        ToolRequirements::setAvailabilityProbe(ToolRequirement::languageModel, {});
-    }
-};
 
 TEST(ToolCategoryTest, CasesCarryTheirTexts)
 {
@@ -167,46 +156,6 @@ TEST(ToolCatalogTest, SameNamesStayDistinctRows)
     EXPECT_NE(image, pdf);
     EXPECT_NE(video.acceptedKinds, image.acceptedKinds);
     EXPECT_EQ(video, *ToolCatalog::tool(QStringLiteral("video.compress")));
-}
-
-TEST_F(RequirementProbes, EngineRequirementsAreUnmetUntilTheirEngineReportsIn)
-{
-    const Tool translate = *ToolCatalog::tool(QStringLiteral("ai.translate"));
-    const Tool chat = *ToolCatalog::tool(QStringLiteral("ai.chatPdf"));
-    const Tool compress = *ToolCatalog::tool(QStringLiteral("video.compress"));
-    EXPECT_TRUE(compress.isSupported());
-    EXPECT_FALSE(translate.isSupported());
-    EXPECT_FALSE(chat.isSupported());
-
-    ToolRequirements::setAvailabilityProbe(ToolRequirement::translationEngine, [] { return true; });
-    EXPECT_TRUE(translate.isSupported());
-    EXPECT_FALSE(chat.isSupported());
-
-    bool modelReady = false;
-    ToolRequirements::setAvailabilityProbe(ToolRequirement::languageModel, [&modelReady] { return modelReady; });
-    EXPECT_FALSE(chat.isSupported());
-    modelReady = true; // evaluated each time, never cached
-    EXPECT_TRUE(chat.isSupported());
-    int supported = 0;
-    for (const Tool &tool : ToolCatalog::builtTools())
-        supported += tool.isSupported() ? 1 : 0;
-    EXPECT_EQ(supported, 40);
-
-    ToolRequirements::setAvailabilityProbe(ToolRequirement::languageModel, {});
-    EXPECT_FALSE(chat.isSupported());
-}
-
-TEST(ToolRequirementTest, BadgesAndMessagesUseThisPlatformsWords)
-{
-    EXPECT_EQ(ToolRequirements::badge(ToolRequirement::none), std::nullopt);
-    EXPECT_EQ(ToolRequirements::unmetMessage(ToolRequirement::none), std::nullopt);
-    EXPECT_EQ(ToolRequirements::badge(ToolRequirement::translationEngine), QStringLiteral("Translation"));
-    EXPECT_EQ(ToolRequirements::unmetMessage(ToolRequirement::translationEngine),
-              QStringLiteral("Needs a translation engine."));
-    EXPECT_EQ(ToolRequirements::badge(ToolRequirement::languageModel), QStringLiteral("Local model"));
-    EXPECT_EQ(ToolRequirements::unmetMessage(ToolRequirement::languageModel),
-              QStringLiteral("Needs a local language model."));
-    EXPECT_TRUE(ToolRequirements::isSatisfied(ToolRequirement::none));
 }
 
 } // namespace

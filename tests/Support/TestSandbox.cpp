@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <cstdlib>
 
@@ -46,8 +45,6 @@ void TestSandbox::removeProcessSandbox()
 void TestSandbox::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("settings")));
-    QSettings().clear();
 }
 
 void TestSandbox::TearDown() {}

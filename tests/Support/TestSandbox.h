@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-/// Base fixture: every test gets its own folder, a results folder inside it (`outputPolicy()` files there)
-/// and a fresh settings store. The process itself runs with HOME, the XDG folders and TMPDIR redirected.
+/// Base fixture: every test gets its own folder and a results folder inside it (`outputPolicy()` files there);
+/// a test that needs a settings store makes one in its folder. The process itself runs with HOME, the XDG
+/// folders and TMPDIR redirected.
 class TestSandbox : public ::testing::Test {
 public:
     /// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR into a new private folder.

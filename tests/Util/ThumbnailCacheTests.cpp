@@ -9,6 +9,7 @@
 #include "Support/TestSandbox.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <cmath>
 
@@ -23,11 +24,8 @@ T waitFor(QFuture<T> future)
 
 class ThumbnailCacheTest : public TestSandbox {
 protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        ThumbnailCache::clear();
-    }
+    QThreadPool pool;
+    ThumbnailCache cache{pool};
 };
 
 } // namespace
@@ -40,36 +38,37 @@ TEST(ThumbnailCacheKeys, BucketsAndKeys)
         EXPECT_EQ(ThumbnailCache::bucket(size), bucket) << size;
     const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/My Clip.mov"));
     EXPECT_EQ(ThumbnailCache::key(url, 100), QStringLiteral("320|file:///tmp/My%20Clip.mov"));
-    EXPECT_FALSE(ThumbnailCache::cached(std::nullopt, 100).has_value());
+    QThreadPool pool;
+    EXPECT_FALSE(ThumbnailCache(pool).cached(std::nullopt, 100).has_value());
 }
 
 TEST_F(ThumbnailCacheTest, OneThumbnailServesItsWholeBucket)
 {
     const QUrl url = QUrl::fromLocalFile(MediaFixtures::h264Silent());
-    EXPECT_FALSE(ThumbnailCache::cached(url, 80).has_value());
-    const std::optional<QImage> first = waitFor(ThumbnailCache::image(url, 50)); // 100 px box
+    EXPECT_FALSE(cache.cached(url, 80).has_value());
+    const std::optional<QImage> first = waitFor(cache.image(url, 50)); // 100 px box
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(first->size(), QSize(100, 75));
-    EXPECT_EQ(ThumbnailCache::cached(url, 79)->size(), QSize(100, 75));
-    EXPECT_FALSE(ThumbnailCache::cached(url, 80).has_value()) << "80 points is the next bucket";
+    EXPECT_EQ(cache.cached(url, 79)->size(), QSize(100, 75));
+    EXPECT_FALSE(cache.cached(url, 80).has_value()) << "80 points is the next bucket";
 
-    const std::optional<QImage> second = waitFor(ThumbnailCache::image(url, 80));
+    const std::optional<QImage> second = waitFor(cache.image(url, 80));
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->size(), QSize(160, 120)) << "never enlarged past the video's own size";
-    const std::optional<QImage> third = waitFor(ThumbnailCache::image(url, 399));
-    EXPECT_EQ(third->cacheKey(), ThumbnailCache::cached(url, 80)->cacheKey());
+    const std::optional<QImage> third = waitFor(cache.image(url, 399));
+    EXPECT_EQ(third->cacheKey(), cache.cached(url, 80)->cacheKey());
 }
 
 TEST_F(ThumbnailCacheTest, MissingFilesAndAudioHaveNoThumbnailAndNothingIsStored)
 {
     const QUrl missing = QUrl::fromLocalFile(path(QStringLiteral("gone.mp4")));
-    const QFuture<std::optional<QImage>> future = ThumbnailCache::image(missing, 100);
+    const QFuture<std::optional<QImage>> future = cache.image(missing, 100);
     EXPECT_TRUE(future.isFinished()) << "answered at once, without any work";
     EXPECT_FALSE(future.result().has_value());
 
     const QUrl audio = QUrl::fromLocalFile(MediaFixtures::sineWav());
-    EXPECT_FALSE(waitFor(ThumbnailCache::image(audio, 100)).has_value());
-    EXPECT_FALSE(ThumbnailCache::cached(audio, 100).has_value());
+    EXPECT_FALSE(waitFor(cache.image(audio, 100)).has_value());
+    EXPECT_FALSE(cache.cached(audio, 100).has_value());
 }
 
 class ThumbnailerTest : public TestSandbox {};

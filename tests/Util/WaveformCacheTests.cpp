@@ -6,6 +6,7 @@
 #include "Support/TestSandbox.h"
 
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -20,11 +21,8 @@ T waitFor(QFuture<T> future)
 
 class WaveformCacheTest : public TestSandbox {
 protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        WaveformCache::clear();
-    }
+    QThreadPool pool;
+    WaveformCache cache{pool};
 };
 
 } // namespace
@@ -32,15 +30,15 @@ protected:
 TEST_F(WaveformCacheTest, SineGivesEvenFullLevelsAndIsStored)
 {
     const QUrl url = QUrl::fromLocalFile(MediaFixtures::sineWav());
-    EXPECT_FALSE(WaveformCache::cached(url).has_value());
-    const std::optional<QList<float>> levels = waitFor(WaveformCache::load(url));
+    EXPECT_FALSE(cache.cached(url).has_value());
+    const std::optional<QList<float>> levels = waitFor(cache.load(url));
     ASSERT_TRUE(levels.has_value());
     ASSERT_EQ(levels->size(), 120);
     EXPECT_FLOAT_EQ(*std::max_element(levels->cbegin(), levels->cend()), 1.0f);
     EXPECT_GT(*std::min_element(levels->cbegin(), levels->cend()), 0.95f) << "a steady tone is level throughout";
-    EXPECT_EQ(WaveformCache::cached(url), levels);
+    EXPECT_EQ(cache.cached(url), levels);
 
-    const QFuture<std::optional<QList<float>>> again = WaveformCache::load(url);
+    const QFuture<std::optional<QList<float>>> again = cache.load(url);
     EXPECT_TRUE(again.isFinished()) << "the stored levels come back without reading";
     EXPECT_EQ(again.result(), levels);
 }
@@ -48,10 +46,10 @@ TEST_F(WaveformCacheTest, SineGivesEvenFullLevelsAndIsStored)
 TEST_F(WaveformCacheTest, SilenceGivesZerosThatAreStoredToo)
 {
     const QUrl url = QUrl::fromLocalFile(MediaFixtures::silenceWav());
-    const std::optional<QList<float>> levels = waitFor(WaveformCache::load(url));
+    const std::optional<QList<float>> levels = waitFor(cache.load(url));
     ASSERT_TRUE(levels.has_value());
     EXPECT_EQ(*levels, QList<float>(120, 0.0f));
-    EXPECT_TRUE(WaveformCache::cached(url).has_value());
+    EXPECT_TRUE(cache.cached(url).has_value());
 }
 
 TEST_F(WaveformCacheTest, ShortSoundVideoSoundAndFilesWithout)
@@ -65,10 +63,26 @@ TEST_F(WaveformCacheTest, ShortSoundVideoSoundAndFilesWithout)
     EXPECT_FALSE(WaveformCache::readPeaks(MediaFixtures::notMedia(root()), 120, CancelToken::none()).has_value());
 
     const QUrl missing = QUrl::fromLocalFile(path(QStringLiteral("gone.wav")));
-    const QFuture<std::optional<QList<float>>> future = WaveformCache::load(missing);
+    const QFuture<std::optional<QList<float>>> future = cache.load(missing);
     EXPECT_TRUE(future.isFinished());
     EXPECT_FALSE(future.result().has_value());
-    EXPECT_FALSE(WaveformCache::cached(missing).has_value());
+    EXPECT_FALSE(cache.cached(missing).has_value());
+}
+
+TEST_F(WaveformCacheTest, TheStoreKeepsTheMostRecentlyUsedFiles)
+{
+    WaveformCache small(pool, 2);
+    const QUrl sine = QUrl::fromLocalFile(MediaFixtures::sineWav());
+    const QUrl silence = QUrl::fromLocalFile(MediaFixtures::silenceWav());
+    const QUrl tiny = QUrl::fromLocalFile(MediaFixtures::tinyWav());
+    ASSERT_TRUE(waitFor(small.load(sine)).has_value());
+    ASSERT_TRUE(waitFor(small.load(silence)).has_value());
+    ASSERT_TRUE(small.cached(sine).has_value()); // now the most recently used of the two
+    ASSERT_TRUE(waitFor(small.load(tiny)).has_value());
+
+    EXPECT_TRUE(small.cached(sine).has_value());
+    EXPECT_FALSE(small.cached(silence).has_value()) << "the least recently used file leaves first";
+    EXPECT_TRUE(small.cached(tiny).has_value());
 }
 
 namespace {

@@ -1,6 +1,5 @@
 #include "Platform/Core/HelperProgram.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,15 +23,6 @@ void stop(QProcess &process)
 
 } // namespace
 
-std::optional<QString> locate(const QString &name)
-{
-    QStringList folders;
-    if (QCoreApplication::instance())
-        folders << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("helpers"));
-    folders << QStringLiteral("/usr/bin");
-    return locate(name, folders);
-}
-
 std::optional<QString> locate(const QString &name, const QStringList &folders)
 {
     for (const QString &folder : folders) {
@@ -41,38 +31,6 @@ std::optional<QString> locate(const QString &name, const QStringList &folders)
             return candidate.absoluteFilePath();
     }
     return std::nullopt;
-}
-
-Location::Location(QString name) : m_name(std::move(name)) {}
-
-std::optional<QString> Location::overrideURL() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_override;
-}
-
-void Location::setOverrideURL(const std::optional<QString> &path)
-{
-    std::lock_guard lock(m_mutex);
-    m_override = path;
-}
-
-void Location::setFoldersOverride(const std::optional<QStringList> &folders)
-{
-    std::lock_guard lock(m_mutex);
-    m_folders = folders;
-}
-
-std::optional<QString> Location::url() const
-{
-    std::optional<QStringList> folders;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_override)
-            return m_override;
-        folders = m_folders;
-    }
-    return folders ? locate(m_name, *folders) : locate(m_name);
 }
 
 Outcome run(const QString &program, const QStringList &arguments, const CancelToken &cancel,

@@ -6,9 +6,9 @@
 
 class CancelToken;
 
-/// Decodes one audio track to uncompressed 16-bit PCM and writes it as a WAV or AIFF file, streaming one
-/// block at a time. Shared by the audio converter (WAV and AIFF output) and the MP3 encoder (its temporary
-/// WAV file).
+/// Decodes one audio track to uncompressed 16-bit PCM and writes it as a WAV or AIFF file (`PcmFileWriter`),
+/// streaming one block at a time. Used by the audio converter (WAV and AIFF output); the MP3 encoder's
+/// temporary WAV follows the same rate and channel rules.
 namespace PcmDecoding {
 
 /// The rate the file is written at: the track's own, or 44,100 Hz when it reports none.

@@ -1,6 +1,7 @@
 #include "Tools/Images/ImageEncoder.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
@@ -26,10 +27,11 @@ QImage uprightImage(const QUrl &url)
     return ImageFile::readUpright(url.toLocalFile());
 }
 
-void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS)
+void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS,
+           const HelperPrograms &programs, const CancelToken &cancel)
 {
     if (format == ImageFormat::webp) {
-        WebPEncoder::encode(source, destination, quality, stripGPS);
+        WebPEncoder::encode(source, destination, quality, stripGPS, programs, cancel);
         return;
     }
     const QString title = ImageFormats::title(format);
@@ -62,6 +64,7 @@ void write(const QUrl &source, const QUrl &destination, ImageFormat format, doub
     } catch (const ImagingError &error) {
         throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title), error);
     }
+    cancel.throwIfCancelled();
     // The file is made only once its bytes exist, so a picture that cannot be read or encoded leaves none.
     QFile output(destination.toLocalFile());
     if (!output.open(QIODevice::WriteOnly))

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QUrl>
 
+class CancelToken;
+class HelperPrograms;
+
 /// The photo loader shared by the image, PDF, vision and receipt tools, and the re-encoder of the convert
 /// tool. Stateless and reentrant: any worker thread, several files at once.
 namespace ImageEncoder {
@@ -18,9 +21,12 @@ QImage uprightImage(const QUrl &url);
 /// - JPEG and HEIC: the pixels as stored at `quality` (0 to 1, passed on unclamped), with the source's EXIF,
 ///   IPTC and XMP and its orientation tag; with `stripGPS`, without any location (the EXIF GPS block and
 ///   the XMP GPS properties);
-/// - WebP: through `WebPEncoder::encode`, whose errors pass unchanged.
+/// - WebP: through `WebPEncoder::encode` with the `cwebp` of `programs` and `cancel`; its errors pass
+///   unchanged.
 /// Throws ToolError "Pellovane couldn't read this image.", "Pellovane couldn't create the <title> file." or
-/// "Pellovane couldn't finish writing the <title> file.".
-void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS);
+/// "Pellovane couldn't finish writing the <title> file." (carrying the imaging layer's error); Cancelled when
+/// `cancel` fires before the file is written.
+void write(const QUrl &source, const QUrl &destination, ImageFormat format, double quality, bool stripGPS,
+           const HelperPrograms &programs, const CancelToken &cancel);
 
 } // namespace ImageEncoder

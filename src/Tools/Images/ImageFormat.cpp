@@ -88,12 +88,12 @@ ImageType imageType(ImageFormat format)
     return ImageType::unknown;
 }
 
-QList<ImageFormat> writable()
+QList<ImageFormat> writable(const HelperPrograms &programs)
 {
     QList<ImageFormat> formats;
     for (ImageFormat format : all()) {
         const bool available =
-            needsHelper(format) ? WebPEncoder::isAvailable() : ImageWriter::canWrite(imageType(format));
+            needsHelper(format) ? WebPEncoder::isAvailable(programs) : ImageWriter::canWrite(imageType(format));
         if (available)
             formats.append(format);
     }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class HelperPrograms;
+
 /// The four output formats of the image tools. Stable string values, also their ids.
 enum class ImageFormat { jpeg, png, heic, webp };
 
@@ -36,8 +38,8 @@ ImageType imageType(ImageFormat format);
 
 /// The formats this computer can produce, in `all()` order, worked out afresh on every call (it looks for
 /// the WebP helper program on disk): JPEG and PNG always, HEIC when an HEVC encoder is present, WebP when
-/// the helper program is.
-QList<ImageFormat> writable();
+/// `programs` has the helper program.
+QList<ImageFormat> writable(const HelperPrograms &programs);
 
 /// `fileName` without its last extension (a name without a dot, or whose only dot leads it, stays whole),
 /// then "." and the format's extension: "IMG_0042.HEIC" → "IMG_0042.jpg", "README" → "README.jpg".

@@ -1,57 +1,19 @@
 #include "Tools/Images/WebPEncoder.h"
 
-#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Core/HelperProgram.h"
+#include "Platform/Core/HelperPrograms.h"
+#include "Platform/Core/PrivateTemporaryFile.h"
 #include "Tools/Images/ImageEncoder.h"
 
 #include <QColorSpace>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
-#include <QUuid>
 
 #include <cmath>
-#include <mutex>
 
 namespace WebPEncoder {
 namespace {
-
-HelperProgram::Location &location()
-{
-    static HelperProgram::Location instance(QStringLiteral("cwebp"));
-    return instance;
-}
-
-/// Removes the hand-off file when the call ends, however it ends.
-class TemporaryFileRemover {
-public:
-    explicit TemporaryFileRemover(QString path) : m_path(std::move(path)) {}
-    ~TemporaryFileRemover() { QFile::remove(m_path); }
-    TemporaryFileRemover(const TemporaryFileRemover &) = delete;
-    TemporaryFileRemover &operator=(const TemporaryFileRemover &) = delete;
-
-private:
-    QString m_path;
-};
-
-QString handOffPath()
-{
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("pellovane-webp-%1.pam").arg(uuid));
-}
-
-void writePAM(const QImage &image, const QString &path)
-{
-    const QByteArray bytes = pamBytes(image);
-    QFile file(path);
-    // Created new and readable by the user alone: the picture may be private.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw FileSystemError(QStringLiteral("create"), path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileSystemError(QStringLiteral("write"), path, file.errorString());
-}
 
 std::optional<QString> decodeUtf8(const QByteArray &bytes)
 {
@@ -64,29 +26,19 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
 
 } // namespace
 
-std::optional<QString> overrideHelperURL()
+QString programName()
 {
-    return location().overrideURL();
+    return QStringLiteral("cwebp");
 }
 
-void setOverrideHelperURL(const std::optional<QString> &path)
+std::optional<QString> helperURL(const HelperPrograms &programs)
 {
-    location().setOverrideURL(path);
+    return programs.url(programName());
 }
 
-void setHelperFoldersOverride(const std::optional<QStringList> &folders)
+bool isAvailable(const HelperPrograms &programs)
 {
-    location().setFoldersOverride(folders);
-}
-
-std::optional<QString> helperURL()
-{
-    return location().url();
-}
-
-bool isAvailable()
-{
-    return helperURL().has_value();
+    return helperURL(programs).has_value();
 }
 
 int qualityArgument(double quality)
@@ -123,22 +75,25 @@ QByteArray pamBytes(const QImage &image)
     return bytes;
 }
 
-void encode(const QUrl &sourceURL, const QUrl &outputURL, double quality, bool /*stripGPS*/)
+void encode(const QUrl &sourceURL, const QUrl &outputURL, double quality, bool /*stripGPS*/,
+            const HelperPrograms &programs, const CancelToken &cancel)
 {
-    const std::optional<QString> helper = helperURL();
+    const std::optional<QString> helper = helperURL(programs);
     if (!helper)
         throw ToolError(QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
 
     const QImage picture = ImageEncoder::uprightImage(sourceURL);
     if (picture.isNull())
         throw ToolError(QStringLiteral("Pellovane couldn't read this image."));
+    const QByteArray pam = pamBytes(picture);
+    cancel.throwIfCancelled();
 
-    const QString pamPath = handOffPath();
-    const TemporaryFileRemover remover(pamPath);
-    writePAM(picture, pamPath);
+    PrivateTemporaryFile handOff(QStringLiteral("pellovane-webp-"), QStringLiteral(".pam"));
+    handOff.write(pam);
 
+    // Terminates cwebp and throws Cancelled when the token fires while it runs.
     const HelperProgram::Outcome outcome =
-        HelperProgram::run(*helper, arguments(quality, pamPath, outputURL.toLocalFile()), CancelToken::none());
+        HelperProgram::run(*helper, arguments(quality, handOff.path(), outputURL.toLocalFile()), cancel);
     if (!outcome.succeeded())
         throw ToolError(QStringLiteral("Pellovane couldn't write the WebP file."), decodeUtf8(outcome.standardError));
 }

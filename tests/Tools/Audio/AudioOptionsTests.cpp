@@ -114,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AudioJobs, AreLightAndKeepTheirOptions)
 {
-    const ConvertAudioJob convert(itemNamed(QStringLiteral("a.wav")), {AudioConvertFormat::mp3, Mp3Preset::cbr192});
+    const ConvertAudioJob convert(itemNamed(QStringLiteral("a.wav")), {AudioConvertFormat::mp3, Mp3Preset::cbr192},
+                                  HelperPrograms());
     EXPECT_EQ(convert.jobClass(), JobClass::light);
     EXPECT_EQ(convert.options().mp3Preset, Mp3Preset::cbr192);
-    const TrimAudioJob trim(itemNamed(QStringLiteral("a.wav")), TrimOptions{}, AudioTrimFormat::m4a, Mp3Preset::vbrHigh);
+    const TrimAudioJob trim(itemNamed(QStringLiteral("a.wav")), TrimOptions{}, AudioTrimFormat::m4a, Mp3Preset::vbrHigh,
+                            HelperPrograms());
     EXPECT_EQ(trim.jobClass(), JobClass::light);
 }
 

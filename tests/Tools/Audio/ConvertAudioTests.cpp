@@ -29,7 +29,7 @@ protected:
     /// Runs a convert job on `source` and returns its output path; records the progress reports.
     QString convert(const QString &source, AudioConvertFormat format, const CancelToken &cancel = CancelToken())
     {
-        const ConvertAudioJob job(AudioTestFixtures::itemFor(source), {format, Mp3Preset::vbrHigh});
+        const ConvertAudioJob job(AudioTestFixtures::itemFor(source), {format, Mp3Preset::vbrHigh}, HelperPrograms());
         const JobOutput output = job.run(
             QUrl::fromLocalFile(staging()),
             [this](double value) {
@@ -213,7 +213,8 @@ TEST_F(ConvertAudioTest, CancellingARunningM4aExportEndsWithTheCancellation)
     const QString source = path(QStringLiteral("long.wav"));
     ASSERT_TRUE(AudioTestFixtures::makeTone(source, 20.0, 44'100, 2, {}));
     CancelToken cancel;
-    const ConvertAudioJob job(AudioTestFixtures::itemFor(source), {AudioConvertFormat::m4a, Mp3Preset::vbrHigh});
+    const ConvertAudioJob job(AudioTestFixtures::itemFor(source), {AudioConvertFormat::m4a, Mp3Preset::vbrHigh},
+                              HelperPrograms());
     // The first report comes from the running export: cancel right there.
     EXPECT_THROW(job.run(QUrl::fromLocalFile(staging()), [&cancel](double) { cancel.cancel(); }, cancel), Cancelled);
 }

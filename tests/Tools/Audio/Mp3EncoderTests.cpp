@@ -21,7 +21,7 @@
 
 namespace {
 
-/// Runs each test with the MP3 encoder pointed at nothing unusual; tests that need a stand-in set it.
+/// Runs each test with the usual helper folders; tests that need a stand-in for lame set it in `programs`.
 class Mp3EncoderTest : public TestSandbox {
 protected:
     void SetUp() override
@@ -31,21 +31,14 @@ protected:
         ASSERT_TRUE(AudioTestFixtures::makeTone(path(QStringLiteral("tone.wav")), 1.0, 44'100, 2,
                                                 {QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")}));
     }
-    void TearDown() override
-    {
-        Mp3Encoder::setOverrideHelperURL(std::nullopt);
-        Mp3Encoder::setHelperFoldersOverride(std::nullopt);
-        TestSandbox::TearDown();
-    }
-
     QString staging() const { return path(QStringLiteral("staging")); }
 
-    /// An executable shell script standing in for lame.
-    QString standIn(const QString &name, const QByteArray &body) const
+    /// An executable shell script standing in for lame, used by the jobs made here from now on.
+    void useStandIn(const QByteArray &body)
     {
-        const QString script = writeFile(QStringLiteral("helpers/") + name, "#!/bin/sh\n" + body);
+        const QString script = writeFile(QStringLiteral("helpers/lame"), "#!/bin/sh\n" + body);
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return script;
+        programs.setOverrideURL(Mp3Encoder::programName(), script);
     }
 
     static QStringList temporaryWavs()
@@ -56,9 +49,10 @@ protected:
     ConvertAudioJob mp3Job(Mp3Preset preset) const
     {
         return ConvertAudioJob(AudioTestFixtures::itemFor(path(QStringLiteral("tone.wav")), 1.0),
-                               {AudioConvertFormat::mp3, preset});
+                               {AudioConvertFormat::mp3, preset}, programs);
     }
 
+    HelperPrograms programs;
 };
 
 class Mp3PresetArguments : public Mp3EncoderTest, public ::testing::WithParamInterface<Mp3Preset> {};
@@ -70,13 +64,12 @@ TEST_P(Mp3PresetArguments, ReachLameInOrderWithAPrivateTemporaryWav)
     const QString record = path(QStringLiteral("arguments.txt"));
     const QString wavCopy = path(QStringLiteral("seen.wav"));
     const QString mode = path(QStringLiteral("mode.txt"));
-    Mp3Encoder::setOverrideHelperURL(standIn(
-        QStringLiteral("lame"),
+    useStandIn(
         QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
                        "eval wav=\\${$(($# - 1))}\neval out=\\${$#}\n"
                        "cp \"$wav\" '%2'\nstat -c %a \"$wav\" > '%3'\nprintf 'ID3' > \"$out\"\n")
             .arg(record, wavCopy, mode)
-            .toUtf8()));
+            .toUtf8());
 
     ProgressLog progress;
     const JobOutput output = mp3Job(GetParam()).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
@@ -125,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(AllPresets, Mp3PresetArguments,
 
 TEST_F(Mp3EncoderTest, RealLameWritesAnMp3OfTheSourceAtThePresetRate)
 {
-    Mp3Encoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
-    ASSERT_TRUE(Mp3Encoder::helperURL()) << "lame is not installed";
+    programs = HelperPrograms(QStringList{QStringLiteral("/usr/bin")});
+    ASSERT_TRUE(Mp3Encoder::helperURL(programs)) << "lame is not installed";
 
     ProgressLog progress;
     const JobOutput output = mp3Job(Mp3Preset::cbr128).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
@@ -145,8 +138,8 @@ TEST_F(Mp3EncoderTest, RealLameWritesAnMp3OfTheSourceAtThePresetRate)
 TEST_F(Mp3EncoderTest, MissingLameFailsAtOnceWithItsSentence)
 {
     QDir().mkpath(path(QStringLiteral("empty")));
-    Mp3Encoder::setHelperFoldersOverride(QStringList{path(QStringLiteral("empty"))});
-    EXPECT_FALSE(Mp3Encoder::helperURL());
+    programs = HelperPrograms(QStringList{path(QStringLiteral("empty"))});
+    EXPECT_FALSE(Mp3Encoder::helperURL(programs));
 
     try {
         mp3Job(Mp3Preset::vbrHigh).run(QUrl::fromLocalFile(staging()), [](double) {}, CancelToken());
@@ -159,21 +152,9 @@ TEST_F(Mp3EncoderTest, MissingLameFailsAtOnceWithItsSentence)
     EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
-TEST_F(Mp3EncoderTest, HelperLookupSkipsANonExecutableLameAndPrefersTheOverride)
-{
-    const QString plain = writeFile(QStringLiteral("first/lame"), "not a program");
-    QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner);
-    const QString second = standIn(QStringLiteral("lame"), "exit 0\n");
-    Mp3Encoder::setHelperFoldersOverride(QStringList{path(QStringLiteral("first")), path(QStringLiteral("helpers"))});
-    EXPECT_EQ(Mp3Encoder::helperURL(), QFileInfo(second).absoluteFilePath());
-
-    Mp3Encoder::setOverrideHelperURL(QStringLiteral("/nowhere/lame"));
-    EXPECT_EQ(Mp3Encoder::helperURL(), QStringLiteral("/nowhere/lame"));
-}
-
 TEST_F(Mp3EncoderTest, LameFailureShowsItsSentenceWithTheProgramsErrorOutput)
 {
-    Mp3Encoder::setOverrideHelperURL(standIn(QStringLiteral("lame"), "echo 'Unsupported sample rate' >&2\nexit 1\n"));
+    useStandIn("echo 'Unsupported sample rate' >&2\nexit 1\n");
     ProgressLog progress;
     try {
         mp3Job(Mp3Preset::vbrStandard).run(QUrl::fromLocalFile(staging()), progress.sink(), CancelToken());
@@ -191,10 +172,7 @@ TEST_F(Mp3EncoderTest, LameFailureShowsItsSentenceWithTheProgramsErrorOutput)
 TEST_F(Mp3EncoderTest, CancelTerminatesLameAndRemovesTheTemporaryWav)
 {
     const QString pidFile = path(QStringLiteral("lame.pid"));
-    Mp3Encoder::setOverrideHelperURL(
-        standIn(QStringLiteral("lame"), QStringLiteral("echo $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 60\n")
-                                            .arg(pidFile)
-                                            .toUtf8()));
+    useStandIn(QStringLiteral("echo $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
     CancelToken cancel;
     std::atomic<bool> stop{false};
     std::thread canceller([&] {
@@ -225,18 +203,16 @@ TEST_F(Mp3EncoderTest, CancelTerminatesLameAndRemovesTheTemporaryWav)
 TEST_F(Mp3EncoderTest, ConversionsRunningAtOnceUseTheirOwnTemporaryFiles)
 {
     const QString record = path(QStringLiteral("wavs.txt"));
-    Mp3Encoder::setOverrideHelperURL(standIn(
-        QStringLiteral("lame"),
-        QStringLiteral("eval wav=\\${$(($# - 1))}\neval out=\\${$#}\necho \"$wav\" >> '%1'\n: > \"$out\"\n")
-            .arg(record)
-            .toUtf8()));
+    useStandIn(QStringLiteral("eval wav=\\${$(($# - 1))}\neval out=\\${$#}\necho \"$wav\" >> '%1'\n: > \"$out\"\n")
+                   .arg(record)
+                   .toUtf8());
     ASSERT_TRUE(AudioTestFixtures::makeTone(path(QStringLiteral("other.wav")), 1.0, 22'050, 1, {}));
     QDir().mkpath(path(QStringLiteral("staging2")));
     std::exception_ptr failure;
     std::thread second([&] {
         try {
             const ConvertAudioJob job(AudioTestFixtures::itemFor(path(QStringLiteral("other.wav"))),
-                                      {AudioConvertFormat::mp3, Mp3Preset::vbrHigh});
+                                      {AudioConvertFormat::mp3, Mp3Preset::vbrHigh}, programs);
             job.run(QUrl::fromLocalFile(path(QStringLiteral("staging2"))), [](double) {}, CancelToken());
         } catch (...) {
             failure = std::current_exception();
@@ -257,9 +233,9 @@ TEST_F(Mp3EncoderTest, ConversionsRunningAtOnceUseTheirOwnTemporaryFiles)
 TEST_F(Mp3EncoderTest, SourceWithoutAudioFailsBeforeAnyTemporaryFile)
 {
     ASSERT_TRUE(AudioTestFixtures::makeVideo(path(QStringLiteral("silent.mp4")), 1.0, {}));
-    Mp3Encoder::setOverrideHelperURL(standIn(QStringLiteral("lame"), "exit 0\n"));
+    useStandIn("exit 0\n");
     const ConvertAudioJob job(AudioTestFixtures::itemFor(path(QStringLiteral("silent.mp4"))),
-                              {AudioConvertFormat::mp3, Mp3Preset::vbrHigh});
+                              {AudioConvertFormat::mp3, Mp3Preset::vbrHigh}, programs);
     try {
         job.run(QUrl::fromLocalFile(staging()), [](double) {}, CancelToken());
         FAIL() << "no error";

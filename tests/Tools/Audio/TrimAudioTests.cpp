@@ -3,7 +3,6 @@
 #include "Support/TestSandbox.h"
 
 #include "Engine/ToolError.h"
-#include "Tools/Audio/Mp3/Mp3Encoder.h"
 #include "Tools/Audio/Trim/TrimAudioJob.h"
 
 #include <QDir>
@@ -33,19 +32,14 @@ protected:
     {
         TestSandbox::SetUp();
         QDir().mkpath(staging());
-        Mp3Encoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
-    }
-    void TearDown() override
-    {
-        Mp3Encoder::setHelperFoldersOverride(std::nullopt);
-        TestSandbox::TearDown();
     }
 
     QString staging() const { return path(QStringLiteral("staging")); }
 
     QString trim(const FileItem &item, const TrimOptions &options, AudioTrimFormat format)
     {
-        const TrimAudioJob job(item, options, format, Mp3Preset::cbr128);
+        const TrimAudioJob job(item, options, format, Mp3Preset::cbr128,
+                               HelperPrograms(QStringList{QStringLiteral("/usr/bin")}));
         const JobOutput output = job.run(
             QUrl::fromLocalFile(staging()),
             [this](double value) {

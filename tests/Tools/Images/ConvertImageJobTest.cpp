@@ -1,7 +1,6 @@
 #include "Tools/Images/Convert/ConvertImageJob.h"
 
 #include "Engine/ToolError.h"
-#include "Tools/Images/WebPEncoder.h"
 
 #include "Support/ExternalTools.h"
 #include "Support/ImageFixtures.h"
@@ -36,20 +35,19 @@ struct ConvertCase {
 
 class ConvertImageJobRunTest : public TestSandbox, public ::testing::WithParamInterface<ConvertCase> {
 protected:
-    void TearDown() override
+    ConvertImageJob jobFor(const QString &source, ImageFormat format) const
     {
-        WebPEncoder::setHelperFoldersOverride(std::nullopt);
-        TestSandbox::TearDown();
+        return ConvertImageJob(*FileItem::fromUrl(QUrl::fromLocalFile(source)), ImageConvertOptions{.format = format},
+                               HelperPrograms(QStringList{QStringLiteral("/usr/bin")}));
     }
 };
 
 TEST_P(ConvertImageJobRunTest, convertsWithProgressAndSize)
 {
-    WebPEncoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
     const ConvertCase c = GetParam();
     const QString source = makeJpeg(path(QStringLiteral("photo.jpg")), Tags{.orientation = 8});
     QDir(root()).mkpath(QStringLiteral("stage"));
-    const ConvertImageJob job(*FileItem::fromUrl(QUrl::fromLocalFile(source)), ImageConvertOptions{.format = c.format});
+    const ConvertImageJob job = jobFor(source, c.format);
     EXPECT_EQ(job.jobClass(), JobClass::light);
     QList<double> progress;
     const JobOutput output = job.run(QUrl::fromLocalFile(path(QStringLiteral("stage"))),
@@ -63,6 +61,18 @@ TEST_P(ConvertImageJobRunTest, convertsWithProgressAndSize)
             ExternalTools::ffprobe(output.url.toLocalFile()).value(QStringLiteral("streams")).toArray().at(0).toObject();
         EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QLatin1String(c.codec));
     }
+}
+
+TEST_P(ConvertImageJobRunTest, aCancelledJobStopsBeforeWritingItsFile)
+{
+    const QString source = makeJpeg(path(QStringLiteral("photo.jpg")));
+    QDir(root()).mkpath(QStringLiteral("stage"));
+    CancelToken cancel;
+    cancel.cancel();
+    EXPECT_THROW(jobFor(source, GetParam().format).run(QUrl::fromLocalFile(path(QStringLiteral("stage"))), {}, cancel),
+                 Cancelled);
+    EXPECT_EQ(QFileInfo(path(QStringLiteral("stage/") + QLatin1String(GetParam().outputName))).size(), 0)
+        << "nothing written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ConvertImageJobRunTest,
@@ -79,7 +89,7 @@ TEST_F(ConvertImageJobFailureTest, aCorruptSourceFailsWithTheReadSentence)
     const QString source = writeFile(QStringLiteral("bad.jpg"), QByteArray("\xFF\xD8\xFF\xDB garbage", 12));
     QDir(root()).mkpath(QStringLiteral("stage"));
     const ConvertImageJob job(FileItem(QUuid::createUuid(), QUrl::fromLocalFile(source), FileKind::image, 12),
-                              ImageConvertOptions{});
+                              ImageConvertOptions{}, HelperPrograms());
     try {
         job.run(QUrl::fromLocalFile(path(QStringLiteral("stage"))), {}, CancelToken::none());
         FAIL();

@@ -1,8 +1,9 @@
 #include "Tools/Images/ImageEncoder.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Platform/Imaging/ImageFile.h"
-#include "Tools/Images/WebPEncoder.h"
 
 #include "Support/ExternalTools.h"
 #include "Support/ImageFixtures.h"
@@ -42,9 +43,12 @@ protected:
     QString write(ImageFormat format, const QString &name, bool stripGPS, double quality = 0.85)
     {
         const QString out = path(name);
-        ImageEncoder::write(QUrl::fromLocalFile(source()), QUrl::fromLocalFile(out), format, quality, stripGPS);
+        ImageEncoder::write(QUrl::fromLocalFile(source()), QUrl::fromLocalFile(out), format, quality, stripGPS,
+                            programs, CancelToken::none());
         return out;
     }
+
+    HelperPrograms programs{QStringList{QStringLiteral("/usr/bin")}};
 };
 
 TEST_F(ImageEncoderWriteTest, pngIsUprightWithNoMetadata)
@@ -104,9 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageEncoderStripTest,
 
 TEST_F(ImageEncoderWriteTest, webpGoesThroughTheHelperUpright)
 {
-    WebPEncoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
     const QString out = write(ImageFormat::webp, QStringLiteral("out.webp"), false);
-    WebPEncoder::setHelperFoldersOverride(std::nullopt);
     EXPECT_TRUE(isUprightPicture(QImage(out, "webp")));
     EXPECT_FALSE(hasAnyLocation(out));
 }
@@ -122,7 +124,8 @@ TEST_F(ImageEncoderWriteTest, failuresHaveTheirSentences)
 
     auto convert = [&](const QString &from, const QString &to, ImageFormat format) {
         return ImageToolTestSupport::toolErrorOf([&] {
-            ImageEncoder::write(QUrl::fromLocalFile(from), QUrl::fromLocalFile(to), format, 0.8, false);
+            ImageEncoder::write(QUrl::fromLocalFile(from), QUrl::fromLocalFile(to), format, 0.8, false, programs,
+                                CancelToken::none());
         });
     };
     const QString readError = QStringLiteral("Pellovane couldn't read this image.");

@@ -1,5 +1,6 @@
 #include "Tools/Images/ImageFormat.h"
 
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Images/WebPEncoder.h"
 
 #include "Support/TestSandbox.h"
@@ -66,25 +67,19 @@ TEST(ImageFormatTest, replacesOnlyTheLastExtension)
     EXPECT_EQ(ImageFormats::replaceExtension(QStringLiteral(".hidden"), ImageFormat::png), QStringLiteral(".hidden.png"));
 }
 
-class ImageFormatWritableTest : public TestSandbox {
-protected:
-    void TearDown() override
-    {
-        WebPEncoder::setHelperFoldersOverride(std::nullopt);
-        TestSandbox::TearDown();
-    }
-};
+class ImageFormatWritableTest : public TestSandbox {};
 
 TEST_F(ImageFormatWritableTest, webpIsOfferedOnlyWithItsHelperAndComesLast)
 {
-    WebPEncoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
-    ASSERT_TRUE(WebPEncoder::isAvailable()) << "the webp package provides /usr/bin/cwebp";
-    EXPECT_EQ(ImageFormats::writable(),
+    const HelperPrograms system(QStringList{QStringLiteral("/usr/bin")});
+    ASSERT_TRUE(WebPEncoder::isAvailable(system)) << "the webp package provides /usr/bin/cwebp";
+    EXPECT_EQ(ImageFormats::writable(system),
               (QList<ImageFormat>{ImageFormat::jpeg, ImageFormat::png, ImageFormat::heic, ImageFormat::webp}));
 
     QDir(root()).mkpath(QStringLiteral("empty"));
-    WebPEncoder::setHelperFoldersOverride(QStringList{path(QStringLiteral("empty"))});
-    EXPECT_EQ(ImageFormats::writable(), (QList<ImageFormat>{ImageFormat::jpeg, ImageFormat::png, ImageFormat::heic}));
+    const HelperPrograms without(QStringList{path(QStringLiteral("empty"))});
+    EXPECT_EQ(ImageFormats::writable(without),
+              (QList<ImageFormat>{ImageFormat::jpeg, ImageFormat::png, ImageFormat::heic}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Tools/Images/WebPEncoder.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Core/HelperPrograms.h"
 
 #include "Support/ExternalTools.h"
 #include "Support/ImageFixtures.h"
@@ -8,9 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <atomic>
+#include <signal.h>
+#include <thread>
 
 using namespace ImageFixtures;
 
@@ -23,20 +30,22 @@ QStringList handOffFiles()
 
 class WebPEncoderTest : public TestSandbox {
 protected:
-    void TearDown() override
+    /// A stand-in for cwebp: a shell script with `body`, executable, used by `encode` from now on.
+    void useStandIn(const QByteArray &body)
     {
-        WebPEncoder::setOverrideHelperURL(std::nullopt);
-        WebPEncoder::setHelperFoldersOverride(std::nullopt);
-        TestSandbox::TearDown();
+        const QString file = writeFile(QStringLiteral("cwebp"), "#!/bin/sh\n" + body);
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        programs.setOverrideURL(WebPEncoder::programName(), file);
     }
 
-    /// A stand-in for cwebp: a shell script with `body`, executable.
-    QString standIn(const QString &name, const QByteArray &body)
+    void encode(const QString &source, const QString &output, double quality, bool stripGPS,
+                const CancelToken &cancel = CancelToken::none())
     {
-        const QString file = writeFile(name, "#!/bin/sh\n" + body);
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return file;
+        WebPEncoder::encode(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), quality, stripGPS, programs,
+                            cancel);
     }
+
+    HelperPrograms programs{QStringList{QStringLiteral("/usr/bin")}};
 };
 
 TEST(WebPEncoderArgumentsTest, qualityIsAWholePercentRoundedHalfAwayFromZero)
@@ -95,21 +104,19 @@ TEST(WebPEncoderPamTest, aPictureThatCannotBeConvertedIsRefused)
 TEST_F(WebPEncoderTest, aHelperThatCannotStartFailsAndLeavesNoHandOff)
 {
     // Found by the override (no check is made), but not a program.
-    WebPEncoder::setOverrideHelperURL(writeFile(QStringLiteral("cwebp"), "not a program"));
+    programs.setOverrideURL(WebPEncoder::programName(), writeFile(QStringLiteral("cwebp"), "not a program"));
     const QString source = makeJpeg(path(QStringLiteral("in.jpg")));
-    EXPECT_THROW(WebPEncoder::encode(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("o.webp"))),
-                                     0.8, false),
-                 std::runtime_error);
+    EXPECT_THROW(encode(source, path(QStringLiteral("o.webp")), 0.8, false), std::runtime_error);
     EXPECT_TRUE(handOffFiles().isEmpty());
 }
 
 TEST_F(WebPEncoderTest, writesAnUprightWebPWithoutMetadata)
 {
-    WebPEncoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
+    ASSERT_TRUE(WebPEncoder::isAvailable(programs)) << "the webp package provides /usr/bin/cwebp";
     const QString source =
         makeJpeg(path(QStringLiteral("turned.jpg")), Tags{.orientation = 6, .gps = true, .cameraModel = QStringLiteral("Cam")});
     const QString output = path(QStringLiteral("turned.webp"));
-    WebPEncoder::encode(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), 0.85, false);
+    encode(source, output, 0.85, false);
 
     const QJsonObject stream = ExternalTools::ffprobe(output).value(QStringLiteral("streams")).toArray().at(0).toObject();
     EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("webp"));
@@ -125,13 +132,12 @@ TEST_F(WebPEncoderTest, writesAnUprightWebPWithoutMetadata)
 TEST_F(WebPEncoderTest, handsOverAPrivatePamAndRemovesIt)
 {
     // The stand-in records the hand-off file's mode, its arguments and a copy of it in the output.
-    WebPEncoder::setOverrideHelperURL(standIn(QStringLiteral("cwebp"),
-                                              "stat -c %a \"$4\" > \"$6\"\n"
-                                              "printf '%s\\n' \"$@\" >> \"$6\"\n"
-                                              "cp \"$4\" \"$6.pam\"\n"));
+    useStandIn("stat -c %a \"$4\" > \"$6\"\n"
+               "printf '%s\\n' \"$@\" >> \"$6\"\n"
+               "cp \"$4\" \"$6.pam\"\n");
     const QString source = makeJpeg(path(QStringLiteral("in.jpg")), Tags{.orientation = 8}, QSize(3, 2));
     const QString output = path(QStringLiteral("out put.webp"));
-    WebPEncoder::encode(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), 0.85, true);
+    encode(source, output, 0.85, true);
 
     QFile record(output);
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
@@ -154,12 +160,10 @@ TEST_F(WebPEncoderTest, handsOverAPrivatePamAndRemovesIt)
 
 TEST_F(WebPEncoderTest, failingHelperReportsItsMessageAndLeavesNoHandOff)
 {
-    WebPEncoder::setOverrideHelperURL(
-        standIn(QStringLiteral("cwebp"), "echo 'Error! Could not process file' >&2\nexit 3\n"));
+    useStandIn("echo 'Error! Could not process file' >&2\nexit 3\n");
     const QString source = makeJpeg(path(QStringLiteral("in.jpg")));
     try {
-        WebPEncoder::encode(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("o.webp"))), 0.8,
-                            false);
+        encode(source, path(QStringLiteral("o.webp")), 0.8, false);
         FAIL() << "expected a ToolError";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't write the WebP file."));
@@ -172,27 +176,51 @@ TEST_F(WebPEncoderTest, failingHelperReportsItsMessageAndLeavesNoHandOff)
 TEST_F(WebPEncoderTest, errorsInTheirOrder)
 {
     QDir(root()).mkpath(QStringLiteral("nothing"));
-    WebPEncoder::setHelperFoldersOverride(QStringList{path(QStringLiteral("nothing"))});
-    EXPECT_FALSE(WebPEncoder::isAvailable());
+    programs = HelperPrograms(QStringList{path(QStringLiteral("nothing"))});
+    EXPECT_FALSE(WebPEncoder::isAvailable(programs));
     // Without the helper the call fails before the (missing) source is even looked at.
     try {
-        WebPEncoder::encode(QUrl::fromLocalFile(path(QStringLiteral("missing.jpg"))),
-                            QUrl::fromLocalFile(path(QStringLiteral("o.webp"))), 0.8, false);
+        encode(path(QStringLiteral("missing.jpg")), path(QStringLiteral("o.webp")), 0.8, false);
         FAIL();
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("o.webp"))));
 
-    WebPEncoder::setHelperFoldersOverride(QStringList{QStringLiteral("/usr/bin")});
+    programs = HelperPrograms(QStringList{QStringLiteral("/usr/bin")});
     const QByteArray bytes = "\xFF\xD8\xFF\xE0 truncated";
     const QString broken = writeFile(QStringLiteral("broken.jpg"), bytes);
     try {
-        WebPEncoder::encode(QUrl::fromLocalFile(broken), QUrl::fromLocalFile(path(QStringLiteral("o.webp"))), 0.8, false);
+        encode(broken, path(QStringLiteral("o.webp")), 0.8, false);
         FAIL();
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't read this image."));
     }
+    EXPECT_TRUE(handOffFiles().isEmpty());
+}
+
+TEST_F(WebPEncoderTest, cancelTerminatesTheHelperAndRemovesTheHandOff)
+{
+    // The stand-in says it runs (its process id, written whole) and then waits far longer than any test.
+    const QString pidFile = path(QStringLiteral("cwebp.pid"));
+    useStandIn(QStringLiteral("echo $$ > '%1.part' && mv '%1.part' '%1'\nexec sleep 60\n").arg(pidFile).toUtf8());
+    const QString source = makeJpeg(path(QStringLiteral("in.jpg")));
+    CancelToken cancel;
+    std::atomic<bool> stop{false};
+    std::thread canceller([&] {
+        while (!stop && !QFileInfo::exists(pidFile))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        cancel.cancel();
+    });
+    EXPECT_THROW(encode(source, path(QStringLiteral("o.webp")), 0.8, false, cancel), Cancelled);
+    stop = true;
+    canceller.join();
+
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(file.readAll().trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(::kill(pid, 0), 0) << "the stand-in cwebp still runs";
     EXPECT_TRUE(handOffFiles().isEmpty());
 }
 

@@ -36,7 +36,7 @@ void AudioConverter::convert(const QString &source, const QString &to, AudioConv
         convertM4A(asset, *track, to, progress, cancel);
         return;
     case AudioConvertFormat::mp3:
-        Mp3Encoder::encode(asset, to, mp3Preset, progress, cancel);
+        Mp3Encoder::encode(asset, to, mp3Preset, m_programs, progress, cancel);
         return;
     case AudioConvertFormat::wav:
     case AudioConvertFormat::aiff:

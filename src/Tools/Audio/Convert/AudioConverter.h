@@ -2,6 +2,7 @@
 
 #include "Engine/Job.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Audio/Convert/AudioConvertOptions.h"
 
 #include <QString>
@@ -9,10 +10,12 @@
 class MediaAsset;
 struct MediaTrack;
 
-/// Turns the sound of one file into an M4A, MP3, WAV or AIFF file. No state: one conversion per call, any
-/// worker thread, several at once.
+/// Turns the sound of one file into an M4A, MP3, WAV or AIFF file. No state but where the MP3 helper is
+/// found: one conversion per call, any worker thread, several at once.
 class AudioConverter {
 public:
+    explicit AudioConverter(HelperPrograms programs) : m_programs(std::move(programs)) {}
+
     /// Writes `to` from the first audio track of `source` (an old file at `to` is replaced).
     /// M4A: stream copy when the audio is AAC-LC, else AAC-LC encoding; audio only. WAV and AIFF: 16-bit PCM
     /// at the source's rate, one or two channels. MP3: through `Mp3Encoder`.
@@ -29,4 +32,6 @@ private:
                     const ProgressCallback &progress, const CancelToken &cancel) const;
     void convertPCM(const MediaAsset &asset, const MediaTrack &track, const QString &to,
                     const ProgressCallback &progress, const CancelToken &cancel) const;
+
+    HelperPrograms m_programs;
 };

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-ConvertAudioJob::ConvertAudioJob(FileItem source, AudioConvertOptions options, QUuid id)
-    : BasicJob(std::move(source), JobClass::light, id), m_options(options)
+ConvertAudioJob::ConvertAudioJob(FileItem source, AudioConvertOptions options, HelperPrograms programs, QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_options(options), m_programs(std::move(programs))
 {
 }
 
@@ -20,7 +20,7 @@ JobOutput ConvertAudioJob::run(const QUrl &stagingDirectory, const ProgressCallb
                                const CancelToken &cancel) const
 {
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_options.format));
-    AudioConverter().convert(source().url.toLocalFile(), outputPath, m_options.format, m_options.mp3Preset, progress,
+    AudioConverter(m_programs).convert(source().url.toLocalFile(), outputPath, m_options.format, m_options.mp3Preset, progress,
                              cancel);
     return JobFiles::outputOf(outputPath);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Audio/Convert/AudioConvertOptions.h"
 
 /// Converts the sound of one file into a new M4A, MP3, WAV or AIFF file. Light: conversions run side by side.
 /// An immutable value; `run` on any worker thread.
 class ConvertAudioJob final : public BasicJob {
 public:
-    ConvertAudioJob(FileItem source, AudioConvertOptions options, QUuid id = QUuid::createUuid());
+    /// `programs` says where the MP3 helper program is found.
+    ConvertAudioJob(FileItem source, AudioConvertOptions options, HelperPrograms programs,
+                    QUuid id = QUuid::createUuid());
 
     const AudioConvertOptions &options() const { return m_options; }
 
@@ -21,4 +24,5 @@ public:
 
 private:
     AudioConvertOptions m_options;
+    HelperPrograms m_programs;
 };

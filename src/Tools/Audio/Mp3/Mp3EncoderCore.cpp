@@ -1,46 +1,14 @@
 #include "Tools/Audio/Mp3/Mp3EncoderCore.h"
 
-#include "Engine/FileSystemError.h"
+#include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/HelperProgram.h"
-#include "Engine/JobFiles.h"
+#include "Platform/Core/PrivateTemporaryFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStringDecoder>
-#include <QUuid>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Mp3EncoderCore {
 namespace {
-
-/// Owns the temporary WAV file: created exclusively and private to the user, removed when the scope ends,
-/// whatever way it ends. A failure to remove is ignored.
-class TemporaryWav {
-public:
-    TemporaryWav()
-        : m_path(QDir(QDir::tempPath())
-                     .filePath(QStringLiteral("pellovane-mp3-%1.wav")
-                                   .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())))
-    {
-        // O_EXCL with O_NOFOLLOW: never reuse or follow something another user put in a shared folder.
-        const QByteArray native = QFile::encodeName(m_path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            throw FileSystemError::fromErrno(QStringLiteral("create temporary file"), m_path);
-        ::close(fd);
-    }
-    ~TemporaryWav() { QFile::remove(m_path); }
-    TemporaryWav(const TemporaryWav &) = delete;
-    TemporaryWav &operator=(const TemporaryWav &) = delete;
-
-    const QString &path() const { return m_path; }
-
-private:
-    QString m_path;
-};
 
 std::optional<QString> utf8Text(const QByteArray &bytes)
 {
@@ -62,7 +30,7 @@ QStringList arguments(Mp3Preset preset, const QString &wavPath, const QString &o
 void run(const QString &helper, const DecodeWAV &decode, const QString &outputPath, Mp3Preset preset,
          const ProgressCallback &progress, const CancelToken &cancel)
 {
-    const TemporaryWav wav;
+    const PrivateTemporaryFile wav(QStringLiteral("pellovane-mp3-"), QStringLiteral(".wav"));
     decode(
         wav.path(), [&progress](double fraction) { progress(fraction * 0.9); }, cancel);
     JobFiles::removeExisting(outputPath);

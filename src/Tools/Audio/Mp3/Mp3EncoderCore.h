@@ -19,8 +19,9 @@ using DecodeWAV = std::function<void(const QString &wavPath, const ProgressCallb
 /// Steps after the audio track is known to exist: makes the temporary WAV ("pellovane-mp3-<UUID>.wav" in the
 /// temporary folder, 0600), fills it through `decode` (progress 0..0.9), removes an old output, runs `lame`
 /// at `helper` and reports 1.0 when it exits with 0. The temporary file is removed on every way out.
-/// Throws ToolError when `lame` fails, Cancelled when `cancel` fires (then `lame` is terminated), and
-/// FileSystemError or std::runtime_error for failures of the system.
+/// Throws ToolError when `lame` fails, Cancelled when `cancel` fires (then `lame` is terminated), and Error
+/// (the temporary file), MediaError with stage write (filling it) or std::runtime_error (starting `lame`)
+/// for failures of the system.
 void run(const QString &helper, const DecodeWAV &decode, const QString &outputPath, Mp3Preset preset,
          const ProgressCallback &progress, const CancelToken &cancel);
 

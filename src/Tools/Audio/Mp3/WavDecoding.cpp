@@ -6,7 +6,7 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/PcmDecoding.h"
-#include "Tools/Audio/Mp3/WavFile.h"
+#include "Platform/Media/PcmFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +35,13 @@ MediaReader::AudioSettings settingsFor(const MediaTrack &track)
 
 ToolError unreadable(const MediaError &error)
 {
-    return ToolError(QStringLiteral("Pellovane couldn't read this audio."), error.detail());
+    return ToolError(QStringLiteral("Pellovane couldn't read this audio."), error);
 }
 
 void write(const QList<Piece> &pieces, const MediaReader::AudioSettings &settings, double duration,
            const QString &wavPath, const ProgressCallback &progress, const CancelToken &cancel)
 {
-    WavFileWriter file(wavPath, *settings.sampleRate, *settings.channels);
+    PcmFileWriter file(wavPath, *settings.sampleRate, *settings.channels, PcmFileWriter::Target::existingEmptyFile);
     for (const Piece &piece : pieces) {
         cancel.throwIfCancelled();
         try {
@@ -50,17 +50,20 @@ void write(const QList<Piece> &pieces, const MediaReader::AudioSettings &setting
                 reader.setTimeRange(piece.sourceRange->start, piece.sourceRange->end());
             while (const std::optional<AudioBuffer> buffer = reader.nextAudioBuffer()) {
                 cancel.throwIfCancelled();
-                file.append(buffer->plane(0), buffer->frameCount());
+                file.append(*buffer);
                 const double at = piece.outputStart + buffer->time().seconds() - piece.sourceStart;
                 if (duration > 0 && std::isfinite(at))
                     progress(std::clamp(at / duration, 0.0, 1.0));
             }
         } catch (const MediaError &error) {
+            // Writing the temporary file is the system's failure; anything on the reading side is this audio's.
+            if (error.mediaStage() == MediaError::Stage::write)
+                throw;
             throw unreadable(error);
         }
     }
     cancel.throwIfCancelled();
-    file.close();
+    file.finish();
     progress(1.0);
 }
 

@@ -53,7 +53,7 @@ void AudioTrimmer::trim(const QString &source, const QString &to, const QList<Ti
     JobFiles::removeExisting(to);
 
     if (format == AudioTrimFormat::mp3) {
-        Mp3Encoder::encode(composition, to, mp3Preset, progress, cancel);
+        Mp3Encoder::encode(composition, to, mp3Preset, m_programs, progress, cancel);
         return;
     }
     // The AAC test looks at the source track: the composition only refers to it.

@@ -7,9 +7,9 @@
 #include <QDir>
 
 TrimAudioJob::TrimAudioJob(FileItem source, TrimOptions options, AudioTrimFormat format, Mp3Preset mp3Preset,
-                           QUuid id)
+                           HelperPrograms programs, QUuid id)
     : BasicJob(std::move(source), JobClass::light, id), m_options(std::move(options)), m_format(format),
-      m_mp3Preset(mp3Preset)
+      m_mp3Preset(mp3Preset), m_programs(std::move(programs))
 {
 }
 
@@ -28,6 +28,6 @@ JobOutput TrimAudioJob::run(const QUrl &stagingDirectory, const ProgressCallback
 {
     const QList<TimeRange> kept = m_options.keptRanges(sourceDuration(source(), cancel));
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_format));
-    AudioTrimmer().trim(source().url.toLocalFile(), outputPath, kept, m_format, m_mp3Preset, progress, cancel);
+    AudioTrimmer(m_programs).trim(source().url.toLocalFile(), outputPath, kept, m_format, m_mp3Preset, progress, cancel);
     return JobFiles::outputOf(outputPath);
 }

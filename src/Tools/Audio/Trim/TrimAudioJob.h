@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Audio/Mp3/Mp3Preset.h"
 #include "Tools/Audio/Trim/AudioTrimFormat.h"
 #include "Tools/Video/Trim/TrimOptions.h"
@@ -9,8 +10,9 @@
 /// An immutable value; `run` on any worker thread.
 class TrimAudioJob final : public BasicJob {
 public:
+    /// `programs` says where the MP3 helper program is found.
     TrimAudioJob(FileItem source, TrimOptions options, AudioTrimFormat format, Mp3Preset mp3Preset,
-                 QUuid id = QUuid::createUuid());
+                 HelperPrograms programs, QUuid id = QUuid::createUuid());
 
     const TrimOptions &options() const { return m_options; }
     AudioTrimFormat format() const { return m_format; }
@@ -33,4 +35,5 @@ private:
     TrimOptions m_options;
     AudioTrimFormat m_format;
     Mp3Preset m_mp3Preset;
+    HelperPrograms m_programs;
 };

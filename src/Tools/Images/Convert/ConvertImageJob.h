@@ -1,13 +1,17 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Images/Convert/ImageConvertOptions.h"
 
 /// Re-encodes one picture into another format. Light: several run side by side. An immutable value; `run` on
-/// any worker thread. Once started it runs to its end (the token is not consulted).
+/// any worker thread. Cancelling stops the WebP helper program; the other formats are checked once, before
+/// the file is written.
 class ConvertImageJob final : public BasicJob {
 public:
-    ConvertImageJob(FileItem source, ImageConvertOptions options, QUuid id = QUuid::createUuid());
+    /// `programs` says where the WebP helper program is found.
+    ConvertImageJob(FileItem source, ImageConvertOptions options, HelperPrograms programs,
+                    QUuid id = QUuid::createUuid());
 
     const ImageConvertOptions &options() const { return m_options; }
 
@@ -22,4 +26,5 @@ public:
 
 private:
     ImageConvertOptions m_options;
+    HelperPrograms m_programs;
 };

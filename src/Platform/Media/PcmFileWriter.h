@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class AudioBuffer;
+
+/// A 16-bit PCM file being written one block at a time. The container follows the extension: "wav" writes
+/// WAVE (little-endian samples), "aiff" or "aif" writes AIFF (big-endian samples). The header's sizes are
+/// filled in by `finish`; a writer dropped before that closes an unfinished file, which the caller disposes
+/// of. One thread at a time (any worker thread).
+class PcmFileWriter {
+public:
+    enum class Target {
+        newFile,           ///< made by the writer; a file already there is never replaced
+        existingEmptyFile, ///< made by the caller (a private temporary file): written in place, mode kept
+    };
+
+    /// Opens the file for `sampleRate` Hz and `channels` interleaved channels and writes the header.
+    /// Throws MediaError (stage write) for an unknown extension, a file already there (`newFile`), no regular
+    /// file there (`existingEmptyFile`), or a failure to create or write it.
+    PcmFileWriter(const QString &path, int sampleRate, int channels, Target target = Target::newFile);
+    PcmFileWriter(const PcmFileWriter &) = delete;
+    PcmFileWriter &operator=(const PcmFileWriter &) = delete;
+    ~PcmFileWriter();
+
+    /// Appends a block of interleaved signed 16-bit samples at the writer's rate and channel count. Throws
+    /// MediaError (stage write) for a block of another format or a failed write.
+    void append(const AudioBuffer &buffer);
+
+    /// Flushes the encoder and writes the trailer (the header's sizes). Throws MediaError (stage write).
+    void finish();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,167 @@
+#include "Util/CacheLoads.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+/// Work that waits for its token (far longer than any test would) and reports what it saw.
+struct BlockingWork {
+    std::atomic<bool> started{false};
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> finished{false};
+
+    CacheLoads::Work<int> make()
+    {
+        return [this](const CancelToken &cancel) -> std::optional<int> {
+            started = true;
+            sawCancel = cancel.waitFor(60s);
+            finished = true;
+            cancel.throwIfCancelled();
+            return 1;
+        };
+    }
+};
+
+/// Warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() { s_previous = qInstallMessageHandler(&LoggedWarnings::handle); }
+    ~LoggedWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList all()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (type != QtWarningMsg)
+            return;
+        std::lock_guard lock(s_mutex);
+        s_lines << QString::fromLatin1(context.category) + QLatin1Char(' ') + text;
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline std::mutex s_mutex;
+    static inline QStringList s_lines;
+};
+
+template <typename T>
+void waitUntilFinished(const QFuture<T> &future)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 60'000));
+}
+
+TEST(CacheLoadsTest, TheResultIsStoredOnTheGuiThreadBeforeTheFutureFinishes)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    QThread *storedOn = nullptr;
+    std::optional<int> stored;
+    bool finishedBeforeStore = true;
+    QFuture<std::optional<int>> future;
+    future = loads.start<int>([](const CancelToken &) { return std::optional<int>(42); },
+                              [&](const int &value) {
+                                  stored = value;
+                                  storedOn = QThread::currentThread();
+                                  finishedBeforeStore = future.isFinished();
+                              });
+    waitUntilFinished(future);
+    EXPECT_EQ(stored, 42);
+    EXPECT_EQ(storedOn, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(finishedBeforeStore);
+    EXPECT_EQ(future.result(), 42);
+}
+
+TEST(CacheLoadsTest, AnUnexpectedFailureGivesNothingAndLeavesATrace)
+{
+    const LoggedWarnings warnings;
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    bool storeCalled = false;
+    const QFuture<std::optional<int>> future = loads.start<int>(
+        [](const CancelToken &) -> std::optional<int> { throw std::runtime_error("disk on fire"); },
+        [&](const int &) { storeCalled = true; });
+    waitUntilFinished(future);
+    EXPECT_FALSE(future.isCanceled());
+    EXPECT_EQ(future.result(), std::nullopt);
+    EXPECT_FALSE(storeCalled);
+    const QStringList lines = warnings.all();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(QLatin1String("pellovane.cache")) && line.contains(QLatin1String("disk on fire"));
+    })) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+enum class Stop { dropTheRequest, cancelAll };
+
+class CacheLoadsStop : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(CacheLoadsStop, FiresTheTokenOfARunningLoadWhichStoresNothing)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    BlockingWork work;
+    bool storeCalled = false;
+    QFuture<std::optional<int>> future = loads.start<int>(work.make(), [&](const int &) { storeCalled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.started.load(); }, 60'000));
+
+    if (GetParam() == Stop::dropTheRequest)
+        future.cancel();
+    else
+        loads.cancelAll();
+    waitUntilFinished(future);
+    EXPECT_TRUE(work.sawCancel);
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_FALSE(storeCalled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CacheLoadsStop, ::testing::Values(Stop::dropTheRequest, Stop::cancelAll),
+                         [](const auto &info) {
+                             return std::string(info.param == Stop::dropTheRequest ? "DropTheRequest" : "CancelAll");
+                         });
+
+TEST(CacheLoadsTest, GoingAwayCancelsAndWaitsForRunningLoadsAndNeverStartsQueuedOnes)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    auto loads = std::make_unique<CacheLoads>(pool);
+    BlockingWork running;
+    std::atomic<bool> queuedRan{false};
+    bool storeCalled = false;
+    const QFuture<std::optional<int>> first =
+        loads->start<int>(running.make(), [&](const int &) { storeCalled = true; });
+    const QFuture<std::optional<int>> second = loads->start<int>(
+        [&](const CancelToken &) {
+            queuedRan = true;
+            return std::optional<int>(2);
+        },
+        [&](const int &) { storeCalled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.started.load(); }, 60'000));
+
+    loads.reset();
+    EXPECT_TRUE(running.sawCancel);
+    EXPECT_TRUE(running.finished) << "the destructor returned while a load was still running";
+    pool.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(queuedRan);
+    EXPECT_FALSE(storeCalled);
+    for (const auto &future : {first, second}) {
+        EXPECT_TRUE(future.isFinished());
+        EXPECT_TRUE(future.isCanceled());
+    }
+}
+
+} // namespace
