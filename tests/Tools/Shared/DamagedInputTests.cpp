@@ -107,7 +107,7 @@ const QList<Tool> &tools()
     static const QList<Tool> all{
         {"trimVideo", Family::video, videoSentence,
          [](const QString &source) {
-             return std::make_shared<TrimVideoJob>(itemFor(source, FileKind::video), keep(0.5, 1.5));
+             return std::make_shared<TrimVideoJob>(itemFor(source, FileKind::video), keep(0.5, 8.0));
          },
          "This file has no video to trim."},
         {"muteVideo", Family::video, videoSentence,
@@ -148,12 +148,13 @@ const QList<Tool> &tools()
          }},
         {"convertAudio", Family::audio, audioSentence,
          [](const QString &source) {
-             return std::make_shared<ConvertAudioJob>(itemFor(source, FileKind::audio), AudioConvertOptions{});
+             return std::make_shared<ConvertAudioJob>(itemFor(source, FileKind::audio), AudioConvertOptions{},
+                                                      HelperPrograms());
          }},
         {"trimAudio", Family::audio, audioSentence,
          [](const QString &source) {
              return std::make_shared<TrimAudioJob>(itemFor(source, FileKind::audio), keep(0.2, 0.6),
-                                                   AudioTrimFormat::m4a, Mp3Preset::vbrHigh);
+                                                   AudioTrimFormat::m4a, Mp3Preset::vbrHigh, HelperPrograms());
          }},
         {"compressImage", Family::image, imageSentence,
          [](const QString &source) {
@@ -161,7 +162,8 @@ const QList<Tool> &tools()
          }},
         {"convertImage", Family::image, imageSentence,
          [](const QString &source) {
-             return std::make_shared<ConvertImageJob>(itemFor(source, FileKind::image), ImageConvertOptions{});
+             return std::make_shared<ConvertImageJob>(itemFor(source, FileKind::image), ImageConvertOptions{},
+                                                      HelperPrograms());
          }},
         {"resizeImage", Family::image, imageSentence,
          [](const QString &source) {
@@ -205,21 +207,6 @@ QString longAudio()
 {
     return MediaFixtures::clip(QStringLiteral("damaged-input-base.m4a"),
                                MediaFixtures::sineSource(10.0) + QStringList{"-ac", "2", "-c:a", "aac"});
-}
-
-/// Whether the media layer's reader already fails on a source whose data ends before its stated length
-/// (rather than treating the early end as the end of the track).
-bool readerFailsOnMissingData(const QString &path)
-{
-    try {
-        const MediaAsset asset = MediaAsset::open(path, CancelToken());
-        MediaReader reader = MediaReader::video(path, asset.firstTrack(TrackKind::video)->index, {}, CancelToken());
-        while (reader.nextVideoFrame()) {
-        }
-    } catch (const MediaError &error) {
-        return error.mediaStage() == MediaError::Stage::read;
-    }
-    return false;
 }
 
 /// What must not change about a source: its kind of file, and for a regular file its bytes and time.
@@ -343,11 +330,8 @@ TEST_P(DamagedInputTest, FailsWithTheToolsOwnSentenceAndLeavesEverythingAsItWas)
     const auto &[tool, damage] = GetParam();
     const QString source = damagedSource(tool.family, damage);
     ASSERT_FALSE(source.isEmpty());
-    // The video cut case relies on the reader failing where a source's data ends before its stated length;
-    // until it does, the export runs on to the stated length and reports a frozen picture as done.
-    if (damage == Damage::truncated && tool.family == Family::video && !readerFailsOnMissingData(source))
-        GTEST_SKIP() << "MediaReader does not yet throw MediaError(read) when a source's data ends clearly "
-                        "before its stated length";
+    // A cut video states ten seconds but holds about three: the tools must say they cannot read it rather
+    // than hold the last picture to the stated length and report a frozen video as done.
 
     const Fingerprint before = fingerprintOf(source);
     const QList<int> childrenBefore = childProcesses();
