@@ -5,7 +5,9 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -268,6 +270,28 @@ int qpdfPageCount(const QString &path, const QString &password)
     bool ok = false;
     const int count = QString::fromUtf8(result.standardOutput).trimmed().toInt(&ok);
     return result.ok() && ok ? count : -1;
+}
+
+QList<int> pageRotations(const QString &path)
+{
+    const int pages = qpdfPageCount(path);
+    const QString info = QString::fromUtf8(
+        ExternalTools::runOrFail(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                            QStringLiteral("-l"), QString::number(pages), path})
+            .standardOutput);
+    QList<int> rotations;
+    const QRegularExpression line(QStringLiteral("Page\\s+\\d+ rot:\\s+(\\d+)"));
+    for (auto match = line.globalMatch(info); match.hasNext();)
+        rotations.append(match.next().captured(1).toInt());
+    return rotations;
+}
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 bool qpdfCheck(const QString &path, const QString &password)

@@ -80,6 +80,12 @@ int qpdfPageCount(const QString &path, const QString &password = QString());
 /// report when it does not.
 bool qpdfCheck(const QString &path, const QString &password = QString());
 
+/// The rotation pdfinfo reports for each page, in page order.
+QList<int> pageRotations(const QString &path);
+
+/// SHA-256 of the file's bytes; empty when it cannot be read. For checking that a source never changes.
+QByteArray digestOf(const QString &path);
+
 /// Page `page` (from 1) as pdftoppm renders it at `dpi`; a null image (and a test failure) when it cannot.
 QImage renderedPage(const QString &path, int page, int dpi = 72);
 

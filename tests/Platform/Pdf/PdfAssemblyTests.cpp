@@ -17,20 +17,6 @@ namespace {
 using PdfFixtures::Document;
 using PdfFixtures::Page;
 
-// The rotation pdfinfo reports for each page ("Page    1 rot:  90").
-QList<int> pageRotations(const QString &path, int pages)
-{
-    const QString info = QString::fromUtf8(
-        ExternalTools::runOrFail(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                            QStringLiteral("-l"), QString::number(pages), path})
-            .standardOutput);
-    QList<int> rotations;
-    const QRegularExpression line(QStringLiteral("Page\\s+\\d+ rot:\\s+(\\d+)"));
-    for (auto match = line.globalMatch(info); match.hasNext();)
-        rotations.append(match.next().captured(1).toInt());
-    return rotations;
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -63,7 +49,7 @@ TEST_F(PdfAssemblyTest, CopiesPagesInOrderAddingToTheirOwnAndInheritedRotation)
     EXPECT_EQ(PdfFixtures::qpdfPageCount(output), 4);
     EXPECT_EQ(PdfFixtures::pageTexts(output),
               (QStringList{QStringLiteral("B1"), QStringLiteral("A2"), QStringLiteral("A1"), QStringLiteral("A1")}));
-    EXPECT_EQ(pageRotations(output, 4), (QList<int>{90, 180, 0, 270}));
+    EXPECT_EQ(PdfFixtures::pageRotations(output), (QList<int>{90, 180, 0, 270}));
 }
 
 TEST_F(PdfAssemblyTest, RefusesPagesThatAreNotThere)

@@ -10,14 +10,6 @@
 
 namespace {
 
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 class PdfDocumentTest : public TestSandbox {
 protected:
     QString plainPdf(int pages = 3)
@@ -76,7 +68,7 @@ TEST_F(PdfDocumentTest, RefusesBadPagesAndSizes)
 TEST_F(PdfDocumentTest, LockedPdfNeedsItsPassword)
 {
     const QString file = lockedPdf();
-    const QByteArray before = digestOf(file);
+    const QByteArray before = PdfFixtures::digestOf(file);
     PdfDocument document = PdfDocument::open(file);
     EXPECT_TRUE(document.isLocked());
     EXPECT_EQ(document.pageCount(), 0);
@@ -93,7 +85,7 @@ TEST_F(PdfDocumentTest, LockedPdfNeedsItsPassword)
     PdfDocument byOwner = PdfDocument::open(file);
     EXPECT_TRUE(byOwner.unlock(QStringLiteral("owner-pw")));
     EXPECT_EQ(byOwner.pageCount(), 3);
-    EXPECT_EQ(digestOf(file), before) << "the source must never change";
+    EXPECT_EQ(PdfFixtures::digestOf(file), before) << "the source must never change";
 }
 
 TEST_F(PdfDocumentTest, NonAsciiPasswordsMatchOnlyThemselves)

@@ -11,14 +11,6 @@
 
 namespace {
 
-QByteArray digestOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 QString qpdfOutput(const QStringList &arguments)
 {
     return QString::fromUtf8(ExternalTools::run(QStringLiteral("qpdf"), arguments).standardOutput);
@@ -90,11 +82,11 @@ TEST_F(PdfStructureTest, OpensOnlyWithAPasswordThatFits)
 TEST_F(PdfStructureTest, ProtectedCopyUsesAes256AndOpensOnlyWithThePassword)
 {
     const QString source = locked(QStringLiteral("old.pdf"), QStringLiteral("old-pw"), QStringLiteral("old-pw"));
-    const QByteArray before = digestOf(source);
+    const QByteArray before = PdfFixtures::digestOf(source);
     const QString output = path(QStringLiteral("protected.pdf"));
     PdfStructure::open(source, QStringLiteral("old-pw")).writeProtected(output, QString::fromUtf8("neu-pässwort"));
 
-    EXPECT_EQ(digestOf(source), before) << "the source must never change";
+    EXPECT_EQ(PdfFixtures::digestOf(source), before) << "the source must never change";
     EXPECT_TRUE(PdfFixtures::qpdfCheck(output, QString::fromUtf8("neu-pässwort")));
     EXPECT_EQ(ExternalTools::run(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), output}).exitCode, 0);
     const QString encryption = qpdfOutput(

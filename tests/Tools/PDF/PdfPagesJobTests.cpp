@@ -16,20 +16,6 @@ namespace {
 using PdfFixtures::Document;
 using PdfToolTestSupport::toolErrorOf;
 
-QList<int> pageRotations(const QString &path)
-{
-    const int pages = PdfFixtures::qpdfPageCount(path);
-    const QString info = QString::fromUtf8(
-        ExternalTools::runOrFail(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                            QStringLiteral("-l"), QString::number(pages), path})
-            .standardOutput);
-    QList<int> rotations;
-    const QRegularExpression line(QStringLiteral("Page\\s+\\d+ rot:\\s+(\\d+)"));
-    for (auto match = line.globalMatch(info); match.hasNext();)
-        rotations.append(match.next().captured(1).toInt());
-    return rotations;
-}
-
 QStringList labels(const QString &prefix, int count)
 {
     QStringList texts;
@@ -98,7 +84,7 @@ TEST_F(PdfPagesJobTest, MergesInEditorOrderAddingRotations)
     EXPECT_EQ(PdfFixtures::pageTexts(output),
               (QStringList{QStringLiteral("B1"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B2")}));
     // B1: inherited 270 + 90; A1: none; A2: its own 90 + 90; B2: inherited 270.
-    EXPECT_EQ(pageRotations(output), (QList<int>{0, 0, 180, 270}));
+    EXPECT_EQ(PdfFixtures::pageRotations(output), (QList<int>{0, 0, 180, 270}));
     // Only pages travel: the outline and the form stay behind, as the warnings say.
     const PdfDocument written = PdfDocument::open(output);
     EXPECT_FALSE(written.hasBookmarks());
