@@ -39,6 +39,7 @@ public:
 
 private:
     friend class PdfAssembly;
+    friend class PdfStamper;
     struct Private;
     explicit PdfStructure(std::shared_ptr<Private> d);
     std::shared_ptr<Private> d;
