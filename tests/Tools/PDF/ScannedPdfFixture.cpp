@@ -14,7 +14,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QTransform>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +40,14 @@ QImage scan(const Page &page)
     painter.setPen(Qt::black);
     painter.drawText(QRectF(0, 0, pixels.width(), pixels.height() / 2.0), Qt::AlignCenter, page.lines.join('\n'));
     painter.end();
+    if (page.grain) {
+        QRandomGenerator random(7);
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *row = image.scanLine(y);
+            for (int x = 0; x < image.width(); ++x)
+                row[x] = uchar(std::clamp(int(row[x]) - int(random.bounded(40)), 0, 255));
+        }
+    }
     return page.turned ? image.transformed(QTransform().rotate(-90)) : image;
 }
 

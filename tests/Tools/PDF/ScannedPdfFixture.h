@@ -13,6 +13,8 @@ struct Page {
     QSizeF size = QSizeF(612, 792);
     /// Stored turned a quarter to the left and given /Rotate 90, so it shows upright.
     bool turned = false;
+    /// Paper grain: every pixel a little lighter or darker, as scanners see paper (fixed seed).
+    bool grain = false;
 };
 
 /// Writes the pages as 200 dpi greyscale pictures (QPdfWriter; the rotation set with the qpdf program), the
