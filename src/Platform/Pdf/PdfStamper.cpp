@@ -75,19 +75,18 @@ PdfPageBox PdfStamper::pageBox(int index) const
 {
     const QString operation = QStringLiteral("read page box");
     QPDFPageObjectHelper &page = d->page(index, operation);
+    PdfPageBox box;
     try {
-        const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
-        const QRectF mediaBox = QRectF(QPointF(box.llx, box.lly), QPointF(box.urx, box.ury)).normalized();
-        if (mediaBox.width() <= 0 || mediaBox.height() <= 0)
-            throw PdfError(d->document.path(), operation,
-                           QStringLiteral("page %1 has an empty media box").arg(index + 1));
-        return PdfPageBox{mediaBox, normalisedRotation(page)};
+        const QPDFObjectHandle::Rectangle media = page.getMediaBox().getArrayAsRectangle();
+        box.mediaBox = QRectF(QPointF(media.llx, media.lly), QPointF(media.urx, media.ury)).normalized();
+        box.rotation = normalisedRotation(page);
     } catch (const std::exception &error) {
-        if (const auto *own = dynamic_cast<const PdfError *>(&error))
-            throw *own;
         throw PdfError(d->document.path(), operation,
                        QStringLiteral("page %1: %2").arg(index + 1).arg(QString::fromUtf8(error.what())));
     }
+    if (!(box.mediaBox.width() > 0) || !(box.mediaBox.height() > 0))
+        throw PdfError(d->document.path(), operation, QStringLiteral("page %1 has an empty media box").arg(index + 1));
+    return box;
 }
 
 void PdfStamper::stamp(int index, const PdfStructure &overlay, int overlayIndex)
