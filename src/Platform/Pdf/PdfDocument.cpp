@@ -97,6 +97,12 @@ int PdfDocument::pageCount() const { return d->document->isLocked() ? 0 : d->doc
 
 QSizeF PdfDocument::pageSize(int index) const { return d->page(index, QStringLiteral("measure"))->pageSizeF(); }
 
+QString PdfDocument::pageText(int index) const
+{
+    // A null rectangle asks for the whole page.
+    return d->page(index, QStringLiteral("read text"))->text(QRectF());
+}
+
 QImage PdfDocument::renderPage(int index, const QSize &targetSize) const
 {
     const QString operation = QStringLiteral("render");

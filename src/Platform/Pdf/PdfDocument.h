@@ -56,6 +56,10 @@ public:
     /// kMaxRenderPixels, or rendering fails.
     QImage renderPage(int index, double scale, PdfPageBackground background) const;
 
+    /// The text page `index` holds as PDF text (not text in pictures), in reading order; empty when it has
+    /// none. Throws PdfError when locked or `index` is out of range.
+    QString pageText(int index) const;
+
     /// Whether any page carries a form-field widget annotation; stops at the first. Pages that cannot be
     /// read are passed over; a locked document has none.
     bool hasFormFields() const;

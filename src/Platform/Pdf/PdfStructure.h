@@ -39,6 +39,8 @@ public:
 
 private:
     friend class PdfAssembly;
+    friend class PdfStamper;
+    friend class PdfImageCompressor;
     struct Private;
     explicit PdfStructure(std::shared_ptr<Private> d);
     std::shared_ptr<Private> d;

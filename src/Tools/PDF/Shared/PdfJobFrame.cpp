@@ -55,6 +55,23 @@ PdfDocument openSource(const QUrl &source, const std::optional<QString> &passwor
     return std::move(*document);
 }
 
+PdfStructure openStructure(const QUrl &source, const std::optional<QString> &password, PdfApostrophe apostrophe)
+{
+    if (!source.isLocalFile())
+        throw ToolError(unreadableMessage(apostrophe), QStringLiteral("not a local file: %1").arg(source.toString()));
+    std::optional<PdfStructure> document;
+    try {
+        document.emplace(PdfStructure::open(source.toLocalFile(), password));
+    } catch (const PdfPasswordError &) {
+        throw ToolError(lockedMessage());
+    } catch (const PdfError &error) {
+        throw ToolError(unreadableMessage(apostrophe), error);
+    }
+    if (document->pageCount() < 1)
+        throw ToolError(noPagesMessage());
+    return std::move(*document);
+}
+
 void removeExisting(const QString &path)
 {
     const QFileInfo info(path);

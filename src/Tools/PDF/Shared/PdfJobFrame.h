@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Pdf/PdfDocument.h"
+#include "Platform/Pdf/PdfStructure.h"
 
 #include <QString>
 #include <QUrl>
@@ -31,6 +32,9 @@ QString unreadablePageMessage(int pageNumber, PdfApostrophe apostrophe);
 /// detail) when the file is no readable PDF, `lockedMessage` when it stays locked, `noPagesMessage` when it
 /// has no page.
 PdfDocument openSource(const QUrl &source, const std::optional<QString> &password, PdfApostrophe apostrophe);
+
+/// Opens `source` for rewriting, the same way and with the same failures as `openSource`.
+PdfStructure openStructure(const QUrl &source, const std::optional<QString> &password, PdfApostrophe apostrophe);
 
 /// Removes whatever is at `path`, a file or a whole folder; nothing there is fine. Throws FileSystemError.
 void removeExisting(const QString &path);
