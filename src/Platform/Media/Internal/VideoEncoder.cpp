@@ -57,6 +57,7 @@ VideoEncoder::VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QSt
     context->color_range = colorValue(encoding.color.range, av_color_range_from_name, AVCOL_RANGE_MPEG);
     if (globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    context->thread_count = 0; // as many threads as the machine has cores, as x264 and x265 choose them
 
     AVDictionary *options = nullptr;
     av_dict_set(&options, "preset", encoding.preset.toUtf8().constData(), 0);
