@@ -56,6 +56,7 @@ struct Case {
     double logoOpacity = 1.0;
     /// Whether the frames can be composed without painting.
     bool direct;
+    PixelFormat format = PixelFormat::yuv420p;
 };
 
 void PrintTo(const Case &c, std::ostream *out)
@@ -73,8 +74,9 @@ bool nearOutline(QPointF point, const QRectF &area, double margin)
     return (alongY && byVertical) || (alongX && byHorizontal);
 }
 
-/// Per plane of two 8-bit 4:2:0 frames: the mean absolute difference of their samples and the share more
-/// than 24 apart (an edge inside the picture may move by a pixel: the direct path cuts on whole pixels).
+/// Per plane of two 4:2:0 frames: the mean absolute difference of their samples in 8-bit steps and the share
+/// more than 24 steps apart (an edge inside the picture may move by a pixel: the direct path cuts on whole
+/// pixels).
 /// Samples beside the outline of the picture `placed` are left out: there the direct path puts a sharp edge
 /// where painting blends a fractional one and filters the chroma across it.
 struct Difference {
@@ -87,16 +89,19 @@ Difference difference(const VideoFrame &a, const VideoFrame &b, int plane, const
     const int step = plane == 0 ? 1 : 2;
     const int width = (a.size().width() + step - 1) / step;
     const int height = (a.size().height() + step - 1) / step;
+    const bool wide = a.format() == PixelFormat::yuv420p10;
+    const auto sample = [&](const VideoFrame &frame, int x, int y) {
+        const std::uint8_t *row = frame.plane(plane) + std::ptrdiff_t(y) * frame.stride(plane);
+        return wide ? reinterpret_cast<const std::uint16_t *>(row)[x] / 4.0 : double(row[x]);
+    };
     double total = 0;
     int far = 0;
     int count = 0;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t *rowA = a.plane(plane) + std::ptrdiff_t(y) * a.stride(plane);
-        const std::uint8_t *rowB = b.plane(plane) + std::ptrdiff_t(y) * b.stride(plane);
         for (int x = 0; x < width; ++x) {
             if (nearOutline(QPointF((x + 0.5) * step, (y + 0.5) * step), placed, 2.0 * step))
                 continue;
-            const int delta = std::abs(int(rowA[x]) - int(rowB[x]));
+            const double delta = std::abs(sample(a, x, y) - sample(b, x, y));
             total += delta;
             far += delta > 24 ? 1 : 0;
             ++count;
@@ -132,7 +137,7 @@ protected:
             video.overlays << VideoOverlay{logo(), GetParam().logoFrame, GetParam().logoOpacity};
 
         ComposedVideoSource source(composition, video, composition.duration(), CancelToken::none());
-        source.setPixelFormat(PixelFormat::yuv420p);
+        source.setPixelFormat(GetParam().format);
         if (painted) {
             source.setOverlayProvider([](const MediaTime &) {
                 return QList<VideoOverlay>{VideoOverlay{logo(), QRectF(0, 0, 8, 8), 0.0}};
@@ -163,8 +168,8 @@ TEST_P(PlanarComposition, DirectAndPaintedFramesAgree)
     for (qsizetype i = 0; i < direct.size(); i += 3) {
         const VideoFrame &a = direct.at(i);
         const VideoFrame &b = painted.at(i);
-        ASSERT_EQ(a.format(), PixelFormat::yuv420p);
-        ASSERT_EQ(b.format(), PixelFormat::yuv420p);
+        ASSERT_EQ(a.format(), GetParam().format);
+        ASSERT_EQ(b.format(), GetParam().format);
         ASSERT_EQ(a.size(), b.size());
         EXPECT_EQ(a.time(), b.time());
         for (int plane = 0; plane < 3; ++plane) {
@@ -190,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LogoWithAlpha", QSize(320, 240), QTransform(), std::nullopt, QRectF(200.5, 150.25, 80, 60), 1.0, true},
         Case{"LogoAtHalfOpacityOnScaledPicture", QSize(240, 180), QTransform::fromScale(0.75, 0.75), std::nullopt,
              QRectF(20, 10, 100, 100), 0.5, true},
+        Case{"TenBitLogoOnScaledPicture", QSize(240, 180), QTransform::fromScale(0.75, 0.75), std::nullopt,
+             QRectF(20, 10, 100, 100), 0.8, true, PixelFormat::yuv420p10},
         Case{"QuarterTurnIsPainted", QSize(240, 320), transformForRotation(90, false, QSize(320, 240)), std::nullopt,
              {}, 1.0, false}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
