@@ -63,11 +63,11 @@ public:
 
     /// The picture `frameAt` gave last, as RGB for painting. A 4:2:0 picture without a matrix tag is read
     /// with `fallback`.
-    QImage image(Ffmpeg::PictureConverter &converter, AVColorSpace fallback)
+    QImage image(AVColorSpace fallback)
     {
         if (m_currentImage.isNull() && m_current) {
             m_currentImage = m_format == PixelFormat::rgba ? m_current->toImage()
-                                                           : converter.toImage(Ffmpeg::frameOf(*m_current), fallback);
+                                                           : m_converter.toImage(Ffmpeg::frameOf(*m_current), fallback);
         }
         return m_currentImage;
     }
@@ -97,6 +97,7 @@ private:
     std::optional<VideoFrame> m_current;
     std::optional<VideoFrame> m_ahead;
     QImage m_currentImage;
+    Ffmpeg::PictureConverter m_converter;
 };
 
 bool drawsTrack(const VideoInstruction *instruction, int trackID)
@@ -128,7 +129,7 @@ struct ComposedVideoSource::Private {
         ++painted;
         QHash<int, QImage> pictures;
         for (auto entry = shown.constBegin(); entry != shown.constEnd(); ++entry)
-            pictures.insert(entry.key(), entry.value().cursor->image(converter, encoding.matrix));
+            pictures.insert(entry.key(), entry.value().cursor->image(encoding.matrix));
         const QImage frame = renderer.render(compositionTime, pictures, extra);
         if (!compositor)
             return VideoFrame::fromImage(frame, time);
@@ -149,7 +150,7 @@ struct ComposedVideoSource::Private {
     PixelFormat format = PixelFormat::rgba;
     Ffmpeg::YuvEncoding encoding;
     std::optional<Ffmpeg::PlanarCompositor> compositor; // set for 4:2:0 output
-    Ffmpeg::PictureConverter converter;
+    Ffmpeg::PictureConverter converter; // painted frames to 4:2:0
     std::vector<std::pair<int, std::unique_ptr<TrackCursor>>> cursors;
     Rational frameDuration{1, 30};
     std::int64_t frameCount = 0;
