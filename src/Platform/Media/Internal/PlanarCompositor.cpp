@@ -4,8 +4,13 @@
 #include "Platform/Media/Internal/PlanarFrames.h"
 #include "Platform/Media/MediaError.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Ffmpeg {
 
@@ -41,6 +46,39 @@ QRect snapped(const QRectF &area, const QRect &bounds)
     if (right <= left || bottom <= top)
         return {};
     return QRect(left, top, right - left, bottom - top);
+}
+
+/// A bicubic scaler from `from` to `to` in `format` that spreads each picture over every core, as
+/// libavfilter's scale filter does.
+SwsPtr makeScaler(QSize from, QSize to, AVPixelFormat format)
+{
+    SwsPtr scaler(sws_alloc_context());
+    if (!scaler)
+        throw std::bad_alloc();
+    SwsContext *context = scaler.get();
+    int result = av_opt_set_int(context, "srcw", from.width(), 0);
+    if (result >= 0)
+        result = av_opt_set_int(context, "srch", from.height(), 0);
+    if (result >= 0)
+        result = av_opt_set_pixel_fmt(context, "src_format", format, 0);
+    if (result >= 0)
+        result = av_opt_set_int(context, "dstw", to.width(), 0);
+    if (result >= 0)
+        result = av_opt_set_int(context, "dsth", to.height(), 0);
+    if (result >= 0)
+        result = av_opt_set_pixel_fmt(context, "dst_format", format, 0);
+    if (result >= 0)
+        result = av_opt_set_int(context, "sws_flags", SWS_BICUBIC, 0);
+    if (result >= 0)
+        result = av_opt_set_int(context, "threads", 0, 0);
+    if (result >= 0)
+        result = sws_init_context(context, nullptr, nullptr);
+    if (result < 0)
+        throw MediaError(MediaError::Stage::filter, QString(), QStringLiteral("set up scaling"),
+                         QStringLiteral("%1×%2 to %3×%4: %5")
+                             .arg(from.width()).arg(from.height()).arg(to.width()).arg(to.height())
+                             .arg(errorText(result)));
+    return scaler;
 }
 
 } // namespace
@@ -105,27 +143,23 @@ void PlanarCompositor::draw(const Placement &placement, AVFrame *canvas)
     if (m_layers.size() <= placement.slot)
         m_layers.resize(placement.slot + 1);
     Scaling &scaling = m_layers[placement.slot];
-    scaling.scaler.reset(sws_getCachedContext(scaling.scaler.release(), placement.from.width(),
-                                              placement.from.height(), m_format, placement.to.width(),
-                                              placement.to.height(), m_format, SWS_BICUBIC, nullptr, nullptr,
-                                              nullptr));
-    if (!scaling.scaler)
-        throw MediaError(MediaError::Stage::filter, QString(), QStringLiteral("scale picture"),
-                         QStringLiteral("the scaler refused %1×%2 to %3×%4")
-                             .arg(placement.from.width()).arg(placement.from.height())
-                             .arg(placement.to.width()).arg(placement.to.height()));
-    // swscale writes whole vectors, past the end of a row: it scales into a picture of its own, whose rows
-    // have room for that, and the result is copied into place.
-    if (!scaling.scaled || QSize(scaling.scaled->width, scaling.scaled->height) != placement.to.size())
+    if (!scaling.scaled || scaling.from != placement.from.size() || scaling.to != placement.to.size()) {
+        scaling.scaler = makeScaler(placement.from.size(), placement.to.size(), m_format);
+        // swscale writes whole vectors, past the end of a row: it scales into a picture of its own, whose
+        // rows have room for that, and the result is copied into place.
         scaling.scaled = allocatePlanar(m_format, placement.to.size());
+        scaling.from = placement.from.size();
+        scaling.to = placement.to.size();
+    }
+    // The part of the picture to scale, as a frame of its own sharing the picture's pixels.
+    FramePtr part = pixelsOf(placement.picture);
     const std::array<uint8_t *, 3> in = planesAt(placement.picture, placement.from.topLeft());
-    const uint8_t *const source[4] = {in[0], in[1], in[2], nullptr};
-    const int strides[4] = {placement.picture->linesize[0], placement.picture->linesize[1],
-                            placement.picture->linesize[2], 0};
-    if (sws_scale(scaling.scaler.get(), source, strides, 0, placement.from.height(), scaling.scaled->data,
-                  scaling.scaled->linesize) < 0)
-        throw MediaError(MediaError::Stage::filter, QString(), QStringLiteral("scale picture"),
-                         QStringLiteral("the scaler failed"));
+    std::copy(in.begin(), in.end(), part->data);
+    part->width = placement.from.width();
+    part->height = placement.from.height();
+    const int result = sws_scale_frame(scaling.scaler.get(), scaling.scaled.get(), part.get());
+    if (result < 0)
+        throw MediaError(MediaError::Stage::filter, QString(), QStringLiteral("scale picture"), errorText(result));
     copyPlanar(scaling.scaled.get(), QRect(QPoint(0, 0), placement.to.size()), canvas, placement.to.topLeft());
 }
 

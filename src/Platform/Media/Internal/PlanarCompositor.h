@@ -54,10 +54,12 @@ private:
     AVPixelFormat m_format;
     YuvEncoding m_encoding;
     StillOverlays m_overlays;
-    /// A layer's scaler and the picture it scales into, kept between frames.
+    /// A layer's scaler and the picture it scales into, kept between frames while the sizes stay.
     struct Scaling {
         SwsPtr scaler;
         FramePtr scaled;
+        QSize from;
+        QSize to;
     };
     std::vector<Scaling> m_layers; // by layer position
 };
