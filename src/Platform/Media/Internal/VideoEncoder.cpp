@@ -116,6 +116,13 @@ void VideoEncoder::encode(const AVFrame *frame, AVRational from, int64_t duratio
                                             context->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler)
             failWrite(m_path, QStringLiteral("convert picture"), AVERROR(EINVAL));
+        const AVPixFmtDescriptor *given = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        if (given && (given->flags & AV_PIX_FMT_FLAG_RGB) && context->colorspace != AVCOL_SPC_UNSPECIFIED) {
+            // RGB is turned into Y'CbCr with the matrix the stream is tagged with (swscale would take BT.601).
+            const int *matrix = sws_getCoefficients(context->colorspace);
+            sws_setColorspaceDetails(m_scaler.get(), matrix, 1, matrix, context->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                                     0, 1 << 16, 1 << 16);
+        }
         av_frame_unref(m_converted.get());
         m_converted->format = context->pix_fmt;
         m_converted->width = context->width;
