@@ -115,6 +115,7 @@ struct MediaReader::Private {
         if (result < 0)
             Ffmpeg::fail(input, MediaError::Stage::read, QStringLiteral("open decoder"), result);
         decoder->pkt_timebase = stream->time_base;
+        decoder->thread_count = 0; // frame and slice threads on every core: a single thread cannot keep up with HD
         result = avcodec_open2(decoder.get(), codec, nullptr);
         if (result < 0)
             Ffmpeg::fail(input, MediaError::Stage::read, QStringLiteral("open decoder"), result);

@@ -3,6 +3,7 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/Internal/ExportMuxer.h"
 #include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 #include "Support/ExternalTools.h"
 #include "Support/Measurements.h"
@@ -10,6 +11,7 @@
 #include "Support/MediaReadings.h"
 #include "Support/TestSandbox.h"
 
+#include <QFile>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -128,6 +130,79 @@ TEST_F(ComposedTrackWritersTest, ScaledTrackIsRedrawnAtItsOwnFrameRate)
     EXPECT_EQ(redraw->frameDuration, (Rational{1, 25}));
     ComposedVideoSource source(composition, *redraw, composition.duration(), CancelToken::none());
     EXPECT_EQ(source.frameCount(), 13); // 0.5 s at 25 frames a second, the last one started before the end
+}
+
+/// A composition of `clip`'s first second drawn as it is, and its video composition.
+std::pair<Composition, VideoComposition> plainComposition(const QString &clip)
+{
+    const MediaAsset asset = MediaAsset::open(clip, CancelToken::none());
+    Composition composition;
+    CompositionTrack *track = composition.addTrack(TrackKind::video);
+    track->insertTimeRange(CompositionTime::range(0, 1), clip, *asset.firstTrack(TrackKind::video), at(0));
+    VideoLayerInstruction layer;
+    layer.trackID = track->trackID();
+    VideoInstruction instruction;
+    instruction.timeRange = CompositionTime::range(0, 1);
+    instruction.layers << layer;
+    VideoComposition video;
+    video.renderSize = QSize(160, 120);
+    video.frameDuration = Rational{1, 25};
+    video.instructions << instruction;
+    return {composition, video};
+}
+
+TEST_F(ComposedTrackWritersTest, FailureWhileComposingIsRethrownOnTheExportThread)
+{
+    // The source is readable while the export is planned and gone bad once frames are read from it.
+    const QString source = path(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::h264Silent(), source));
+    const auto [composition, video] = plainComposition(source);
+    ASSERT_TRUE(QFile::remove(source));
+    writeFile(QStringLiteral("clip.mp4"), QByteArray("not a movie any more"));
+
+    MediaExport::Muxer muxer(path(QStringLiteral("out.mp4")), MediaFileType::mp4, &CancelToken::none());
+    MediaExport::ComposedVideoTrackWriter pictures(composition, video, composition.duration(), VideoEncoding{},
+                                                   QTransform(), muxer, CancelToken::none());
+    muxer.start();
+    try {
+        while (pictures.step()) {
+        }
+        ADD_FAILURE() << "the export went on without its source";
+    } catch (const MediaError &error) {
+        EXPECT_EQ(error.path(), source);
+    }
+}
+
+TEST_F(ComposedTrackWritersTest, CancelReachesTheComposingThreadAndAnUnfinishedWriterStopsIt)
+{
+    const auto [composition, video] = plainComposition(MediaFixtures::h264Silent());
+    const QString output = path(QStringLiteral("out.mp4"));
+    {
+        // Given up after one frame, while the composing thread is ahead: the writer stops and joins it.
+        MediaExport::Muxer muxer(output, MediaFileType::mp4, &CancelToken::none());
+        MediaExport::ComposedVideoTrackWriter pictures(composition, video, composition.duration(), VideoEncoding{},
+                                                       QTransform(), muxer, CancelToken::none());
+        muxer.start();
+        ASSERT_TRUE(pictures.step());
+    }
+    EXPECT_FALSE(QFile::exists(output));
+
+    CancelToken cancel;
+    MediaExport::Muxer muxer(output, MediaFileType::mp4, &cancel);
+    MediaExport::ComposedVideoTrackWriter pictures(composition, video, composition.duration(), VideoEncoding{},
+                                                   QTransform(), muxer, cancel);
+    muxer.start();
+    ASSERT_TRUE(pictures.step());
+    cancel.cancel();
+    // Frames composed before the cancel may still come; the cancel itself comes well before the end (25).
+    int steps = 0;
+    EXPECT_THROW(
+        {
+            while (pictures.step())
+                ++steps;
+        },
+        Cancelled);
+    EXPECT_LT(steps, 12);
 }
 
 } // namespace

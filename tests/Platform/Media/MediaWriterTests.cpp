@@ -142,6 +142,50 @@ TEST_F(MediaWriterTest, KeepsTheDisplayMatrixAndColourTagsItIsGiven)
     EXPECT_NE(ExportFixtures::rotation(output), 0);
 }
 
+/// RGB pictures become Y'CbCr with the matrix the stream is tagged with, so that a player (here the ffmpeg
+/// program, which reads the tag) shows the colours that were written.
+class MediaWriterMatrix : public TestSandbox, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MediaWriterMatrix, RgbPicturesKeepTheirColoursUnderTheTaggedMatrix)
+{
+    const QString output = path(QStringLiteral("colours.mp4"));
+    {
+        MediaWriter writer(output, MediaFileType::mp4, CancelToken());
+        VideoEncoding encoding;
+        encoding.size = QSize(96, 32);
+        encoding.frameRate = Rational{frameRate, 1};
+        encoding.crf = 0;
+        encoding.color = ColorTags{QStringLiteral("bt709"), QStringLiteral("bt709"), QString::fromLatin1(GetParam()),
+                                   QStringLiteral("tv")};
+        const int video = writer.addVideoTrack(encoding);
+        writer.start();
+        QImage image(96, 32, QImage::Format_RGBA8888);
+        QPainter painter(&image);
+        painter.fillRect(QRect(0, 0, 32, 32), QColor(230, 20, 20));
+        painter.fillRect(QRect(32, 0, 32, 32), QColor(20, 200, 40));
+        painter.fillRect(QRect(64, 0, 32, 32), QColor(30, 40, 220));
+        painter.end();
+        writer.appendVideo(video, VideoFrame::fromImage(image, MediaTime{0, Rational{1, frameRate}}));
+        writer.finish();
+    }
+    const ExternalTools::Result decoded = ExternalTools::runOrFail(
+        QStringLiteral("ffmpeg"), {"-v", "error", "-i", output, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+    ASSERT_EQ(decoded.standardOutput.size(), 96 * 32 * 3);
+    const auto pixel = [&](int x, int y) {
+        const auto *rgb = reinterpret_cast<const uchar *>(decoded.standardOutput.constData()) + (y * 96 + x) * 3;
+        return QColor(rgb[0], rgb[1], rgb[2]);
+    };
+    for (const auto &[x, expected] : {std::pair{16, QColor(230, 20, 20)}, std::pair{48, QColor(20, 200, 40)},
+                                      std::pair{80, QColor(30, 40, 220)}}) {
+        const QColor got = pixel(x, 16);
+        EXPECT_NEAR(got.red(), expected.red(), 6) << GetParam() << " at " << x;
+        EXPECT_NEAR(got.green(), expected.green(), 6) << GetParam() << " at " << x;
+        EXPECT_NEAR(got.blue(), expected.blue(), 6) << GetParam() << " at " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, MediaWriterMatrix, ::testing::Values("bt709", "smpte170m", "bt2020nc"));
+
 TEST_F(MediaWriterTest, AnUnfinishedFileIsRemovedAndAnExistingOneNeverReplaced)
 {
     const QString unfinished = path(QStringLiteral("unfinished.mp4"));

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/Internal/AudioEncoder.h"
+#include "Platform/Media/Internal/BoundedProducer.h"
 #include "Platform/Media/Internal/ExportMuxer.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/Internal/MediaInternals.h"
@@ -28,32 +29,40 @@ ColorTags rec709Tags()
     return ColorTags{QStringLiteral("bt709"), QStringLiteral("bt709"), QStringLiteral("bt709"), QStringLiteral("tv")};
 }
 
+/// Frames composed ahead of the encoder: enough to ride out a slow frame (a new clip's first decode) on
+/// either side, few enough to keep memory small (a 1080p frame is 3 MB).
+constexpr std::size_t framesAhead = 6;
+
 } // namespace
 
 ComposedVideoTrackWriter::ComposedVideoTrackWriter(const Composition &composition, const VideoComposition &video,
                                                    const MediaTime &duration, VideoEncoding encoding,
                                                    const QTransform &displayMatrix, Muxer &muxer,
                                                    const CancelToken &cancel)
-    : m_source(composition, video, duration, cancel)
 {
     encoding.size = QSize(even(video.renderSize.width()), even(video.renderSize.height()));
-    const Rational frame = m_source.frameDuration();
-    encoding.frameRate = Rational{frame.den, frame.num};
     encoding.color = hasAnyTag(video.color) ? video.color : rec709Tags();
     encoding.transform = displayMatrix;
+    VideoComposition tagged = video;
+    tagged.color = encoding.color; // frames are made in the colour the stream is tagged with
+    auto source = std::make_shared<ComposedVideoSource>(composition, std::move(tagged), duration, cancel);
+    source->setPixelFormat(encoding.codec == VideoCodec::hevcMain10 ? PixelFormat::yuv420p10 : PixelFormat::yuv420p);
+    m_frameDuration = source->frameDuration();
+    encoding.frameRate = Rational{m_frameDuration.den, m_frameDuration.num};
 
     m_encoder = muxer.addEncodedStream<VideoEncoder>(encoding, m_stream);
     Muxer::setTransform(m_stream, displayMatrix);
+    m_frames = std::make_unique<BoundedProducer<VideoFrame>>([source] { return source->next(); }, framesAhead);
 }
 
 ComposedVideoTrackWriter::~ComposedVideoTrackWriter() = default;
 
 bool ComposedVideoTrackWriter::step()
 {
-    std::optional<VideoFrame> frame = m_source.next();
+    std::optional<VideoFrame> frame = m_frames->next();
     if (!frame)
         return false;
-    const Rational duration = m_source.frameDuration();
+    const Rational duration = m_frameDuration;
     // Frame times count frames: ticks of one frame duration each, one tick shown per frame.
     Ffmpeg::FramePtr raw = Ffmpeg::makeFrame();
     av_frame_ref(raw.get(), Ffmpeg::frameOf(*frame));

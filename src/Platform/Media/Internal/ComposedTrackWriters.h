@@ -22,13 +22,20 @@ namespace MediaExport {
 
 class Muxer;
 class VideoEncoder;
+template <typename T>
+class BoundedProducer;
 class AudioEncoder;
 
 /// Writes one video stream: the composition rendered through `video` frame by frame (see
 /// ComposedVideoSource), encoded with `encoding`'s codec and quality at the render size (made even) and the
 /// composition's frame rate. The stream is tagged with the composition's colour (Rec. 709 when it names
 /// none) and carries `displayMatrix` (identity for a picture drawn upright). Adds its stream to `muxer` when
-/// made; `muxer` and `cancel` must outlive it. One thread at a time; throws MediaError and Cancelled.
+/// made; `muxer` and `cancel` must outlive it.
+///
+/// Frames are read and composed on a thread of its own, started by the first `step`, a few frames ahead of
+/// the encoder, in the encoder's own pixel format. Its failures (and Cancelled when `cancel` fires) are
+/// rethrown by `step`; destroying the writer stops and joins that thread. `step` and `finish` are for one
+/// thread at a time; they throw MediaError and Cancelled.
 class ComposedVideoTrackWriter {
 public:
     ComposedVideoTrackWriter(const Composition &composition, const VideoComposition &video, const MediaTime &duration,
@@ -44,10 +51,11 @@ public:
     double position() const { return m_position; }
 
 private:
-    ComposedVideoSource m_source;
+    Rational m_frameDuration;
     AVStream *m_stream = nullptr;
     std::unique_ptr<VideoEncoder> m_encoder;
     double m_position = 0;
+    std::unique_ptr<BoundedProducer<VideoFrame>> m_frames; // last: its thread stops before the rest goes
 };
 
 /// Writes one audio stream: every audio track of the composition mixed with `mix` (see AudioMixRenderer),

@@ -57,6 +57,7 @@ VideoEncoder::VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QSt
     context->color_range = colorValue(encoding.color.range, av_color_range_from_name, AVCOL_RANGE_MPEG);
     if (globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    context->thread_count = 0; // as many threads as the machine has cores, as x264 and x265 choose them
 
     AVDictionary *options = nullptr;
     av_dict_set(&options, "preset", encoding.preset.toUtf8().constData(), 0);
@@ -115,6 +116,13 @@ void VideoEncoder::encode(const AVFrame *frame, AVRational from, int64_t duratio
                                             context->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!m_scaler)
             failWrite(m_path, QStringLiteral("convert picture"), AVERROR(EINVAL));
+        const AVPixFmtDescriptor *given = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+        if (given && (given->flags & AV_PIX_FMT_FLAG_RGB) && context->colorspace != AVCOL_SPC_UNSPECIFIED) {
+            // RGB is turned into Y'CbCr with the matrix the stream is tagged with (swscale would take BT.601).
+            const int *matrix = sws_getCoefficients(context->colorspace);
+            sws_setColorspaceDetails(m_scaler.get(), matrix, 1, matrix, context->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
+                                     0, 1 << 16, 1 << 16);
+        }
         av_frame_unref(m_converted.get());
         m_converted->format = context->pix_fmt;
         m_converted->width = context->width;
