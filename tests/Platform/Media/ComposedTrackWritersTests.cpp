@@ -73,8 +73,8 @@ TEST_F(ComposedTrackWritersTest, RenderedPictureAndMixedSoundMakeAPlayableFile)
                                                        QTransform(), muxer, CancelToken::none());
         AudioEncoding audioEncoding;
         audioEncoding.sampleRate = 44100;
-        MediaExport::MixedAudioTrackWriter sound(composition, mix, AudioTimePitchAlgorithm::spectral, audioEncoding,
-                                                 muxer, CancelToken::none());
+        MediaExport::MixedAudioTrackWriter sound(composition, mix, AudioTimePitchAlgorithm::spectral,
+                                                 composition.duration(), audioEncoding, muxer, CancelToken::none());
         muxer.start();
         bool morePictures = true, moreSound = true;
         while (morePictures || moreSound) {

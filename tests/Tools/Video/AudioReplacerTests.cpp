@@ -150,6 +150,7 @@ TEST_F(AudioReplacerTest, RotationOfTheVideoIsKept)
 struct LatePlacementCase {
     const char *name;
     double audioStart;
+    bool fade = false; // a faded clip goes through the mixer rather than a plain re-encode
 };
 
 class AudioReplacerLatePlacement : public AudioReplacerTest, public ::testing::WithParamInterface<LatePlacementCase> {};
@@ -159,7 +160,8 @@ TEST_P(AudioReplacerLatePlacement, SilenceLeadsUpToTheClipAndTheSoundSpansTheVid
     const double start = GetParam().audioStart;
     const QString longVideo = solidClip(QStringLiteral("red"), QStringLiteral("160x120"), 1000, 12.0);
     const QString output = path(QStringLiteral("out.mp4"));
-    AudioReplacer().replace(longVideo, {clipOf(toneWav(440, 1.0), 1.0, start)}, output, {}, CancelToken());
+    AudioReplacer().replace(longVideo, {clipOf(toneWav(440, 1.0), 1.0, start, false, GetParam().fade)}, output, {},
+                            CancelToken());
 
     EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 12.0, 0.05);
     EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 12.0, 0.05);
@@ -172,7 +174,8 @@ TEST_P(AudioReplacerLatePlacement, SilenceLeadsUpToTheClipAndTheSoundSpansTheVid
 
 INSTANTIATE_TEST_SUITE_P(Placements, AudioReplacerLatePlacement,
                          ::testing::Values(LatePlacementCase{"at10sWithoutFade", 10.0},
-                                           LatePlacementCase{"atTheVeryEnd", 11.5}),
+                                           LatePlacementCase{"atTheVeryEnd", 11.5},
+                                           LatePlacementCase{"inTheMiddleWithFade", 4.0, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TrimCase {

@@ -78,8 +78,8 @@ void ComposedVideoTrackWriter::finish()
 }
 
 MixedAudioTrackWriter::MixedAudioTrackWriter(const Composition &composition, const std::optional<AudioMix> &mix,
-                                             AudioTimePitchAlgorithm pitchAlgorithm, AudioEncoding encoding,
-                                             Muxer &muxer, const CancelToken &cancel)
+                                             AudioTimePitchAlgorithm pitchAlgorithm, const MediaTime &duration,
+                                             AudioEncoding encoding, Muxer &muxer, const CancelToken &cancel)
     : m_rate(encoding.sampleRate)
 {
     m_encoder = muxer.addEncodedStream<AudioEncoder>(encoding, m_stream);
@@ -87,7 +87,7 @@ MixedAudioTrackWriter::MixedAudioTrackWriter(const Composition &composition, con
     settings.sampleRate = encoding.sampleRate;
     settings.channels = encoding.channels;
     settings.pitchAlgorithm = pitchAlgorithm;
-    m_renderer = std::make_unique<AudioMixRenderer>(composition, mix, audioDuration(composition), settings, cancel);
+    m_renderer = std::make_unique<AudioMixRenderer>(composition, mix, duration, settings, cancel);
 }
 
 MixedAudioTrackWriter::~MixedAudioTrackWriter() = default;

@@ -59,14 +59,15 @@ private:
 };
 
 /// Writes one audio stream: every audio track of the composition mixed with `mix` (see AudioMixRenderer),
-/// at the rate and channel count of `encoding` (the caller takes them from the first audio source). Adds its
+/// at the rate and channel count of `encoding` (the caller takes them from the first audio source), from 0 to
+/// `duration` (the output's length: silence where no track sounds, so the sound spans the video). Adds its
 /// stream to `muxer` when made; `muxer` and `cancel` must outlive it. One thread at a time; throws
 /// MediaError and Cancelled.
 class MixedAudioTrackWriter {
 public:
     MixedAudioTrackWriter(const Composition &composition, const std::optional<AudioMix> &mix,
-                          AudioTimePitchAlgorithm pitchAlgorithm, AudioEncoding encoding, Muxer &muxer,
-                          const CancelToken &cancel);
+                          AudioTimePitchAlgorithm pitchAlgorithm, const MediaTime &duration, AudioEncoding encoding,
+                          Muxer &muxer, const CancelToken &cancel);
     ~MixedAudioTrackWriter();
 
     bool step();

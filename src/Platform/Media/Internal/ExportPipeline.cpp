@@ -107,7 +107,8 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::f
                 writers.push_back(std::make_unique<VideoWriter>(track, muxer, cancel));
         } else if (mixAudio) {
             writers.push_back(std::make_unique<RenderedWriter<MixedAudioTrackWriter>>(
-                plan.composition, plan.audioMix, plan.pitchAlgorithm, mixedAudioEncoding(track, cancel), muxer, cancel));
+                plan.composition, plan.audioMix, plan.pitchAlgorithm, plan.duration, mixedAudioEncoding(track, cancel),
+                muxer, cancel));
         } else {
             writers.push_back(std::make_unique<AudioWriter>(track, plan.duration, muxer, cancel, plan.pitchAlgorithm));
         }
