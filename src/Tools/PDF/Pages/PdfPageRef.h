@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tools/PDF/Pages/PdfPageSpec.h"
+#include "Tools/PDF/Pages/PdfPageDescription.h"
 
 #include <QHashFunctions>
 #include <QUrl>

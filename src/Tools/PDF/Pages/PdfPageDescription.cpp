@@ -1,4 +1,4 @@
-#include "Tools/PDF/Pages/PdfPageSpec.h"
+#include "Tools/PDF/Pages/PdfPageDescription.h"
 
 #include <QHash>
 
