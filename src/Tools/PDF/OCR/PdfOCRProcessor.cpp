@@ -105,13 +105,7 @@ Outcome makeSearchable(const QUrl &source, const QUrl &destination, const std::o
         }
         progress(double(index + 1) / double(pages) * 0.95);
     }
-    cancel.throwIfCancelled();
-    try {
-        stamper.write(outputPath);
-    } catch (const PdfError &error) {
-        throw ToolError(writeFailure(), error);
-    }
-    progress(1.0);
+    PdfJobFrame::writeStamped(stamper, outputPath, writeFailure(), cancel, progress);
     return Outcome{std::max<qint64>(QFileInfo(outputPath).size(), 0)};
 }
 

@@ -1,5 +1,7 @@
 #include "Tools/PDF/Shared/PdfJobFrame.h"
 
+#include "Platform/Pdf/PdfStamper.h"
+
 #include "Engine/FileSystemError.h"
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
@@ -82,6 +84,18 @@ void removeExisting(const QString &path)
         return;
     }
     JobFiles::removeExisting(path);
+}
+
+void writeStamped(PdfStamper &stamper, const QString &outputPath, const QString &writeFailure,
+                  const CancelToken &cancel, const ProgressCallback &progress)
+{
+    cancel.throwIfCancelled();
+    try {
+        stamper.write(outputPath);
+    } catch (const PdfError &error) {
+        throw ToolError(writeFailure, error);
+    }
+    progress(1.0);
 }
 
 } // namespace PdfJobFrame

@@ -3,6 +3,8 @@
 #include "Platform/Pdf/PdfDocument.h"
 #include "Platform/Pdf/PdfStructure.h"
 
+#include "Engine/Job.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -16,6 +18,8 @@ enum class PdfApostrophe {
 
 /// What the PDF processors share: their common sentences and the opening of a source with the password its
 /// job carries. Stateless; any thread.
+class PdfStamper;
+
 namespace PdfJobFrame {
 
 /// "Pellovane couldn't read this PDF." with the tool's apostrophe.
@@ -38,5 +42,10 @@ PdfStructure openStructure(const QUrl &source, const std::optional<QString> &pas
 
 /// Removes whatever is at `path`, a file or a whole folder; nothing there is fine. Throws FileSystemError.
 void removeExisting(const QString &path);
+
+/// The last step of a stamping tool: stops when `cancel` fired, writes the stamped document to `outputPath`
+/// (a failure becomes `ToolError(writeFailure, cause)`) and reports the progress as complete.
+void writeStamped(PdfStamper &stamper, const QString &outputPath, const QString &writeFailure,
+                  const CancelToken &cancel, const ProgressCallback &progress);
 
 } // namespace PdfJobFrame

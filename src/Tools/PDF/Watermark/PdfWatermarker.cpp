@@ -114,13 +114,7 @@ void watermark(const QUrl &source, const QUrl &destination, const WatermarkSpec 
         }
         progress(double(index + 1) / double(pages) * 0.95);
     }
-    cancel.throwIfCancelled();
-    try {
-        stamper.write(outputPath);
-    } catch (const PdfError &error) {
-        throw ToolError(writeFailure(), error);
-    }
-    progress(1.0);
+    PdfJobFrame::writeStamped(stamper, outputPath, writeFailure(), cancel, progress);
 }
 
 } // namespace PdfWatermarker
