@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -75,16 +76,17 @@ bool nearOutline(QPointF point, const QRectF &area, double margin)
 }
 
 /// Per plane of two 4:2:0 frames: the mean absolute difference of their samples in 8-bit steps and the share
-/// more than 24 steps apart (an edge inside the picture may move by a pixel: the direct path cuts on whole
-/// pixels).
-/// Samples beside the outline of the picture `placed` are left out: there the direct path puts a sharp edge
-/// where painting blends a fractional one and filters the chroma across it.
+/// more than 24 steps apart. The painted path goes through 8-bit RGB and back, which alone shifts samples by
+/// one or two steps, more on processors whose scalers round less exactly, so the mean allows for that.
+/// Samples beside the given outlines (the placed picture and the box inside it) are left out: the direct path
+/// cuts on whole pixels, so there it puts a sharp edge up to a pixel away from where painting blends a
+/// fractional one and filters the chroma across it.
 struct Difference {
     double mean = 0;
     double farShare = 0;
 };
 
-Difference difference(const VideoFrame &a, const VideoFrame &b, int plane, const QRectF &placed)
+Difference difference(const VideoFrame &a, const VideoFrame &b, int plane, const QList<QRectF> &outlines)
 {
     const int step = plane == 0 ? 1 : 2;
     const int width = (a.size().width() + step - 1) / step;
@@ -99,7 +101,9 @@ Difference difference(const VideoFrame &a, const VideoFrame &b, int plane, const
     int count = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (nearOutline(QPointF((x + 0.5) * step, (y + 0.5) * step), placed, 2.0 * step))
+            const QPointF at((x + 0.5) * step, (y + 0.5) * step);
+            if (std::any_of(outlines.begin(), outlines.end(),
+                            [&](const QRectF &outline) { return nearOutline(at, outline, 2.0 * step); }))
                 continue;
             const double delta = std::abs(sample(a, x, y) - sample(b, x, y));
             total += delta;
@@ -165,6 +169,7 @@ TEST_P(PlanarComposition, DirectAndPaintedFramesAgree)
     const QRectF placed = GetParam()
                               .transform.mapRect(GetParam().crop ? GetParam().crop->intersected(whole) : whole)
                               .intersected(QRectF(QPointF(0, 0), QSizeF(GetParam().renderSize)));
+    const QRectF box = GetParam().transform.mapRect(QRectF(120, 90, 80, 60));
     for (qsizetype i = 0; i < direct.size(); i += 3) {
         const VideoFrame &a = direct.at(i);
         const VideoFrame &b = painted.at(i);
@@ -173,8 +178,8 @@ TEST_P(PlanarComposition, DirectAndPaintedFramesAgree)
         ASSERT_EQ(a.size(), b.size());
         EXPECT_EQ(a.time(), b.time());
         for (int plane = 0; plane < 3; ++plane) {
-            const Difference found = difference(a, b, plane, placed);
-            EXPECT_LT(found.mean, 2.0) << "frame " << i << ", plane " << plane;
+            const Difference found = difference(a, b, plane, {placed, box});
+            EXPECT_LT(found.mean, 3.0) << "frame " << i << ", plane " << plane;
             EXPECT_LT(found.farShare, 0.01) << "frame " << i << ", plane " << plane;
         }
     }
