@@ -39,7 +39,7 @@ TEST(ImageCompressorSearchTest, findsTheHighestQualityThatFits)
 {
     FakeTrial fake;
     ProgressLog log;
-    const QByteArray result = ImageCompressor::search(fake.trial(), 500, log.sink());
+    const QByteArray result = ImageCompressor::search(fake.trial(), 500, log.sink(), CancelToken::none());
     EXPECT_EQ(fake.qualities.size(), 8);
     EXPECT_DOUBLE_EQ(fake.qualities.at(0), 1.0);
     EXPECT_DOUBLE_EQ(fake.qualities.at(1), 0.55);
@@ -57,7 +57,7 @@ TEST(ImageCompressorSearchTest, keepsTheFirstEncodingWhenItFits)
 {
     FakeTrial fake;
     ProgressLog log;
-    EXPECT_EQ(ImageCompressor::search(fake.trial(), 1000, log.sink()).size(), 1000);
+    EXPECT_EQ(ImageCompressor::search(fake.trial(), 1000, log.sink(), CancelToken::none()).size(), 1000);
     EXPECT_EQ(fake.qualities, QList<double>{1.0});
     EXPECT_EQ(log.values, QList<double>{0.15});
 }
@@ -66,7 +66,7 @@ TEST(ImageCompressorSearchTest, returnsTheSmallestTrialWhenNothingFits)
 {
     FakeTrial fake;
     fake.sizeAt = [](double q) { return qint64(5000 + 1000 * std::abs(q - 0.4)); }; // not monotonic
-    const QByteArray result = ImageCompressor::search(fake.trial(), 100, {});
+    const QByteArray result = ImageCompressor::search(fake.trial(), 100, {}, CancelToken::none());
     EXPECT_EQ(fake.qualities.size(), 8);
     qint64 smallest = std::numeric_limits<qint64>::max();
     for (double q : fake.qualities)
@@ -78,18 +78,31 @@ TEST(ImageCompressorSearchTest, aFailedTrialStopsTheSearch)
 {
     FakeTrial fake;
     fake.failFromCall = 3; // the 4th trial fails
-    const QByteArray result = ImageCompressor::search(fake.trial(), 500, {});
+    const QByteArray result = ImageCompressor::search(fake.trial(), 500, {}, CancelToken::none());
     EXPECT_EQ(fake.qualities.size(), 4);
     EXPECT_EQ(result.size(), 325); // quality 0.325 was the last fit before the failure
 
     FakeTrial broken;
     broken.failFromCall = 0;
     try {
-        ImageCompressor::search(broken.trial(), 500, {});
+        ImageCompressor::search(broken.trial(), 500, {}, CancelToken::none());
         FAIL();
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't compress this image."));
     }
+}
+
+TEST(ImageCompressorSearchTest, stopsBeforeTheNextTrialOnceCancelled)
+{
+    FakeTrial fake;
+    const CancelToken cancel;
+    const ImageCompressor::Trial cancelling = [&](double quality) {
+        if (fake.qualities.size() == 2)
+            cancel.cancel();
+        return fake.trial()(quality);
+    };
+    EXPECT_THROW(ImageCompressor::search(cancelling, 500, {}, cancel), Cancelled);
+    EXPECT_EQ(fake.qualities.size(), 3);
 }
 
 class ImageCompressorTest : public TestSandbox {
@@ -132,7 +145,7 @@ TEST_P(ImageCompressorFormatTest, meetsAReachableTarget)
     const QString out = path(QString::fromLatin1(c.name));
     ProgressLog log;
     const qint64 written = ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), c.format,
-                                                     target, c.strip, log.sink());
+                                                     target, c.strip, log.sink(), CancelToken::none());
     EXPECT_EQ(written, QFileInfo(out).size());
     EXPECT_LE(written, target);
     EXPECT_GT(written, 0);
@@ -171,7 +184,7 @@ TEST_F(ImageCompressorTest, unreachableTargetWritesTheSmallestAndSucceeds)
     const QString out = path(QStringLiteral("tiny.jpg"));
     ProgressLog log;
     const qint64 written =
-        ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), ImageFormat::jpeg, 200, false, log.sink());
+        ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out), ImageFormat::jpeg, 200, false, log.sink(), CancelToken::none());
     EXPECT_GT(written, 200);
     EXPECT_EQ(written, QFileInfo(out).size());
     EXPECT_EQ(log.values.size(), 9);
@@ -184,7 +197,7 @@ TEST_F(ImageCompressorTest, neverAimsAboveTheSourceSize)
     const qint64 sourceSize = QFileInfo(source).size();
     const QString out = path(QStringLiteral("same.jpg"));
     const qint64 written = ImageCompressor::compress(QUrl::fromLocalFile(source), QUrl::fromLocalFile(out),
-                                                     ImageFormat::jpeg, sourceSize * 10, false, {});
+                                                     ImageFormat::jpeg, sourceSize * 10, false, {}, CancelToken::none());
     EXPECT_LE(written, sourceSize);
 }
 
@@ -194,7 +207,7 @@ TEST_F(ImageCompressorTest, errorsHaveTheirSentences)
     auto compress = [&](const QString &from, ImageFormat format) {
         return ImageToolTestSupport::toolErrorOf([&] {
             ImageCompressor::compress(QUrl::fromLocalFile(from), QUrl::fromLocalFile(path(QStringLiteral("o"))), format,
-                                      1000, false, {});
+                                      1000, false, {}, CancelToken::none());
         });
     };
     EXPECT_EQ(compress(path(QStringLiteral("missing.jpg")), ImageFormat::png),

@@ -21,11 +21,11 @@ qint64 CompressImageJob::estimatedOutputBytes() const
 }
 
 JobOutput CompressImageJob::run(const QUrl &stagingDirectory, const ProgressCallback &progress,
-                                const CancelToken & /*cancel*/) const
+                                const CancelToken &cancel) const
 {
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source(), m_options.format));
     const QUrl output = QUrl::fromLocalFile(outputPath);
     const qint64 written = ImageCompressor::compress(source().url, output, m_options.format,
-                                                     m_options.targetBytes(), m_options.stripGPS, progress);
+                                                     m_options.targetBytes(), m_options.stripGPS, progress, cancel);
     return JobOutput{output, written};
 }

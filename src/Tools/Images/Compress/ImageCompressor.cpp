@@ -57,8 +57,9 @@ Trial makeTrial(const QString &sourcePath, ImageFormat format, bool stripGPS)
 
 } // namespace
 
-QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &progress)
+QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &progress, const CancelToken &cancel)
 {
+    cancel.throwIfCancelled();
     const QByteArray first = trial(1.0);
     if (first.isEmpty())
         throw ToolError(QStringLiteral("Pellovane couldn't compress this image."));
@@ -71,6 +72,7 @@ QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &prog
     QByteArray best = first;
     QByteArray smallest = first;
     for (int pass = 1; pass <= kPasses; ++pass) {
+        cancel.throwIfCancelled();
         const double quality = (low + high) / 2.0;
         const QByteArray encoded = trial(quality);
         if (encoded.isEmpty())
@@ -89,7 +91,7 @@ QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &prog
 }
 
 qint64 compress(const QUrl &source, const QUrl &output, ImageFormat format, qint64 targetBytes, bool stripGPS,
-                const ProgressCallback &progress)
+                const ProgressCallback &progress, const CancelToken &cancel)
 {
     if (!ImageFormats::isLossy(format))
         throw ToolError(ImageFormats::title(format) + QStringLiteral(" can't be compressed to a target size."));
@@ -102,7 +104,7 @@ qint64 compress(const QUrl &source, const QUrl &output, ImageFormat format, qint
     if (sourceInfo.exists() && sourceInfo.size() < limit)
         limit = sourceInfo.size();
 
-    const QByteArray result = search(makeTrial(sourcePath, format, stripGPS), limit, progress);
+    const QByteArray result = search(makeTrial(sourcePath, format, stripGPS), limit, progress, cancel);
 
     const QString outputPath = output.toLocalFile();
     QFile file(outputPath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/CancelToken.h"
 #include "Tools/Images/ImageFormat.h"
 
 #include <QByteArray>
@@ -19,8 +20,9 @@ using Trial = std::function<QByteArray(double quality)>;
 /// The search over `trial`: quality 1.0 first (empty: ToolError "Pellovane couldn't compress this image."),
 /// kept when it fits `limit`; otherwise seven halving passes between 0.1 and 1.0 (stopping early when a trial
 /// fails). Returns the highest-quality encoding that fits, or the smallest one met when none fits.
-/// Progress: 0.15 after the first trial, then 0.15 + 0.8 × i / 7 after pass i.
-QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &progress);
+/// Progress: 0.15 after the first trial, then 0.15 + 0.8 × i / 7 after pass i. Throws `Cancelled` before the
+/// next trial once `cancel` fires.
+QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &progress, const CancelToken &cancel);
 
 /// Compresses the picture at `source` into `output` as `format` aiming at `targetBytes` (never above the
 /// source's own size). JPEG and HEIC keep the stored pixels with the source's metadata and orientation tag
@@ -29,6 +31,6 @@ QByteArray search(const Trial &trial, qint64 limit, const ProgressCallback &prog
 /// couldn't read this image.", "Pellovane couldn't compress this image."; FileSystemError when the result
 /// cannot be written.
 qint64 compress(const QUrl &source, const QUrl &output, ImageFormat format, qint64 targetBytes, bool stripGPS,
-                const ProgressCallback &progress);
+                const ProgressCallback &progress, const CancelToken &cancel);
 
 } // namespace ImageCompressor
