@@ -234,6 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
                         "The language model download didn't finish.", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(WhisperModelManagerTest, CancellingDuringTheDownloadLeavesTheModelsFolderAsItWas)
+{
+    CancelToken cancel;
+    const auto progress = [&cancel](std::optional<double>) { cancel.cancel(); };
+    EXPECT_THROW(manager().ensure(file(), progress, cancel), Cancelled);
+    EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
+    EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
+}
+
 TEST_F(WhisperModelManagerTest, DigestIsLowercaseHexOfTheWholeFile)
 {
     // Over a MiB, so the digest is fed in several chunks.
