@@ -46,7 +46,8 @@ bool needsWordBreaking(const QString &piece)
 QStringList breakIntoWords(const QString &piece)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !iterator) {
         qCWarning(lcHelpers) << "word boundaries unavailable:" << u_errorName(status);
         return {piece};

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kCancelPollMilliseconds = 50;
@@ -91,13 +93,11 @@ void WhisperDownloader::download(const QUrl &url, const QString &destination, co
     // A connection closed early ends short of the announced size (Qt may or may not call that an error). A
     // compressed body announces its compressed size; the caller's digest test still judges it.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (announced.isValid() && !reply->hasRawHeader("Content-Encoding") && file.size() < announced.toLongLong())
+    if (announced.isValid() && !reply->hasRawHeader("Content-Encoding") && file.size() < announced.toLongLong()) {
+        const QString reason = reply->error() == QNetworkReply::NoError ? QString() : u": "_s + reply->errorString();
         throw ToolError(unfinished(),
-                        QStringLiteral("received %1 of %2 bytes%3")
-                            .arg(file.size())
-                            .arg(announced.toLongLong())
-                            .arg(reply->error() == QNetworkReply::NoError ? QString()
-                                                                          : QStringLiteral(": ") + reply->errorString()));
+                        u"received %1 of %2 bytes%3"_s.arg(file.size()).arg(announced.toLongLong()).arg(reason));
+    }
     if (reply->error() != QNetworkReply::NoError)
         throw ToolError(unfinished(), Error(QStringLiteral("download"), url.toString(),
                                             QStringLiteral("download speech model"), reply->errorString()));

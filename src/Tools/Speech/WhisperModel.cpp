@@ -17,11 +17,13 @@ ModelFacts facts(WhisperModel model)
 {
     switch (model) {
     case WhisperModel::small:
-        return {487601967, "1be3a9b2063867b937e64e2ec7483364a79917e157fa98c5d94b5c1fffea987b", ". Slower, more accurate."};
+        return {487601967, "1be3a9b2063867b937e64e2ec7483364a79917e157fa98c5d94b5c1fffea987b",
+                ". Slower, more accurate."};
     case WhisperModel::base:
         break;
     }
-    return {147951465, "60ed5bc3dd14eea856493d334349b405782ddcaf0028d4b5df4088345fba2efe", ". Fast, good for most clips."};
+    return {147951465, "60ed5bc3dd14eea856493d334349b405782ddcaf0028d4b5df4088345fba2efe",
+            ". Fast, good for most clips."};
 }
 
 } // namespace

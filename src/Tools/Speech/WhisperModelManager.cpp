@@ -77,7 +77,8 @@ QString WhisperModelManager::ensure(const WhisperModelFile &file, const WhisperD
     if (isInstalled(file))
         return destination;
     if (!QDir().mkpath(m_modelsDirectory))
-        throw FileSystemError(QStringLiteral("create models folder"), m_modelsDirectory, QStringLiteral("mkpath failed"));
+        throw FileSystemError(QStringLiteral("create models folder"), m_modelsDirectory,
+                              QStringLiteral("the folder could not be made"));
 
     // A folder only this user can enter, removed with everything in it however this call ends.
     const QTemporaryDir downloads(QDir(QDir::tempPath()).filePath(QStringLiteral("pellovane-model-XXXXXX")));

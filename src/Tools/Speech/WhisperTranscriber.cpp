@@ -39,7 +39,10 @@ WhisperModelFile chosenModel(const std::optional<WhisperModelFile> &fixed)
 
 } // namespace
 
-WhisperTranscriber::WhisperTranscriber() : WhisperTranscriber(Setup{HelperPrograms(), WhisperModelManager(), std::nullopt}) {}
+WhisperTranscriber::WhisperTranscriber()
+    : WhisperTranscriber(Setup{HelperPrograms(), WhisperModelManager(), std::nullopt})
+{
+}
 
 WhisperTranscriber::WhisperTranscriber(Setup setup) : m_setup(std::move(setup)) {}
 
@@ -86,15 +89,17 @@ TranscriptionResult WhisperTranscriber::transcribe(const QString &path, const Tr
                                             .arg(*program, WhisperProgram::requiredOptions().join(QLatin1Char(' '))));
     report(TranscriptionPhase::preparing());
 
-    const QString modelPath = m_setup.models.ensure(
-        chosenModel(m_setup.model), [&report](std::optional<double> fraction) { report(TranscriptionPhase::preparing(fraction)); },
-        cancel);
+    const auto preparing = [&report](std::optional<double> fraction) {
+        report(TranscriptionPhase::preparing(fraction));
+    };
+    const QString modelPath = m_setup.models.ensure(chosenModel(m_setup.model), preparing, cancel);
     cancel.throwIfCancelled();
 
     // Only this user can enter the folder; it goes, with the audio and the transcript, however the call ends.
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("pellovane-whisper-XXXXXX")));
     if (!work.isValid())
-        throw Error(QStringLiteral("write"), QDir::tempPath(), QStringLiteral("create working folder"), work.errorString());
+        throw Error(QStringLiteral("write"), QDir::tempPath(), QStringLiteral("create working folder"),
+                    work.errorString());
     const QString prefix =
         work.filePath(QStringLiteral("pellovane-whisper-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
 

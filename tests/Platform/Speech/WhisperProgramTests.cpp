@@ -70,7 +70,8 @@ TEST(WhisperProgramTest, OptionsMustBeListedAsWholeOptions)
 TEST(WhisperProgramTest, BuiltProgramAcceptsTheOptionsUsed)
 {
     // scripts/build-whisper puts the program in <build>/helpers; tests run from <build>/tests.
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../helpers/whisper-cli"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../helpers/whisper-cli"));
     if (!QFileInfo(program).isExecutable())
         GTEST_SKIP() << "whisper-cli was not built (scripts/build-whisper)";
     EXPECT_TRUE(WhisperProgram::acceptsOptions(program, CancelToken::none()));

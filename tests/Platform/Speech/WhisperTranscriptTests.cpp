@@ -88,7 +88,8 @@ QString u(const char *text)
 INSTANTIATE_TEST_SUITE_P(
     Segments, WhisperWordTimingTest,
     ::testing::Values(
-        TimingRow{"twoAndFiveLetters", " ab cdefg", 1.0, 3.0, {{u("ab"), 1.0, 1.0 + 2.0 * 2 / 7}, {u("cdefg"), 1.0 + 2.0 * 2 / 7, 3.0}}},
+        TimingRow{"twoAndFiveLetters", " ab cdefg", 1.0, 3.0,
+                  {{u("ab"), 1.0, 1.0 + 2.0 * 2 / 7}, {u("cdefg"), 1.0 + 2.0 * 2 / 7, 3.0}}},
         TimingRow{"punctuationStaysAttached", "Hello,  well-known world!\n", 0.0, 2.2,
                   {{u("Hello,"), 0.0, 0.6}, {u("well-known"), 0.6, 1.6}, {u("world!"), 1.6, 2.2}}},
         TimingRow{"onlySpaces", "   ", 0.0, 1.0, {}},

@@ -141,8 +141,8 @@ TEST_F(WhisperModelManagerTest, DownloadsOnceThenReusesTheVerifiedFile)
 
 TEST_F(WhisperModelManagerTest, ARedirectWithinTheAllowedHostsIsFollowed)
 {
-    server->serve(QStringLiteral("/resolve/ggml-test.bin"),
-                  {302, {}, server->url(QStringLiteral("/models/ggml-test.bin"), QStringLiteral("localhost")).toEncoded(), -1});
+    const QUrl target = server->url(QStringLiteral("/models/ggml-test.bin"), QStringLiteral("localhost"));
+    server->serve(QStringLiteral("/resolve/ggml-test.bin"), {302, {}, target.toEncoded(), -1});
     const WhisperModelManager models = manager({QStringLiteral("127.0.0.1"), QStringLiteral("localhost")});
     models.ensure(file(QStringLiteral("/resolve/ggml-test.bin")), {}, CancelToken::none());
     EXPECT_TRUE(models.isInstalled(file()));
@@ -175,7 +175,8 @@ TEST_F(WhisperModelManagerTest, AFileThatChangedSinceItsVerificationIsNotInstall
     EXPECT_FALSE(models.isInstalled(file()));
 
     // A file of the right size that was never verified here (no record) is not trusted.
-    const WhisperModelFile other{QStringLiteral("ggml-other.bin"), 5, sha256Hex("hello"), server->url(QStringLiteral("/x"))};
+    const WhisperModelFile other{QStringLiteral("ggml-other.bin"), 5, sha256Hex("hello"),
+                                 server->url(QStringLiteral("/x"))};
     QFile unverified(QDir(modelsFolder()).filePath(other.filename));
     ASSERT_TRUE(unverified.open(QIODevice::WriteOnly));
     unverified.write("hello");

@@ -168,8 +168,10 @@ JSON)SH")
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(u' ').toStdString();
 
     // Words: the first segment by letters (2 and 5 of 7), the Japanese one at its word boundaries.
-    const QList<TranscribedWord> expected{{"ab", 1.0, 1.0 + 2.0 * 2 / 7}, {"cdefg", 1.0 + 2.0 * 2 / 7, 3.0},
-                                          {QStringLiteral("今日"), 3.0, 3.0 + 2.0 / 3}, {QStringLiteral("は"), 3.0 + 2.0 / 3, 4.0}};
+    const QList<TranscribedWord> expected{{"ab", 1.0, 1.0 + 2.0 * 2 / 7},
+                                          {"cdefg", 1.0 + 2.0 * 2 / 7, 3.0},
+                                          {QStringLiteral("今日"), 3.0, 3.0 + 2.0 / 3},
+                                          {QStringLiteral("は"), 3.0 + 2.0 / 3, 4.0}};
     ASSERT_EQ(result.words.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(result.words[i].text, expected[i].text);
@@ -217,8 +219,10 @@ TEST_F(WhisperTranscriberTest, LanguagesBecomeTwoLetterCodes)
         {std::nullopt, std::nullopt},                     {QString(), std::nullopt},
         {QStringLiteral("auto"), std::nullopt},           {QStringLiteral("qq"), std::nullopt},
     };
-    for (const auto &[code, label] : labels)
-        EXPECT_EQ(WhisperTranscriber::languageLabel(code), label) << code.value_or(QStringLiteral("<none>")).toStdString();
+    for (const auto &[code, label] : labels) {
+        EXPECT_EQ(WhisperTranscriber::languageLabel(code), label)
+            << code.value_or(QStringLiteral("<none>")).toStdString();
+    }
 }
 
 TEST_F(WhisperTranscriberTest, AFailingProgramGivesItsWholeErrorOutput)
