@@ -193,6 +193,11 @@ struct RefusedDownload {
     int requestsExpected;
 };
 
+void PrintTo(const RefusedDownload &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class WhisperModelRefusalTest : public WhisperModelManagerTest,
                                 public ::testing::WithParamInterface<RefusedDownload> {};
 
