@@ -52,15 +52,25 @@ const QStringList &allowedHosts()
 
 bool isAllowed(const QUrl &url)
 {
+    return isAllowed(url, allowedHosts());
+}
+
+bool isAllowed(const QUrl &url, const QStringList &hosts)
+{
     if (url.scheme().toLower() != u"https"_s)
         return false;
     const std::optional<QString> host = normalized(url.host());
-    return host && allowedHosts().contains(*host);
+    return host && hosts.contains(*host);
 }
 
 void require(const QUrl &url)
 {
-    if (!isAllowed(url))
+    require(url, allowedHosts());
+}
+
+void require(const QUrl &url, const QStringList &hosts)
+{
+    if (!isAllowed(url, hosts))
         throw refusal(url);
 }
 
@@ -88,7 +98,12 @@ QList<Disclosure> disclosures()
 
 QNetworkRequest checkedRequest(const QUrl &url)
 {
-    require(url);
+    return checkedRequest(url, allowedHosts());
+}
+
+QNetworkRequest checkedRequest(const QUrl &url, const QStringList &hosts)
+{
+    require(url, hosts);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
@@ -96,9 +111,14 @@ QNetworkRequest checkedRequest(const QUrl &url)
 
 void guardRedirects(QNetworkReply *reply, std::function<void(const ToolError &)> onRefused)
 {
+    guardRedirects(reply, allowedHosts(), std::move(onRefused));
+}
+
+void guardRedirects(QNetworkReply *reply, const QStringList &hosts, std::function<void(const ToolError &)> onRefused)
+{
     QObject::connect(reply, &QNetworkReply::redirected, reply,
-                     [reply, onRefused = std::move(onRefused)](const QUrl &target) {
-                         if (isAllowed(target)) {
+                     [reply, hosts, onRefused = std::move(onRefused)](const QUrl &target) {
+                         if (isAllowed(target, hosts)) {
                              Q_EMIT reply->redirectAllowed();
                              return;
                          }

@@ -35,10 +35,13 @@ const QStringList &allowedHosts();
 
 /// True when the scheme is "https" (any case) and the host, trimmed and lower-cased, is an allowed host.
 bool isAllowed(const QUrl &url);
+/// The same test against `hosts` (lower case) instead of the built-in list: for a caller given its own list.
+bool isAllowed(const QUrl &url, const QStringList &hosts);
 
 /// Returns when `isAllowed(url)`; otherwise throws ToolError "Pellovane only connects to its own servers."
 /// with the detail "Blocked a request to <host>." ("an unknown host" when the URL has none).
 void require(const QUrl &url);
+void require(const QUrl &url, const QStringList &hosts);
 
 /// The address of a speech-model file ("ggml-base.bin") in the public model repository.
 QUrl whisperModelURL(const QString &filename);
@@ -49,10 +52,12 @@ QList<Disclosure> disclosures();
 /// `require(url)`, then a request whose redirects wait for `guardRedirects` to approve each hop.
 /// Throws ToolError as `require` does.
 QNetworkRequest checkedRequest(const QUrl &url);
+QNetworkRequest checkedRequest(const QUrl &url, const QStringList &hosts);
 
 /// Checks every redirect of `reply` (made from `checkedRequest`) against this policy, hop by hop: an allowed
 /// hop is followed; a refused one aborts the reply and hands `onRefused` the same ToolError that `require`
 /// throws for that address. Connections live as long as the reply.
 void guardRedirects(QNetworkReply *reply, std::function<void(const ToolError &)> onRefused);
+void guardRedirects(QNetworkReply *reply, const QStringList &hosts, std::function<void(const ToolError &)> onRefused);
 
 } // namespace NetworkPolicy

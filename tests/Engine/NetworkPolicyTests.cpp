@@ -100,6 +100,24 @@ TEST(NetworkPolicyTest, DisclosuresNameTheAllowedHosts)
     }
 }
 
+TEST(NetworkPolicyTest, AGivenHostListReplacesTheBuiltInOne)
+{
+    const QStringList hosts{QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
+    const std::pair<const char *, bool> rows[] = {
+        {"https://127.0.0.1:4433/model.bin", true}, {"HTTPS://LocalHost/x", true},
+        {"http://localhost/x", false},              {"https://huggingface.co/x", false},
+        {"https://sub.localhost/x", false},
+    };
+    for (const auto &[url, allowed] : rows) {
+        EXPECT_EQ(NetworkPolicy::isAllowed(QUrl(QString::fromLatin1(url)), hosts), allowed) << url;
+        if (allowed) {
+            EXPECT_NO_THROW(NetworkPolicy::require(QUrl(QString::fromLatin1(url)), hosts)) << url;
+        } else {
+            EXPECT_THROW(NetworkPolicy::checkedRequest(QUrl(QString::fromLatin1(url)), hosts), ToolError) << url;
+        }
+    }
+}
+
 TEST(NetworkPolicyTest, CheckedRequestRefusesBeforeAnyConnection)
 {
     EXPECT_THROW(NetworkPolicy::checkedRequest(QUrl(QStringLiteral("http://huggingface.co/x"))), ToolError);

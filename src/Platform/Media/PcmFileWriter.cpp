@@ -14,6 +14,7 @@ struct PcmFileWriter::Private {
     QString path;
     int sampleRate = 0;
     int channels = 0;
+    SampleFormat sampleFormat = SampleFormat::s16;
     Ffmpeg::OutputPtr output;
     Ffmpeg::CodecContextPtr encoder;
     Ffmpeg::PacketPtr packet;
@@ -57,24 +58,27 @@ struct PcmFileWriter::Private {
     }
 };
 
-PcmFileWriter::PcmFileWriter(const QString &path, int sampleRate, int channels, Target target)
+PcmFileWriter::PcmFileWriter(const QString &path, int sampleRate, int channels, Target target, Samples samples)
     : d(std::make_unique<Private>())
 {
     d->path = path;
     d->sampleRate = sampleRate;
     d->channels = channels;
+    const bool isFloat = samples == Samples::float32;
+    d->sampleFormat = isFloat ? SampleFormat::flt : SampleFormat::s16;
 
     const QString extension = QFileInfo(path).suffix().toLower();
     const char *muxer = nullptr;
     AVCodecID codecID = AV_CODEC_ID_NONE;
     if (extension == QLatin1String("wav")) {
         muxer = "wav";
-        codecID = AV_CODEC_ID_PCM_S16LE;
-    } else if (extension == QLatin1String("aiff") || extension == QLatin1String("aif")) {
+        codecID = isFloat ? AV_CODEC_ID_PCM_F32LE : AV_CODEC_ID_PCM_S16LE;
+    } else if ((extension == QLatin1String("aiff") || extension == QLatin1String("aif")) && !isFloat) {
         muxer = "aiff";
         codecID = AV_CODEC_ID_PCM_S16BE;
     } else {
-        d->fail(QStringLiteral("choose container"), QStringLiteral("unknown extension \"%1\"").arg(extension));
+        d->fail(QStringLiteral("choose container"),
+                QStringLiteral("no %1 container for \"%2\"").arg(isFloat ? "float" : "16-bit", extension));
     }
     const QFileInfo existing(path);
     if (target == Target::newFile && (existing.exists() || existing.isSymLink()))
@@ -92,8 +96,8 @@ PcmFileWriter::PcmFileWriter(const QString &path, int sampleRate, int channels, 
     const AVCodec *codec = avcodec_find_encoder(codecID);
     d->encoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!d->encoder)
-        d->fail(QStringLiteral("create encoder"), QStringLiteral("no 16-bit PCM encoder"));
-    d->encoder->sample_fmt = AV_SAMPLE_FMT_S16;
+        d->fail(QStringLiteral("create encoder"), QStringLiteral("no PCM encoder"));
+    d->encoder->sample_fmt = isFloat ? AV_SAMPLE_FMT_FLT : AV_SAMPLE_FMT_S16;
     d->encoder->sample_rate = sampleRate;
     av_channel_layout_default(&d->encoder->ch_layout, channels);
     d->encoder->time_base = AVRational{1, sampleRate};
@@ -127,10 +131,11 @@ PcmFileWriter::~PcmFileWriter() = default;
 
 void PcmFileWriter::append(const AudioBuffer &buffer)
 {
-    if (buffer.isNull() || buffer.format() != SampleFormat::s16 || buffer.sampleRate() != d->sampleRate
+    if (buffer.isNull() || buffer.format() != d->sampleFormat || buffer.sampleRate() != d->sampleRate
         || buffer.channels() != d->channels)
         d->fail(QStringLiteral("append samples"),
-                QStringLiteral("expected interleaved 16-bit samples at %1 Hz in %2 channels")
+                QStringLiteral("expected interleaved %1 samples at %2 Hz in %3 channels")
+                    .arg(d->sampleFormat == SampleFormat::flt ? QStringLiteral("float") : QStringLiteral("16-bit"))
                     .arg(d->sampleRate)
                     .arg(d->channels));
     // A new reference to the block's samples, so its timestamp can be set without touching the caller's.

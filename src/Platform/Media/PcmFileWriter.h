@@ -6,8 +6,9 @@
 
 class AudioBuffer;
 
-/// A 16-bit PCM file being written one block at a time. The container follows the extension: "wav" writes
-/// WAVE (little-endian samples), "aiff" or "aif" writes AIFF (big-endian samples). The header's sizes are
+/// A PCM file being written one block at a time, in 16-bit integer samples or (WAVE only) 32-bit float
+/// samples. The container follows the extension: "wav" writes WAVE (little-endian samples), "aiff" or "aif"
+/// writes AIFF (big-endian samples). The header's sizes are
 /// filled in by `finish`; a writer dropped before that closes an unfinished file, which the caller disposes
 /// of. One thread at a time (any worker thread).
 class PcmFileWriter {
@@ -17,15 +18,21 @@ public:
         existingEmptyFile, ///< made by the caller (a private temporary file): written in place, mode kept
     };
 
+    enum class Samples {
+        int16,   ///< signed 16-bit; blocks come as SampleFormat::s16
+        float32, ///< 32-bit IEEE float, WAVE only; blocks come as SampleFormat::flt
+    };
+
     /// Opens the file for `sampleRate` Hz and `channels` interleaved channels and writes the header.
-    /// Throws MediaError (stage write) for an unknown extension, a file already there (`newFile`), no regular
-    /// file there (`existingEmptyFile`), or a failure to create or write it.
-    PcmFileWriter(const QString &path, int sampleRate, int channels, Target target = Target::newFile);
+    /// Throws MediaError (stage write) for an unknown extension, float samples in AIFF, a file already there
+    /// (`newFile`), no regular file there (`existingEmptyFile`), or a failure to create or write it.
+    PcmFileWriter(const QString &path, int sampleRate, int channels, Target target = Target::newFile,
+                  Samples samples = Samples::int16);
     PcmFileWriter(const PcmFileWriter &) = delete;
     PcmFileWriter &operator=(const PcmFileWriter &) = delete;
     ~PcmFileWriter();
 
-    /// Appends a block of interleaved signed 16-bit samples at the writer's rate and channel count. Throws
+    /// Appends a block of interleaved samples in the writer's sample format, rate and channel count. Throws
     /// MediaError (stage write) for a block of another format or a failed write.
     void append(const AudioBuffer &buffer);
 

@@ -128,4 +128,28 @@ TEST_F(PcmFileWriterTest, RefusesBlocksOfAnotherShape)
     }
 }
 
+TEST_F(PcmFileWriterTest, WritesFloatSamplesAsWaveOnly)
+{
+    MediaReader reader = MediaReader::audio(MediaFixtures::sineWav(), 0, {SampleFormat::flt, 16000, 1},
+                                            CancelToken::none());
+    const QString output = path(QStringLiteral("float.wav"));
+    {
+        PcmFileWriter writer(output, 16000, 1, PcmFileWriter::Target::newFile, PcmFileWriter::Samples::float32);
+        EXPECT_THROW(writer.append(sineBlocks().first()), MediaError) << "took 16-bit blocks";
+        while (std::optional<AudioBuffer> buffer = reader.nextAudioBuffer())
+            writer.append(*buffer);
+        writer.finish();
+    }
+    const QJsonObject audio = ExternalTools::firstStream(output, QStringLiteral("audio"));
+    EXPECT_EQ(audio.value(QStringLiteral("codec_name")).toString(), QStringLiteral("pcm_f32le"));
+    EXPECT_EQ(audio.value(QStringLiteral("sample_rate")).toString(), QStringLiteral("16000"));
+    EXPECT_EQ(audio.value(QStringLiteral("channels")).toInt(), 1);
+    EXPECT_NEAR(audio.value(QStringLiteral("duration")).toString().toDouble(), 1.0, 0.01);
+
+    EXPECT_THROW(PcmFileWriter(path(QStringLiteral("float.aiff")), 16000, 1, PcmFileWriter::Target::newFile,
+                               PcmFileWriter::Samples::float32),
+                 MediaError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("float.aiff"))));
+}
+
 } // namespace
