@@ -10,7 +10,7 @@
 
 /// Separates the foreground of a photo from its background with the ISNet model on ONNX Runtime's CPU
 /// provider. Loading a model takes seconds and about 2 GB, so one segmenter serves a whole batch. `mask`
-/// may run on any thread, one call at a time per segmenter. Move-only.
+/// may run on any thread, also on several at once (the runtime's sessions allow it). Move-only.
 class ForegroundSegmenter {
 public:
     /// Whether this build carries ONNX Runtime; without it no segmenter can be made.

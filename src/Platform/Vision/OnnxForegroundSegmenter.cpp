@@ -161,7 +161,8 @@ QImage ForegroundSegmenter::mask(const QImage &image, const CancelToken &cancel)
         std::jthread watcher([&](std::stop_token stop) {
             while (!stop.stop_requested()) {
                 if (cancel.waitFor(std::chrono::milliseconds(50))) {
-                    api.RunOptionsSetTerminate(run.get());
+                    if (OrtStatus *status = api.RunOptionsSetTerminate(run.get()))
+                        api.ReleaseStatus(status);
                     return;
                 }
             }

@@ -232,6 +232,22 @@ TEST_F(RemoveBackgroundFileTest, WithoutTheModelTheToolSaysSoAndWritesNothing)
               QStringLiteral("Pellovane couldn't read this image."));
 }
 
+TEST_F(RemoveBackgroundFileTest, ABrokenModelFileFailsToLoadWithTheRuntimesReason)
+{
+    if (!ForegroundSegmenter::isSupported())
+        GTEST_SKIP() << "this build has no ONNX Runtime (scripts/fetch-vision-models)";
+    writeFile(QStringLiteral("models/isnet-medium-fp16.onnx"), "not a model");
+    const SubjectModel model(VisionModelFiles(QStringList{path(QStringLiteral("models"))}));
+    EXPECT_TRUE(model.isAvailable());
+    try {
+        BackgroundRemover::detect(discsOnGrey(), model, CancelToken::none());
+        ADD_FAILURE() << "a broken model loaded";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't load the background removal model."));
+        EXPECT_FALSE(error.detail().isEmpty());
+    }
+}
+
 TEST_F(RemoveBackgroundFileTest, WritesAPngWithoutMetadataAndNeverOverAFile)
 {
     const QString taken = writeFile(QStringLiteral("taken.png"), "already here");
@@ -322,8 +338,11 @@ TEST_F(RemoveBackgroundModelTest, SolidBackgroundsAreOpaqueEverywhere)
     }
 }
 
-TEST_F(RemoveBackgroundModelTest, AFlatGreyPhotoHasNoSubject)
+TEST_F(RemoveBackgroundModelTest, AFlatGreyPhotoHasNoSubjectAndAFailedRunSaysSo)
 {
+    EXPECT_EQ(errorSentence([&] { BackgroundRemover::detect(QImage(), *s_model, CancelToken::none()); }),
+              QStringLiteral("Pellovane couldn't process this image."));
+
     QImage flat(400, 300, QImage::Format_RGB32);
     flat.fill(QColor(128, 128, 128));
     const QString source = photo(flat, QStringLiteral("flat.png"));

@@ -155,8 +155,11 @@ protected:
     {
         QImage image(size, QImage::Format_ARGB32);
         image.fill(QColor(200, 120, 40));
-        if (halfTransparent)
-            QPainter(&image).fillRect(size.width() / 2, 0, size.width(), size.height(), Qt::transparent);
+        if (halfTransparent) {
+            QPainter painter(&image);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(size.width() / 2, 0, size.width(), size.height(), Qt::transparent);
+        }
         const QString file = path(QStringLiteral("source-%1x%2.png").arg(size.width()).arg(size.height()));
         EXPECT_TRUE(ImageFixtures::writeImage(image, file, "png"));
         return file;
@@ -280,8 +283,10 @@ QByteArray pngClaiming(QSize size)
     };
     const QByteArray ihdr = QByteArray("IHDR") + be32(quint32(size.width())) + be32(quint32(size.height())) +
                             QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray idat("IDAT");
     const QByteArray iend("IEND");
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr)) + be32(0) + iend + be32(crc32(iend));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr)) + be32(0) + idat +
+           be32(crc32(idat)) + be32(0) + iend + be32(crc32(iend));
 }
 
 TEST_F(UpscalerProgramTest, RefusesOutputsAboveTheCapBeforeAnyWork)
