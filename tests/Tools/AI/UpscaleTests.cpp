@@ -231,6 +231,17 @@ TEST_F(UpscalerProgramTest, RunsTheProgramWithAnArgumentListAndKeepsItsPicture)
     }
 }
 
+TEST_F(UpscalerProgramTest, APhotoStoredTurnedIsUpscaledUpright)
+{
+    // 160 × 120 upright, stored 120 × 160 with orientation 6.
+    const QString source = ImageFixtures::makeJpeg(path(QStringLiteral("turned.jpg")), ImageFixtures::Tags{6});
+    ASSERT_FALSE(source.isEmpty());
+    const JobOutput output = runJob(source, UpscaleFactor::x2, standIn(scaling()));
+    EXPECT_EQ(probedSize(output.url.toLocalFile()), QSize(320, 240));
+    EXPECT_TRUE(ImageFixtures::isUprightPicture(QImage(output.url.toLocalFile())));
+    EXPECT_EQ(ImageFixtures::exivTags(output.url.toLocalFile()).keys(), QStringList());
+}
+
 TEST_F(UpscalerProgramTest, EveryFailureHasItsSentence)
 {
     const QString source = picture(QSize(40, 30));
