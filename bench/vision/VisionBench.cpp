@@ -44,7 +44,8 @@ void removeBackground(int runs, const QString &outputs, const QStringList &photo
         throw ToolError(SubjectModel::missingSentence());
     QElapsedTimer timer;
     timer.start();
-    // A tiny picture makes the model load without doing a photo's work.
+    // The model loads on its first run; a tiny picture keeps that run's own work small (the model still
+    // looks at 1024 × 1024).
     QImage warmUp(64, 64, QImage::Format_RGB32);
     warmUp.fill(Qt::gray);
     model.mask(warmUp, CancelToken::none());
