@@ -1,0 +1,70 @@
+# What scripts/fetch-vision-models left in the cache: ONNX Runtime (compiled in only when present), the
+# background model and the upscaler program. Found ones are linked into the folders beside the programs
+# (src/, tests/, bench/vision/) as models/ and helpers/, where the application looks for them; missing ones
+# leave the tools that need them reporting themselves unavailable.
+
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(pv_cache_home "$ENV{XDG_CACHE_HOME}")
+else()
+  set(pv_cache_home "$ENV{HOME}/.cache")
+endif()
+set(PELLOVANE_VISION_DIR "${pv_cache_home}/pellovane/vision" CACHE PATH
+    "Where scripts/fetch-vision-models keeps ONNX Runtime, the background model and the upscaler")
+
+set(pv_onnx_dir "${PELLOVANE_VISION_DIR}/onnxruntime-0.4.9")
+set(pv_isnet_model "${PELLOVANE_VISION_DIR}/isnet-1.4.5/isnet-medium-fp16.onnx")
+set(pv_upscaler_dir "${PELLOVANE_VISION_DIR}/realcugan-1.6.5")
+
+set(PELLOVANE_HAS_ONNXRUNTIME OFF)
+if(EXISTS "${pv_onnx_dir}/.complete" AND EXISTS "${pv_onnx_dir}/include/onnxruntime_c_api.h")
+  set(PELLOVANE_HAS_ONNXRUNTIME ON)
+  add_library(pv_onnxruntime SHARED IMPORTED GLOBAL)
+  set_target_properties(pv_onnxruntime PROPERTIES
+    IMPORTED_LOCATION "${pv_onnx_dir}/lib/libonnxruntime.so.1"
+    IMPORTED_SONAME "libonnxruntime.so.1"
+    INTERFACE_INCLUDE_DIRECTORIES "${pv_onnx_dir}/include")
+  install(FILES "${pv_onnx_dir}/lib/libonnxruntime.so.1" DESTINATION lib/pellovane)
+  install(FILES "${pv_onnx_dir}/LICENSE" DESTINATION share/doc/pellovane RENAME onnxruntime-LICENSE)
+  install(FILES "${pv_onnx_dir}/ThirdPartyNotices.txt" DESTINATION share/doc/pellovane
+          RENAME onnxruntime-ThirdPartyNotices.txt)
+  message(STATUS "Background removal: ONNX Runtime from ${pv_onnx_dir}")
+else()
+  message(STATUS "Background removal: no ONNX Runtime (run scripts/fetch-vision-models); the tool is unavailable")
+endif()
+
+# Links `target` as `name` inside every program folder, or removes a stale link when `target` is gone.
+function(pv_place_vision_file target subfolder name)
+  foreach(folder IN ITEMS "${CMAKE_BINARY_DIR}/src" "${CMAKE_BINARY_DIR}/tests" "${CMAKE_BINARY_DIR}/bench/vision")
+    set(link "${folder}/${subfolder}/${name}")
+    if(EXISTS "${target}")
+      file(MAKE_DIRECTORY "${folder}/${subfolder}")
+      file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+    elseif(IS_SYMLINK "${link}")
+      file(REMOVE "${link}")
+    endif()
+  endforeach()
+endfunction()
+
+if(NOT EXISTS "${PELLOVANE_VISION_DIR}/isnet-1.4.5/.complete")
+  set(pv_isnet_model "${PELLOVANE_VISION_DIR}/isnet-1.4.5/absent")
+endif()
+pv_place_vision_file("${pv_isnet_model}" models isnet-medium-fp16.onnx)
+if(NOT EXISTS "${pv_upscaler_dir}/.complete")
+  set(pv_upscaler_dir "${PELLOVANE_VISION_DIR}/realcugan-1.6.5/absent")
+endif()
+pv_place_vision_file("${pv_upscaler_dir}/realcugan-ncnn-vulkan" helpers realcugan-ncnn-vulkan)
+pv_place_vision_file("${pv_upscaler_dir}/models-se" helpers models-se)
+
+if(EXISTS "${pv_isnet_model}")
+  install(FILES "${pv_isnet_model}" DESTINATION bin/models)
+  install(FILES "${PELLOVANE_VISION_DIR}/isnet-1.4.5/LICENSE.md" DESTINATION share/doc/pellovane
+          RENAME background-removal-package-LICENSE.md)
+  install(FILES "${PELLOVANE_VISION_DIR}/isnet-1.4.5/ThirdPartyLicenses.json" DESTINATION share/doc/pellovane
+          RENAME background-model-licenses.json)
+endif()
+if(EXISTS "${pv_upscaler_dir}/realcugan-ncnn-vulkan")
+  install(PROGRAMS "${pv_upscaler_dir}/realcugan-ncnn-vulkan" DESTINATION bin/helpers)
+  install(DIRECTORY "${pv_upscaler_dir}/models-se" DESTINATION bin/helpers)
+  install(FILES "${pv_upscaler_dir}/LICENSE" DESTINATION share/doc/pellovane RENAME upscaler-LICENSE)
+  install(FILES "${pv_upscaler_dir}/NCNN-LICENSE" DESTINATION share/doc/pellovane RENAME ncnn-LICENSE)
+endif()
