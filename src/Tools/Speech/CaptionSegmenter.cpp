@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,19 +45,15 @@ bool endsClause(const QString &word)
     return clauseEnders().contains(lastCharacter(word));
 }
 
-/// Blank for the segmenter: nothing but space separators and tabs (a line break is not blank).
-bool isBlank(const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.category() != QChar::Separator_Space && ch != QLatin1Char('\t'))
-            return false;
-    }
-    return true;
-}
-
 bool isSpaceOrTab(QChar ch)
 {
     return ch.category() == QChar::Separator_Space || ch == QLatin1Char('\t');
+}
+
+/// Blank for the segmenter: nothing but space separators and tabs (a line break is not blank).
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), isSpaceOrTab);
 }
 
 /// The string positions where each user-perceived character of `text` ends, in order.

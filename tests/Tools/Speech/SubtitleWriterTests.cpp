@@ -58,7 +58,9 @@ TEST(SubtitleWriterTest, TimestampsRoundToTheMillisecondAndClampBelowZero)
         EXPECT_EQ(SubtitleWriter::vttTimestamp(c.seconds), QString::fromLatin1(c.srt).replace(QLatin1Char(','), QLatin1Char('.')))
             << c.seconds;
     }
-    EXPECT_FALSE(SubtitleWriter::srtTimestamp(std::numeric_limits<double>::infinity()).startsWith(QLatin1Char('-')));
+    // No caller passes an infinite time; it is held at the longest time written, 10^12 s.
+    EXPECT_EQ(SubtitleWriter::srtTimestamp(std::numeric_limits<double>::infinity()),
+              QStringLiteral("277777777:46:40,000"));
 }
 
 TEST(SubtitleWriterTest, CaptionTextCannotEndItsCueOrPassForATimingLine)
