@@ -164,6 +164,7 @@ ComposedVideoSource::ComposedVideoSource(const Composition &composition, VideoCo
     : d(std::make_unique<Private>(std::move(videoComposition), cancel))
 {
     const VideoComposition &video = d->renderer.composition();
+    d->overlays = video.timedOverlays;
     d->frameDuration = video.frameDuration.isValid() && video.frameDuration.num > 0 ? video.frameDuration
                                                                                      : Rational{1, 30};
     // Frames start at k × frameDuration; the last one starts before the end.

@@ -29,7 +29,8 @@ public:
     ComposedVideoSource &operator=(const ComposedVideoSource &) = delete;
 
     /// Overlays that change from frame to frame (captions fading in and out): called for each output time,
-    /// its overlays are drawn over the composition's own. Set before the first `next`.
+    /// its overlays are drawn over the composition's own. Set before the first `next`; it replaces the
+    /// composition's `timedOverlays`.
     using OverlayProvider = std::function<QList<VideoOverlay>(const MediaTime &outputTime)>;
     void setOverlayProvider(OverlayProvider provider);
 

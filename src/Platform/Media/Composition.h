@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
 
 /// Times made from seconds inside compositions use this timescale (whole at 24, 25, 30, 50 and 60 fps).
@@ -129,6 +130,10 @@ struct VideoComposition {
     Rational frameDuration{1, 30};
     QList<VideoInstruction> instructions;
     QList<VideoOverlay> overlays;
+    /// Overlays that change from frame to frame (captions fading in and out), drawn after `overlays`: called
+    /// with each output time on the thread that renders the frames, one call at a time, so it may only read
+    /// what nothing else changes meanwhile.
+    std::function<QList<VideoOverlay>(const MediaTime &outputTime)> timedOverlays;
     /// The tags the output carries; HLG and PQ sources are tone-mapped when these are SDR tags.
     ColorTags color;
 };

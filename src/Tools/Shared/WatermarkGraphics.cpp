@@ -114,8 +114,8 @@ void gaussianBlur(std::vector<float> &plane, int width, int height, double sigma
     }
 }
 
-// Black at 0.8 of the text's blurred coverage, under the text; `blurRadius` is the shadow's blur radius.
-QImage withShadow(const QImage &textLayer, double blurRadius)
+// Black at `opacity` of the text's blurred coverage, under the text; `blurRadius` is the shadow's blur radius.
+QImage withShadow(const QImage &textLayer, double blurRadius, double opacity)
 {
     const int width = textLayer.width();
     const int height = textLayer.height();
@@ -133,7 +133,7 @@ QImage withShadow(const QImage &textLayer, double blurRadius)
     for (int y = 0; y < height; ++y) {
         auto *row = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            const float shadow = 0.8f * alpha[size_t(y) * size_t(width) + size_t(x)];
+            const float shadow = float(opacity) * alpha[size_t(y) * size_t(width) + size_t(x)];
             row[x] = qRgba(0, 0, 0, std::clamp(int(std::lround(shadow)), 0, 255));
         }
     }
@@ -242,10 +242,15 @@ std::optional<QImage> textImage(const QString &text, double fontSize, const RGBA
         // Lines are centred within maxWidth; shift them so they are centred within the bitmap instead.
         layout.draw(&painter, QPointF(margin - (maxWidth - suggestedWidth) / 2.0, margin));
     }
-    QImage result = withShadow(textLayer, 0.12 * fontSize);
+    QImage result = withShadow(textLayer, 0.12 * fontSize, 0.8);
     if (result.isNull())
         return std::nullopt;
     return result;
+}
+
+QImage withSoftShadow(const QImage &layer, double blurRadius, double opacity)
+{
+    return withShadow(layer, blurRadius, opacity);
 }
 
 QSizeF logoSize(const WatermarkPlacement &placement, const QSize &logoPixels, double frameWidth)

@@ -33,6 +33,10 @@ QFont font(double size, bool bold, bool italic, WatermarkFontDesign design);
 std::optional<QImage> textImage(const QString &text, double fontSize, const RGBAColor &color, bool bold,
                                 bool italic, WatermarkFontDesign design, double maxWidth);
 
+/// `layer` (premultiplied ARGB) over a black shadow of its coverage blurred by `blurRadius` pixels, at
+/// `opacity`, without offset; same size. A null image when it cannot be made.
+QImage withSoftShadow(const QImage &layer, double blurRadius, double opacity);
+
 /// The logo's layer size on a frame `frameWidth` wide: width sizeFraction × frameWidth, height from the
 /// logo's aspect ratio (a height below 1 counts as 1, the aspect is at least 0.0001). Pass `placement`
 /// already clamped.
