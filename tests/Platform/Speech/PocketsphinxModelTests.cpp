@@ -17,6 +17,7 @@ struct ModelCase {
     QStringList files;   ///< made empty under the test's model root
     const char *language;
     bool found;
+    friend void PrintTo(const ModelCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class PocketsphinxModelTest : public TestSandbox, public ::testing::WithParamInterface<ModelCase> {};

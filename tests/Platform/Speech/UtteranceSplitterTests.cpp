@@ -42,6 +42,7 @@ struct SplitCase {
     double noise;
     /// Each cut must fall in one of these [from, to] second ranges, one cut per range, in order.
     std::vector<std::pair<double, double>> cutsWithin;
+    friend void PrintTo(const SplitCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class UtteranceSplitterTest : public ::testing::TestWithParam<SplitCase> {};

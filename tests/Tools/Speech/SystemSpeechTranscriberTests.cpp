@@ -119,6 +119,7 @@ struct FailureCase {
     const char *language;
     bool emptyModelRoot;
     const char *message;
+    friend void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class SystemSpeechFailureTest : public SystemSpeechTranscriberTest,
