@@ -10,3 +10,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcImaging) // pellovane.imaging: reading and writing 
 Q_DECLARE_LOGGING_CATEGORY(lcPdf)     // pellovane.pdf: opening, rendering and writing PDFs
 Q_DECLARE_LOGGING_CATEGORY(lcCache)   // pellovane.cache: thumbnails, waveforms
 Q_DECLARE_LOGGING_CATEGORY(lcHelpers) // pellovane.helpers: child programs (lame, cwebp, whisper-cli)
+Q_DECLARE_LOGGING_CATEGORY(lcSpeech)  // pellovane.speech: the speech recogniser and its models
