@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QStyleHints>
 
 namespace pv {
 
@@ -25,6 +26,12 @@ Appearance::Appearance(DesktopPortal *portal, QObject *parent)
                     if (group == appearanceGroup && key == colorSchemeKey && m_mode == Mode::system)
                         apply(Mode::system);
                 });
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this, [this] {
+        if (m_mode == Mode::system)
+            apply(Mode::system);
+    });
+#endif
 }
 
 Appearance::Mode Appearance::modeFromSetting(const QString &value)
@@ -102,6 +109,11 @@ bool Appearance::systemIsDark() const
         if (const std::optional<bool> dark = darkFromPortal(m_portal->read(appearanceGroup, colorSchemeKey)))
             return *dark;
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    const Qt::ColorScheme scheme = QGuiApplication::styleHints()->colorScheme();
+    if (scheme != Qt::ColorScheme::Unknown)
+        return scheme == Qt::ColorScheme::Dark;
+#endif
     return m_platformDark;
 }
 

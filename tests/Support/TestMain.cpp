@@ -21,7 +21,10 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationName(QStringLiteral("Pellovane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setFont(QFont(QStringLiteral("Inter")));
+    // The application's typeface at its body size, as the application sets it.
+    QFont inter(QStringLiteral("Inter"));
+    inter.setPixelSize(13);
+    QApplication::setFont(inter);
 
     const int result = RUN_ALL_TESTS();
     TestSandbox::removeProcessSandbox();

@@ -88,6 +88,8 @@ protected:
         const QRectF chip(2, 4, 28, 28);
         painter.fillPath(pv::shape::rounded(chip, 6), QColor(128, 128, 128, 60));
         painter.fillPath(pv::shape::rounded(chip, 6), value);
+        painter.setPen(QPen(pv::color(this, Palette::hair), 1));
+        painter.drawPath(pv::shape::rounded(chip.adjusted(0.5, 0.5, -0.5, -0.5), 5.5));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setFont(pv::font(TypeToken::small));
         painter.drawText(QPointF(38, 16), m_name);
