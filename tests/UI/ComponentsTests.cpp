@@ -53,14 +53,17 @@ TEST(ToolEmptyState, TextsFollowWhetherTheOpenPanelIsOffered)
     EXPECT_EQ(link->text(), QStringLiteral("Choose files…"));
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(offered.findChild<QPushButton *>(QStringLiteral("toolEmptyState.chooseFolder")), nullptr);
+    EXPECT_EQ(labelText(&offered, "toolEmptyState.formats"), QStringLiteral("HEIC · JPEG · PNG · TIFF"));
 
-    ToolEmptyState dropOnly(emptySpec(calls, false, true));
+    ToolEmptyState::Spec withoutFormats = emptySpec(calls, false, true);
+    withoutFormats.formats.reset();
+    ToolEmptyState dropOnly(withoutFormats);
     EXPECT_EQ(labelText(&dropOnly, "toolEmptyState.hint"), QStringLiteral("Drop here, or add with Ctrl+O"));
     EXPECT_EQ(dropOnly.findChild<QAbstractButton *>(QStringLiteral("toolEmptyState.choose")), nullptr);
     auto *folder = dropOnly.findChild<QPushButton *>(QStringLiteral("toolEmptyState.chooseFolder"));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->text(), QStringLiteral("Choose a folder…"));
-    EXPECT_EQ(labelText(&dropOnly, "toolEmptyState.formats"), QStringLiteral("HEIC · JPEG · PNG · TIFF"));
+    EXPECT_EQ(dropOnly.findChild<pv::Label *>(QStringLiteral("toolEmptyState.formats")), nullptr);
 }
 
 TEST(ToolEmptyState, ClicksCallOnlyTheirOwnAction)

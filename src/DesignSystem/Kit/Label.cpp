@@ -27,7 +27,7 @@ Label::Label(const QString &text, TypeToken token, QWidget *parent) : QWidget(pa
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    changed();
+    refreshFont();
 }
 
 void Label::setText(const QString &text)
@@ -41,7 +41,7 @@ void Label::setText(const QString &text)
 void Label::setToken(TypeToken token)
 {
     m_token = token;
-    changed();
+    refreshFont();
 }
 
 void Label::setColor(std::optional<Dyn> color)
@@ -80,7 +80,7 @@ void Label::setMinScale(double scale)
 void Label::setUnderline(bool on)
 {
     m_underline = on;
-    update();
+    refreshFont();
 }
 
 void Label::setAlignment(Qt::Alignment alignment)
@@ -98,11 +98,11 @@ QColor Label::effectiveColor() const
     return palette().color(QPalette::WindowText);
 }
 
-QFont Label::currentFont() const
+void Label::refreshFont()
 {
-    QFont result = pv::font(m_token);
-    result.setUnderline(m_underline);
-    return result;
+    m_font = pv::font(m_token);
+    m_font.setUnderline(m_underline);
+    changed();
 }
 
 double Label::naturalWidth(const QFont &font) const
@@ -161,8 +161,9 @@ void Label::changed()
 
 void Label::changeEvent(QEvent *event)
 {
+    // The token's point size depends on the screen's resolution.
     if (event->type() == QEvent::ScreenChangeInternal)
-        changed();
+        refreshFont();
     QWidget::changeEvent(event);
 }
 

@@ -49,14 +49,16 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QFont currentFont() const;
+    const QFont &currentFont() const { return m_font; }
     double naturalWidth(const QFont &font) const;
     void drawMonoLine(QPainter &painter, const QFont &font, const QRectF &rect) const;
     int wrappedHeight(int width) const;
     void changed();
+    void refreshFont();
 
     QString m_text;
     TypeToken m_token;
+    QFont m_font;
     std::optional<Dyn> m_color;
     bool m_monoDigits = false;
     Qt::TextElideMode m_elide = Qt::ElideRight;
