@@ -12,7 +12,8 @@ namespace pv {
 
 /// Keeps one row widget per id in a box layout: rows of new ids are made, rows of kept ids are updated and
 /// moved into the new order (so hover, focus and drafts survive), rows of gone ids are deleted later.
-/// GUI thread. The layout's parent widget owns the rows; the layout should hold only these rows.
+/// GUI thread. Ids are unique within one call. The layout's parent widget owns the rows; the layout holds
+/// only these rows.
 template <class Id> class KeyedList {
 public:
     using Make = std::function<QWidget *(const Id &id, QWidget *parent)>;
