@@ -1,4 +1,5 @@
 #include "App/AppServices.h"
+#include "DesignSystem/Typography.h"
 #include "UI/Shell/MainWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pellovane"));
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
+    QApplication::setFont(pv::font(pv::TypeToken::body));
 
     QSettings settings;
     // Outlives the window; going away it cancels the background loads and waits for them.

@@ -1,4 +1,8 @@
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Tokens/Palette.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,39 @@ TEST(Palette, EachFileKindHasItsOwnTint)
     for (const auto &[kind, tint] : cases)
         EXPECT_EQ(Palette::tint(kind), tint) << FileKinds::toString(kind).toStdString();
     EXPECT_NEAR(Palette::fill(Palette::FileTint::video).alphaF(), 0.12, 0.005);
+    const QColor documentFill = Palette::fill(Palette::FileTint::document);
+    EXPECT_NEAR(documentFill.alphaF(), 0.12, 0.005);
+    EXPECT_EQ(documentFill.rgb(), Palette::base(Palette::FileTint::document).rgb());
+}
+
+TEST(Palette, GradientsEndInTheEmberOfTheBrand)
+{
+    const QRectF tile(0, 0, 40, 40);
+    const QGradientStops ai = Palette::tileGradient(ToolCategory::ai, tile).stops();
+    EXPECT_EQ(ai.last().second, pv::hex(0xE8590C));
+    EXPECT_EQ(ai.last().second, Palette::emberBottom);
+    for (const ToolCategory category : ToolCategories::allCases()) {
+        const QLinearGradient gradient = Palette::tileGradient(category, tile);
+        EXPECT_EQ(gradient.start(), tile.topLeft());
+        EXPECT_EQ(gradient.finalStop(), tile.bottomLeft()) << "tiles run top to bottom";
+        EXPECT_EQ(gradient.stops().first().second.alpha(), 255);
+    }
+    EXPECT_EQ(Palette::emberBar(tile).finalStop(), tile.topRight()) << "the bar runs leading to trailing";
+}
+
+TEST(Palette, ADynamicColourFollowsTheAppearanceItIsPaintedIn)
+{
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    auto *forcedDark = new QWidget(&window);
+    forcedDark->setPalette(pv::Appearance::makePalette(true));
+    auto *inside = new QWidget(forcedDark);
+
+    EXPECT_EQ(pv::color(inside, Palette::fg), pv::hex(0xF4F4F5));
+    EXPECT_EQ(pv::color(&window, Palette::fg), pv::hex(0x17181B));
+    EXPECT_EQ(pv::color(&window, Palette::fail), pv::color(&window, Palette::systemRed))
+        << "light failure marks are the system red";
+    EXPECT_EQ(pv::color(&window, Palette::failText), pv::color(&window, Palette::systemRed));
 }
 
 } // namespace

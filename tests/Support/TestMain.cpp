@@ -4,6 +4,7 @@
 #include "Support/TestSandbox.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -13,11 +14,17 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     TestSandbox::installProcessSandbox();
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
+    // Symbols from the bundled drawings only, whatever icon theme the machine has.
+    qputenv("PV_ICONS", "bundled");
 
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationName(QStringLiteral("Pellovane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The application's typeface at its body size, as the application sets it.
+    QFont inter(QStringLiteral("Inter"));
+    inter.setPixelSize(13);
+    QApplication::setFont(inter);
 
     const int result = RUN_ALL_TESTS();
     TestSandbox::removeProcessSandbox();

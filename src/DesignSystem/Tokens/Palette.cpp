@@ -40,3 +40,42 @@ QColor fill(FileTint tint, Appearance appearance)
 }
 
 } // namespace Palette
+
+namespace Palette {
+
+namespace {
+
+QLinearGradient twoStops(QPointF from, QPointF to, const QColor &start, const QColor &end)
+{
+    QLinearGradient gradient(from, to);
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(1, end);
+    return gradient;
+}
+
+} // namespace
+
+QLinearGradient emberGradient(const QRectF &rect)
+{
+    return twoStops(rect.topLeft(), rect.bottomLeft(), emberTop, emberBottom);
+}
+
+QLinearGradient emberBar(const QRectF &rect)
+{
+    return twoStops(rect.topLeft(), rect.topRight(), emberBarStart, emberBottom);
+}
+
+QLinearGradient tileGradient(ToolCategory category, const QRectF &rect)
+{
+    std::pair<quint32, quint32> stops{0x6F74F0, 0x5157D8};
+    switch (category) {
+    case ToolCategory::video: stops = {0x6F74F0, 0x5157D8}; break;
+    case ToolCategory::audio: stops = {0xF2668F, 0xD9416F}; break;
+    case ToolCategory::images: stops = {0x35C3C0, 0x1EA5A3}; break;
+    case ToolCategory::pdf: stops = {0xF1645A, 0xD8443B}; break;
+    case ToolCategory::ai: stops = {0xFF8A45, 0xE8590C}; break;
+    }
+    return twoStops(rect.topLeft(), rect.bottomLeft(), pv::hex(stops.first), pv::hex(stops.second));
+}
+
+} // namespace Palette

@@ -1,0 +1,108 @@
+#include "DesignSystem/Glass.h"
+
+#include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/Env.h"
+#include "DesignSystem/Shape.h"
+#include "DesignSystem/SystemPrefs.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace pv {
+
+namespace {
+
+// A stroke of `width` that stays inside `rect`'s outline.
+void strokeInside(QPainter &painter, const QRectF &rect, const GlassSpec &spec, const QBrush &brush, double width)
+{
+    const double half = width / 2;
+    const QRectF inner = rect.adjusted(half, half, -half, -half);
+    GlassSpec insetSpec = spec;
+    insetSpec.radius = std::max(0.0, spec.radius - half);
+    painter.setPen(QPen(brush, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(insetSpec.path(inner));
+}
+
+} // namespace
+
+QPainterPath GlassSpec::path(const QRectF &rect) const
+{
+    return shape == Shape::capsule ? shape::capsule(rect) : shape::rounded(rect, radius);
+}
+
+QColor glassFill(bool dark, GlassRendering rendering, bool overlay, bool reduceTransparency)
+{
+    if (reduceTransparency || rendering == GlassRendering::solid)
+        return Palette::glassSolid.pick(dark);
+    return (overlay ? Palette::glassOverlay : Palette::glassFlat).pick(dark);
+}
+
+GlassEdge glassEdge(bool dark, bool increasedContrast)
+{
+    if (increasedContrast)
+        return {1.0, Palette::fg3.pick(dark)};
+    return {0.5, Palette::glassLine.pick(dark)};
+}
+
+std::optional<QColor> glassShadowColor(bool dark, bool shadow)
+{
+    if (!shadow)
+        return std::nullopt;
+    return dark ? QColor(0, 0, 0, qRound(0.18 * 255)) : QColor(60, 40, 20, qRound(0.10 * 255));
+}
+
+GlassContext GlassContext::of(const QWidget *widget)
+{
+    const SystemPrefs &prefs = SystemPrefs::instance();
+    GlassContext context;
+    context.dark = isDark(widget);
+    context.rendering = static_cast<GlassRendering>(
+        env::get<int>(widget, env::glassRendering, static_cast<int>(GlassRendering::automatic)));
+    context.reduceTransparency = prefs.reduceTransparency();
+    context.increasedContrast = prefs.increasedContrast() || env::get<bool>(widget, env::increasedContrast, false);
+    return context;
+}
+
+void paintGlassFill(QPainter &painter, const GlassContext &context, const QRectF &rect, const GlassSpec &spec)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(spec.path(rect),
+                     glassFill(context.dark, context.rendering, spec.overlay, context.reduceTransparency));
+    painter.restore();
+}
+
+void paintGlassEdge(QPainter &painter, const GlassContext &context, const QRectF &rect, const GlassSpec &spec)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const GlassEdge edge = glassEdge(context.dark, context.increasedContrast);
+    strokeInside(painter, rect, spec, edge.color, edge.width);
+    // The top light: only the top few percent of the outline catch it.
+    QLinearGradient light(rect.topLeft(), QPointF(rect.left(), rect.top() + rect.height() * 0.04));
+    light.setColorAt(0, white(context.dark ? 0.1 : 1.0));
+    light.setColorAt(1, Qt::transparent);
+    strokeInside(painter, rect, spec, light, 1.0);
+    painter.restore();
+}
+
+void paintGlass(QPainter &painter, const QWidget *widget, const QRectF &rect, const GlassSpec &spec)
+{
+    const GlassContext context = GlassContext::of(widget);
+    paintGlassFill(painter, context, rect, spec);
+    paintGlassEdge(painter, context, rect, spec);
+}
+
+void paintInset(QPainter &painter, const QWidget *widget, const QPainterPath &path)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, color(widget, Palette::glass2));
+    // Clipping to the path keeps the outer half of the stroke off: the border lies inside the outline.
+    painter.setClipPath(path, Qt::IntersectClip);
+    painter.strokePath(path, QPen(color(widget, Palette::glassLine), 1.0));
+    painter.restore();
+}
+
+} // namespace pv

@@ -1,0 +1,63 @@
+#include "DesignSystem/Kit/GlassFrame.h"
+
+#include "DesignSystem/Kit/ShadowUnderlay.h"
+
+#include <QChildEvent>
+#include <QPainter>
+
+namespace pv {
+
+// Draws the edge over the content; clicks pass through to the controls beneath it.
+class GlassFrame::EdgeOverlay final : public QWidget {
+public:
+    explicit EdgeOverlay(GlassFrame *frame) : QWidget(frame), m_frame(frame)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintGlassEdge(painter, GlassContext::of(m_frame), QRectF(rect()), m_frame->spec());
+    }
+
+private:
+    GlassFrame *m_frame;
+};
+
+GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent), m_spec(spec)
+{
+    m_edge = new EdgeOverlay(this);
+}
+
+void GlassFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintGlassFill(painter, GlassContext::of(this), QRectF(rect()), m_spec);
+}
+
+void GlassFrame::resizeEvent(QResizeEvent *event)
+{
+    m_edge->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void GlassFrame::showEvent(QShowEvent *event)
+{
+    if (m_spec.shadow && !m_shadow && parentWidget())
+        m_shadow = new ShadowUnderlay(this, m_spec);
+    m_edge->raise();
+    QWidget::showEvent(event);
+}
+
+void GlassFrame::childEvent(QChildEvent *event)
+{
+    // Content added later must stay under the edge.
+    if (event->added() && m_edge && event->child() != m_edge && event->child()->isWidgetType())
+        m_edge->raise();
+    QWidget::childEvent(event);
+}
+
+} // namespace pv

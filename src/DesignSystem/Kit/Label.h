@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DesignSystem/Typography.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace pv {
+
+/// A text that paints itself in a type token. `text()` stays as written (capital tokens only paint capitals).
+/// Colour: an explicit one, else the token's own, else the inherited WindowText. Mono digits (display tokens,
+/// or `setMonoDigits`) draw every digit centred in a cell as wide as the widest digit, so a changing figure
+/// keeps its width. Single line by default (elided at `elide`); `setMaxLines(0)` wraps without a limit.
+/// GUI thread. Takes no clicks: they reach its parent.
+class Label final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Label(const QString &text = {}, TypeToken token = TypeToken::body, QWidget *parent = nullptr);
+
+    const QString &text() const { return m_text; }
+    void setText(const QString &text);
+    TypeToken token() const { return m_token; }
+    void setToken(TypeToken token);
+    /// An explicit colour, which beats the token's; nothing returns to the token's or the inherited one.
+    void setColor(std::optional<Dyn> color);
+    void setMonoDigits(bool on);
+    bool monoDigits() const { return m_monoDigits || isDisplay(m_token); }
+    void setElide(Qt::TextElideMode mode);
+    /// 1 (the default): one line; 0: as many lines as the width needs; n: at most n lines.
+    void setMaxLines(int lines);
+    /// The smallest scale a single line may shrink to before it elides (1 = never shrink).
+    void setMinScale(double scale);
+    void setUnderline(bool on);
+    void setAlignment(Qt::Alignment alignment);
+
+    /// The colour the text paints in now.
+    QColor effectiveColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    const QFont &currentFont() const { return m_font; }
+    double naturalWidth(const QFont &font) const;
+    void drawMonoLine(QPainter &painter, const QFont &font, const QRectF &rect) const;
+    int wrappedHeight(int width) const;
+    void changed();
+    void refreshFont();
+
+    QString m_text;
+    TypeToken m_token;
+    QFont m_font;
+    std::optional<Dyn> m_color;
+    bool m_monoDigits = false;
+    Qt::TextElideMode m_elide = Qt::ElideRight;
+    int m_maxLines = 1;
+    double m_minScale = 1.0;
+    bool m_underline = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+} // namespace pv

@@ -1,0 +1,114 @@
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/Env.h"
+#include "DesignSystem/Kit/GlassFrame.h"
+#include "DesignSystem/Kit/GroupedCard.h"
+#include "DesignSystem/Kit/ShadowUnderlay.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pv::GlassRendering;
+
+TEST(Glass, ReduceTransparencyMakesEverySurfaceOpaqueSolid)
+{
+    for (const bool dark : {false, true})
+        for (const GlassRendering rendering : {GlassRendering::automatic, GlassRendering::flat, GlassRendering::solid})
+            for (const bool overlay : {false, true}) {
+                const QColor fill = pv::glassFill(dark, rendering, overlay, true);
+                EXPECT_EQ(fill, Palette::glassSolid.pick(dark));
+                EXPECT_EQ(fill.alpha(), 255);
+            }
+}
+
+TEST(Glass, AutomaticRendersAsFlat)
+{
+    for (const bool dark : {false, true}) {
+        EXPECT_EQ(pv::glassFill(dark, GlassRendering::automatic, false, false), Palette::glassFlat.pick(dark));
+        EXPECT_EQ(pv::glassFill(dark, GlassRendering::automatic, true, false), Palette::glassOverlay.pick(dark));
+        EXPECT_EQ(pv::glassFill(dark, GlassRendering::solid, true, false), Palette::glassSolid.pick(dark));
+    }
+}
+
+TEST(Glass, IncreasedContrastFromTheSystemOrTheEnvironmentDrawsAOnePixelFg3Edge)
+{
+    const pv::GlassEdge plain = pv::glassEdge(false, false);
+    EXPECT_EQ(plain.width, 0.5);
+    EXPECT_EQ(plain.color, Palette::glassLine.light);
+    const pv::GlassEdge strong = pv::glassEdge(true, true);
+    EXPECT_EQ(strong.width, 1.0);
+    EXPECT_EQ(strong.color, Palette::fg3.dark);
+
+    QWidget container;
+    auto *surface = new QWidget(&container);
+    EXPECT_FALSE(pv::GlassContext::of(surface).increasedContrast);
+    pv::env::set(&container, pv::env::increasedContrast, true);
+    EXPECT_TRUE(pv::GlassContext::of(surface).increasedContrast);
+    pv::env::set(&container, pv::env::glassRendering, int(GlassRendering::solid));
+    EXPECT_EQ(pv::GlassContext::of(surface).rendering, GlassRendering::solid);
+}
+
+TEST(Glass, ShadowIsBlackInDarkWarmBrownInLightAndAbsentWhenOff)
+{
+    EXPECT_EQ(pv::glassShadowColor(true, true), QColor(0, 0, 0, 46));
+    EXPECT_EQ(pv::glassShadowColor(false, true), QColor(60, 40, 20, 26));
+    EXPECT_EQ(pv::glassShadowColor(true, false), std::nullopt);
+    EXPECT_EQ(pv::glassShadowColor(false, false), std::nullopt);
+}
+
+TEST(Glass, AShadowedFrameCastsItsShadowBelowAndAClickUnderItsEdgeReachesTheControl)
+{
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(300, 200);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 12, true, false}, &window);
+    frame->setGeometry(50, 40, 200, 100);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(QStringLiteral("Go"), frame);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(button);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    // Through the window, so the click lands on whatever lies on top at the frame's top edge.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, frame->mapTo(&window, QPoint(frame->width() / 2, 1)));
+    EXPECT_EQ(clicked.count(), 1);
+
+    auto *shadow = window.findChild<pv::ShadowUnderlay *>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QImage image = window.grab().toImage();
+    const QColor below = image.pixelColor(150, 40 + 100 + 8);
+    const QColor background = image.pixelColor(5, 5);
+    EXPECT_LT(below.lightness(), background.lightness()) << "the shadow darkens the window under the frame";
+    EXPECT_GE(below.red(), below.blue()) << "the light shadow is warm";
+}
+
+TEST(GroupedCard, ThreeRowsGetTwoSeparatorsStarting100PixelsIn)
+{
+    pv::GroupedCard card;
+    card.setPalette(pv::Appearance::makePalette(true));
+    for (int i = 0; i < 3; ++i) {
+        auto *row = new QWidget;
+        row->setFixedHeight(40);
+        card.addRow(row);
+    }
+    card.resize(400, card.sizeHint().height());
+    const QList<pv::RowSeparator *> separators = card.findChildren<pv::RowSeparator *>();
+    ASSERT_EQ(separators.size(), 2);
+    QImage image(separators.first()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    separators.first()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(pv::RowSeparator::leadingInset - 1, 0).alpha(), 0);
+    EXPECT_GT(image.pixelColor(pv::RowSeparator::leadingInset + 1, 0).alpha(), 0);
+}
+
+} // namespace
