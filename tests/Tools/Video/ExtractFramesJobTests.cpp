@@ -149,6 +149,10 @@ TEST_F(ExtractFramesJobTest, FailsWithItsSentencesAndCreatesNoFolder)
     EXPECT_EQ(failure(MediaFixtures::sineWav(), {}), QStringLiteral("This file has no video to take frames from."));
     EXPECT_EQ(failure(MediaFixtures::notMedia(root()), {}),
               QStringLiteral("This file has no video to take frames from."));
+    // A raw H.264 stream states no duration.
+    const QString raw = MediaFixtures::clip(QStringLiteral("raw.h264"), MediaFixtures::videoSource(1.0)
+                                                                            + QStringList{"-c:v", "libx264", "-f", "h264"});
+    EXPECT_EQ(failure(raw, {}), QStringLiteral("There are no frames to extract."));
     EXPECT_TRUE(stagingIsEmpty());
 }
 

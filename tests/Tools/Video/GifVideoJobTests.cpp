@@ -9,6 +9,7 @@
 #include "Tools/Video/Gif/GifVideoJob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -110,6 +111,35 @@ TEST_F(GifVideoJobTest, FailsWithItsSentencesAndLeavesNothing)
     EXPECT_EQ(failure(itemFor(MediaFixtures::cutShortClip(root())), late),
               QStringLiteral("Couldn't read any frames from this clip."));
     EXPECT_TRUE(stagingIsEmpty());
+
+    try {
+        GifVideoJob(itemFor(FrameCounter::clip()), GifOptions())
+            .run(QUrl::fromLocalFile(path(QStringLiteral("missing/folder"))), {}, CancelToken::none());
+        ADD_FAILURE() << "a GIF was written into a folder that does not exist";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Couldn't create the GIF."));
+    }
+}
+
+TEST_F(GifVideoJobTest, HdrAndUntimedSourcesStillGiveAGif)
+{
+    GifOptions options;
+    options.preset = GifPreset::custom;
+    options.customWidth = 80;
+    options.customFPS = 5;
+    for (const QString &source : {MediaFixtures::hlg(), MediaFixtures::pq()}) {
+        const QString gif = run(itemFor(source), options).url.toLocalFile();
+        const QJsonObject stream = ExternalTools::firstStream(gif, QStringLiteral("video"));
+        EXPECT_EQ(stream[QStringLiteral("width")].toInt(), 80);
+        EXPECT_EQ(stream[QStringLiteral("height")].toInt(), 60);
+        EXPECT_EQ(FrameCounter::decodedFrames(gif, QSize(80, 60)).size(), 5);
+        QFile::remove(gif);
+    }
+    // A raw H.264 stream states no duration: one frame at the start.
+    const QString raw = MediaFixtures::clip(QStringLiteral("raw.h264"), MediaFixtures::videoSource(1.0)
+                                                                            + QStringList{"-c:v", "libx264", "-f", "h264"});
+    const QString gif = run(itemFor(raw), options).url.toLocalFile();
+    EXPECT_EQ(FrameCounter::decodedFrames(gif, QSize(80, 60)).size(), 1);
 }
 
 TEST_F(GifVideoJobTest, CancellingRemovesThePartialGif)
