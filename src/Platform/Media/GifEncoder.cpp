@@ -27,7 +27,8 @@ struct GifEncoder::Private {
     Target target = Target::newFile;
     QSize size;
     double fps = 0;
-    bool created = false;
+    bool created = false; ///< the file was made here (newFile)
+    bool opened = false;  ///< the file was opened for writing here
     bool finished = false;
     Ffmpeg::OutputPtr output;
     Ffmpeg::CodecContextPtr encoder;
@@ -96,14 +97,17 @@ struct GifEncoder::Private {
         drainPalette();
     }
 
-    /// Leaves nothing of an unfinished GIF: a file made here goes, a file the caller made is emptied.
-    void discard() noexcept
+    /// Leaves nothing of an unfinished GIF, however the object goes (a failed constructor, a destructor, a
+    /// move-assignment over it): a file made here goes, a file the caller made is emptied again.
+    ~Private()
     {
+        if (finished)
+            return;
         output.reset();
-        if (target == Target::newFile) {
-            if (created && !QFile::remove(path))
+        if (created) {
+            if (!QFile::remove(path))
                 qCWarning(lcMedia) << "Couldn't remove the unfinished GIF" << path;
-        } else if (::truncate(QFile::encodeName(path).constData(), 0) != 0) {
+        } else if (opened && ::truncate(QFile::encodeName(path).constData(), 0) != 0) {
             qCWarning(lcMedia) << "Couldn't empty the unfinished GIF" << path << std::strerror(errno);
         }
     }
@@ -156,18 +160,15 @@ GifEncoder::GifEncoder(const QString &path, QSize size, double fps, Target targe
         d->createExclusively();
     // Opening an existing file for writing truncates it and keeps its mode.
     result = avio_open(&d->output->pb, url.constData(), AVIO_FLAG_WRITE);
-    if (result < 0) {
-        d->discard();
+    if (result < 0)
         d->fail(QStringLiteral("open GIF"), Ffmpeg::errorText(result));
-    }
+    d->opened = true;
     AVDictionary *options = nullptr;
     av_dict_set(&options, "loop", "0", 0); // loop forever
     result = avformat_write_header(d->output.get(), &options);
     av_dict_free(&options);
-    if (result < 0) {
-        d->discard();
+    if (result < 0)
         d->fail(QStringLiteral("write GIF header"), Ffmpeg::errorText(result));
-    }
     d->packet = Ffmpeg::makePacket();
     if (!d->packet)
         throw std::bad_alloc();
@@ -177,11 +178,7 @@ GifEncoder::GifEncoder(const QString &path, QSize size, double fps, Target targe
 GifEncoder::GifEncoder(GifEncoder &&) noexcept = default;
 GifEncoder &GifEncoder::operator=(GifEncoder &&) noexcept = default;
 
-GifEncoder::~GifEncoder()
-{
-    if (d && !d->finished)
-        d->discard();
-}
+GifEncoder::~GifEncoder() = default;
 
 int GifEncoder::appendFrames(const QString &sourcePath, double startSeconds, int count,
                              const std::function<void(double)> &progress, const CancelToken &cancel)

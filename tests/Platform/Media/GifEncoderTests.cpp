@@ -213,6 +213,18 @@ TEST_F(GifEncoderTimingTest, AnUnfinishedGifIsRemovedOrEmptiedAndAnExistingFileI
     }
     EXPECT_FALSE(QFileInfo::exists(created));
 
+    // An encoder moved over an unfinished one ends that one's GIF too.
+    const QString first = path(QStringLiteral("first.gif"));
+    const QString second = path(QStringLiteral("second.gif"));
+    {
+        GifEncoder encoder(first, QSize(80, 60), 10);
+        encoder = GifEncoder(second, QSize(80, 60), 10);
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_EQ(encoder.appendFrames(FrameCounter::clip(), 0, 1, {}, CancelToken::none()), 1);
+        encoder.finish();
+    }
+    EXPECT_EQ(delays(second).size(), 1);
+
     const QString given = writeFile(QStringLiteral("given.gif"), {});
     QFile::setPermissions(given, QFile::ReadOwner | QFile::WriteOwner);
     {
