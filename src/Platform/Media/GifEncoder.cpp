@@ -210,8 +210,9 @@ int GifEncoder::appendFrames(const QString &sourcePath, double startSeconds, int
     };
 
     int appended = 0;
+    const double start = std::max(0.0, startSeconds);
     try {
-        reader.setTimeRange(std::max(0.0, startSeconds) + trackStart);
+        reader.setTimeRange(start + trackStart);
     } catch (const MediaError &error) {
         qCWarning(lcMedia).noquote() << "GIF frames cannot start:" << error.what();
         return 0;
@@ -221,7 +222,7 @@ int GifEncoder::appendFrames(const QString &sourcePath, double startSeconds, int
     for (int index = 0; index < count; ++index) {
         cancel.throwIfCancelled();
         const MediaTime due =
-            MediaTime::fromSeconds(trackStart + startSeconds + double(index) / d->fps, track->timeBase);
+            MediaTime::fromSeconds(trackStart + start + double(index) / d->fps, track->timeBase);
         // The first picture stands in for times before it (a track that starts late).
         if (!showing && upcoming) {
             showing = std::move(upcoming);

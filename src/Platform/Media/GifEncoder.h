@@ -32,11 +32,11 @@ public:
     GifEncoder &operator=(GifEncoder &&) noexcept;
     ~GifEncoder();
 
-    /// Appends the pictures of `sourcePath`'s first video track at the times `startSeconds` + i ÷ fps for i
-    /// from 0 to `count` − 1: at each, the frame showing then (the last whose time is at or before it, the
-    /// track's last frame past its end). The track is decoded once from the key frame before the start, not
-    /// sought per frame. When decoding fails part-way, the frames after that are left out and the failure is
-    /// logged. `progress` (may be empty) gets (i + 1) ÷ `count` after each frame appended.
+    /// Appends the pictures of `sourcePath`'s first video track at the times `startSeconds` (0 when negative)
+    /// + i ÷ fps for i from 0 to `count` − 1, once per GIF: at each, the frame showing then (the last whose
+    /// time is at or before it; the track's last frame past its end). The track is decoded once from the key
+    /// frame before the start, not sought per frame. When decoding fails part-way, the frames after that are
+    /// left out and the failure is logged. `progress` (may be empty) gets (i + 1) ÷ `count` after each frame.
     /// Returns how many frames were appended (0 when the track gave none).
     /// Throws MediaError: stage open or read when the source cannot be opened or has no video track; stage
     /// filter or write when a picture cannot be converted, encoded or written. Cancelled when `cancel` fires.
