@@ -7,9 +7,6 @@
 
 #include <QString>
 
-class MediaAsset;
-struct MediaTrack;
-
 /// Turns the sound of one file into an M4A, MP3, WAV or AIFF file. No state but where the MP3 helper is
 /// found: one conversion per call, any worker thread, several at once.
 class AudioConverter {
@@ -28,10 +25,5 @@ public:
                  const ProgressCallback &progress, const CancelToken &cancel) const;
 
 private:
-    void convertM4A(const MediaAsset &asset, const MediaTrack &track, const QString &to,
-                    const ProgressCallback &progress, const CancelToken &cancel) const;
-    void convertPCM(const MediaAsset &asset, const MediaTrack &track, const QString &to,
-                    const ProgressCallback &progress, const CancelToken &cancel) const;
-
     HelperPrograms m_programs;
 };
