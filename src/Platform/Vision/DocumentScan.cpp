@@ -17,6 +17,8 @@ constexpr double angleTolerance = 30.0;
 /// Outlines are looked for on a copy at most this many pixels on its long side: enough for a page's edges,
 /// and fast.
 constexpr int workingSide = 1000;
+/// A shape covering this share of the picture both ways is the picture's edge, not a page on it.
+constexpr double frameShare = 0.98;
 
 double length(const cv::Point2f &a, const cv::Point2f &b)
 {
@@ -36,8 +38,12 @@ std::array<cv::Point2f, 4> ordered(const std::vector<cv::Point> &points)
     return c;
 }
 
-bool isPageLike(const std::array<cv::Point2f, 4> &c, double smallerSide)
+bool isPageLike(const std::array<cv::Point2f, 4> &c, double smallerSide, cv::Size picture)
 {
+    // The picture's own frame (a flat photo, a page filling it) is no outline.
+    const cv::Rect bounds = cv::boundingRect(std::vector<cv::Point2f>(c.begin(), c.end()));
+    if (bounds.width >= frameShare * picture.width && bounds.height >= frameShare * picture.height)
+        return false;
     for (int i = 0; i < 4; ++i) {
         const cv::Point2f a = c[size_t((i + 3) % 4)] - c[size_t(i)];
         const cv::Point2f b = c[size_t((i + 1) % 4)] - c[size_t(i)];
@@ -67,7 +73,7 @@ std::optional<std::array<cv::Point2f, 4>> largestPage(const cv::Mat &edges, doub
         if (polygon.size() != 4 || !cv::isContourConvex(polygon))
             continue;
         const std::array<cv::Point2f, 4> corners = ordered(polygon);
-        if (isPageLike(corners, smallerSide))
+        if (isPageLike(corners, smallerSide, edges.size()))
             return corners;
     }
     return std::nullopt;
@@ -86,7 +92,8 @@ cv::Point2f topDownPixels(const QPointF &p, int width, int height)
 /// Luminance 0 to 1, as floats.
 cv::Mat luminance(const QImage &image)
 {
-    const cv::Mat bgr = OpenCvImage::bgr(image);
+    cv::Mat bgr;
+    OpenCvImage::bgr(image).convertTo(bgr, CV_32F);
     cv::Mat out;
     cv::transform(bgr, out, cv::Matx13f(0.0722f / 255, 0.7152f / 255, 0.2126f / 255));
     return out;

@@ -20,7 +20,7 @@ namespace DocumentScan {
 
 /// The outline of the largest four-sided shape in `image` that can be a page: each corner within 30° of a
 /// right angle, its shorter side at least 0.3 of its longer one, both sides at least 0.2 of the photo's
-/// smaller side. Nothing when there is none (or for a null image).
+/// smaller side, not the photo's own frame. Nothing when there is none (or for a null image).
 std::optional<DocumentQuad> detect(const QImage &image);
 
 /// The part of `image` inside `quad`, straightened into an upright rectangle as wide as the quad's longer
