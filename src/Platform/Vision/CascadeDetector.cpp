@@ -12,7 +12,10 @@
 
 namespace {
 
-const QString cascadeFolder = QStringLiteral("/usr/share/opencv4/haarcascades/");
+/// Each pass over the picture looks for shapes this much larger than the last.
+constexpr double scaleStep = 1.15;
+
+const QString cascadeFolder = QStringLiteral("/usr/share/opencv4/");
 
 /// One cascade and how it is run. Profile cascades only know faces turned one way, so they also run on
 /// the mirrored picture.
@@ -27,11 +30,13 @@ std::vector<CascadeSpec> specsFor(CascadeDetector::Target target)
 {
     switch (target) {
     case CascadeDetector::Target::faces:
-        return {{"haarcascade_frontalface_alt2.xml", 4, 20, false}, {"haarcascade_profileface.xml", 5, 24, true}};
+        // Faces seen from the side are rarer: the LBP profile cascade finds them at a fraction of the Haar cost.
+        return {{"haarcascades/haarcascade_frontalface_alt2.xml", 4, 20, false},
+                {"lbpcascades/lbpcascade_profileface.xml", 5, 24, true}};
     case CascadeDetector::Target::upperBodies:
-        return {{"haarcascade_upperbody.xml", 4, 40, false}};
+        return {{"haarcascades/haarcascade_upperbody.xml", 4, 40, false}};
     case CascadeDetector::Target::plates:
-        return {{"haarcascade_russian_plate_number.xml", 3, 20, false}};
+        return {{"haarcascades/haarcascade_russian_plate_number.xml", 3, 20, false}};
     }
     return {};
 }
@@ -95,7 +100,7 @@ QList<QRectF> CascadeDetector::detect(const QImage &image)
     for (Private::Loaded &cascade : d->cascades) {
         const cv::Size minSize(cascade.spec.minSide, cascade.spec.minSide);
         std::vector<cv::Rect> found;
-        cascade.classifier.detectMultiScale(grey, found, 1.1, cascade.spec.minNeighbours, 0, minSize);
+        cascade.classifier.detectMultiScale(grey, found, scaleStep, cascade.spec.minNeighbours, 0, minSize);
         for (const cv::Rect &r : found)
             boxes << normalised(r, grey.cols, grey.rows);
         if (!cascade.spec.mirroredToo)
@@ -103,7 +108,7 @@ QList<QRectF> CascadeDetector::detect(const QImage &image)
         if (mirrored.empty())
             cv::flip(grey, mirrored, 1);
         found.clear();
-        cascade.classifier.detectMultiScale(mirrored, found, 1.1, cascade.spec.minNeighbours, 0, minSize);
+        cascade.classifier.detectMultiScale(mirrored, found, scaleStep, cascade.spec.minNeighbours, 0, minSize);
         for (const cv::Rect &r : found) {
             const cv::Rect unmirrored(grey.cols - r.x - r.width, r.y, r.width, r.height);
             boxes << normalised(unmirrored, grey.cols, grey.rows);

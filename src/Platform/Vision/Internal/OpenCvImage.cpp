@@ -21,10 +21,10 @@ cv::Mat bgr(const QImage &image)
 
 cv::Mat grey(const QImage &image)
 {
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const cv::Mat header(grey.height(), grey.width(), CV_8UC1, const_cast<uchar *>(grey.constBits()),
-                         size_t(grey.bytesPerLine()));
-    return header.clone();
+    // OpenCV's own weights: the cascades were trained on pictures reduced this way.
+    cv::Mat out;
+    cv::cvtColor(bgr(image), out, cv::COLOR_BGR2GRAY);
+    return out;
 }
 
 QImage toImage(const cv::Mat &mat)

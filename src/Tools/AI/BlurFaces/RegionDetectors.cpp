@@ -10,6 +10,21 @@ namespace {
 /// Plate candidates are read from a crop this many pixels high at least: small plates are enlarged first.
 constexpr int plateReadingHeight = 64;
 
+/// A plate's frame and bolts are read as brackets and bars at the ends of its line ("[KX 4821 |"): the
+/// reading is taken without whatever is neither letter nor number at either end.
+TextLine withoutFrame(TextLine line)
+{
+    const auto isFrame = [](QChar c) { return !c.isLetterOrNumber(); };
+    qsizetype start = 0;
+    qsizetype end = line.text.size();
+    while (start < end && isFrame(line.text[start]))
+        ++start;
+    while (end > start && isFrame(line.text[end - 1]))
+        --end;
+    line.text = line.text.mid(start, end - start);
+    return line;
+}
+
 } // namespace
 
 VisionRegionDetectors::VisionRegionDetectors(const BlurFacesOptions &options)
@@ -38,7 +53,9 @@ QList<TextLine> VisionRegionDetectors::plateTexts(const QImage &image)
 {
     if (!m_text || !m_plates)
         return {};
-    QList<TextLine> lines = m_text->read(image);
+    QList<TextLine> lines;
+    for (const TextLine &line : m_text->read(image))
+        lines << withoutFrame(line);
     // A plate is small in a street scene; the cascade proposes where to look closer.
     const QRectF whole(0, 0, 1, 1);
     for (const QRectF &candidate : m_plates->detect(image)) {
@@ -54,7 +71,7 @@ QList<TextLine> VisionRegionDetectors::plateTexts(const QImage &image)
         const QRectF cropBox(pixels.x() / image.width(), pixels.y() / image.height(), pixels.width() / image.width(),
                              pixels.height() / image.height());
         for (const TextLine &line : m_text->read(crop))
-            lines << TextLine{line.text, FaceBlurGeometry::pixelRect(line.box, cropBox)};
+            lines << withoutFrame(TextLine{line.text, FaceBlurGeometry::pixelRect(line.box, cropBox)});
     }
     return lines;
 }

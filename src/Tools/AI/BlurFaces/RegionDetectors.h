@@ -22,7 +22,8 @@ public:
 };
 
 /// The detectors of this computer: OpenCV cascades for faces, upper bodies and plate candidates, tesseract
-/// for the text of the whole picture and of each candidate. Loads only what `options` needs; throws
+/// for the text of the whole picture and of each candidate (each reading without the frame characters at
+/// its ends). Loads only what `options` needs; throws
 /// VisionError when a cascade or the English text data is missing.
 class VisionRegionDetectors final : public RegionDetectors {
 public:

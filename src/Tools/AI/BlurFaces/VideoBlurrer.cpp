@@ -20,6 +20,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -41,6 +42,29 @@ QString setUpFailed()
 QString finishFailed()
 {
     return QStringLiteral("Couldn't finish the blurred video.");
+}
+
+/// Faces are searched on a copy of each frame at most this many pixels on its long side: a face a cascade
+/// can find there is still one a viewer could recognise, and a 1080p frame costs a quarter of the time.
+constexpr int faceSearchSide = 960;
+
+/// The face and head regions of `picture`, searched on a reduced copy and scaled back.
+QList<QRectF> faceRegionsOf(const QImage &picture, RegionDetectors &detectors)
+{
+    const int longest = std::max(picture.width(), picture.height());
+    if (longest <= faceSearchSide)
+        return FaceBlurProcessor::faceRegions(picture, detectors, false);
+    const double factor = double(longest) / faceSearchSide;
+    const QImage reduced =
+        picture.scaled(QSize(int(std::lround(picture.width() / factor)), int(std::lround(picture.height() / factor))),
+                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QList<QRectF> regions;
+    for (const QRectF &r : FaceBlurProcessor::faceRegions(reduced, detectors, false)) {
+        const QRectF full(r.x() * picture.width() / reduced.width(), r.y() * picture.height() / reduced.height(),
+                          r.width() * picture.width() / reduced.width(), r.height() * picture.height() / reduced.height());
+        regions << full.intersected(QRectF(0, 0, picture.width(), picture.height()));
+    }
+    return regions;
 }
 
 /// A scratch file beside the output that is removed however the run ends.
@@ -93,7 +117,7 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
             picture = picture.transformed(upright);
         QList<QRectF> regions;
         if (options.blurFaces)
-            regions << FaceBlurProcessor::faceRegions(picture, detectors, false);
+            regions << faceRegionsOf(picture, detectors);
         if (options.blurPlates) {
             if (index % VideoBlurrer::plateFrameInterval == 0)
                 plates = FaceBlurProcessor::plateRegions(picture, detectors);

@@ -12,7 +12,8 @@ class CancelToken;
 class RegionDetectors;
 
 /// Hides faces, heads and number plates in every frame of a video and writes a new MPEG-4 file: frames are
-/// decoded, turned upright, searched (one whole-frame pass per detector), filtered and encoded as H.264;
+/// decoded, turned upright, searched (one whole-frame pass per detector; faces on a copy at most 960 pixels
+/// on its long side, plates at full size), filtered and encoded as H.264;
 /// AAC-LC sound is copied as stored, any other sound is encoded as AAC. Faces and heads are searched on
 /// every frame; plates are read on every `plateFrameInterval`-th frame and their boxes held until the next
 /// reading, since reading text takes many times longer than finding faces. Stateless; any worker thread.
