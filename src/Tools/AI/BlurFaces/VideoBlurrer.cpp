@@ -150,8 +150,10 @@ std::optional<std::pair<QString, MediaTrack>> soundFor(const SourceMedia::Video 
     SourceMedia::runExport(
         *session, [&](double f) { progress(picturePart + soundPart * f); }, cancel, finishFailed(),
         SourceMedia::unreadableVideo());
-    const MediaAsset encoded = MediaAsset::open(scratch, cancel);
-    return std::make_pair(scratch, *encoded.firstTrack(TrackKind::audio));
+    const std::optional<MediaTrack> encoded = MediaAsset::open(scratch, cancel).firstTrack(TrackKind::audio);
+    if (!encoded)
+        throw ToolError(finishFailed(), QStringLiteral("the encoded sound has no audio track"));
+    return std::make_pair(scratch, *encoded);
 }
 
 void insertWhole(Composition &composition, TrackKind kind, const QString &path, const MediaTrack &track,

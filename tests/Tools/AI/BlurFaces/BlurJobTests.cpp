@@ -1,6 +1,8 @@
 #include "Tools/AI/BlurFaces/BlurJob.h"
 #include "Tools/AI/BlurFaces/VideoBlurrer.h"
 
+#include "Tools/AI/BlurFaces/RegionDetectors.h"
+
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Support/ExternalTools.h"
@@ -175,6 +177,12 @@ TEST_F(BlurJobTests, everySentence)
                                      [](double) {}, CancelToken::none());
               }),
               QStringLiteral("This file has no video to blur."));
+    EXPECT_EQ(sentenceOf([&] {
+                  VideoBlurrer::blur(MediaFixtures::h264WithAudio(), QDir(out).filePath(QStringLiteral("b.mp4")), {},
+                                     [](double) {}, CancelToken::none(),
+                                     [](const BlurFacesOptions &) { return std::unique_ptr<RegionDetectors>(); });
+              }),
+              QStringLiteral("Couldn't set up the blur export."));
     const QString notAPicture = writeFile(QStringLiteral("notes.png"), "not a picture");
     EXPECT_EQ(sentenceOf([&] {
                   BlurJob(item(notAPicture, FileKind::image), {}).run(QUrl::fromLocalFile(out), [](double) {},

@@ -147,6 +147,10 @@ TEST_F(DocumentScannerTests, everySentence)
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Scan.pdf"))));
     EXPECT_EQ(sentenceOf([&] { DocumentScanner::composePDF({}, QDir(folder).filePath(QStringLiteral("x.pdf"))); }),
               QStringLiteral("Pellovane couldn't build the PDF."));
+    QImage page(20, 20, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    EXPECT_EQ(sentenceOf([&] { DocumentScanner::composePDF({page}, path(QStringLiteral("missing/x.pdf"))); }),
+              QStringLiteral("Pellovane couldn't create the PDF."));
 }
 
 TEST(DocumentScanner, tonesKeepColourMakeGreyOrPureBlackAndWhite)

@@ -128,6 +128,10 @@ TEST_F(SmartRenameFiles, namesEachKindOfFileOrSaysWhyNot)
     blank.fill(QColor(90, 140, 200));
     const QString textless = path(QStringLiteral("sky.jpg"));
     ASSERT_TRUE(ImageFixtures::writeImage(blank, textless, "jpg"));
+    const QString noTextPdf = path(QStringLiteral("blank.pdf"));
+    ASSERT_TRUE(PdfFixtures::writePdf(noTextPdf, 1));
+    const QString onlyMarks = path(QStringLiteral("marks.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(onlyMarks, PdfFixtures::textPages({QStringLiteral("_ _ _ _ _ _ _ _ _ _ Title")})));
     const QString noName = path(QStringLiteral("noext"));
     ASSERT_TRUE(QFile::copy(photo, noName));
 
@@ -151,6 +155,9 @@ TEST_F(SmartRenameFiles, namesEachKindOfFileOrSaysWhyNot)
          QStringLiteral("error: Pellovane couldn't read this image.")},
         {item(writeFile(QStringLiteral("bad.pdf"), "no pdf"), FileKind::pdf), {},
          QStringLiteral("error: Pellovane couldn't read this PDF.")},
+        {item(noTextPdf, FileKind::pdf), {}, QStringLiteral("error: Pellovane couldn't find text to name this PDF by.")},
+        // Ten words of marks come first, so nothing is left once they are trimmed.
+        {item(onlyMarks, FileKind::pdf), {}, QStringLiteral("error: Pellovane couldn't find a good name for this file.")},
     };
     for (const Row &row : rows)
         EXPECT_EQ(sentenceOf(row.file, row.options), row.expected) << row.file.displayName().toStdString();
@@ -178,6 +185,13 @@ TEST_F(SmartRenameFiles, putsTheModificationDateFirstAndCopiesUnderTheNewName)
     EXPECT_EQ(PdfFixtures::digestOf(output.url.toLocalFile()), PdfFixtures::digestOf(photo));
     EXPECT_EQ(fractions, (QList<double>{0.1, 1.0}));
     EXPECT_TRUE(QFileInfo::exists(photo));
+    try {
+        SmartRenameJob(item(photo, FileKind::image), {})
+            .run(QUrl::fromLocalFile(path(QStringLiteral("missing"))), [](double) {}, CancelToken::none());
+        ADD_FAILURE() << "copying into a missing folder succeeded";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't write the renamed copy."));
+    }
 }
 
 TEST(SmartNamer, aNameNeverPassesTheFileSystemsByteLimit)
