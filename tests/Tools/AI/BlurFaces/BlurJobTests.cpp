@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 /// A photo of a footballer from Debian's opencv-doc package: one face, near the top middle.
@@ -60,6 +62,8 @@ struct NameCase {
     const char *output;
     JobClass jobClass;
 };
+
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
 
 class BlurJobNameTest : public ::testing::TestWithParam<NameCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -15,6 +17,8 @@ struct PlateCase {
     const char *text;
     bool plate;
 };
+
+void PrintTo(const PlateCase &c, std::ostream *os) { *os << c.text; }
 
 class PlateLikeTest : public ::testing::TestWithParam<PlateCase> {};
 
@@ -40,6 +44,11 @@ struct TileCase {
     QList<double> rowStarts;
     QList<double> columnStarts;
 };
+
+void PrintTo(const TileCase &c, std::ostream *os)
+{
+    *os << c.extent.width() << "x" << c.extent.height() << (c.faces ? " faces" : " bodies");
+}
 
 class TilePlanTest : public ::testing::TestWithParam<TileCase> {};
 
@@ -86,6 +95,8 @@ struct MergeCase {
     QList<QRectF> input;
     QList<QRectF> kept;
 };
+
+void PrintTo(const MergeCase &c, std::ostream *os) { *os << c.name; }
 
 class MergeTest : public ::testing::TestWithParam<MergeCase> {};
 
@@ -136,6 +147,11 @@ struct RegionCase {
     double block;
     double radius;
 };
+
+void PrintTo(const RegionCase &c, std::ostream *os)
+{
+    *os << c.region.x() << "," << c.region.y() << " " << c.region.width() << "x" << c.region.height();
+}
 
 class RegionTest : public ::testing::TestWithParam<RegionCase> {};
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 /// Answers every request with fixed normalised boxes and records the sizes of the pictures it was shown.
@@ -179,6 +181,8 @@ struct ExtensionCase {
     const char *name;
     const char *extension;
 };
+
+void PrintTo(const ExtensionCase &c, std::ostream *os) { *os << c.name; }
 
 class OutputExtensionTest : public ::testing::TestWithParam<ExtensionCase> {};
 

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ClusterCase {
@@ -25,6 +27,8 @@ struct ClusterCase {
     QList<QPair<int, int>> edges;
     QList<QList<int>> components;
 };
+
+void PrintTo(const ClusterCase &c, std::ostream *os) { *os << c.name; }
 
 class ClusterTest : public ::testing::TestWithParam<ClusterCase> {};
 
@@ -151,6 +155,8 @@ struct GroupingCase {
     const char *name;
     DuplicateSensitivity sensitivity;
 };
+
+void PrintTo(const GroupingCase &c, std::ostream *os) { *os << c.name; }
 
 class DuplicateTableTest : public DuplicateFinderFiles, public ::testing::WithParamInterface<GroupingCase> {};
 

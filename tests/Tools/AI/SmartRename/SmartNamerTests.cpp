@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct CleanCase {
@@ -23,6 +25,8 @@ struct CleanCase {
     const char *title;
     const char *kebab;
 };
+
+void PrintTo(const CleanCase &c, std::ostream *os) { *os << c.kebab; }
 
 class SanitizeAndStyleTest : public ::testing::TestWithParam<CleanCase> {};
 
@@ -57,6 +61,8 @@ struct LineCase {
     const char *text;
     bool usable;
 };
+
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.text; }
 
 class UsableLineTest : public ::testing::TestWithParam<LineCase> {};
 
