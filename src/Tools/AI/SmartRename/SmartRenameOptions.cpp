@@ -1,0 +1,30 @@
+#include "Tools/AI/SmartRename/SmartRenameOptions.h"
+
+namespace SmartNameStyles {
+
+QString toString(SmartNameStyle style)
+{
+    return style == SmartNameStyle::titleCase ? QStringLiteral("titleCase") : QStringLiteral("kebab");
+}
+
+std::optional<SmartNameStyle> fromString(const QString &value)
+{
+    for (SmartNameStyle style : all) {
+        if (toString(style) == value)
+            return style;
+    }
+    return std::nullopt;
+}
+
+QString title(SmartNameStyle style)
+{
+    return style == SmartNameStyle::titleCase ? QStringLiteral("Title Case") : QStringLiteral("lowercase-with-dashes");
+}
+
+QString subtitle(SmartNameStyle style)
+{
+    return style == SmartNameStyle::titleCase ? QStringLiteral("Readable, capitalized words")
+                                              : QStringLiteral("Web- and code-friendly");
+}
+
+} // namespace SmartNameStyles

@@ -1,0 +1,122 @@
+#include "Tools/AI/BlurFaces/VideoBlurrer.h"
+
+#include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
+#include "Tools/AI/BlurFaces/RegionDetectors.h"
+
+#include "Platform/Core/CancelToken.h"
+#include "Support/MediaFixtures.h"
+#include "Support/MediaReadings.h"
+#include "Support/Measurements.h"
+#include "Support/TestSandbox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+/// Finds one "plate" in the lower left quarter of every picture it reads and counts its calls; can fire a
+/// token when it has been asked for faces a given number of times.
+struct CallCounts {
+    std::atomic<int> faces{0};
+    std::atomic<int> plates{0};
+};
+
+class CountingDetectors final : public RegionDetectors {
+public:
+    CountingDetectors(CallCounts &counts, const CancelToken *cancelAt = nullptr, int cancelAfter = 0)
+        : m_counts(counts), m_cancel(cancelAt), m_cancelAfter(cancelAfter)
+    {
+    }
+    QList<QRectF> faces(const QImage &) override
+    {
+        if (++m_counts.faces == m_cancelAfter && m_cancel)
+            m_cancel->cancel();
+        return {};
+    }
+    QList<QRectF> upperBodies(const QImage &) override { return {}; }
+    QList<TextLine> plateTexts(const QImage &) override
+    {
+        ++m_counts.plates;
+        return {TextLine{QStringLiteral("AB 123"), QRectF(0.1, 0.1, 0.3, 0.3)}};
+    }
+
+private:
+    CallCounts &m_counts;
+    const CancelToken *m_cancel;
+    int m_cancelAfter;
+};
+
+class VideoBlurrerTests : public TestSandbox {};
+
+// 2 s at 25 fps: faces are searched on all 50 frames, plates read on frames 0, 6, …, 48 and held between.
+TEST_F(VideoBlurrerTests, readsPlatesEverySixthFrameAndHoldsTheirBoxes)
+{
+    const QString source = MediaFixtures::h264WithAudio();
+    const QString output = path(QStringLiteral("out/clip.mp4"));
+    QDir().mkpath(QFileInfo(output).path());
+    CallCounts counts;
+    VideoBlurrer::blur(source, output, BlurFacesOptions{}, [](double) {}, CancelToken::none(),
+                       [&](const BlurFacesOptions &) { return std::make_unique<CountingDetectors>(counts); });
+    EXPECT_EQ(counts.faces.load(), 50);
+    EXPECT_EQ(counts.plates.load(), 9);
+    // Frame 5 (0.2 s) was not read, yet its plate region is blurred and the rest is not.
+    const QImage before = MediaReadings::decodedFrame(source, 0.21);
+    const QImage after = MediaReadings::decodedFrame(output, 0.21);
+    ASSERT_EQ(after.size(), QSize(160, 120));
+    const QRect plate(20, 72, 40, 30); // bottom-up (0.1, 0.1, 0.3, 0.3) of 160 × 120, inside the padding
+    const QRect away(100, 0, 60, 60);
+    EXPECT_GT(Measurements::meanDifference(before.copy(plate), after.copy(plate)), 8.0);
+    EXPECT_LT(Measurements::meanDifference(before.copy(away), after.copy(away)), 4.0);
+}
+
+TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
+{
+    const QString folder = path(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    CancelToken cancel;
+    CallCounts counts;
+    EXPECT_THROW(VideoBlurrer::blur(MediaFixtures::h264WithAudio(), QDir(folder).filePath(QStringLiteral("c.mp4")),
+                                    BlurFacesOptions{}, [](double) {}, cancel,
+                                    [&](const BlurFacesOptions &) {
+                                        return std::make_unique<CountingDetectors>(counts, &cancel, 10);
+                                    }),
+                 Cancelled);
+    EXPECT_LT(counts.faces.load(), 50);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(RegionDetectorsOnThisComputer, findAPlateOnACar)
+{
+    QImage street(900, 500, QImage::Format_RGB32);
+    street.fill(QColor(70, 80, 90));
+    QPainter painter(&street);
+    painter.fillRect(QRect(200, 180, 500, 220), QColor(150, 30, 30)); // the car's back
+    const QRect plate(330, 300, 240, 64);
+    painter.fillRect(plate, Qt::white);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(plate.adjusted(2, 2, -2, -2));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(44);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(plate, Qt::AlignCenter, QStringLiteral("KX 4821"));
+    painter.end();
+
+    BlurFacesOptions platesOnly;
+    platesOnly.blurFaces = false;
+    VisionRegionDetectors detectors(platesOnly);
+    const QList<QRectF> regions = FaceBlurProcessor::detectRegions(street, platesOnly, detectors, true);
+    ASSERT_FALSE(regions.isEmpty());
+    const QRectF plateBottomUp(330, 500 - 300 - 64, 240, 64);
+    EXPECT_TRUE(std::any_of(regions.cbegin(), regions.cend(),
+                            [&](const QRectF &r) { return r.contains(plateBottomUp.center()); }));
+}
+
+} // namespace
