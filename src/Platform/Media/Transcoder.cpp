@@ -18,17 +18,22 @@ using MediaExport::VideoEncoder;
 
 namespace {
 
-/// The rate-control buffer of a bit-rate encode: peaks may reach twice the average over a buffer of two
-/// seconds at the average. Loose enough that the encoder keeps its quality on motion, tight enough that the
-/// file lands on its planned size instead of drifting over it on short clips.
-constexpr double peakOverAverage = 2.0;
-constexpr double bufferSeconds = 2.0;
+/// The rate-control buffer of a bit-rate encode: peaks may reach one and a half times the average, over a
+/// buffer of one second at the average. Without it x264 and x265 overshoot short clips by half and more (their
+/// average only settles over minutes); with it the first pass lands within a few percent of the plan, while
+/// motion still gets half again the average.
+constexpr double peakOverAverage = 1.5;
+constexpr double bufferSeconds = 1.0;
 
-PixelFormat decodedFormat(VideoCodec codec)
+PixelFormat decodedFormat(VideoCodec codec, const MediaTrack &track)
 {
-    // 10-bit encoders get 10-bit pictures, so that an HDR source keeps its precision on the way.
-    return codec == VideoCodec::hevcMain10 || codec == VideoCodec::proRes422 ? PixelFormat::yuv420p10
-                                                                               : PixelFormat::yuv420p;
+    // Main10 takes 10-bit pictures. ProRes is 10-bit whatever it is given: a deeper source keeps its
+    // precision on the way, an 8-bit one is widened once, by the encoder's own conversion.
+    const bool deepSource = track.pixelFormatName.contains(QLatin1String("p10"))
+        || track.pixelFormatName.contains(QLatin1String("p12")) || track.pixelFormatName.contains(QLatin1String("p16"));
+    if (codec == VideoCodec::hevcMain10 || (codec == VideoCodec::proRes422 && deepSource))
+        return PixelFormat::yuv420p10;
+    return PixelFormat::yuv420p;
 }
 
 } // namespace
@@ -65,7 +70,7 @@ Transcoder::Transcoder(const MediaAsset &source, const QString &outputPath, cons
                          QStringLiteral("The file has no video track."));
 
     ScaledVideoSource::Settings pictures;
-    pictures.pixelFormat = decodedFormat(settings.videoCodec);
+    pictures.pixelFormat = decodedFormat(settings.videoCodec, *videoTrack);
     pictures.toneMapToRec709 = settings.toneMapToRec709;
     pictures.upright = settings.toneMapToRec709 && videoTrack->color.isHDR();
     d->video.emplace(source.path(), *videoTrack, pictures, cancel);
