@@ -1,6 +1,7 @@
 #include "Tools/Video/Compress/CompressVideoJob.h"
 
 #include "Tools/Video/Compress/CompressMath.h"
+#include "Tools/Video/Compress/VideoCompressor.h"
 
 #include "Engine/ToolError.h"
 #include "Support/ExportFixtures.h"
@@ -11,6 +12,7 @@
 #include "Tools/Video/VideoToolFixtures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -217,6 +219,30 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"cutShort", [](const QString &folder) { return MediaFixtures::cutShortClip(folder); },
                     "Couldn't read this video."}),
     [](const auto &info) { return std::string(info.param.name); });
+
+/// 2×2 pictures: x264 takes them, x265 refuses to open for them.
+QString tinyClip()
+{
+    return MediaFixtures::clip(QStringLiteral("tiny-2x2.mp4"), MediaFixtures::videoSource(0.2, QStringLiteral("2x2")));
+}
+
+TEST_F(CompressJobTest, OutputSideFailuresNameTheirStep)
+{
+    const auto failure = [this](const QString &source, const QString &destination, Compress::VideoCodec codec) {
+        try {
+            VideoCompressor().encode(source, destination, 500'000, codec, {}, CancelToken());
+        } catch (const ToolError &error) {
+            EXPECT_FALSE(error.detail().isEmpty()) << error.what();
+            return error.userMessage();
+        }
+        return QString();
+    };
+    EXPECT_EQ(failure(tinyClip(), path(QStringLiteral("tiny.mp4")), Compress::VideoCodec::hevc),
+              QStringLiteral("Couldn't set up the compressor."));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("tiny.mp4"))));
+    EXPECT_EQ(failure(MediaFixtures::h264Silent(), path(QStringLiteral("missing/out.mp4")), Compress::VideoCodec::h264),
+              QStringLiteral("Couldn't write the compressed video."));
+}
 
 TEST_F(CompressJobTest, CancelLeavesNoOutput)
 {

@@ -1,5 +1,7 @@
 #include "Tools/Video/Convert/ConvertVideoJob.h"
 
+#include "Tools/Video/Convert/VideoConverter.h"
+
 #include "Engine/ToolError.h"
 #include "Support/ExportFixtures.h"
 #include "Support/ExternalTools.h"
@@ -177,8 +179,9 @@ TEST_P(ConvertRewraps, CopyThePacketsAsStored)
     EXPECT_EQ(ExportFixtures::videoPacketHashes(written), ExportFixtures::videoPacketHashes(source));
     EXPECT_EQ(ExportFixtures::streamCount(written, QStringLiteral("video")), 1);
     EXPECT_EQ(ExportFixtures::streamCount(written, QStringLiteral("audio")), param.audioStreams);
-    if (param.audioStreams > 0) // same bytes in the same order (times count in each container's own ticks)
+    if (param.audioStreams > 0) { // same bytes in the same order (times count in each container's own ticks)
         EXPECT_TRUE(packetHashes(written, "0:a:0") == packetHashes(source, "0:a:0"));
+    }
     EXPECT_EQ(ExportFixtures::rotation(written), ExportFixtures::rotation(source));
     EXPECT_EQ(ExportFixtures::rotation(written) != 0, param.rotated);
     EXPECT_NEAR(ExportFixtures::formatDuration(written), ExportFixtures::formatDuration(source), 0.1);
@@ -245,6 +248,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"cutShortRewrap", [](const QString &folder) { return MediaFixtures::cutShortClip(folder); },
                     convertOptions(ConvertCodec::sameAsSource), "Couldn't read this video.", true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ConvertJobTest, OutputSideFailuresNameTheirStep)
+{
+    const auto failure = [this](const QString &source, const QString &destination, ConvertCodec codec) {
+        try {
+            VideoConverter().convert(source, destination, convertOptions(codec), 500'000, {}, CancelToken());
+        } catch (const ToolError &error) {
+            EXPECT_FALSE(error.detail().isEmpty()) << error.what();
+            return error.userMessage();
+        }
+        return QString();
+    };
+    // x265 refuses 2×2 pictures when it opens, as it refuses Main10 where it was built without 10 bits.
+    const QString tiny =
+        MediaFixtures::clip(QStringLiteral("tiny-2x2.mp4"), MediaFixtures::videoSource(0.2, QStringLiteral("2x2")));
+    EXPECT_EQ(failure(tiny, path(QStringLiteral("tiny.mp4")), ConvertCodec::hevc),
+              QStringLiteral("Couldn't set up the conversion."));
+    EXPECT_EQ(failure(MediaFixtures::h264Silent(), path(QStringLiteral("missing/out.mp4")), ConvertCodec::h264),
+              QStringLiteral("Couldn't write the converted video."));
+    EXPECT_EQ(failure(MediaFixtures::h264Silent(), path(QStringLiteral("missing/out.mp4")), ConvertCodec::sameAsSource),
+              QStringLiteral("Couldn't convert this video."));
+    EXPECT_TRUE(QDir(root()).entryList({QStringLiteral("*.mp4")}, QDir::Files).isEmpty());
+}
 
 class ConvertCancels : public ConvertJobTest, public ::testing::WithParamInterface<ConvertCodec> {};
 
