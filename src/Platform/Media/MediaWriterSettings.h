@@ -20,6 +20,7 @@ enum class VideoCodec {
     h264,       ///< libx264, 8-bit 4:2:0
     hevc,       ///< libx265 Main, 8-bit 4:2:0
     hevcMain10, ///< libx265 Main10, 10-bit 4:2:0
+    proRes422,  ///< prores_ks profile standard, 10-bit 4:2:2 (MOV only); no bit rate or quality setting
 };
 
 enum class AudioCodec {
@@ -43,6 +44,10 @@ struct VideoEncoding {
     int crf = 18;
     /// Average bit rate in bits per second; when set it replaces `crf`.
     std::optional<qint64> bitRate;
+    /// With `bitRate`: the rate-control buffer (VBV) as its peak rate and its size, both in bits; absent
+    /// leaves the encoder's own rate control unconstrained.
+    std::optional<qint64> maxBitRate;
+    std::optional<qint64> bufferBits;
     /// The encoder's speed preset ("medium", "fast", …).
     QString preset = QStringLiteral("medium");
     /// Written to the stream's colour description; absent tags stay unspecified.

@@ -56,7 +56,7 @@ TEST(VideoColorRules, Bt2020WithoutHdrTransferIsNotHdr)
 
 TEST(VideoColorRules, EvenDimensions)
 {
-    const QList<std::pair<int, int>> cases{{-4, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {427, 426}};
+    const QList<std::pair<int, int>> cases{{-5, 4}, {-4, 4}, {-1, 2}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {427, 426}};
     for (const auto &[value, even] : cases)
         EXPECT_EQ(VideoColor::evenDimension(value), even) << value;
 }

@@ -2,6 +2,9 @@
 
 #include "Platform/Media/MediaError.h"
 
+#include <algorithm>
+#include <climits>
+
 extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -30,11 +33,13 @@ Enum colorValue(const std::optional<QString> &name, int (*fromName)(const char *
 VideoEncoder::VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QString path, PacketSink sink)
     : m_encoding(encoding), m_path(std::move(path)), m_sink(std::move(sink))
 {
-    const bool hevc = encoding.codec != VideoCodec::h264;
-    const AVCodec *codec = avcodec_find_encoder_by_name(hevc ? "libx265" : "libx264");
+    const bool proRes = encoding.codec == VideoCodec::proRes422;
+    const bool hevc = encoding.codec == VideoCodec::hevc || encoding.codec == VideoCodec::hevcMain10;
+    const char *encoderName = proRes ? "prores_ks" : hevc ? "libx265" : "libx264";
+    const AVCodec *codec = avcodec_find_encoder_by_name(encoderName);
     if (!codec)
         throw MediaError(MediaError::Stage::write, m_path, QStringLiteral("find video encoder"),
-                         QStringLiteral("The %1 encoder is not available.").arg(hevc ? "libx265" : "libx264"));
+                         QStringLiteral("The %1 encoder is not available.").arg(QString::fromLatin1(encoderName)));
     m_codec.reset(avcodec_alloc_context3(codec));
     if (!m_codec)
         failWrite(m_path, QStringLiteral("create video encoder"), AVERROR(ENOMEM));
@@ -42,7 +47,9 @@ VideoEncoder::VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QSt
     AVCodecContext *context = m_codec.get();
     context->width = encoding.size.width();
     context->height = encoding.size.height();
-    context->pix_fmt = encoding.codec == VideoCodec::hevcMain10 ? AV_PIX_FMT_YUV420P10LE : AV_PIX_FMT_YUV420P;
+    context->pix_fmt = proRes                                       ? AV_PIX_FMT_YUV422P10LE
+                       : encoding.codec == VideoCodec::hevcMain10 ? AV_PIX_FMT_YUV420P10LE
+                                                                   : AV_PIX_FMT_YUV420P;
     context->time_base = AVRational{encoding.timeBase.num, encoding.timeBase.den};
     if (encoding.frameRate.isValid()) {
         context->framerate = AVRational{encoding.frameRate.num, encoding.frameRate.den};
@@ -57,16 +64,26 @@ VideoEncoder::VideoEncoder(const VideoEncoding &encoding, bool globalHeader, QSt
     context->color_range = colorValue(encoding.color.range, av_color_range_from_name, AVCOL_RANGE_MPEG);
     if (globalHeader)
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    context->thread_count = 0; // as many threads as the machine has cores, as x264 and x265 choose them
+    context->thread_count = 0; // as many threads as the machine has cores, as each encoder chooses them
 
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "preset", encoding.preset.toUtf8().constData(), 0);
-    if (encoding.bitRate) {
-        context->bit_rate = *encoding.bitRate;
+    if (proRes) {
+        av_dict_set(&options, "profile", "standard", 0); // ProRes 422, profile 2
+        av_dict_set(&options, "vendor", "apl0", 0);      // the vendor every player expects in the sample entry
+        context->codec_tag = MKTAG('a', 'p', 'c', 'n');
     } else {
-        av_dict_set(&options, "crf", QByteArray::number(encoding.crf).constData(), 0);
+        av_dict_set(&options, "preset", encoding.preset.toUtf8().constData(), 0);
+        if (encoding.bitRate) {
+            context->bit_rate = *encoding.bitRate;
+            if (encoding.maxBitRate)
+                context->rc_max_rate = *encoding.maxBitRate;
+            if (encoding.bufferBits)
+                context->rc_buffer_size = int(std::min<qint64>(*encoding.bufferBits, INT_MAX));
+        } else {
+            av_dict_set(&options, "crf", QByteArray::number(encoding.crf).constData(), 0);
+        }
     }
-    if (!hevc)
+    if (!hevc && !proRes)
         av_dict_set(&options, "x264-params", "log=-1", 0); // x264's statistics are of no use to anyone here
     if (hevc) {
         av_dict_set(&options, "x265-params", "log-level=error", 0);

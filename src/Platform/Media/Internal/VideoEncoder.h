@@ -12,8 +12,8 @@
 
 namespace MediaExport {
 
-/// Encodes pictures of any size and pixel format with libx264 or libx265 (converted to the encoder's 4:2:0
-/// format and size first). Packets come out through `sink` with timestamps in `timeBase()` ticks and with
+/// Encodes pictures of any size and pixel format with libx264, libx265 or prores_ks (converted to the
+/// encoder's format and size first). Packets come out through `sink` with timestamps in `timeBase()` ticks and with
 /// their display duration set. One thread at a time. Failures throw MediaError (stage write).
 class VideoEncoder {
 public:

@@ -1,5 +1,6 @@
 #include "Tools/Video/Color/VideoColor.h"
 
+#include "Platform/Media/EvenSize.h"
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/ToneMap.h"
 
@@ -22,9 +23,7 @@ Info info(const MediaTrack &track)
 
 int evenDimension(int value)
 {
-    if (value < 3)
-        return 2;
-    return value - value % 2;
+    return EvenSize::evenDimension(value);
 }
 
 QSize renderSize(QSize natural, std::optional<int> maxLongSide)

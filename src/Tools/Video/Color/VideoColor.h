@@ -38,7 +38,8 @@ VideoComposition toneMapComposition(const MediaAsset &asset, std::optional<int> 
 /// of 0 or less, or when it already fits; otherwise both sides scaled, rounded (halves up) and made even.
 QSize renderSize(QSize natural, std::optional<int> maxLongSide);
 
-/// A render side made even: 2 below 3, otherwise rounded down to even (4 → 4, 5 → 4, 3 → 2).
+/// A render side made even (EvenSize::evenDimension): 2 below 3, otherwise rounded down to even (4 → 4, 5 → 4,
+/// 3 → 2); a negative side counts by its magnitude.
 int evenDimension(int value);
 
 } // namespace VideoColor

@@ -1,0 +1,40 @@
+#include "Tools/Video/Compress/VideoCodec.h"
+
+namespace Compress {
+
+const QList<VideoCodec> &allCodecs()
+{
+    static const QList<VideoCodec> cases{VideoCodec::h264, VideoCodec::hevc};
+    return cases;
+}
+
+QString toString(VideoCodec codec)
+{
+    return codec == VideoCodec::h264 ? QStringLiteral("h264") : QStringLiteral("hevc");
+}
+
+std::optional<VideoCodec> videoCodecFromString(const QString &value)
+{
+    for (VideoCodec codec : allCodecs())
+        if (toString(codec) == value)
+            return codec;
+    return std::nullopt;
+}
+
+QString title(VideoCodec codec)
+{
+    return codec == VideoCodec::h264 ? QStringLiteral("H.264") : QStringLiteral("HEVC");
+}
+
+QString caption(VideoCodec codec)
+{
+    return codec == VideoCodec::h264 ? QStringLiteral("Most compatible \u2014 plays everywhere.")
+                                     : QStringLiteral("Smaller files \u2014 needs a recent device.");
+}
+
+::VideoCodec mediaCodec(VideoCodec codec)
+{
+    return codec == VideoCodec::h264 ? ::VideoCodec::h264 : ::VideoCodec::hevc;
+}
+
+} // namespace Compress
