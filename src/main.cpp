@@ -1,4 +1,7 @@
 #include "App/AppServices.h"
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/DesktopPortal.h"
+#include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
 #include "UI/Shell/MainWindow.h"
 
@@ -13,6 +16,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Pellovane"));
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
     QApplication::setFont(pv::font(pv::TypeToken::body));
+    QApplication::setStyle(new pv::Style);
+    // Light or dark from the "appearance" setting, or from the desktop when it says "system".
+    pv::DesktopPortal portal;
+    pv::Appearance appearance(&portal);
+    appearance.apply();
 
     QSettings settings;
     // Outlives the window; going away it cancels the background loads and waits for them.

@@ -12,6 +12,9 @@
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Fixtures are made once per build folder and shared by every test process, however the test is started.
+    if (qEnvironmentVariableIsEmpty("PELLOVANE_FIXTURE_CACHE"))
+        qputenv("PELLOVANE_FIXTURE_CACHE", PELLOVANE_DEFAULT_FIXTURE_CACHE);
     TestSandbox::installProcessSandbox();
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("offscreen")).toUtf8());
     // Symbols from the bundled drawings only, whatever icon theme the machine has.
