@@ -10,7 +10,7 @@ namespace pv {
 class ShadowUnderlay;
 
 /// A container drawn as a glass surface: the fill under its children, the edge over them (an overlay child
-/// that takes no clicks), and a `ShadowUnderlay` sibling from its first show when the spec casts a shadow.
+/// that takes no clicks), and a `ShadowUnderlay` sibling from its first show when its surface casts a shadow.
 /// Give it a layout for its content. GUI thread.
 class GlassFrame : public QWidget {
     Q_OBJECT
