@@ -1,60 +1,24 @@
 #include "Platform/Media/PcmFileWriter.h"
 
+#include "Platform/Media/Internal/EncodedFile.h"
 #include "Platform/Media/Internal/MediaInternals.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
 
 struct PcmFileWriter::Private {
     QString path;
     int sampleRate = 0;
     int channels = 0;
     SampleFormat sampleFormat = SampleFormat::s16;
-    Ffmpeg::OutputPtr output;
-    Ffmpeg::CodecContextPtr encoder;
-    Ffmpeg::PacketPtr packet;
-    AVStream *stream = nullptr; // owned by output
+    Ffmpeg::CodecContextPtr encoder; // declared before `file`, so it outlives it
+    std::optional<Ffmpeg::EncodedFile> file;
     int64_t samplesWritten = 0;
 
     [[noreturn]] void fail(const QString &operation, const QString &reason) const
     {
         throw MediaError(MediaError::Stage::write, path, operation, reason);
-    }
-
-    /// Makes the file, failing when anything is already there (checking first and creating later would let
-    /// a file appear in between and be overwritten).
-    void createExclusively() const
-    {
-        const int descriptor =
-            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0)
-            fail(QStringLiteral("create output"), errno == EEXIST ? QStringLiteral("a file already exists there")
-                                                                  : QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(descriptor);
-    }
-
-    void send(AVFrame *frame)
-    {
-        int result = avcodec_send_frame(encoder.get(), frame);
-        if (result < 0)
-            fail(QStringLiteral("encode samples"), Ffmpeg::errorText(result));
-        for (;;) {
-            result = avcodec_receive_packet(encoder.get(), packet.get());
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-                return;
-            if (result < 0)
-                fail(QStringLiteral("encode samples"), Ffmpeg::errorText(result));
-            av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            result = av_interleaved_write_frame(output.get(), packet.get());
-            if (result < 0)
-                fail(QStringLiteral("write samples"), Ffmpeg::errorText(result));
-        }
     }
 };
 
@@ -80,18 +44,7 @@ PcmFileWriter::PcmFileWriter(const QString &path, int sampleRate, int channels, 
         d->fail(QStringLiteral("choose container"),
                 QStringLiteral("no %1 container for \"%2\"").arg(isFloat ? "float" : "16-bit", extension));
     }
-    const QFileInfo existing(path);
-    if (target == Target::newFile && (existing.exists() || existing.isSymLink()))
-        d->fail(QStringLiteral("create output"), QStringLiteral("a file already exists there"));
-    if (target == Target::existingEmptyFile && (!existing.isFile() || existing.isSymLink()))
-        d->fail(QStringLiteral("open output"), QStringLiteral("no regular file there"));
-
-    const QByteArray url = "file:" + existing.absoluteFilePath().toUtf8();
-    AVFormatContext *raw = nullptr;
-    int result = avformat_alloc_output_context2(&raw, nullptr, muxer, url.constData());
-    if (result < 0 || !raw)
-        d->fail(QStringLiteral("create output"), Ffmpeg::errorText(result));
-    d->output.reset(raw);
+    d->file.emplace(path, target == Target::newFile, muxer, QStringLiteral("output"));
 
     const AVCodec *codec = avcodec_find_encoder(codecID);
     d->encoder.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
@@ -101,30 +54,10 @@ PcmFileWriter::PcmFileWriter(const QString &path, int sampleRate, int channels, 
     d->encoder->sample_rate = sampleRate;
     av_channel_layout_default(&d->encoder->ch_layout, channels);
     d->encoder->time_base = AVRational{1, sampleRate};
-    result = avcodec_open2(d->encoder.get(), codec, nullptr);
+    const int result = avcodec_open2(d->encoder.get(), codec, nullptr);
     if (result < 0)
         d->fail(QStringLiteral("open encoder"), Ffmpeg::errorText(result));
-
-    d->stream = avformat_new_stream(d->output.get(), nullptr);
-    if (!d->stream)
-        throw std::bad_alloc();
-    d->stream->time_base = d->encoder->time_base;
-    result = avcodec_parameters_from_context(d->stream->codecpar, d->encoder.get());
-    if (result < 0)
-        d->fail(QStringLiteral("create stream"), Ffmpeg::errorText(result));
-
-    if (target == Target::newFile)
-        d->createExclusively();
-    // Opening an existing file for writing truncates it and keeps its mode.
-    result = avio_open(&d->output->pb, url.constData(), AVIO_FLAG_WRITE);
-    if (result < 0)
-        d->fail(QStringLiteral("open output"), Ffmpeg::errorText(result));
-    result = avformat_write_header(d->output.get(), nullptr);
-    if (result < 0)
-        d->fail(QStringLiteral("write header"), Ffmpeg::errorText(result));
-    d->packet = Ffmpeg::makePacket();
-    if (!d->packet)
-        throw std::bad_alloc();
+    d->file->open(d->encoder.get());
 }
 
 PcmFileWriter::~PcmFileWriter() = default;
@@ -144,13 +77,11 @@ void PcmFileWriter::append(const AudioBuffer &buffer)
         throw std::bad_alloc();
     frame->pts = d->samplesWritten;
     d->samplesWritten += frame->nb_samples;
-    d->send(frame.get());
+    d->file->encode(frame.get(), QStringLiteral("samples"));
 }
 
 void PcmFileWriter::finish()
 {
-    d->send(nullptr);
-    const int result = av_write_trailer(d->output.get());
-    if (result < 0)
-        d->fail(QStringLiteral("finish file"), Ffmpeg::errorText(result));
+    d->file->encode(nullptr, QStringLiteral("samples"));
+    d->file->finish();
 }

@@ -9,8 +9,8 @@ class AudioBuffer;
 /// A PCM file being written one block at a time, in 16-bit integer samples or (WAVE only) 32-bit float
 /// samples. The container follows the extension: "wav" writes WAVE (little-endian samples), "aiff" or "aif"
 /// writes AIFF (big-endian samples). The header's sizes are
-/// filled in by `finish`; a writer dropped before that closes an unfinished file, which the caller disposes
-/// of. One thread at a time (any worker thread).
+/// filled in by `finish`; an unfinished file is not kept: a writer dropped before that removes a file it made
+/// and empties a file it was given. One thread at a time (any worker thread).
 class PcmFileWriter {
 public:
     enum class Target {
