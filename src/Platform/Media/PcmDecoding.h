@@ -26,9 +26,21 @@ int outputChannels(int trackChannels);
 ///   or decoding fails (tools show their "couldn't read this audio" sentence);
 /// - MediaError with stage write when the output cannot be made or written (an unknown extension, an
 ///   existing file — it is never overwritten — or a failed write);
-/// - Cancelled when `cancel` fires; it is checked before each block. What was written stays in the file and
-///   the caller decides what happens to it (as with any failure after the output was made).
+/// - Cancelled when `cancel` fires; it is checked before each block.
+/// After any failure nothing of the output is left: the writer removes the unfinished file.
 void decodeToFile(const QString &sourcePath, int trackIndex, const QString &outputPath,
+                  const std::function<void(double)> &progress, const CancelToken &cancel);
+
+/// The samples a file is written with when the caller chooses them.
+struct OutputFormat {
+    int sampleRate = 44100;
+    int channels = 2;
+    /// 32-bit float samples (WAVE only) instead of 16-bit.
+    bool floatSamples = false;
+};
+
+/// The same, resampled and mixed to `format` whatever the track holds.
+void decodeToFile(const QString &sourcePath, int trackIndex, const QString &outputPath, const OutputFormat &format,
                   const std::function<void(double)> &progress, const CancelToken &cancel);
 
 } // namespace PcmDecoding

@@ -24,8 +24,8 @@ struct Extracted {
 /// Throws ToolError "This clip has no audio to make subtitles from." when the source has no audio track and
 /// "Pellovane couldn't read this clip's audio." (with the media layer's detail) when its audio cannot be
 /// decoded; MediaError when the source cannot be opened at all or the destination cannot be written;
-/// Cancelled when `cancel` fires (checked before each block and once after the last). After a failure a
-/// partial file may remain at `destination`: removing it is the caller's duty.
+/// Cancelled when `cancel` fires (checked before each block and once after the last). After a failure nothing
+/// is left at `destination`.
 Extracted extractWAV(const QString &source, const QString &destination, const std::function<void(double)> &progress,
                      const CancelToken &cancel);
 
