@@ -82,7 +82,7 @@ GifEncoder::GifEncoder(const QString &path, QSize size, double fps, Target targe
     av_dict_set(&raw, "loop", "0", 0); // loop forever
     const std::unique_ptr<AVDictionary *, void (*)(AVDictionary **)> options(&raw, av_dict_free);
     d->file->open(d->encoder.get(), &raw);
-    d->palette.emplace(size, path);
+    d->palette.emplace(path);
 }
 
 GifEncoder::GifEncoder(GifEncoder &&) noexcept = default;

@@ -3,8 +3,8 @@
 // Private to Platform/Media: include only from this layer's .cpp files (pulls in FFmpeg).
 
 #include "Platform/Media/Internal/FfmpegHandles.h"
+#include "Platform/Media/Internal/VideoFilterPipeline.h"
 
-#include <QSize>
 #include <QString>
 
 namespace Ffmpeg {
@@ -16,25 +16,20 @@ namespace Ffmpeg {
 /// Throws MediaError (stage filter) with FFmpeg's text; `path` names the GIF in those errors.
 class GifPaletteFilter {
 public:
-    GifPaletteFilter(QSize size, QString path);
+    explicit GifPaletteFilter(QString path);
 
     /// The filter chain between the picture source and the sink (also what the benchmark's ffmpeg runs).
     static QString chain();
 
     /// Feeds one picture (a new reference is taken).
-    void push(const AVFrame *frame);
+    void push(const AVFrame *frame) { m_pipeline.push(frame, AVRational{1, 100}); }
     /// Tells the filter no more pictures come, so the last ones can be pulled.
-    void finish();
+    void finish() { m_pipeline.finish(); }
     /// The next mapped picture, or null when none is ready yet.
-    FramePtr pull();
+    FramePtr pull() { return m_pipeline.pull(); }
 
 private:
-    [[noreturn]] void fail(const QString &operation, int code) const;
-
-    QString m_path;
-    FilterGraphPtr m_graph;
-    AVFilterContext *m_source = nullptr; // owned by m_graph
-    AVFilterContext *m_sink = nullptr;   // owned by m_graph
+    VideoFilterPipeline m_pipeline;
 };
 
 } // namespace Ffmpeg
