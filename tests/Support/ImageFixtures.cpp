@@ -2,6 +2,7 @@
 
 #include "Support/ExternalTools.h"
 
+#include <QPainter>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QStringList>
@@ -193,6 +194,20 @@ bool hasAnyLocation(const QString &path)
         if (it.key().startsWith(QLatin1String("Exif.GPSInfo.")) || it.key().startsWith(QLatin1String("Xmp.exif.GPS")))
             return true;
     return false;
+}
+
+QImage discsOnGrey()
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor(128, 128, 128));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(220, 40, 40));
+    painter.drawEllipse(QPoint(170, 240), 110, 110);
+    painter.setBrush(QColor(40, 60, 220));
+    painter.drawEllipse(QPoint(480, 240), 90, 90);
+    return image;
 }
 
 } // namespace ImageFixtures

@@ -21,6 +21,9 @@ QColor quadrantColor(Corner corner);
 /// The canonical upright picture: `size` pixels, quadrants coloured by `quadrantColor`.
 QImage uprightPicture(QSize size = QSize(160, 120), QImage::Format format = QImage::Format_RGB32);
 
+/// Two discs on grey, 640×480, the left one larger: what a person sees as two subjects.
+QImage discsOnGrey();
+
 /// The pixels a camera would store for `upright` when it tags the file with `orientation` (1 to 8): the
 /// inverse of the EXIF orientation table, computed pixel by pixel (independent of the code under test).
 QImage storedFor(const QImage &upright, int orientation);

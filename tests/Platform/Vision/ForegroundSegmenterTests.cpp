@@ -1,6 +1,7 @@
 #include "Platform/Vision/ForegroundSegmenter.h"
 #include "Platform/Vision/VisionModelFiles.h"
 
+#include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
 
 #include <QDir>
@@ -21,20 +22,6 @@ protected:
         return VisionModelFiles().backgroundModel();
     }
 };
-
-QImage discsOnGrey()
-{
-    QImage image(640, 480, QImage::Format_RGB32);
-    image.fill(QColor(128, 128, 128));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(220, 40, 40));
-    painter.drawEllipse(QPoint(170, 240), 110, 110);
-    painter.setBrush(QColor(40, 60, 220));
-    painter.drawEllipse(QPoint(480, 240), 90, 90);
-    return image;
-}
 
 TEST_F(ForegroundSegmenterTest, ModelFilesAreFoundOnlyWhereTheyAre)
 {
@@ -64,7 +51,7 @@ TEST_F(ForegroundSegmenterTest, MasksTheDiscsAndNotTheGreyAround)
     if (!file)
         GTEST_SKIP() << "no background model or ONNX Runtime in this build (scripts/fetch-vision-models)";
     const ForegroundSegmenter segmenter(*file);
-    const QImage image = discsOnGrey();
+    const QImage image = ImageFixtures::discsOnGrey();
     const QImage mask = segmenter.mask(image, CancelToken::none());
     ASSERT_EQ(mask.size(), image.size());
     ASSERT_EQ(mask.format(), QImage::Format_Grayscale8);
@@ -83,7 +70,7 @@ TEST_F(ForegroundSegmenterTest, ACancelledTokenStopsTheRun)
         GTEST_SKIP() << "no background model or ONNX Runtime in this build (scripts/fetch-vision-models)";
     const ForegroundSegmenter segmenter(*file);
     CancelToken cancel;
-    const QImage image = discsOnGrey();
+    const QImage image = ImageFixtures::discsOnGrey();
     bool cancelled = false;
     // Whether the token fires before the run starts or while the runtime works, the run ends cancelled.
     std::thread run([&] {

@@ -32,21 +32,6 @@ FileItem fileItem(const QString &path)
     return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(path), FileKind::image, 0);
 }
 
-// Two discs on grey, the left one larger: what a person sees as two subjects.
-QImage discsOnGrey()
-{
-    QImage image(640, 480, QImage::Format_RGB32);
-    image.fill(QColor(128, 128, 128));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(220, 40, 40));
-    painter.drawEllipse(QPoint(170, 240), 110, 110);
-    painter.setBrush(QColor(40, 60, 220));
-    painter.drawEllipse(QPoint(480, 240), 90, 90);
-    return image;
-}
-
 int alphaAt(const QImage &image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
@@ -214,7 +199,7 @@ TEST_F(RemoveBackgroundFileTest, WithoutTheModelTheToolSaysSoAndWritesNothing)
 {
     const auto model = std::make_shared<SubjectModel>(VisionModelFiles(QStringList{root()}));
     EXPECT_FALSE(model->isAvailable());
-    const QString source = photo(discsOnGrey(), QStringLiteral("discs.png"));
+    const QString source = photo(ImageFixtures::discsOnGrey(), QStringLiteral("discs.png"));
     QDir().mkpath(path(QStringLiteral("staging")));
     const RemoveBgJob job(fileItem(source), {}, std::nullopt, model);
     EXPECT_EQ(errorSentence([&] { job.run(QUrl::fromLocalFile(path(QStringLiteral("staging"))), [](double) {},
@@ -240,7 +225,7 @@ TEST_F(RemoveBackgroundFileTest, ABrokenModelFileFailsToLoadWithTheRuntimesReaso
     const SubjectModel model(VisionModelFiles(QStringList{path(QStringLiteral("models"))}));
     EXPECT_TRUE(model.isAvailable());
     try {
-        BackgroundRemover::detect(discsOnGrey(), model, CancelToken::none());
+        BackgroundRemover::detect(ImageFixtures::discsOnGrey(), model, CancelToken::none());
         ADD_FAILURE() << "a broken model loaded";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't load the background removal model."));
@@ -251,14 +236,14 @@ TEST_F(RemoveBackgroundFileTest, ABrokenModelFileFailsToLoadWithTheRuntimesReaso
 TEST_F(RemoveBackgroundFileTest, WritesAPngWithoutMetadataAndNeverOverAFile)
 {
     const QString taken = writeFile(QStringLiteral("taken.png"), "already here");
-    EXPECT_EQ(errorSentence([&] { BackgroundRemover::writePNG(discsOnGrey(), QUrl::fromLocalFile(taken)); }),
+    EXPECT_EQ(errorSentence([&] { BackgroundRemover::writePNG(ImageFixtures::discsOnGrey(), QUrl::fromLocalFile(taken)); }),
               QStringLiteral("Pellovane couldn't create the PNG file."));
     EXPECT_EQ(errorSentence([&] {
-                  BackgroundRemover::writePNG(discsOnGrey(), QUrl::fromLocalFile(path(QStringLiteral("no/such/a.png"))));
+                  BackgroundRemover::writePNG(ImageFixtures::discsOnGrey(), QUrl::fromLocalFile(path(QStringLiteral("no/such/a.png"))));
               }),
               QStringLiteral("Pellovane couldn't create the PNG file."));
     const QString written = path(QStringLiteral("written.png"));
-    BackgroundRemover::writePNG(discsOnGrey(), QUrl::fromLocalFile(written));
+    BackgroundRemover::writePNG(ImageFixtures::discsOnGrey(), QUrl::fromLocalFile(written));
     EXPECT_EQ(ImageFile::detectType(written), ImageType::png);
     EXPECT_EQ(ImageFixtures::exivTags(written).keys(), QStringList());
 }
@@ -301,12 +286,12 @@ std::shared_ptr<SubjectModel> RemoveBackgroundModelTest::s_model;
 TEST_F(RemoveBackgroundModelTest, TwoDiscsAreTwoSubjectsAndKeepingOneDropsTheOther)
 {
     const BackgroundRemover::Detection detection =
-        BackgroundRemover::detect(discsOnGrey(), *s_model, CancelToken::none());
+        BackgroundRemover::detect(ImageFixtures::discsOnGrey(), *s_model, CancelToken::none());
     ASSERT_EQ(detection.instances.count(), 2);
     EXPECT_EQ(detection.instances.subjectAt(170, 240), 1); // the larger disc
     EXPECT_EQ(detection.instances.subjectAt(480, 240), 2);
 
-    const QString source = photo(discsOnGrey(), QStringLiteral("discs.png"));
+    const QString source = photo(ImageFixtures::discsOnGrey(), QStringLiteral("discs.png"));
     const QImage onlyLarger = runJob(source, RemoveBgBackground::transparent, QSet<int>{1});
     ASSERT_EQ(onlyLarger.size(), QSize(640, 480));
     EXPECT_EQ(alphaAt(onlyLarger, 170, 240), 255);
@@ -326,7 +311,7 @@ TEST_F(RemoveBackgroundModelTest, TwoDiscsAreTwoSubjectsAndKeepingOneDropsTheOth
 
 TEST_F(RemoveBackgroundModelTest, SolidBackgroundsAreOpaqueEverywhere)
 {
-    const QString source = photo(discsOnGrey(), QStringLiteral("discs.png"));
+    const QString source = photo(ImageFixtures::discsOnGrey(), QStringLiteral("discs.png"));
     for (const RemoveBgBackground background : {RemoveBgBackground::white, RemoveBgBackground::black}) {
         const QImage placed = runJob(source, background, std::nullopt);
         bool opaque = true;
