@@ -170,7 +170,12 @@ ExportSession::~ExportSession()
 
 std::unique_ptr<ExportSession> ExportSession::create(const QString &sourcePath, ExportPreset preset)
 {
-    const MediaAsset asset = MediaAsset::open(sourcePath, CancelToken::none());
+    return create(MediaAsset::open(sourcePath, CancelToken::none()), preset);
+}
+
+std::unique_ptr<ExportSession> ExportSession::create(const MediaAsset &asset, ExportPreset preset)
+{
+    const QString sourcePath = asset.path();
     const std::optional<MediaTime> duration = asset.duration();
     if (!duration || duration->value <= 0)
         return nullptr;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CancelToken;
+class MediaAsset;
 
 /// What an export writes. Each preset's settings are fixed constants inside the media layer.
 enum class ExportPreset {
@@ -38,6 +39,8 @@ public:
     /// the reason) when the file cannot be opened as media; null when it states no length or holds nothing
     /// the preset can write (no audio for `m4aAudio`, neither video nor audio otherwise).
     static std::unique_ptr<ExportSession> create(const QString &sourcePath, ExportPreset preset);
+    /// The same over an asset already open (its file is not probed again). Null as above.
+    static std::unique_ptr<ExportSession> create(const MediaAsset &asset, ExportPreset preset);
     /// A session over `composition`. Null when it has no track with a segment the preset can write.
     static std::unique_ptr<ExportSession> create(const Composition &composition, ExportPreset preset);
     /// Cancels an asynchronous export still running and waits for its thread.

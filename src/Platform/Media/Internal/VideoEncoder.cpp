@@ -126,33 +126,7 @@ void VideoEncoder::encode(const AVFrame *frame, AVRational from, int64_t duratio
 
     const bool convert = frame->format != context->pix_fmt || frame->width != context->width
         || frame->height != context->height;
-    const AVFrame *input = frame;
-    if (convert) {
-        m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
-                                            AVPixelFormat(frame->format), context->width, context->height,
-                                            context->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!m_scaler)
-            failWrite(m_path, QStringLiteral("convert picture"), AVERROR(EINVAL));
-        const AVPixFmtDescriptor *given = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
-        if (given && (given->flags & AV_PIX_FMT_FLAG_RGB) && context->colorspace != AVCOL_SPC_UNSPECIFIED) {
-            // RGB is turned into Y'CbCr with the matrix the stream is tagged with (swscale would take BT.601).
-            const int *matrix = sws_getCoefficients(context->colorspace);
-            sws_setColorspaceDetails(m_scaler.get(), matrix, 1, matrix, context->color_range == AVCOL_RANGE_JPEG ? 1 : 0,
-                                     0, 1 << 16, 1 << 16);
-        }
-        av_frame_unref(m_converted.get());
-        m_converted->format = context->pix_fmt;
-        m_converted->width = context->width;
-        m_converted->height = context->height;
-        int result = av_frame_get_buffer(m_converted.get(), 0);
-        if (result < 0)
-            failWrite(m_path, QStringLiteral("convert picture"), result);
-        result = sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, m_converted->data,
-                           m_converted->linesize);
-        if (result < 0)
-            failWrite(m_path, QStringLiteral("convert picture"), result);
-        input = m_converted.get();
-    }
+    const AVFrame *input = convert ? converted(frame) : frame;
 
     Ffmpeg::FramePtr sent = Ffmpeg::makeFrame();
     av_frame_ref(sent.get(), input);
@@ -167,6 +141,61 @@ void VideoEncoder::encode(const AVFrame *frame, AVRational from, int64_t duratio
     if (result < 0)
         failWrite(m_path, QStringLiteral("encode video"), result);
     drain();
+}
+
+void VideoEncoder::prepareScaler(const AVFrame *frame)
+{
+    const AVCodecContext *context = m_codec.get();
+    const ScalerInput given{frame->width, frame->height, frame->format};
+    if (m_scaler && given == m_scalerInput)
+        return;
+    m_scaler.reset(sws_alloc_context());
+    if (!m_scaler)
+        failWrite(m_path, QStringLiteral("convert picture"), AVERROR(ENOMEM));
+    SwsContext *scaler = m_scaler.get();
+    av_opt_set_int(scaler, "srcw", frame->width, 0);
+    av_opt_set_int(scaler, "srch", frame->height, 0);
+    av_opt_set_int(scaler, "src_format", frame->format, 0);
+    av_opt_set_int(scaler, "dstw", context->width, 0);
+    av_opt_set_int(scaler, "dsth", context->height, 0);
+    av_opt_set_int(scaler, "dst_format", context->pix_fmt, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0);
+    // The encoder waits for every picture, so a single-threaded conversion would hold up all of its threads.
+    av_opt_set_int(scaler, "threads", 0, 0);
+    const int result = sws_init_context(scaler, nullptr, nullptr);
+    if (result < 0) {
+        m_scaler.reset();
+        failWrite(m_path, QStringLiteral("convert picture"), result);
+    }
+    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    if (format && (format->flags & AV_PIX_FMT_FLAG_RGB) && context->colorspace != AVCOL_SPC_UNSPECIFIED) {
+        // RGB is turned into Y'CbCr with the matrix the stream is tagged with (swscale would take BT.601).
+        const int *matrix = sws_getCoefficients(context->colorspace);
+        sws_setColorspaceDetails(scaler, matrix, 1, matrix, context->color_range == AVCOL_RANGE_JPEG ? 1 : 0, 0,
+                                 1 << 16, 1 << 16);
+    }
+    m_scalerInput = given;
+}
+
+const AVFrame *VideoEncoder::converted(const AVFrame *frame)
+{
+    prepareScaler(frame);
+    // The picture's buffer is reused once the encoder has let go of the previous one; a new one otherwise.
+    AVFrame *target = m_converted.get();
+    if (target->buf[0] && !av_frame_is_writable(target))
+        av_frame_unref(target);
+    if (!target->buf[0]) {
+        target->format = m_codec->pix_fmt;
+        target->width = m_codec->width;
+        target->height = m_codec->height;
+        const int result = av_frame_get_buffer(target, 0);
+        if (result < 0)
+            failWrite(m_path, QStringLiteral("convert picture"), result);
+    }
+    const int result = sws_scale_frame(m_scaler.get(), target, frame);
+    if (result < 0)
+        failWrite(m_path, QStringLiteral("convert picture"), result);
+    return target;
 }
 
 void VideoEncoder::flush()

@@ -33,13 +33,25 @@ public:
     void flush();
 
 private:
+    struct ScalerInput {
+        int width = 0;
+        int height = 0;
+        int format = -1;
+        bool operator==(const ScalerInput &) const = default;
+    };
+
     void drain();
+    /// Sets the scaler up for pictures like `frame`, keeping the one in place while they stay alike.
+    void prepareScaler(const AVFrame *frame);
+    /// `frame` in the encoder's format and size, in a buffer owned by this encoder (valid until the next call).
+    const AVFrame *converted(const AVFrame *frame);
 
     VideoEncoding m_encoding;
     QString m_path;
     PacketSink m_sink;
     Ffmpeg::CodecContextPtr m_codec;
     Ffmpeg::SwsPtr m_scaler;
+    ScalerInput m_scalerInput;
     Ffmpeg::FramePtr m_converted;
     std::map<int64_t, int64_t> m_durations; // pts → display duration, both in encoder ticks
     int64_t m_lastPts = INT64_MIN;

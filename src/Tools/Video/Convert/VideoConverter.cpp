@@ -43,8 +43,9 @@ void VideoConverter::rewrap(const QString &sourcePath, const QString &destinatio
     std::unique_ptr<ExportSession> session;
     if (options.keepAudio) {
         // Every track as it is; the export decides whether the file holds anything to copy.
-        SourceMedia::open(sourcePath, unreadable(), cancel);
-        session = ExportSession::create(sourcePath, ExportPreset::passthrough);
+        // The asset opened for the check is the one the session copies from: the file is probed once.
+        session = ExportSession::create(SourceMedia::open(sourcePath, unreadable(), cancel),
+                                        ExportPreset::passthrough);
     } else {
         const SourceMedia::Video source = SourceMedia::openVideo(sourcePath, noVideo(), unreadable(), cancel);
         // The first video track alone, whole, keeping its rotation.
