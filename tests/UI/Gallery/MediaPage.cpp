@@ -1,0 +1,85 @@
+#include "UI/Gallery/MediaPage.h"
+
+#include "UI/Components/MediaThumbnail.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "Support/ImageFixtures.h"
+#include "Util/ThumbnailCache.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGridLayout>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+namespace {
+
+/// What the page's views read, kept alive as long as the page.
+class MediaSources final : public QObject {
+public:
+    explicit MediaSources(QObject *parent) : QObject(parent) {}
+
+    /// A picture file of `image`, already in the cache, so a render shows it without waiting.
+    QUrl cachedPicture(const QString &name, const QImage &image, double size)
+    {
+        const QString path = dir.filePath(name + QStringLiteral(".png"));
+        image.save(path);
+        const QUrl url = QUrl::fromLocalFile(path);
+        auto future = cache.image(url, size);
+        const QDeadlineTimer deadline(10000);
+        while (!future.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return url;
+    }
+
+    QThreadPool pool;
+    ThumbnailCache cache{pool};
+    QTemporaryDir dir;
+};
+
+QWidget *thumbnailRow(MediaSources &sources, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QGridLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setHorizontalSpacing(16);
+    layout->setVerticalSpacing(6);
+    int next = 0;
+    const auto add = [&](const QString &title, MediaThumbnail::Spec spec, QSize size) {
+        const int column = next++;
+        auto *view = new MediaThumbnail(sources.cache, std::move(spec), row);
+        view->setFixedSize(size);
+        layout->addWidget(view, 0, column, Qt::AlignTop);
+        auto *label = new pv::Label(title, pv::TypeToken::caption, row);
+        label->setElide(Qt::ElideNone);
+        layout->addWidget(label, 1, column, Qt::AlignTop);
+    };
+    for (const auto &[kind, name] : {std::pair{FileKind::video, "video"}, {FileKind::audio, "audio"},
+                                     {FileKind::image, "image"}, {FileKind::pdf, "pdf"}, {FileKind::document, "doc"}})
+        add(QString::fromLatin1(name), {std::nullopt, kind}, {56, 56});
+
+    const QImage discs = ImageFixtures::discsOnGrey();
+    QImage wide = discs.copy(0, 140, 640, 200);
+    const QUrl square = sources.cachedPicture(QStringLiteral("discs"), discs, 320);
+    const QUrl banner = sources.cachedPicture(QStringLiteral("wide"), wide, 320);
+    add(QStringLiteral("fill"), {square, FileKind::image}, {96, 96});
+    add(QStringLiteral("fit, wide"), {banner, FileKind::video, 10, MediaThumbnail::ContentMode::fit}, {96, 96});
+    add(QStringLiteral("fill, wide"), {banner, FileKind::video, 10}, {96, 96});
+    layout->setColumnStretch(next, 1);
+    return row;
+}
+
+} // namespace
+
+QWidget *mediaPage()
+{
+    auto *page = new QWidget;
+    auto *sources = new MediaSources(page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(20);
+    layout->addWidget(thumbnailRow(*sources, page));
+    page->setMinimumWidth(720);
+    return page;
+}
