@@ -1,5 +1,7 @@
 #include "UI/Gallery/MediaPage.h"
 
+#include "UI/Components/AccentProgressBar.h"
+#include "UI/Components/FileRow.h"
 #include "UI/Components/MediaThumbnail.h"
 
 #include "DesignSystem/Kit/Label.h"
@@ -8,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEnterEvent>
 #include <QGridLayout>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,6 +74,43 @@ QWidget *thumbnailRow(MediaSources &sources, QWidget *parent)
     return row;
 }
 
+QWidget *fileRows(MediaSources &sources, QWidget *parent)
+{
+    auto *rows = new QWidget(parent);
+    auto *layout = new QVBoxLayout(rows);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QUrl picture = sources.cachedPicture(QStringLiteral("row"), ImageFixtures::discsOnGrey(), 320);
+    const auto item = [&](const QString &name, FileKind kind, qint64 bytes) {
+        FileItem file(QUuid::createUuid(), kind == FileKind::image ? picture : QUrl::fromLocalFile("/nowhere/" + name),
+                      kind, bytes);
+        if (kind == FileKind::video || kind == FileKind::audio)
+            file.durationSeconds = 94.5;
+        return file;
+    };
+    const QList<FileRow::Spec> specs{
+        {item(QStringLiteral("beach.png"), FileKind::image, 3'400'000), std::nullopt, std::nullopt, 1'200'000, [] {}},
+        {item(QStringLiteral("interview-with-a-very-long-name-recorded-on-the-terrace.mp4"), FileKind::video,
+              84'000'000),
+         JobState::pending(), std::nullopt, 21'000'000, [] {}},
+        {item(QStringLiteral("podcast.wav"), FileKind::audio, 52'000'000), JobState::running(0.42), 59.5, {}, {}},
+        {item(QStringLiteral("scan.pdf"), FileKind::pdf, 2'300'000), JobState::running(0.8), std::nullopt, {}, {}},
+        {item(QStringLiteral("report.pdf"), FileKind::pdf, 900'000), JobState::done({{}, 412'000}), {}, {}, {}},
+        {item(QStringLiteral("notes.docx"), FileKind::document, 48'000),
+         JobState::failed(QStringLiteral("The file could not be read: its contents are damaged beyond the first "
+                                         "page and nothing more can be recovered from it.")),
+         {}, {}, {}},
+    };
+    for (const FileRow::Spec &spec : specs)
+        layout->addWidget(new FileRow(sources.cache, spec, rows));
+    auto *hovered = new FileRow(sources.cache, specs.front(), rows);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(hovered, &enter);
+    layout->addWidget(hovered);
+    rows->setFixedWidth(640);
+    return rows;
+}
+
 } // namespace
 
 QWidget *mediaPage()
@@ -80,6 +121,7 @@ QWidget *mediaPage()
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
     layout->addWidget(thumbnailRow(*sources, page));
+    layout->addWidget(fileRows(*sources, page));
     page->setMinimumWidth(720);
     return page;
 }
