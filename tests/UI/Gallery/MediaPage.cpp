@@ -3,8 +3,10 @@
 #include "UI/Components/AccentProgressBar.h"
 #include "UI/Components/FileRow.h"
 #include "UI/Components/MediaThumbnail.h"
+#include "UI/Components/ResultCard.h"
 
 #include "DesignSystem/Kit/Label.h"
+#include "Platform/Desktop/Desktop.h"
 #include "Support/ImageFixtures.h"
 #include "Util/ThumbnailCache.h"
 
@@ -37,6 +39,11 @@ public:
         return url;
     }
 
+    /// The gallery only looks: reveal and open do nothing.
+    struct InertDesktop final : pv::Desktop {
+        void open(const QUrl &) override {}
+        void reveal(const QList<QUrl> &) override {}
+    } desktop;
     QThreadPool pool;
     ThumbnailCache cache{pool};
     QTemporaryDir dir;
@@ -111,6 +118,39 @@ QWidget *fileRows(MediaSources &sources, QWidget *parent)
     return rows;
 }
 
+QWidget *resultCards(MediaSources &sources, QWidget *parent)
+{
+    auto *cards = new QWidget(parent);
+    auto *layout = new QVBoxLayout(cards);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    const QList<FileResult> results{{QUrl::fromLocalFile(QStringLiteral("/results/a.pdf")), 1'800'000},
+                                    {QUrl::fromLocalFile(QStringLiteral("/results/b.pdf")), 2'200'000}};
+    ResultCard::Spec reduction;
+    reduction.style = ResultCard::Style::sizeReduction;
+    reduction.beforeBytes = 10'000'000;
+    reduction.afterBytes = 4'000'000;
+    reduction.successCount = 2;
+    reduction.totalCount = 3;
+    reduction.results = results;
+    reduction.onStartOver = [] {};
+    reduction.startOverTitle = QStringLiteral("Edit more");
+    reduction.reduceMotion = true; // the final figure, as a person sees it after the count
+    ResultCard::Spec output;
+    output.afterBytes = 412'000;
+    output.successCount = 1;
+    output.totalCount = 1;
+    ResultCard::Spec custom = reduction;
+    custom.headline = QStringLiteral("Three duplicates moved to the Trash");
+    custom.detailText = QStringLiteral("The copies kept are the ones with the most detail; the others can be "
+                                       "restored from the Trash.");
+    custom.startOverTitle = QStringLiteral("Start over");
+    for (const ResultCard::Spec &spec : {reduction, output, custom})
+        layout->addWidget(new ResultCard(sources.desktop, spec, cards));
+    cards->setFixedWidth(640);
+    return cards;
+}
+
 } // namespace
 
 QWidget *mediaPage()
@@ -122,6 +162,7 @@ QWidget *mediaPage()
     layout->setSpacing(20);
     layout->addWidget(thumbnailRow(*sources, page));
     layout->addWidget(fileRows(*sources, page));
+    layout->addWidget(resultCards(*sources, page));
     page->setMinimumWidth(720);
     return page;
 }
