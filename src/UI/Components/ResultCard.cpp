@@ -12,6 +12,7 @@
 #include "Platform/Desktop/Desktop.h"
 #include "Util/Format.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -30,8 +31,9 @@ pv::Label *namedLabel(const QString &text, pv::TypeToken token, const char *name
 QPushButton *actionButton(const QString &title, const QString &symbol, bool prominent, const char *name,
                           QWidget *parent)
 {
-    auto *button = new QPushButton(pv::symbol(symbol), title, parent);
+    auto *button = new QPushButton(title, parent);
     button->setObjectName(QLatin1String(name));
+    button->setProperty("pvSymbol", symbol);
     button->setProperty("pvKind", prominent ? QStringLiteral("prominent") : QStringLiteral("bordered"));
     button->setProperty("pvSize", QStringLiteral("large"));
     button->setAutoDefault(false);
@@ -88,6 +90,25 @@ ResultCard::ResultCard(pv::Desktop &desktop, Spec spec, QWidget *parent)
     summary->setColor(pv::Dyn{Palette::accent, Palette::accent});
     layout->addWidget(summary);
     layout->addWidget(buildActions());
+    tintSymbols();
+}
+
+void ResultCard::tintSymbols()
+{
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        const bool prominent = button->property("pvKind").toString() == QLatin1String("prominent");
+        const QColor tint = prominent ? QColor(Qt::white) : pv::color(this, Palette::fg);
+        constexpr int side = 16;
+        button->setIcon(pv::symbolPixmap(button->property("pvSymbol").toString(), side, tint, devicePixelRatioF()));
+        button->setIconSize(QSize(side, side));
+    }
+}
+
+void ResultCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintSymbols();
 }
 
 QWidget *ResultCard::buildHeader()

@@ -55,10 +55,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildHeader();
     QWidget *buildActions();
+    /// Tints the buttons' symbols for the scheme the card paints in.
+    void tintSymbols();
 
     pv::Desktop &m_desktop;
     Spec m_spec;

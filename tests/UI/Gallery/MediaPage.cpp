@@ -4,11 +4,14 @@
 #include "UI/Components/FileRow.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/ResultCard.h"
+#include "UI/Components/Waveform.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Support/ImageFixtures.h"
+#include "Support/MediaFixtures.h"
 #include "Util/ThumbnailCache.h"
+#include "Util/WaveformCache.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -44,8 +47,23 @@ public:
         void open(const QUrl &) override {}
         void reveal(const QList<QUrl> &) override {}
     } desktop;
+    /// A sound file whose levels are already in the cache.
+    QUrl cachedSound()
+    {
+        const QUrl url = QUrl::fromLocalFile(MediaFixtures::clip(
+            QStringLiteral("gallery-chirp.wav"),
+            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("aevalsrc=sin(2*PI*440*t)*(0.2+0.8*abs(sin(1.3*t))*abs(sin(0.4*t))):d=8")}));
+        auto future = waveforms.load(url);
+        const QDeadlineTimer deadline(10000);
+        while (!future.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return url;
+    }
+
     QThreadPool pool;
     ThumbnailCache cache{pool};
+    WaveformCache waveforms{pool};
     QTemporaryDir dir;
 };
 
@@ -151,6 +169,32 @@ QWidget *resultCards(MediaSources &sources, QWidget *parent)
     return cards;
 }
 
+QWidget *waveforms(MediaSources &sources, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    const QUrl sound = sources.cachedSound();
+    auto *track = new QWidget(box);
+    track->setFixedSize(300, 180);
+    auto *trackLayout = new QVBoxLayout(track);
+    trackLayout->setContentsMargins(0, 0, 0, 0);
+    for (const double progress : {0.0, 0.5, std::nan("")}) {
+        auto *waveform = new Waveform(sources.waveforms, sound, track);
+        waveform->setTint(QColor(128, 128, 128, 160));
+        waveform->setProgress(progress);
+        trackLayout->addWidget(waveform);
+    }
+    layout->addWidget(track);
+    auto *backdrop = new AudioBackdrop(sources.waveforms, sound, box);
+    backdrop->waveform()->setProgress(0.3);
+    backdrop->setFixedSize(320, 220);
+    layout->addWidget(backdrop);
+    layout->addStretch();
+    return box;
+}
+
 } // namespace
 
 QWidget *mediaPage()
@@ -161,6 +205,7 @@ QWidget *mediaPage()
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(20);
     layout->addWidget(thumbnailRow(*sources, page));
+    layout->addWidget(waveforms(*sources, page));
     layout->addWidget(fileRows(*sources, page));
     layout->addWidget(resultCards(*sources, page));
     page->setMinimumWidth(720);
