@@ -135,4 +135,19 @@ TEST(ResultCard, AfterFigureEndsAtTheOutputSizeAndShowsAtOnceUnderReduceMotion)
     }
 }
 
+TEST(ResultCard, DetailTextWrapsUpToSevenLines)
+{
+    FakeDesktop desktop;
+    ResultCard::Spec custom = spec(ResultCard::Style::output, 0, 0, 1, 1);
+    const auto height = [&](int words, int width) {
+        custom.detailText = QStringLiteral("word ").repeated(words);
+        ResultCard card(desktop, custom);
+        EXPECT_TRUE(card.hasHeightForWidth());
+        return card.heightForWidth(width);
+    };
+    EXPECT_GT(height(40, 400), height(40, 800));
+    EXPECT_EQ(height(400, 400), height(4000, 400)); // cut after the seventh line
+    EXPECT_GT(height(400, 400), height(40, 400));
+}
+
 } // namespace

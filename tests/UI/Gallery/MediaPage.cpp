@@ -166,6 +166,9 @@ QWidget *resultCards(MediaSources &sources, QWidget *parent)
     for (const ResultCard::Spec &spec : {reduction, output, custom})
         layout->addWidget(new ResultCard(sources.desktop, spec, cards));
     cards->setFixedWidth(640);
+    // The page is sized from size hints, which know one line per text: give the wrapped detail its height.
+    if (cards->hasHeightForWidth())
+        cards->setFixedHeight(cards->heightForWidth(640));
     return cards;
 }
 
