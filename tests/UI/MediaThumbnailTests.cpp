@@ -97,7 +97,7 @@ TEST_F(MediaThumbnailTest, LoadsOnFirstPaintAndACachedThumbnailShowsAtOnce)
         EXPECT_FALSE(view.image());
         EXPECT_FALSE(view.isLoading()); // nothing before the first paint
         showAndPaint(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view.image().has_value(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value(); }, 10000));
         EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::red));
         EXPECT_TRUE(near(rendered(view).pixelColor(40, 40), Qt::red));
     }
@@ -110,7 +110,7 @@ TEST_F(MediaThumbnailTest, FileWithoutThumbnailKeepsWhatIsShown)
 {
     MediaThumbnail view(cache, {picture(QStringLiteral("blue"), Qt::blue), FileKind::image});
     showAndPaint(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view.image().has_value(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value(); }, 10000));
 
     QFile notAPicture(dir.filePath(QStringLiteral("broken.png")));
     ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
@@ -119,14 +119,14 @@ TEST_F(MediaThumbnailTest, FileWithoutThumbnailKeepsWhatIsShown)
     for (const QUrl &url : {QUrl::fromLocalFile(notAPicture.fileName()), QUrl::fromLocalFile(dir.filePath("gone.png"))}) {
         view.setUrl(url);
         view.repaint();
-        QTRY_VERIFY_WITH_TIMEOUT(!view.isLoading(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 10000));
         ASSERT_TRUE(view.image());
         EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::blue)) << url.toString().toStdString();
     }
     // Hidden and shown again: it tries again and still keeps the picture.
     view.hide();
     showAndPaint(view);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.isLoading(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isLoading(); }, 10000));
     EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::blue));
 }
 
@@ -143,7 +143,7 @@ TEST_F(MediaThumbnailTest, OnlyTheCurrentFilesResultIsApplied)
     QCoreApplication::processEvents(); // the dropped request's cancellation arrives
     gate->release();
 
-    QTRY_VERIFY_WITH_TIMEOUT(view.image().has_value(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value(); }, 10000));
     EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::green));
     pool.waitForDone();
     QCoreApplication::processEvents();
@@ -180,7 +180,7 @@ TEST_P(ThumbnailContentMode, WidePictureInSquareTile)
     const QUrl url = picture(QStringLiteral("wide"), Qt::red, {160, 40});
     MediaThumbnail view(cache, {url, FileKind::video, 6, GetParam().mode});
     showAndPaint(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view.image().has_value(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value(); }, 10000));
     const QImage image = rendered(view);
     EXPECT_EQ(near(image.pixelColor(40, 10), Palette::fill(Palette::tint(FileKind::video))), GetParam().topIsTint)
         << image.pixelColor(40, 10).name(QColor::HexArgb).toStdString() << " image " << view.image()->width() << "x" << view.image()->height();

@@ -126,7 +126,7 @@ TEST(ResultCard, AfterFigureEndsAtTheOutputSizeAndShowsAtOnceUnderReduceMotion)
         ResultCard card(desktop, reduction);
         EXPECT_EQ(card.shownAfter(), 0);
         card.show();
-        QTRY_COMPARE_WITH_TIMEOUT(card.shownAfter(), 4'000'000, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card.shownAfter() == 4'000'000; }, 5000));
         EXPECT_EQ(card.findChild<pv::Label *>(QStringLiteral("resultCard.after"))->text(), Format::bytes(4'000'000));
         EXPECT_EQ(card.findChild<pv::Label *>(QStringLiteral("resultCard.before"))->text(), Format::bytes(10'000'000));
         card.hide();

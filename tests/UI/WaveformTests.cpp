@@ -97,7 +97,7 @@ TEST_F(WaveformView, LoadsWhenShownAndACachedFileDrawsAtOnce)
         EXPECT_FALSE(view.levels());
         view.resize(480, 60);
         view.show();
-        QTRY_VERIFY_WITH_TIMEOUT(view.levels().has_value(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.levels().has_value(); }, 10000));
         EXPECT_EQ(view.levels()->size(), WaveformCache::levelCount);
     }
     Waveform again(cache, sound);
@@ -109,9 +109,9 @@ TEST_F(WaveformView, AFileWithoutLevelsGoesFlat)
     Waveform view(cache, QUrl::fromLocalFile(MediaFixtures::sineWav()));
     view.resize(480, 60);
     view.show();
-    QTRY_VERIFY_WITH_TIMEOUT(view.levels().has_value(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.levels().has_value(); }, 10000));
     view.setUrl(QUrl::fromLocalFile(QStringLiteral("/nowhere/gone.wav")));
-    QTRY_VERIFY_WITH_TIMEOUT(!view.levels().has_value(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.levels().has_value(); }, 10000));
 }
 
 TEST_F(WaveformView, BackdropInsetsItsWaveform)

@@ -66,7 +66,7 @@ TEST_F(PrivateBus, RevealAsksTheFileManagerForEveryFileInOneCall)
     const QList<QUrl> files{QUrl::fromLocalFile(QStringLiteral("/results/a.pdf")),
                             QUrl::fromLocalFile(QStringLiteral("/results/b c.pdf"))};
     desktop.reveal(files);
-    QTRY_COMPARE_WITH_TIMEOUT(manager.shown.size(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.shown.size() == 1; }, 10000));
     EXPECT_EQ(manager.shown.first(), (QStringList{QStringLiteral("file:///results/a.pdf"),
                                                   QStringLiteral("file:///results/b%20c.pdf")}));
     EXPECT_TRUE(opened.isEmpty());
@@ -78,7 +78,7 @@ TEST_F(PrivateBus, WithoutAFileManagerTheFirstFilesFolderOpens)
     pv::SystemDesktop desktop(connect(QStringLiteral("desktop-client")), [&](const QUrl &url) { opened << url; });
     desktop.reveal({QUrl::fromLocalFile(QStringLiteral("/results/day/a.pdf")),
                     QUrl::fromLocalFile(QStringLiteral("/elsewhere/b.pdf"))});
-    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 10000));
     EXPECT_EQ(opened.first(), QUrl::fromLocalFile(QStringLiteral("/results/day")));
 }
 
