@@ -6,7 +6,6 @@
 
 AnimatedGifView::AnimatedGifView(const QUrl &url, QWidget *parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     setUrl(url);
 }
 

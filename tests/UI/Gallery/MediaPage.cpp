@@ -1,8 +1,10 @@
 #include "UI/Gallery/MediaPage.h"
 
 #include "UI/Components/AccentProgressBar.h"
+#include "UI/Components/AnimatedGifView.h"
 #include "UI/Components/FileRow.h"
 #include "UI/Components/MediaThumbnail.h"
+#include "UI/Components/PlayerSurface.h"
 #include "UI/Components/ResultCard.h"
 #include "UI/Components/Waveform.h"
 
@@ -19,6 +21,9 @@
 #include <QGridLayout>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QVideoFrame>
+#include <cstring>
+#include <QVideoFrameFormat>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -180,7 +185,7 @@ QWidget *waveforms(MediaSources &sources, QWidget *parent)
     layout->setSpacing(16);
     const QUrl sound = sources.cachedSound();
     auto *track = new QWidget(box);
-    track->setFixedSize(300, 180);
+    track->setFixedSize(190, 180);
     auto *trackLayout = new QVBoxLayout(track);
     trackLayout->setContentsMargins(0, 0, 0, 0);
     for (const double progress : {0.0, 0.5, std::nan("")}) {
@@ -190,9 +195,28 @@ QWidget *waveforms(MediaSources &sources, QWidget *parent)
         trackLayout->addWidget(waveform);
     }
     layout->addWidget(track);
+    // A wide frame in a square surface: clear bands above and below.
+    auto *surface = new PlayerSurface(box);
+    surface->setFixedSize(140, 140);
+    const QImage picture = ImageFixtures::discsOnGrey().scaled(320, 180).convertToFormat(QImage::Format_ARGB32);
+    QVideoFrame frame(QVideoFrameFormat(picture.size(), QVideoFrameFormat::Format_BGRA8888));
+    if (frame.map(QVideoFrame::WriteOnly)) {
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(frame.bits(0) + y * frame.bytesPerLine(0), picture.constScanLine(y), size_t(picture.width()) * 4);
+        frame.unmap();
+    }
+    surface->videoSink()->setVideoFrame(frame);
+    layout->addWidget(surface);
+    auto *gif = new AnimatedGifView(QUrl::fromLocalFile(MediaFixtures::clip(
+                                        QStringLiteral("gallery-view.gif"),
+                                        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                         QStringLiteral("testsrc2=size=160x90:rate=10:duration=1")})),
+                                    box);
+    gif->setFixedSize(100, 140);
+    layout->addWidget(gif);
     auto *backdrop = new AudioBackdrop(sources.waveforms, sound, box);
     backdrop->waveform()->setProgress(0.3);
-    backdrop->setFixedSize(320, 220);
+    backdrop->setFixedSize(200, 180);
     layout->addWidget(backdrop);
     layout->addStretch();
     return box;
