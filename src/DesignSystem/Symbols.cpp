@@ -25,6 +25,7 @@ const std::map<QString, const char *> &table()
     static const std::map<QString, const char *> entries = [] {
         registerSymbolResources();
         const std::pair<const char *, const char *> rows[] = {
+            {"arrow.right", "go-next-symbolic"},
             {"arrow.uturn.left", "edit-undo-symbolic"},
             {"character.cursor.ibeam", "insert-text-symbolic"},
             {"checkmark", "object-select-symbolic"},
@@ -56,6 +57,8 @@ const std::map<QString, const char *> &table()
             {"waveform", "audio-x-generic-symbolic"},
             {"xmark", "window-close-symbolic"},
             {"arrow.2.squarepath", nullptr},
+            {"play.circle", nullptr},
+            {"square.and.arrow.up", nullptr},
             {"arrow.triangle.merge", nullptr},
             {"arrow.up.backward.and.arrow.down.forward", nullptr},
             {"arrow.up.left.and.arrow.down.right", nullptr},

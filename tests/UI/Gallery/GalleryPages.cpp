@@ -1,4 +1,5 @@
 #include "UI/Gallery/GalleryPages.h"
+#include "UI/Gallery/MediaPage.h"
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/OptionRadioList.h"
@@ -388,5 +389,6 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("motion"), motionPage}, {QStringLiteral("glass"), glassPage},
         {QStringLiteral("symbols"), symbolsPage}, {QStringLiteral("kit"), kitPage},
         {QStringLiteral("components"), componentsPage},
+        {QStringLiteral("media"), mediaPage},
     };
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+/// Plays one file for a large preview and keeps its playhead (seconds, held to 0…duration) and whether it
+/// plays. The playhead follows the player every 30 ms only while playing; the end of the file, or a file the
+/// player cannot play, stops playing. The owner calls `tearDown()` before letting go (twice is harmless).
+/// GUI thread.
+class HeroPlayerController final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(double playhead READ playhead NOTIFY playheadChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+
+public:
+    static constexpr int tickMs = 30;
+    static constexpr double minimumDuration = 0.001;
+
+    /// `duration` is used until the file's own length is known; below 0.001 (or not a number) it is 0.001.
+    HeroPlayerController(const QUrl &url, double duration, QObject *parent = nullptr);
+
+    QMediaPlayer &player() { return m_player; }
+    double duration() const { return m_duration; }
+    double playhead() const { return m_playhead; }
+    bool isPlaying() const { return m_isPlaying; }
+
+    /// Pauses when playing; otherwise plays, from the start when the playhead is within 0.05 s of the end.
+    void togglePlay();
+    /// Pauses, then moves exactly to `seconds` (held to 0…duration).
+    void scrub(double seconds);
+    /// Stops following the player and pauses it; playhead and duration keep their values.
+    void tearDown();
+
+Q_SIGNALS:
+    void durationChanged();
+    void playheadChanged();
+    void isPlayingChanged();
+
+private:
+    void seek(double seconds);
+    void timeDidChange();
+    void setDuration(double duration);
+    void setPlayhead(double playhead);
+    void setPlaying(bool playing);
+
+    QMediaPlayer m_player;
+    QAudioOutput m_audio;
+    QTimer m_tick;
+    double m_duration = minimumDuration;
+    double m_playhead = 0;
+    bool m_isPlaying = false;
+    bool m_tornDown = false;
+};
