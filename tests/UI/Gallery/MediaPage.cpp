@@ -6,6 +6,7 @@
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/PlayerSurface.h"
 #include "UI/Components/ResultCard.h"
+#include "UI/Components/TimecodeField.h"
 #include "UI/Components/Waveform.h"
 
 #include "DesignSystem/Kit/Label.h"
@@ -233,6 +234,17 @@ QWidget *mediaPage()
     layout->setSpacing(20);
     layout->addWidget(thumbnailRow(*sources, page));
     layout->addWidget(waveforms(*sources, page));
+    auto *fields = new QWidget(page);
+    auto *fieldsLayout = new QHBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *start = new TimecodeField({}, fields);
+    start->setSeconds(90.25);
+    auto *idle = new TimecodeField({}, fields); // no active range
+    idle->setEnabled(false);
+    fieldsLayout->addWidget(start);
+    fieldsLayout->addWidget(idle);
+    fieldsLayout->addStretch();
+    layout->addWidget(fields);
     layout->addWidget(fileRows(*sources, page));
     layout->addWidget(resultCards(*sources, page));
     page->setMinimumWidth(720);
