@@ -1,5 +1,7 @@
 #include "Tools/Images/ImageFormat.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include "Platform/Imaging/ImageWriter.h"
 #include "Tools/Images/WebPEncoder.h"
 
@@ -23,10 +25,7 @@ QString toString(ImageFormat format)
 
 std::optional<ImageFormat> fromString(const QString &value)
 {
-    for (ImageFormat format : all())
-        if (toString(format) == value)
-            return format;
-    return std::nullopt;
+    return fromStringValue<ImageFormat>(all(), value, [](ImageFormat candidate) { return toString(candidate); });
 }
 
 QString fileExtension(ImageFormat format)

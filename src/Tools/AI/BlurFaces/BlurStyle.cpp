@@ -1,5 +1,7 @@
 #include "Tools/AI/BlurFaces/BlurStyle.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace BlurStyles {
 
 QString toString(BlurStyle style)
@@ -9,11 +11,7 @@ QString toString(BlurStyle style)
 
 std::optional<BlurStyle> fromString(const QString &value)
 {
-    for (BlurStyle style : all) {
-        if (toString(style) == value)
-            return style;
-    }
-    return std::nullopt;
+    return fromStringValue<BlurStyle>(all, value, [](BlurStyle candidate) { return toString(candidate); });
 }
 
 QString title(BlurStyle style)

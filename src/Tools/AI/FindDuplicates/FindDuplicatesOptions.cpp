@@ -1,5 +1,7 @@
 #include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace DuplicateSensitivities {
 
 QString toString(DuplicateSensitivity sensitivity)
@@ -9,11 +11,7 @@ QString toString(DuplicateSensitivity sensitivity)
 
 std::optional<DuplicateSensitivity> fromString(const QString &value)
 {
-    for (DuplicateSensitivity sensitivity : all) {
-        if (toString(sensitivity) == value)
-            return sensitivity;
-    }
-    return std::nullopt;
+    return fromStringValue<DuplicateSensitivity>(all, value, [](DuplicateSensitivity candidate) { return toString(candidate); });
 }
 
 QString title(DuplicateSensitivity sensitivity)
@@ -44,11 +42,7 @@ QString toString(DedupeAction action)
 
 std::optional<DedupeAction> fromString(const QString &value)
 {
-    for (DedupeAction action : all) {
-        if (toString(action) == value)
-            return action;
-    }
-    return std::nullopt;
+    return fromStringValue<DedupeAction>(all, value, [](DedupeAction candidate) { return toString(candidate); });
 }
 
 QString title(DedupeAction action)

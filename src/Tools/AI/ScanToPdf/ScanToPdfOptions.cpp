@@ -1,5 +1,7 @@
 #include "Tools/AI/ScanToPdf/ScanToPdfOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace ScanColorModes {
 
 QString toString(ScanColorMode mode)
@@ -17,11 +19,7 @@ QString toString(ScanColorMode mode)
 
 std::optional<ScanColorMode> fromString(const QString &value)
 {
-    for (ScanColorMode mode : all) {
-        if (toString(mode) == value)
-            return mode;
-    }
-    return std::nullopt;
+    return fromStringValue<ScanColorMode>(all, value, [](ScanColorMode candidate) { return toString(candidate); });
 }
 
 QString title(ScanColorMode mode)

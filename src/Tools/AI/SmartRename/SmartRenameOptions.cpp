@@ -1,5 +1,7 @@
 #include "Tools/AI/SmartRename/SmartRenameOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace SmartNameStyles {
 
 QString toString(SmartNameStyle style)
@@ -9,11 +11,7 @@ QString toString(SmartNameStyle style)
 
 std::optional<SmartNameStyle> fromString(const QString &value)
 {
-    for (SmartNameStyle style : all) {
-        if (toString(style) == value)
-            return style;
-    }
-    return std::nullopt;
+    return fromStringValue<SmartNameStyle>(all, value, [](SmartNameStyle candidate) { return toString(candidate); });
 }
 
 QString title(SmartNameStyle style)

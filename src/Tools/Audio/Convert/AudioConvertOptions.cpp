@@ -1,5 +1,7 @@
 #include "Tools/Audio/Convert/AudioConvertOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace AudioConvertFormats {
 
 QList<AudioConvertFormat> all()
@@ -20,11 +22,7 @@ QString toString(AudioConvertFormat format)
 
 std::optional<AudioConvertFormat> fromString(const QString &value)
 {
-    for (const AudioConvertFormat format : all()) {
-        if (toString(format) == value)
-            return format;
-    }
-    return std::nullopt;
+    return fromStringValue<AudioConvertFormat>(all(), value, [](AudioConvertFormat candidate) { return toString(candidate); });
 }
 
 QString fileExtension(AudioConvertFormat format)

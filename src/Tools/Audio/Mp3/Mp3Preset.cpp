@@ -1,5 +1,7 @@
 #include "Tools/Audio/Mp3/Mp3Preset.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace Mp3Presets {
 
 QList<Mp3Preset> all()
@@ -21,11 +23,7 @@ QString toString(Mp3Preset preset)
 
 std::optional<Mp3Preset> fromString(const QString &value)
 {
-    for (const Mp3Preset preset : all()) {
-        if (toString(preset) == value)
-            return preset;
-    }
-    return std::nullopt;
+    return fromStringValue<Mp3Preset>(all(), value, [](Mp3Preset candidate) { return toString(candidate); });
 }
 
 QStringList lameArguments(Mp3Preset preset)

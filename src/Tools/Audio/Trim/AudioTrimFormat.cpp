@@ -1,5 +1,7 @@
 #include "Tools/Audio/Trim/AudioTrimFormat.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace AudioTrimFormats {
 
 QList<AudioTrimFormat> all()
@@ -18,11 +20,7 @@ QString toString(AudioTrimFormat format)
 
 std::optional<AudioTrimFormat> fromString(const QString &value)
 {
-    for (const AudioTrimFormat format : all()) {
-        if (toString(format) == value)
-            return format;
-    }
-    return std::nullopt;
+    return fromStringValue<AudioTrimFormat>(all(), value, [](AudioTrimFormat candidate) { return toString(candidate); });
 }
 
 QString fileExtension(AudioTrimFormat format)

@@ -1,5 +1,7 @@
 #include "Tools/Video/Compress/CompressPreset.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace CompressPresets {
 
 const QList<CompressPreset> &allCases()
@@ -26,10 +28,7 @@ QString toString(CompressPreset preset)
 
 std::optional<CompressPreset> fromString(const QString &value)
 {
-    for (CompressPreset preset : allCases())
-        if (toString(preset) == value)
-            return preset;
-    return std::nullopt;
+    return fromStringValue<CompressPreset>(allCases(), value, [](CompressPreset candidate) { return toString(candidate); });
 }
 
 QString title(CompressPreset preset)

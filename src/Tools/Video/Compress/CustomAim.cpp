@@ -1,5 +1,7 @@
 #include "Tools/Video/Compress/CustomAim.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace CustomAims {
 
 const QList<CustomAim> &allCases()
@@ -15,10 +17,7 @@ QString toString(CustomAim aim)
 
 std::optional<CustomAim> fromString(const QString &value)
 {
-    for (CustomAim aim : allCases())
-        if (toString(aim) == value)
-            return aim;
-    return std::nullopt;
+    return fromStringValue<CustomAim>(allCases(), value, [](CustomAim candidate) { return toString(candidate); });
 }
 
 QString title(CustomAim aim)

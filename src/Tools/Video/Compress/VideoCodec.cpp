@@ -1,5 +1,7 @@
 #include "Tools/Video/Compress/VideoCodec.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace Compress {
 
 const QList<VideoCodec> &allCodecs()
@@ -15,10 +17,7 @@ QString toString(VideoCodec codec)
 
 std::optional<VideoCodec> videoCodecFromString(const QString &value)
 {
-    for (VideoCodec codec : allCodecs())
-        if (toString(codec) == value)
-            return codec;
-    return std::nullopt;
+    return fromStringValue<VideoCodec>(allCodecs(), value, [](VideoCodec candidate) { return toString(candidate); });
 }
 
 QString title(VideoCodec codec)

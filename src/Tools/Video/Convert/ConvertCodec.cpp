@@ -1,5 +1,7 @@
 #include "Tools/Video/Convert/ConvertCodec.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace ConvertCodecs {
 
 const QList<ConvertCodec> &allCases()
@@ -26,10 +28,7 @@ QString toString(ConvertCodec codec)
 
 std::optional<ConvertCodec> fromString(const QString &value)
 {
-    for (ConvertCodec codec : allCases())
-        if (toString(codec) == value)
-            return codec;
-    return std::nullopt;
+    return fromStringValue<ConvertCodec>(allCases(), value, [](ConvertCodec candidate) { return toString(candidate); });
 }
 
 QString title(ConvertCodec codec)

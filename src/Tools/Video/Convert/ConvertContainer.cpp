@@ -1,5 +1,7 @@
 #include "Tools/Video/Convert/ConvertContainer.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace ConvertContainers {
 
 const QList<ConvertContainer> &allCases()
@@ -15,10 +17,7 @@ QString toString(ConvertContainer container)
 
 std::optional<ConvertContainer> fromString(const QString &value)
 {
-    for (ConvertContainer container : allCases())
-        if (toString(container) == value)
-            return container;
-    return std::nullopt;
+    return fromStringValue<ConvertContainer>(allCases(), value, [](ConvertContainer candidate) { return toString(candidate); });
 }
 
 QString title(ConvertContainer container)

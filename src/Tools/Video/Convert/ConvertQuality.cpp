@@ -1,5 +1,7 @@
 #include "Tools/Video/Convert/ConvertQuality.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace ConvertQualities {
 
 const QList<ConvertQuality> &allCases()
@@ -24,10 +26,7 @@ QString toString(ConvertQuality quality)
 
 std::optional<ConvertQuality> fromString(const QString &value)
 {
-    for (ConvertQuality quality : allCases())
-        if (toString(quality) == value)
-            return quality;
-    return std::nullopt;
+    return fromStringValue<ConvertQuality>(allCases(), value, [](ConvertQuality candidate) { return toString(candidate); });
 }
 
 QString title(ConvertQuality quality)

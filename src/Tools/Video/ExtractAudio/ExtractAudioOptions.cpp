@@ -1,5 +1,7 @@
 #include "Tools/Video/ExtractAudio/ExtractAudioOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 namespace ExtractAudioFormats {
 
 QList<ExtractAudioFormat> all()
@@ -22,11 +24,7 @@ QString toString(ExtractAudioFormat format)
 
 std::optional<ExtractAudioFormat> fromString(const QString &value)
 {
-    for (const ExtractAudioFormat format : all()) {
-        if (toString(format) == value)
-            return format;
-    }
-    return std::nullopt;
+    return fromStringValue<ExtractAudioFormat>(all(), value, [](ExtractAudioFormat candidate) { return toString(candidate); });
 }
 
 QString fileExtension(ExtractAudioFormat format)

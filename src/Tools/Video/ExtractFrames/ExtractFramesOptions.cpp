@@ -1,5 +1,7 @@
 #include "Tools/Video/ExtractFrames/ExtractFramesOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,11 +19,7 @@ QString toString(FrameSelection selection)
 
 std::optional<FrameSelection> fromString(const QString &value)
 {
-    for (const FrameSelection selection : all()) {
-        if (toString(selection) == value)
-            return selection;
-    }
-    return std::nullopt;
+    return fromStringValue<FrameSelection>(all(), value, [](FrameSelection candidate) { return toString(candidate); });
 }
 
 QString title(FrameSelection selection)
@@ -46,11 +44,7 @@ QString toString(FrameImageFormat format)
 
 std::optional<FrameImageFormat> fromString(const QString &value)
 {
-    for (const FrameImageFormat format : all()) {
-        if (toString(format) == value)
-            return format;
-    }
-    return std::nullopt;
+    return fromStringValue<FrameImageFormat>(all(), value, [](FrameImageFormat candidate) { return toString(candidate); });
 }
 
 QString title(FrameImageFormat format)

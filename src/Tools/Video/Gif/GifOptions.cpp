@@ -1,5 +1,7 @@
 #include "Tools/Video/Gif/GifOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,11 +28,7 @@ QString toString(GifPreset preset)
 
 std::optional<GifPreset> fromString(const QString &value)
 {
-    for (const GifPreset preset : all()) {
-        if (toString(preset) == value)
-            return preset;
-    }
-    return std::nullopt;
+    return fromStringValue<GifPreset>(all(), value, [](GifPreset candidate) { return toString(candidate); });
 }
 
 QString title(GifPreset preset)

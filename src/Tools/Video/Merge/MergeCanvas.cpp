@@ -1,5 +1,7 @@
 #include "Tools/Video/Merge/MergeCanvas.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,11 +41,7 @@ QString toString(MergeCanvas canvas)
 
 std::optional<MergeCanvas> fromString(const QString &value)
 {
-    for (MergeCanvas canvas : allCases()) {
-        if (toString(canvas) == value)
-            return canvas;
-    }
-    return std::nullopt;
+    return fromStringValue<MergeCanvas>(allCases(), value, [](MergeCanvas candidate) { return toString(candidate); });
 }
 
 QSizeF size(MergeCanvas canvas, const QList<QSizeF> &displaySizes)

@@ -1,5 +1,7 @@
 #include "Tools/Video/ResizeCrop/ResizeCropOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <cmath>
 
 namespace CropAspects {
@@ -32,11 +34,7 @@ QString toString(CropAspect aspect)
 
 std::optional<CropAspect> fromString(const QString &value)
 {
-    for (CropAspect aspect : allCases()) {
-        if (toString(aspect) == value)
-            return aspect;
-    }
-    return std::nullopt;
+    return fromStringValue<CropAspect>(allCases(), value, [](CropAspect candidate) { return toString(candidate); });
 }
 
 QString title(CropAspect aspect)

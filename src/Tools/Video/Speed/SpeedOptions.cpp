@@ -1,5 +1,7 @@
 #include "Tools/Video/Speed/SpeedOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <algorithm>
 
 namespace SpeedPresets {
@@ -35,11 +37,7 @@ QString toString(SpeedPreset preset)
 
 std::optional<SpeedPreset> fromString(const QString &value)
 {
-    for (SpeedPreset preset : allCases()) {
-        if (toString(preset) == value)
-            return preset;
-    }
-    return std::nullopt;
+    return fromStringValue<SpeedPreset>(allCases(), value, [](SpeedPreset candidate) { return toString(candidate); });
 }
 
 std::optional<double> factor(SpeedPreset preset)

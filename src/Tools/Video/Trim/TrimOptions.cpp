@@ -1,5 +1,7 @@
 #include "Tools/Video/Trim/TrimOptions.h"
 
+#include "Tools/Shared/StringValues.h"
+
 #include <algorithm>
 
 namespace TrimModes {
@@ -16,11 +18,7 @@ QString toString(TrimMode mode)
 
 std::optional<TrimMode> fromString(const QString &value)
 {
-    for (TrimMode mode : all()) {
-        if (toString(mode) == value)
-            return mode;
-    }
-    return std::nullopt;
+    return fromStringValue<TrimMode>(all(), value, [](TrimMode candidate) { return toString(candidate); });
 }
 
 QString title(TrimMode mode)
