@@ -1,0 +1,55 @@
+#include "App/ToolModels/BackgroundWork.h"
+
+#include "Engine/JobRunner.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+BackgroundWork::BackgroundWork(QObject *parent) : QObject(parent) {}
+
+BackgroundWork::~BackgroundWork()
+{
+    m_token.cancel();
+}
+
+QThreadPool &BackgroundWork::pool()
+{
+    // Waits for look-ups still running when the program ends; each honours its token, which its owner fired.
+    static QThreadPool shared;
+    static const bool capped = [] {
+        shared.setMaxThreadCount(JobRunner::maxLightConcurrency(QThread::idealThreadCount()));
+        return true;
+    }();
+    Q_UNUSED(capped);
+    return shared;
+}
+
+void BackgroundWork::invalidate()
+{
+    m_token.cancel();
+    m_token = CancelToken();
+    ++m_generation;
+}
+
+quint64 BackgroundWork::begin()
+{
+    invalidate();
+    return m_generation;
+}
+
+void BackgroundWork::deliver(const QPointer<BackgroundWork> &self, quint64 generation,
+                             std::function<void()> applyOnGui)
+{
+    // The application object outlives every model; the owner is checked on the GUI thread, where it dies.
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [self, generation, applyOnGui = std::move(applyOnGui)] {
+            if (self && self->isCurrent(generation))
+                applyOnGui();
+        },
+        Qt::QueuedConnection);
+}

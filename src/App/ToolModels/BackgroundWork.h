@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Platform/Core/CancelToken.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// Runs a tool model's blocking look-ups (keyframes, previews, PDF reading, transcription) off the GUI thread
+/// and hands their results back to it, newest request only. Each `run` starts a new generation: the token of
+/// the previous one fires, and a result that arrives for an older generation is dropped unseen. Results are
+/// applied on the GUI thread through a queued call; nothing is applied once the owner is gone.
+///
+/// GUI thread. The pool is shared by every model and capped at the runner's light-job concurrency; work
+/// must honour its token, since the destructor of the owner does not wait for it.
+class BackgroundWork : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BackgroundWork(QObject *parent = nullptr);
+    ~BackgroundWork() override;
+
+    /// The pool every model's look-ups share.
+    static QThreadPool &pool();
+
+    /// The generation of the newest `run`; 0 before the first.
+    quint64 generation() const { return m_generation; }
+    /// True while `generation` is still the newest.
+    bool isCurrent(quint64 generation) const { return generation == m_generation; }
+
+    /// Fires the current token and makes every result in flight stale.
+    void invalidate();
+
+    /// Runs `work` on the pool with a fresh token. When it returns, `apply` receives its value on the GUI
+    /// thread, if this is still the newest request. A `Cancelled` from `work` applies nothing; any other
+    /// exception reaches `failed` (if given) the same way. Returns the request's generation.
+    template <class Result>
+    quint64 run(std::function<Result(const CancelToken &)> work, std::function<void(Result)> apply,
+                std::function<void(std::exception_ptr)> failed = {})
+    {
+        const quint64 generation = begin();
+        const CancelToken token = m_token;
+        QPointer<BackgroundWork> self(this);
+        pool().start([self, generation, token, work = std::move(work), apply = std::move(apply),
+                      failed = std::move(failed)]() mutable {
+            auto outcome = std::make_shared<std::optional<Result>>();
+            std::exception_ptr error;
+            try {
+                outcome->emplace(work(token));
+            } catch (const Cancelled &) {
+                return;
+            } catch (...) {
+                error = std::current_exception();
+            }
+            deliver(self, generation, [outcome, error, apply = std::move(apply), failed = std::move(failed)] {
+                if (error) {
+                    if (failed)
+                        failed(error);
+                } else {
+                    apply(std::move(**outcome));
+                }
+            });
+        });
+        return generation;
+    }
+
+private:
+    quint64 begin();
+    /// Queues `applyOnGui` to the GUI thread, where it runs only if `self` lives and `generation` is current.
+    static void deliver(const QPointer<BackgroundWork> &self, quint64 generation,
+                        std::function<void()> applyOnGui);
+
+    quint64 m_generation = 0;
+    CancelToken m_token;
+};
