@@ -256,7 +256,7 @@ QList<QUuid> SubtitlesModel::matches(const QString &query) const
 void SubtitlesModel::exportCaptions(const FileItem &file)
 {
     commitPendingEdit(nullptr);
-    const auto job = std::make_shared<SubtitlesExportJob>(file, m_captions, m_options);
+    const auto job = std::make_shared<SubtitlesExportJob>(file, m_captions, m_options, QUuid::createUuid());
     m_runner->start({job});
     const QList<JobRunner::Item> &items = m_runner->items();
     const bool started = std::any_of(items.cbegin(), items.cend(),

@@ -32,6 +32,7 @@ class SubtitlesModel final : public QObject {
     Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(SubtitlesOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(SubtitlesPhase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY phaseChanged)
     Q_PROPERTY(QList<Caption> captions READ captions NOTIFY captionsChanged)
     Q_PROPERTY(std::optional<QUuid> selectedCaptionID READ selectedCaptionID WRITE setSelectedCaptionID NOTIFY
                    selectedCaptionIDChanged)

@@ -122,6 +122,7 @@ TEST(SubtitlesModel, StartsIdleWithAutoDetectAndBurnIn)
     const QList<std::pair<const char *, QVariant>> starting{
         {"options", QVariant::fromValue(SubtitlesOptions{})},
         {"phase", QVariant::fromValue(SubtitlesPhase::idle())},
+        {"isTranscribing", QVariant(false)},
         {"captions", QVariant::fromValue(QList<Caption>{})},
         {"selectedCaptionID", QVariant::fromValue(std::optional<QUuid>())},
         {"activeCaptionID", QVariant::fromValue(std::optional<QUuid>())},

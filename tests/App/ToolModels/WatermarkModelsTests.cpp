@@ -334,6 +334,7 @@ TEST_F(WatermarkBatches, ThePdfModelAsksForLockedFilesInOrderAndLeavesOutTheCanc
             done << item.source.displayName();
         }
         EXPECT_EQ(done, c.doneSources);
+        EXPECT_EQ(idsOf(*model.runner()).size(), c.doneSources.size());
         for (const FileResult &result : model.runner()->results())
             EXPECT_TRUE(PdfFixtures::qpdfCheck(result.outputURL.toLocalFile(),
                                                result.outputURL.fileName().startsWith("locked-1") ? "first"
