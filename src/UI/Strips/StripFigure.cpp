@@ -41,6 +41,7 @@ StripFigure::StripFigure(const QString &label, const QString &value, const std::
     : QWidget(parent), m_label(label)
 {
     setObjectName(QStringLiteral("stripFigure"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *group = new StripGroup(label, [this, value, caption](QWidget *groupParent) {
         auto *stack = new QWidget(groupParent);
         stack->setMinimumWidth(120);
@@ -77,6 +78,7 @@ StripInfo::StripInfo(const QString &label, const QString &text, const std::optio
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("stripInfo"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *group = new StripGroup(label, [text, symbol](QWidget *groupParent) {
         auto *plate = new InsetPlate(groupParent);
         auto *row = new QHBoxLayout(plate);

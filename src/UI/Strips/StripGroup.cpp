@@ -7,6 +7,8 @@
 StripGroup::StripGroup(const QString &label, const pv::Factory &content, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("stripGroup"));
+    // As tall as its content, so a strip row centres it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);

@@ -10,7 +10,7 @@
 StripProgress::StripProgress(const Values &values, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("stripProgress"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(10);
