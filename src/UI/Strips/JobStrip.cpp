@@ -80,6 +80,19 @@ JobStrip::JobStrip(StripContext &context, JobRunner *runner, Spec spec, QWidget 
 
 QWidget *JobStrip::currentFace() const { return m_host->current(); }
 
+void JobStrip::setMain(const QString &title, bool isEnabled)
+{
+    m_spec.mainTitle = title;
+    m_spec.isEnabled = isEnabled;
+    if (m_face != StripTexts::Face::idle || !m_host->current())
+        return;
+    // Both rows of the idle face hold a main button.
+    for (MainButton *button : m_host->current()->findChildren<MainButton *>(QStringLiteral("controlStrip.main"))) {
+        button->setTitle(title);
+        button->setEnabled(isEnabled);
+    }
+}
+
 void JobStrip::refresh()
 {
     if (!m_runner)

@@ -42,6 +42,9 @@ public:
 
     JobStrip(StripContext &context, JobRunner *runner, Spec spec, QWidget *parent = nullptr);
 
+    /// Follows the tool's model: the idle face's main button takes the new title and enabled state in place.
+    void setMain(const QString &title, bool isEnabled);
+
     StripTexts::Face face() const { return m_face; }
     /// The strip of the face shown now.
     QWidget *currentFace() const;

@@ -368,6 +368,25 @@ TEST_F(JobStripTest, IdleStartsWithCtrlReturnAndOneFileShowsItsPercentAndCancels
     EXPECT_EQ(m_context.cancelled, QStringList{QStringLiteral("video.trim")});
 }
 
+TEST_F(JobStripTest, TheIdleButtonFollowsTheModelInPlace)
+{
+    Window window(1200);
+    JobStrip *strip = makeStrip(window);
+    ASSERT_TRUE(window.showActive());
+    QWidget *face = strip->currentFace();
+    strip->setMain(QStringLiteral("Trim 2 videos"), false);
+    auto *main = seenOne<MainButton>(strip, QStringLiteral("controlStrip.main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->spec().title, QStringLiteral("Trim 2 videos"));
+    EXPECT_EQ(main->accessibleName(), QStringLiteral("Trim 2 videos"));
+    QTest::keyClick(&window.widget, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(m_context.started.isEmpty());
+    strip->setMain(QStringLiteral("Trim 2 videos"), true);
+    QTest::keyClick(&window.widget, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m_context.started.size(), 1);
+    EXPECT_EQ(strip->currentFace(), face) << "changed in place, not rebuilt";
+}
+
 TEST_F(JobStripTest, ABatchOfTenReadsItsCountPausesAndCancelsFromOptions)
 {
     Window window(1200);
