@@ -72,7 +72,6 @@ QWidget *cancelPanel(QWidget *parent, const std::function<void()> &cancel)
     stack->addWidget(question);
     auto *button = new QPushButton(BatchRunningStrip::tr("Cancel batch"), panel);
     button->setObjectName(QStringLiteral("batchRunningStrip.cancelBatch"));
-    button->setProperty("pvKind", QStringLiteral("destructive"));
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, panel, [cancel] {
         if (cancel)
