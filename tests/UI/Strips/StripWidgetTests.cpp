@@ -538,6 +538,25 @@ TEST_F(JobStripTest, ToolStripPicksThePlaceholderTheRegisteredStripOrNothing)
     EXPECT_EQ(strip->currentStrip()->objectName(), QStringLiteral("test.muteStrip"));
 }
 
+TEST_F(JobStripTest, VisibilityReadsTheContextAndTheSelectedRunner)
+{
+    m_context.toolId = QStringLiteral("video.trim");
+    EXPECT_FALSE(ToolStrip::isVisible(m_context)) << "no files, idle runner";
+    m_context.fileList = {FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/in/a.mp4")), FileKind::video, 10)};
+    EXPECT_TRUE(ToolStrip::isVisible(m_context));
+    m_runner->start({job(QStringLiteral("one"))});
+    ASSERT_TRUE(finishes());
+    EXPECT_FALSE(ToolStrip::isVisible(m_context)) << "a finished single file";
+    m_context.unsupported << QStringLiteral("video.trim");
+    m_runner->reset();
+    EXPECT_FALSE(ToolStrip::isVisible(m_context));
+    m_context.toolId = QStringLiteral("ai.summarize"); // no runner: files decide
+    m_context.unsupported.clear();
+    EXPECT_TRUE(ToolStrip::isVisible(m_context));
+    m_context.languageModelReady = false;
+    EXPECT_FALSE(ToolStrip::isVisible(m_context));
+}
+
 TEST_F(JobStripTest, SubtitlesSwitchToTheDoneFaceWhenTheirRunnerFinishesAndBackOnReset)
 {
     ToolStripRegistry registry;
