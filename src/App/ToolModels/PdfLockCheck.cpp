@@ -3,7 +3,7 @@
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfDocument.h"
-#include "Util/PdfUnlock.h"
+#include "App/ToolModels/PdfPasswordAsking.h"
 #include "Util/PdfUnlockPrompt.h"
 
 namespace {
@@ -87,14 +87,14 @@ void PdfLockCheck::askNext(const std::shared_ptr<Pending> &pending)
         askNext(pending);
         return;
     }
-    PdfUnlock::open(pending->files.at(index).url, pending->prompt, this,
-                    [this, pending, index](PdfUnlock::Outcome outcome) {
-                        if (PdfUnlock::Opened *opened = outcome.opened())
-                            pending->passwords[index] = std::move(opened->password);
-                        else
-                            pending->kept[index] = false;
-                        askNext(pending);
-                    });
+    PdfPasswordAsking::ask(pending->files.at(index).url, pending->prompt, this,
+                           [this, pending, index](std::optional<QString> password) {
+                               if (password)
+                                   pending->passwords[index] = std::move(password);
+                               else
+                                   pending->kept[index] = false;
+                               askNext(pending);
+                           });
 }
 
 void PdfLockCheck::finish(const std::shared_ptr<Pending> &pending)

@@ -21,7 +21,7 @@ struct UnlockedFile {
 
 /// The step every PDF tool takes before it builds its jobs: the files are opened on the look-up pool to see
 /// which are locked, then only the locked ones are offered to the prompt on the GUI thread, one after the
-/// other in file order, and the files that may go on reach `finished`. A locked file the user does not unlock
+/// other in file order (each password tried on the pool too), and the files that may go on reach `finished`. A locked file the user does not unlock
 /// (cancelled, three wrong passwords, or no prompt installed) is left out without a word. Passwords are held
 /// in memory only until `finished` has them.
 ///

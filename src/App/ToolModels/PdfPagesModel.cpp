@@ -6,7 +6,7 @@
 #include "Platform/Pdf/PdfDocument.h"
 #include "Tools/PDF/Pages/PdfComposer.h"
 #include "Tools/PDF/Pages/PdfPagesJob.h"
-#include "Util/PdfUnlock.h"
+#include "App/ToolModels/PdfPasswordAsking.h"
 #include "Util/PdfUnlockPrompt.h"
 
 #include <QFileInfo>
@@ -125,14 +125,13 @@ void PdfPagesModel::askNext(const std::shared_ptr<Loading> &loading)
         return;
     }
     const qsizetype index = loading->next++;
-    PdfUnlock::open(loading->files.at(index).url, loading->prompt, this,
-                    [this, loading, index](PdfUnlock::Outcome outcome) {
-                        if (loading->generation != m_loadGeneration)
-                            return; // a newer set of files replaced this one
-                        if (PdfUnlock::Opened *opened = outcome.opened())
-                            loading->passwords[index] = std::move(opened->password);
-                        askNext(loading);
-                    });
+    PdfPasswordAsking::ask(loading->files.at(index).url, loading->prompt, this,
+                           [this, loading, index](std::optional<QString> password) {
+                               if (loading->generation != m_loadGeneration)
+                                   return; // a newer set of files replaced this one
+                               loading->passwords[index] = std::move(password);
+                               askNext(loading);
+                           });
 }
 
 void PdfPagesModel::readUnlocked(const std::shared_ptr<Loading> &loading)
