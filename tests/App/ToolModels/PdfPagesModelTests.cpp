@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -211,13 +212,16 @@ TEST_F(PagesEditorTest, MergeOneWritesTheNewOrderWithRotation)
     model.click(card(1), Qt::NoModifier);               // A1
     model.rotate(-90);
     ASSERT_EQ(model.compositions().size(), 1);
+    EXPECT_EQ(PdfPagesJob::outputName(model.compositions().at(0)), QStringLiteral("Merged.pdf"));
 
     model.start();
     ASSERT_TRUE(waitUntilFinished(*model.runner()));
     const QList<FileResult> results = model.runner()->results();
     ASSERT_EQ(results.size(), 1);
     const QString output = results.at(0).outputURL.toLocalFile();
-    EXPECT_EQ(results.at(0).outputURL.fileName(), QStringLiteral("Merged.pdf"));
+    // The model files into the shared results folder, where an earlier run may have left a "Merged.pdf".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Merged( \\d+)?\\.pdf$")).match(results.at(0).outputURL.fileName()).hasMatch())
+        << results.at(0).outputURL.fileName().toStdString();
     EXPECT_EQ(PdfFixtures::qpdfPageCount(output), 5);
     EXPECT_EQ(PdfFixtures::pageTexts(output),
               (QStringList{QStringLiteral("B1"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
