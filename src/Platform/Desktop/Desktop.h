@@ -19,7 +19,7 @@ class Desktop {
 public:
     virtual ~Desktop() = default;
     virtual void open(const QUrl &file) = 0;
-    /// Shows every file selected in the file manager (nothing for an empty list).
+    /// Shows every local file selected in the file manager (nothing when there is none).
     virtual void reveal(const QList<QUrl> &files) = 0;
     /// Puts `files` on the clipboard so that a file manager pastes copies of them, and their paths as text.
     virtual void copyFiles(const QList<QUrl> &files) { (void)files; }

@@ -87,8 +87,13 @@ void SystemDesktop::dragFiles(QObject *source, const QList<QUrl> &files, const Q
 
 void SystemDesktop::open(const QUrl &file) { m_openUrl(file); }
 
-void SystemDesktop::reveal(const QList<QUrl> &files)
+void SystemDesktop::reveal(const QList<QUrl> &requested)
 {
+    // Only local files can be shown; an empty URL would otherwise open the working folder.
+    QList<QUrl> files;
+    for (const QUrl &file : requested)
+        if (file.isLocalFile() && !file.toLocalFile().isEmpty())
+            files << file;
     if (files.isEmpty())
         return;
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(files.first().toLocalFile()).absolutePath());

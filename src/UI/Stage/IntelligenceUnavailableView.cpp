@@ -5,12 +5,10 @@
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
 
-#include <QPushButton>
 #include <QVBoxLayout>
 
 IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
                                                          const IntelligenceAvailability::Unavailable &unavailable,
-                                                         std::function<void(const QUrl &)> openSettings,
                                                          QWidget *parent)
     : QWidget(parent)
 {
@@ -29,13 +27,5 @@ IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setMaximumWidth(520);
     column->addWidget(message, 0, Qt::AlignHCenter);
-    if (unavailable.settingsURL && openSettings) {
-        auto *button = new QPushButton(QStringLiteral("Open System Settings"), this);
-        button->setObjectName(QStringLiteral("intelligenceUnavailable.settings"));
-        button->setProperty("pvSize", QStringLiteral("large"));
-        const QUrl url = *unavailable.settingsURL;
-        connect(button, &QPushButton::clicked, this, [openSettings, url] { openSettings(url); });
-        column->addWidget(button, 0, Qt::AlignHCenter);
-    }
     column->addStretch(1);
 }

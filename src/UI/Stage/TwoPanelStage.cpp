@@ -262,7 +262,7 @@ void TwoPanelStage::refresh()
 {
     if (const auto unavailable = m_availability.unavailable()) {
         m_host->show(QStringLiteral("unavailable"), [this, unavailable](QWidget *parent) {
-            return new IntelligenceUnavailableView(m_spec.tool, *unavailable, {}, parent);
+            return new IntelligenceUnavailableView(m_spec.tool, *unavailable, parent);
         });
         return;
     }

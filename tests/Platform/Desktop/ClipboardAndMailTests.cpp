@@ -74,4 +74,15 @@ TEST(SystemDesktop, MailAttachesTheFileByArgumentListOnlyWhenTheProgramExists)
     EXPECT_EQ(started[0].arguments, (QStringList{QStringLiteral("--attach"), odd.toLocalFile()}));
 }
 
+TEST(SystemDesktop, RevealWithoutALocalFileOpensNothing)
+{
+    QList<QUrl> opened;
+    pv::SystemDesktop desktop(QDBusConnection(QStringLiteral("no-bus")), [&opened](const QUrl &url) { opened << url; });
+    desktop.reveal({QUrl()});
+    desktop.reveal({QUrl(QStringLiteral("https://example.org/a.mp4"))});
+    EXPECT_TRUE(opened.isEmpty());
+    desktop.reveal({QUrl(), odd});
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/al/Pellovane"))});
+}
+
 } // namespace

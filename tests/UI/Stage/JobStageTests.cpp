@@ -220,6 +220,44 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
               (QueueFigure{QStringLiteral("Before"), Format::bytes(5000), QStringLiteral("1 file"), false}));
 }
 
+TEST_F(JobStageTest, ABatchEditorShowsUntilABatchRunsAndACustomResultGetsTheOutput)
+{
+    QList<std::pair<FileResult, QStringList>> built;
+    build([&built] {
+        JobStage::Spec spec;
+        spec.editsBatch = true;
+        spec.keepGoing = {QStringLiteral("video.trim")};
+        spec.editor = [](QWidget *parent) { return new QWidget(parent); };
+        spec.result = [&built](const FileResult &result, const FileItem &, const QList<Tool> &tools, QWidget *parent) {
+            QStringList ids;
+            for (const Tool &tool : tools)
+                ids << tool.id;
+            built << std::pair(result, ids);
+            return new QWidget(parent);
+        };
+        return spec;
+    }());
+    const FileItem a = file(QStringLiteral("a.mp4"), 10), b = file(QStringLiteral("b.mp4"), 20);
+    context.setFiles({a, b});
+    EXPECT_EQ(stage->stateKey(), QStringLiteral("editor"));
+    runner->start({job(a, {}, 5), job(b, {}, 5)});
+    EXPECT_EQ(stage->stateKey(), QStringLiteral("queue"));
+    for (const auto &gate : gates)
+        gate->open();
+    ASSERT_TRUE(waitFor([&] { return runner->isFinished(); }));
+    EXPECT_EQ(stage->stateKey(), QStringLiteral("queue"));
+
+    runner->reset();
+    context.setFiles({a});
+    EXPECT_EQ(stage->stateKey(), QStringLiteral("editor"));
+    runner->start({job(a, {}, 7)});
+    gates.last()->open();
+    ASSERT_TRUE(waitForKey(QStringLiteral("result:")));
+    ASSERT_EQ(built.size(), 1);
+    EXPECT_EQ(built.first().first, runner->results().value(0));
+    EXPECT_EQ(built.first().second, QStringList{QStringLiteral("video.trim")});
+}
+
 TEST_F(JobStageTest, DeleteClearsTheFilesOnlyWhileNoBatchRunsAnywhere)
 {
     build();

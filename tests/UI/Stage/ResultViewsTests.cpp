@@ -143,7 +143,12 @@ TEST(TwoPanelStage, UnavailableModelComesBeforeEverything)
     const auto *message = stage.findChild<pv::Label *>(QStringLiteral("intelligenceUnavailable.message"));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), QStringLiteral("Needs a local language model."));
-    EXPECT_EQ(stage.findChild<QPushButton *>(QStringLiteral("intelligenceUnavailable.settings")), nullptr);
+    EXPECT_EQ(stage.findChild<QPushButton *>(), nullptr);
+
+    // Even a reason that names a settings page offers no button: no desktop page installs a model.
+    IntelligenceUnavailableView view(*ToolCatalog::tool(QStringLiteral("ai.summarize")),
+                                     {QStringLiteral("Turn it on."), QUrl(QStringLiteral("settings://x"))});
+    EXPECT_EQ(view.findChild<QPushButton *>(), nullptr);
 }
 
 TEST(TwoPanelStage, SourcePanelWidthFollowsTheStage)
