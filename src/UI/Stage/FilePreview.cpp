@@ -134,8 +134,12 @@ void FilePreview::setFile(const FileItem &file)
     if (file == m_spec.file)
         return;
     tearDown();
-    for (QWidget *child : m_box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        delete child;
+    // Later, not now: the old remove button's click may be what led here.
+    const QList<QWidget *> old = m_box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : old) {
+        child->hide();
+        child->deleteLater();
+    }
     m_thumbnail = nullptr;
     m_backdrop = nullptr;
     m_surface = nullptr;
@@ -147,7 +151,8 @@ void FilePreview::setFile(const FileItem &file)
     m_spec.file = file;
     build();
     for (QWidget *child : m_box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->show();
+        if (!old.contains(child))
+            child->show();
     if (isVisible())
         setUp();
 }

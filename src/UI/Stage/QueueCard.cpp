@@ -74,7 +74,7 @@ struct ErrorLayout {
 
 class QueueCard::Delegate final : public QStyledItemDelegate {
 public:
-    Delegate(QueueCard *card) : QStyledItemDelegate(card), m_card(card) {}
+    explicit Delegate(QueueCard *card) : QStyledItemDelegate(card), m_card(card) {}
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -95,12 +95,11 @@ public:
         const QRectF line(rowRect.left(), rowRect.top(), rowRect.width(), lineHeight);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        if (row.state.isRunning())
-            painter->fillRect(line, [] {
-                QColor c = Palette::emberTop;
-                c.setAlphaF(0.08f);
-                return c;
-            }());
+        if (row.state.isRunning()) {
+            QColor current = Palette::emberTop;
+            current.setAlphaF(0.08f);
+            painter->fillRect(line, current);
+        }
         const Columns columns(line);
         paintName(painter, columns.name, row, index.row(), dark);
 

@@ -102,6 +102,7 @@ TEST(FilePreview, MakesNoPlayerForAMissingFileOrAPictureAndHidesDecorationsWhenD
     swapped.show();
     EXPECT_EQ(swapped.controller(), nullptr);
     swapped.setFile(clip);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(swapped.controller(), nullptr);
     EXPECT_EQ(swapped.findChild<TransportBar *>()->controller(), swapped.controller());
 }

@@ -186,6 +186,9 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
     build();
     const FileItem good = file(QStringLiteral("good.mp4"), 5000), bad = file(QStringLiteral("bad<b>.mp4"), 2000);
     context.setFiles({good, bad});
+    QueueCard *idle = find<QueueCard>();
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(idle->canRemove(1));
     runner->start({job(good, {0.25}, 100),
                    job(bad, {}, 1, std::make_exception_ptr(ToolError(QStringLiteral("The file is damaged."))))});
     ASSERT_TRUE(waitFor([&] { return !runner->items().isEmpty() && runner->items().first().state.progress() == 0.25; }));
@@ -196,6 +199,7 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
     EXPECT_EQ(card->model()->row(0).state, JobState::running(0.25));
     EXPECT_EQ(card->figures().last().label, QStringLiteral("Done"));
     EXPECT_FALSE(card->canRemove(0));
+    EXPECT_FALSE(card->canRemove(1)); // nothing is removed while the batch runs
 
     for (const auto &gate : gates)
         gate->open();

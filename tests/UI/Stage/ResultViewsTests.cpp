@@ -63,6 +63,13 @@ TEST(CompareSlider, KeepsItsAspectInsideTheLimitAndAClickMovesTheDivider)
                 return chip->isVisibleTo(&slider);
         return false;
     };
+    slider.setSplit(0.5);
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_EQ(slider.valueText(), QStringLiteral("60% showing the original"));
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(slider.split(), 1.0);
+
     slider.setSplit(0.15);
     EXPECT_FALSE(chipVisible(QStringLiteral("Before")));
     EXPECT_TRUE(chipVisible(QStringLiteral("After")));
