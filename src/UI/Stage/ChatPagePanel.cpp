@@ -94,7 +94,9 @@ void ChatPagePanel::render()
         refresh();
         return;
     }
+    ++m_inFlight;
     QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page).then(this, [this, generation](const Rendered &result) {
+        --m_inFlight;
         if (generation != m_generation)
             return;
         m_image = result.image;

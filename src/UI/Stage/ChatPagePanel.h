@@ -26,6 +26,8 @@ public:
     void setPage(int page);
     /// The rendered page shown (null until one arrived).
     const QImage &image() const { return m_image; }
+    /// Whether a render is still on its way (also one that will no longer be shown).
+    bool isRendering() const { return m_inFlight > 0; }
 
 Q_SIGNALS:
     void pageChanged(int page);
@@ -41,6 +43,7 @@ private:
     int m_page;
     int m_pageCount = 0;
     quint64 m_generation = 0;
+    int m_inFlight = 0;
     QImage m_image;
     QString m_failure;
     QAbstractButton *m_previous;

@@ -255,6 +255,7 @@ TEST(ChatPagePanel, RendersTheChosenPageOfAPdf)
     EXPECT_EQ(panel.page(), 3);
     panel.setPage(0);
     EXPECT_EQ(panel.page(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering(); }, 10000)); // before the file goes away
 }
 
 TEST(FilePill, DetailPopoverAndLiteralTooltips)
