@@ -5,7 +5,6 @@
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/StageRules.h"
 
-#include "DesignSystem/Appearance.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
@@ -28,8 +27,6 @@ namespace {
 
 constexpr int lineHeight = 64;
 constexpr int errorInset = 90;
-
-bool darkAt(const QWidget *widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
 
 /// The five columns of a row or the header inside `line`.
 struct Columns {
@@ -89,7 +86,7 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const QWidget *view = m_card->m_view;
-        const bool dark = darkAt(view);
+        const bool dark = pv::isDark(view);
         const QueueRow &row = m_card->m_model->row(index.row());
         const QRectF rowRect = option.rect;
         const QRectF line(rowRect.left(), rowRect.top(), rowRect.width(), lineHeight);
@@ -115,7 +112,7 @@ public:
 
         if (row.state.isFailed())
             paintError(painter, ErrorLayout(rowRect, row.state.message()), row.state.message(), dark);
-        painter->fillRect(QRectF(rowRect.left(), rowRect.bottom(), rowRect.width(), 1), Palette::hair.pick(dark));
+        painter->fillRect(QRectF(rowRect.left(), rowRect.bottom() - 1, rowRect.width(), 1), Palette::hair.pick(dark));
         painter->restore();
     }
 
@@ -249,7 +246,7 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(StagePaint::font(11.5, QFont::DemiBold));
-        painter.setPen(Palette::fg3.pick(darkAt(this)));
+        painter.setPen(Palette::fg3.pick(pv::isDark(this)));
         const Columns columns(rect());
         painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("File"));
         painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
@@ -270,7 +267,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::hair.pick(darkAt(this))); }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::hair.pick(pv::isDark(this))); }
 };
 
 QWidget *figureCell(const QueueFigure &figure, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Stage/StagePaint.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
@@ -19,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-bool darkAt(const QWidget *widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
 
 QFont actionFont() { return StagePaint::font(13.5, QFont::DemiBold); }
 
@@ -46,7 +45,7 @@ void ResultAction::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool dark = darkAt(this);
+    const bool dark = pv::isDark(this);
     if (m_primary)
         painter.fillPath(pv::shape::rounded(rect(), 14), Qt::white);
     else
@@ -130,7 +129,7 @@ void DragOutFile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     pv::paintGlass(painter, this, rect(), pv::GlassSpec{pv::GlassSpec::Shape::rounded, 18, false, false});
     const QRectF grip(width() - 16 - 14, (height() - 14) / 2.0, 14, 14);
-    StagePaint::paintGlyph(painter, StagePaint::Glyph::grip, grip, Palette::fg3.pick(darkAt(this)));
+    StagePaint::paintGlyph(painter, StagePaint::Glyph::grip, grip, Palette::fg3.pick(pv::isDark(this)));
 }
 
 void DragOutFile::mousePressEvent(QMouseEvent *event)

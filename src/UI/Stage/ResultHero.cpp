@@ -4,6 +4,7 @@
 #include "UI/Stage/ResultActions.h"
 #include "UI/Stage/StagePaint.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
@@ -22,8 +23,6 @@
 #include <cmath>
 
 namespace {
-
-bool darkAt(const QWidget *widget) { return widget->palette().color(QPalette::Window).lightnessF() < 0.5; }
 
 QFont unitFont()
 {
@@ -57,7 +56,7 @@ protected:
     {
         QPainter painter(this);
         double x = (width() - sizeHint().width()) / 2.0 + 1;
-        const bool dark = darkAt(this);
+        const bool dark = pv::isDark(this);
         for (const Run &run : m_runs) {
             const QFont font = fontOf(run);
             painter.setFont(font);
@@ -83,7 +82,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = darkAt(this);
+        const bool dark = pv::isDark(this);
         painter.setBrush(Palette::emberSoft.pick(dark));
         QColor edge = Palette::ember.pick(dark);
         edge.setAlphaF(0.6f);
@@ -152,7 +151,7 @@ void CountingBytes::paintEvent(QPaintEvent *)
     const double total = widthAt(scale);
     double x = (width() - total) / 2;
     const double baseline = (height() + numberMetrics.capHeight()) / 2;
-    painter.setPen(Palette::fg.pick(darkAt(this)));
+    painter.setPen(Palette::fg.pick(pv::isDark(this)));
     painter.setFont(numberFont);
     painter.drawText(QPointF(x, baseline), number);
     if (!unit.isEmpty()) {
@@ -181,7 +180,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = darkAt(this);
+        const bool dark = pv::isDark(this);
         painter.setFont(pv::font(pv::TypeToken::caption));
         painter.setPen(Palette::fg3.pick(dark));
         painter.drawText(QRectF(0, -3, 48, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));

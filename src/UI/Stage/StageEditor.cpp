@@ -2,6 +2,7 @@
 
 #include "UI/Stage/StagePaint.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
@@ -24,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+        const bool dark = pv::isDark(this);
         StagePaint::paintGlyph(painter, StagePaint::Glyph::infoCircle, rect(), Palette::fg2.pick(dark));
     }
 };

@@ -9,6 +9,7 @@
 #include "UI/Stage/IntelligenceUnavailableView.h"
 #include "UI/Stage/StagePaint.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
@@ -41,7 +42,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+        const bool dark = pv::isDark(this);
         QPainter(this).fillRect(rect(), Palette::hair.pick(dark));
     }
 };
