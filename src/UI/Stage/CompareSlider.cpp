@@ -8,6 +8,7 @@
 #include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/ShadowUnderlay.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
@@ -121,6 +122,7 @@ CompareSlider::CompareSlider(double aspect, std::function<void()> onRemove, cons
     m_beforeChip = new PreviewChip(QStringLiteral("Before"), m_area);
     m_afterChip = new PreviewChip(QStringLiteral("After"), m_area);
     m_handle = new Handle(m_area);
+    new pv::ShadowUnderlay(m_area, pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false});
     if (onRemove) {
         m_remove = new RemoveButton(std::move(onRemove), m_area);
         m_remove->setObjectName(QStringLiteral("compareSlider.remove"));

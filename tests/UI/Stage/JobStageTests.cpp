@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -189,6 +190,14 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
     QueueCard *idle = find<QueueCard>();
     ASSERT_NE(idle, nullptr);
     EXPECT_TRUE(idle->canRemove(1));
+    Q_EMIT idle->view()->customContextMenuRequested(idle->view()->visualRect(idle->model()->index(1)).center());
+    auto *menu = idle->findChild<QMenu *>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().first()->text(), QStringLiteral("Remove from the list"));
+    menu->actions().first()->trigger();
+    EXPECT_EQ(context.removals, QList<QList<QUuid>>{{bad.id}});
+    menu->close();
     runner->start({job(good, {0.25}, 100),
                    job(bad, {}, 1, std::make_exception_ptr(ToolError(QStringLiteral("The file is damaged."))))});
     ASSERT_TRUE(waitFor([&] { return !runner->items().isEmpty() && runner->items().first().state.progress() == 0.25; }));
