@@ -32,6 +32,16 @@ QList<FileResult> BatchView::results() const
 
 namespace StageRules {
 
+namespace {
+
+QueueFigure figure(const QString &label, const QString &value, std::optional<QString> note = std::nullopt,
+                   bool accent = false)
+{
+    return {label, value, std::move(note), accent};
+}
+
+} // namespace
+
 qint64 percentOf(double fraction)
 {
     if (!std::isfinite(fraction))
@@ -72,11 +82,11 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
             after += result.outputBytes;
         const int done = batch.successCount();
         return {
-            {QStringLiteral("Before"), Format::bytes(before),
-             done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)},
-            {QStringLiteral("After"), Format::bytes(after), std::nullopt, true},
-            {QStringLiteral("Saved"), CompressStage::percent(before, after)},
-            {QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")},
+            figure(QStringLiteral("Before"), Format::bytes(before),
+                   done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
+            figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
+            figure(QStringLiteral("Saved"), CompressStage::percent(before, after)),
+            figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
         };
     }
 
@@ -93,18 +103,18 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
             unknown = true;
         after += row.afterEstimate.value_or(row.file.byteSize);
     }
-    QList<QueueFigure> figures{{QStringLiteral("Before"), Format::bytes(before)}};
+    QList<QueueFigure> figures{figure(QStringLiteral("Before"), Format::bytes(before))};
     if (!unknown) {
-        figures << QueueFigure{QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
-                               std::nullopt, true};
-        figures << QueueFigure{QStringLiteral("Saved"), CompressStage::percent(before, after)};
+        figures << figure(QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
+                          std::nullopt, true);
+        figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
     }
     if (batch.isRunning)
-        figures << QueueFigure{QStringLiteral("Done"),
-                               Format::progress(batch.successCount() + batch.failureCount(), int(rows.size())),
-                               std::nullopt, unknown};
+        figures << figure(QStringLiteral("Done"),
+                          Format::progress(batch.successCount() + batch.failureCount(), int(rows.size())),
+                          std::nullopt, unknown);
     else
-        figures << QueueFigure{QStringLiteral("Files"), QString::number(rows.size())};
+        figures << figure(QStringLiteral("Files"), QString::number(rows.size()));
     return figures;
 }
 
