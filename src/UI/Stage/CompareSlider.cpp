@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr double radius = 24;
+
 /// A ready-made picture stretched over the widget, smoothed or with its pixels as blocks.
 class ImageView final : public QWidget {
 public:
@@ -37,7 +39,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+        painter.setClipPath(pv::shape::rounded(rect(), radius));
         painter.drawImage(QRectF(rect()), m_image);
     }
 
@@ -68,7 +72,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(pv::shape::rounded(rect(), 24), QColor(0, 0, 0, 40));
+        painter.fillPath(pv::shape::rounded(rect(), radius), QColor(0, 0, 0, 40));
     }
 
 private:
@@ -122,7 +126,7 @@ CompareSlider::CompareSlider(double aspect, std::function<void()> onRemove, cons
     m_beforeChip = new PreviewChip(QStringLiteral("Before"), m_area);
     m_afterChip = new PreviewChip(QStringLiteral("After"), m_area);
     m_handle = new Handle(m_area);
-    new pv::ShadowUnderlay(m_area, pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false});
+    new pv::ShadowUnderlay(m_area, pv::GlassSpec{pv::GlassSpec::Shape::rounded, radius, true, false});
     if (onRemove) {
         m_remove = new RemoveButton(std::move(onRemove), m_area);
         m_remove->setObjectName(QStringLiteral("compareSlider.remove"));
@@ -190,6 +194,10 @@ void CompareSlider::relayout()
 void Checkerboard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_cornerRadius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(pv::shape::rounded(rect(), m_cornerRadius));
+    }
     painter.fillRect(rect(), QColor::fromRgbF(0.92f, 0.92f, 0.92f));
     const QColor dark = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
     for (int r = 0; r <= height() / 12; ++r)
@@ -218,7 +226,7 @@ CompareResult::CompareResult(StageServices services, Spec spec, QWidget *parent)
         if (spec.images)
             return new ImageView(spec.images->before, false, parent);
         return new MediaThumbnail(services.thumbnails,
-                                  {spec.source.url, spec.source.kind, 0, MediaThumbnail::ContentMode::fill,
+                                  {spec.source.url, spec.source.kind, radius, MediaThumbnail::ContentMode::fill,
                                    Qt::AlignCenter, 1200},
                                   parent);
     };
@@ -229,9 +237,9 @@ CompareResult::CompareResult(StageServices services, Spec spec, QWidget *parent)
         auto *grid = new QGridLayout(stack);
         grid->setContentsMargins(0, 0, 0, 0);
         if (spec.transparent)
-            grid->addWidget(new Checkerboard(stack), 0, 0);
+            grid->addWidget(new Checkerboard(radius, stack), 0, 0);
         grid->addWidget(new MediaThumbnail(services.thumbnails,
-                                           {spec.output.outputURL, FileKind::image, 0,
+                                           {spec.output.outputURL, FileKind::image, radius,
                                             spec.transparent ? MediaThumbnail::ContentMode::fit
                                                              : MediaThumbnail::ContentMode::fill,
                                             Qt::AlignCenter, 1200},

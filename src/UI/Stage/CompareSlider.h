@@ -59,21 +59,27 @@ private:
     QWidget *m_remove = nullptr;
 };
 
-/// The grey checker pattern behind pictures that may be transparent: 12-px squares, the top-left one dark.
-/// GUI thread.
+/// The grey checker pattern behind pictures that may be transparent: 12-px squares, the top-left one dark,
+/// inside corners of `cornerRadius` (0: square). GUI thread.
 class Checkerboard final : public QWidget {
     Q_OBJECT
 
 public:
-    using QWidget::QWidget;
+    explicit Checkerboard(double cornerRadius = 0, QWidget *parent = nullptr)
+        : QWidget(parent), m_cornerRadius(cornerRadius)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    double m_cornerRadius;
 };
 
 /// The finished result of an image tool that made one picture: the compare slider of source and output, a
-/// headline, the drag-out tile, "Show in Files" and Share, and the keep-going tools. GUI thread; the services
-/// outlive it.
+/// headline, the drag-out tile, "Show in Files" and Share, and the keep-going tools. The compared pictures are
+/// drawn inside the slider's rounded corners. GUI thread; the services outlive it.
 class CompareResult final : public QWidget {
     Q_OBJECT
 
