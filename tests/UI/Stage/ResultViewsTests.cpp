@@ -14,6 +14,7 @@
 #include "Support/PdfFixtures.h"
 #include "Util/Format.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -88,6 +89,33 @@ TEST(CompareResult, AspectFallsFromTheImagesToTheSourceToFourByThree)
     EXPECT_DOUBLE_EQ(CompareResult::aspect(spec), 3.0); // an after image of height 0 is skipped
     spec.images->after = QImage(50, 100, QImage::Format_RGB32);
     EXPECT_DOUBLE_EQ(CompareResult::aspect(spec), 0.5);
+}
+
+TEST(CompareResult, DrawsTheCheckerboardOnlyUnderATransparentThumbnail)
+{
+    TestServices services;
+    CompareResult::Spec spec;
+    spec.output = {QUrl::fromLocalFile(QStringLiteral("/results/cut-out.png")), 10};
+    spec.headline = QStringLiteral("Background removed");
+    spec.transparent = true;
+    const auto checkerboards = [&](const CompareResult::Spec &s) {
+        return CompareResult(services.services(), s).findChildren<Checkerboard *>().size();
+    };
+    EXPECT_EQ(checkerboards(spec), 1);
+    spec.images = CompareResult::Images{QImage(4, 4, QImage::Format_ARGB32), QImage(4, 4, QImage::Format_ARGB32)};
+    EXPECT_EQ(checkerboards(spec), 0);
+    spec.transparent = false;
+    spec.images.reset();
+    EXPECT_EQ(checkerboards(spec), 0);
+
+    CompareResult plain(services.services(), spec);
+    EXPECT_EQ(plain.findChild<QWidget *>(QStringLiteral("keepGoing")), nullptr);
+    spec.keepGoing = {*ToolCatalog::tool(QStringLiteral("image.resize"))};
+    QList<QString> chosen;
+    spec.onKeepGoing = [&chosen](const Tool &tool) { chosen << tool.id; };
+    CompareResult offering(services.services(), spec);
+    offering.findChild<QAbstractButton *>(QStringLiteral("keepGoing.image.resize"))->click();
+    EXPECT_EQ(chosen, QList<QString>{QStringLiteral("image.resize")});
 }
 
 TEST(ShareResultButton, OffersMailOnlyWhenTheDesktopHasAMailProgram)
