@@ -1,6 +1,7 @@
 #include "UI/Gallery/GalleryPages.h"
 #include "UI/Gallery/MediaPage.h"
 #include "UI/Gallery/StripsPage.h"
+#include "UI/Gallery/StagePage.h"
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/OptionRadioList.h"
@@ -392,5 +393,6 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("components"), componentsPage},
         {QStringLiteral("media"), mediaPage},
         {QStringLiteral("strips"), stripsPage},
+        {QStringLiteral("stage"), stagePage},
     };
 }
