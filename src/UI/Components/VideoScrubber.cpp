@@ -113,6 +113,7 @@ pv::Label *secondary(const QString &text, QWidget *parent)
 {
     auto *label = new pv::Label(text, pv::TypeToken::secondary, parent);
     label->setElide(Qt::ElideNone);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return label;
 }
 
