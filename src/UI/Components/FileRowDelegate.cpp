@@ -68,13 +68,16 @@ void FileRowDelegate::request(const QUrl &url, const QModelIndex &index) const
     pending->deadline->start(loadDeadline);
     m_pending.insert(key, pending);
     auto *self = const_cast<FileRowDelegate *>(this);
-    pending->future.then(self, [this, key, weak = std::weak_ptr<Pending>(pending)](const std::optional<QImage> &image) {
+    pending->future.then(self, [self, key, weak = std::weak_ptr<Pending>(pending)](const std::optional<QImage> &image) {
         const std::shared_ptr<Pending> done = weak.lock();
-        if (!done || m_pending.value(key) != done)
+        if (!done || self->m_pending.value(key) != done)
             return; // dropped
-        m_pending.remove(key);
-        if (image && done->index.isValid())
-            m_view->update(done->index);
+        self->m_pending.remove(key);
+        if (!image)
+            return;
+        ++self->m_requestsAnswered;
+        if (done->index.isValid())
+            self->m_view->update(done->index);
     });
 }
 

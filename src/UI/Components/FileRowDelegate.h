@@ -36,8 +36,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    /// Thumbnail requests made so far, and those still waiting.
+    /// Thumbnail requests made so far, those answered with a picture, and those still waiting.
     int requestsStarted() const { return m_requestsStarted; }
+    int requestsAnswered() const { return m_requestsAnswered; }
     int requestsPending() const { return int(m_pending.size()); }
 
 protected:
@@ -64,4 +65,5 @@ private:
     // Requests start from paint(), which Qt declares const.
     mutable QHash<QString, std::shared_ptr<Pending>> m_pending;
     mutable int m_requestsStarted = 0;
+    int m_requestsAnswered = 0;
 };
