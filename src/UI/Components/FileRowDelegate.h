@@ -29,7 +29,8 @@ public:
     static constexpr std::chrono::seconds loadDeadline{10};
     static constexpr double requestSize = 320;
 
-    /// `specAt` gives the inputs of the row at an index.
+    /// `specAt` gives the inputs of the row at an index. Set the view's model first: the delegate follows its
+    /// rows leaving.
     FileRowDelegate(ThumbnailCache &cache, QListView *view, SpecAt specAt);
     ~FileRowDelegate() override;
 
