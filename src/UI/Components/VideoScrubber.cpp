@@ -231,6 +231,7 @@ void VideoScrubber::buildPreview()
         m_trackBackground->deleteLater();
     }
     m_surface = nullptr;
+    m_previewWave = nullptr;
 
     const bool audio = m_spec.kind == FileKind::audio;
     QWidget *removeParent = nullptr;
@@ -242,6 +243,7 @@ void VideoScrubber::buildPreview()
         auto *wave = new Waveform(m_services.waveforms, m_spec.url, preview);
         wave->setTint(QColor(255, 255, 255, 140));
         inside->addWidget(wave, 0, 0);
+        m_previewWave = wave;
         m_preview = preview;
         removeParent = preview;
 
@@ -443,6 +445,8 @@ void VideoScrubber::refresh()
     m_play->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     m_play->setAccessibleName(m_play->toolTip());
     m_time->setText(Format::timecode(m_playhead) + QStringLiteral(" / ") + Format::timecode(m_spec.duration));
+    if (m_previewWave)
+        m_previewWave->setProgress(m_spec.duration > 0 ? m_playhead / m_spec.duration : 0.0);
 
     for (TimecodeField *field : {m_start, m_end}) {
         field->setEnabled(active.has_value());

@@ -19,6 +19,7 @@ class QThreadPool;
 class ScrubberTrack;
 class ThumbnailCache;
 class TimecodeField;
+class Waveform;
 class WaveformCache;
 
 namespace pv {
@@ -105,6 +106,7 @@ private:
     QWidget *m_previewHost;
     QWidget *m_preview = nullptr;
     PlayerSurface *m_surface = nullptr;
+    QPointer<Waveform> m_previewWave; // the audio preview's, which shows the progress
     QWidget *m_trackHost;
     QWidget *m_trackBackground = nullptr;
     ScrubberTrack *m_track;
