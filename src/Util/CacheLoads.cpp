@@ -42,6 +42,8 @@ CacheLoads::~CacheLoads()
 
 void CacheLoads::cancelAll()
 {
+    // A request made after this starts afresh instead of joining a load that is stopping.
+    m_joinable.clear();
     const std::lock_guard lock(m_state->mutex);
     for (const auto &[id, token] : m_state->tokens)
         token.cancel();

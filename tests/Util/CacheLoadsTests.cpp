@@ -231,6 +231,23 @@ TEST(CacheLoadsTest, ASharedLoadStopsWhenEveryRequestIsDropped)
     EXPECT_TRUE(first.isCanceled() && second.isCanceled());
 }
 
+TEST(CacheLoadsTest, ARequestAfterCancelAllStartsAfresh)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    BlockingWork work;
+    const auto stopped = loads.start<int>(QStringLiteral("same"), work.make(), [](const int &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.started.load(); }, 60'000));
+    loads.cancelAll();
+    const auto fresh = loads.start<int>(
+        QStringLiteral("same"), [](const CancelToken &) { return std::optional<int>(5); }, [](const int &) {});
+    waitUntilFinished(fresh);
+    waitUntilFinished(stopped);
+    EXPECT_TRUE(stopped.isCanceled());
+    ASSERT_FALSE(fresh.isCanceled());
+    EXPECT_EQ(fresh.result(), 5);
+}
+
 TEST(CacheLoadsTest, ADroppedRequestThatHasNotStartedNeverRunsItsWork)
 {
     QThreadPool pool;
