@@ -3,6 +3,7 @@
 
 #include "Platform/Core/CancelToken.h"
 #include "Support/TestSandbox.h"
+#include "TinyModelFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,6 +98,34 @@ TEST_F(LlamaModel, AnswersAShortPromptWithARealModel)
     const auto session = model.makeSession(QStringLiteral("You answer with one word."));
     const QString answer = session->respond(QStringLiteral("What is the capital of France?"), CancelToken::none());
     EXPECT_TRUE(answer.contains(QStringLiteral("Paris"), Qt::CaseInsensitive)) << answer.toStdString();
+}
+
+TEST_F(LlamaModel, ATinyModelGeneratesWithinItsLimits)
+{
+    const QString file = path(QStringLiteral("tiny.gguf"));
+    ASSERT_TRUE(writeTinyModel(file, 256));
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 12});
+    ASSERT_TRUE(model.availability().isAvailable()) << model.availability().reason.toStdString();
+
+    // Without a chat template of its own the model is prompted in the common layout; each answer ends at
+    // the answer limit or the model's end of turn, and the second request carries the first in its history.
+    const auto session = model.makeSession(QStringLiteral("Answer briefly."));
+    EXPECT_NO_THROW(session->respond(QStringLiteral("Say something."), CancelToken::none()));
+    EXPECT_NO_THROW(session->respond(QStringLiteral("And again."), CancelToken::none()));
+
+    CancelToken cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(session->respond(QStringLiteral("Stop."), cancelled), Cancelled);
+
+    // A prompt longer than the context fails before anything is evaluated, and says so in its detail.
+    try {
+        model.makeSession({})->respond(QString(400, QLatin1Char('t')), CancelToken::none());
+        ADD_FAILURE() << "a prompt longer than the context was answered";
+    } catch (const LanguageModelError &error) {
+        EXPECT_EQ(error.languageStage(), LanguageModelError::Stage::context);
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("exceeds the context window of 200 tokens")))
+            << error.detail().toStdString();
+    }
 }
 
 TEST_F(LlamaModel, AVocabularyOnlyFileCannotAnswerAndSaysWhy)
