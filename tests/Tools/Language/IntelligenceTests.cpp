@@ -5,8 +5,11 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Language/LanguageModelError.h"
+#include "Platform/Language/LlamaLanguageModel.h"
 #include "Support/ScriptedLanguageModel.h"
 #include "Support/TestSandbox.h"
+
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,27 @@ TEST_F(ModelLocation, TheSettingWinsElseTheFirstModelFileByName)
     EXPECT_EQ(LanguageModelLocation::find(QStringLiteral("/elsewhere/missing.gguf"), folder),
               QStringLiteral("/elsewhere/missing.gguf"));
     EXPECT_EQ(LanguageModelLocation::find(QStringLiteral("  "), folder), path(QStringLiteral("Models/a-model.gguf")));
+}
+
+TEST_F(ModelLocation, TheRealModelNeedsAModelFileAndSaysWhyOneDoesNotLoad)
+{
+    QSettings settings(QStringLiteral("Pellovane"), QStringLiteral("Pellovane"));
+    settings.remove(QStringLiteral("languageModelPath"));
+    LlamaLanguageModel model(&LanguageModelLocation::current);
+    // The sandbox's Models folder is empty.
+    EXPECT_EQ(IntelligenceAvailability::unavailable(model),
+              (Unavailable{QStringLiteral("Needs a local language model."), std::nullopt,
+                           LlamaLanguageModel::isBuiltIn() ? std::nullopt : std::optional(model.availability().reason)}));
+
+    if (!LlamaLanguageModel::isBuiltIn())
+        GTEST_SKIP() << "this build has no llama.cpp engine (run scripts/build-llama)";
+    settings.setValue(QStringLiteral("languageModelPath"), writeFile(QStringLiteral("chat.gguf"), "not a model"));
+    settings.sync();
+    const auto unavailable = IntelligenceAvailability::unavailable(model);
+    settings.remove(QStringLiteral("languageModelPath"));
+    ASSERT_TRUE(unavailable.has_value());
+    EXPECT_TRUE(unavailable->message.startsWith(QStringLiteral("The local language model isn't ready")));
+    EXPECT_EQ(unavailable->detail, QStringLiteral("the file is not a GGUF model"));
 }
 
 } // namespace
