@@ -67,6 +67,9 @@ private:
     std::unique_ptr<UConverter, ConverterClose> m_converter;
 };
 
+// Real documents nest a few dozen groups; a file of nothing but braces must not grow the stack without end.
+constexpr size_t kMaxGroupDepth = 1000;
+
 struct GroupState {
     bool hidden = false;
     int unicodeSkip = 1; // \ucN: how many fallback characters follow each \u
@@ -86,6 +89,8 @@ public:
             const char c = m_rtf.at(m_at);
             if (c == '{') {
                 flushBytes();
+                if (groups.size() > kMaxGroupDepth)
+                    fail(m_path, QStringLiteral("the groups are nested more than %1 deep").arg(kMaxGroupDepth));
                 groups.push_back(groups.back());
                 ++m_at;
                 // {\*\destination ...} is hidden unless we know it, which we do not need to.

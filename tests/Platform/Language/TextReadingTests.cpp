@@ -68,9 +68,10 @@ TEST(RichText, KeepsTheCharactersAndDropsTheMarkup)
         EXPECT_EQ(RichText::plainText(QByteArray(c.rtf)), c.text) << c.rtf;
 }
 
-TEST(RichText, RefusesBytesThatAreNoRtf)
+TEST(RichText, RefusesBytesItCannotRead)
 {
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt")})
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("plain text"), QByteArray("{\\rt"),
+                                    "{\\rtf1 " + QByteArray(5000, '{') + "deep" + QByteArray(5000, '}') + "}"})
         EXPECT_ANY_THROW(RichText::plainText(bytes, QStringLiteral("x.rtf"))) << bytes.toStdString();
 }
 
