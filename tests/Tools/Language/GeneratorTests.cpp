@@ -46,6 +46,34 @@ struct Statuses {
     }
 };
 
+TEST(OutputOptions, StoredValuesAndExtensions)
+{
+    QStringList lengths;
+    for (const SummaryLength length : SummaryLengths::allCases()) {
+        lengths.append(SummaryLengths::toString(length));
+        EXPECT_EQ(SummaryLengths::fromString(SummaryLengths::toString(length)), length);
+    }
+    EXPECT_EQ(lengths, (QStringList{QStringLiteral("brief"), QStringLiteral("standard"), QStringLiteral("detailed")}));
+    QStringList extensions;
+    for (const SummaryOutput output : SummaryOutputs::allCases()) {
+        extensions.append(SummaryOutputs::toString(output) + QLatin1Char('.') + SummaryOutputs::fileExtension(output));
+        EXPECT_EQ(SummaryOutputs::fromString(SummaryOutputs::toString(output)), output);
+    }
+    for (const MeetingNotesOutput output : MeetingNotesOutputs::allCases()) {
+        extensions.append(MeetingNotesOutputs::toString(output) + QLatin1Char('.') + MeetingNotesOutputs::fileExtension(output));
+        EXPECT_EQ(MeetingNotesOutputs::fromString(MeetingNotesOutputs::toString(output)), output);
+    }
+    EXPECT_EQ(extensions, (QStringList{QStringLiteral("markdown.md"), QStringLiteral("text.txt"), QStringLiteral("markdown.md"),
+                                       QStringLiteral("docx.docx")}));
+    EXPECT_EQ(SummarizeOptions(), (SummarizeOptions{SummaryLength::standard, SummaryOutput::markdown}));
+    EXPECT_EQ(MeetingNotesOptions().output, MeetingNotesOutput::markdown);
+    for (const QString &unknown : {QStringLiteral("Brief"), QStringLiteral(""), QStringLiteral("md")}) {
+        EXPECT_EQ(SummaryLengths::fromString(unknown), std::nullopt);
+        EXPECT_EQ(SummaryOutputs::fromString(unknown), std::nullopt);
+        EXPECT_EQ(MeetingNotesOutputs::fromString(unknown), std::nullopt);
+    }
+}
+
 TEST(Summarizer, OneChunkIsOneRequestInTheChosenLength)
 {
     ScriptedLanguageModel model(ScriptedLanguageModel::inOrder({QStringLiteral("  The gist.\n")}));
