@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
-                                                         const IntelligenceAvailability::Unavailable &unavailable,
+                                                         const IntelligenceGate::Unavailable &unavailable,
                                                          QWidget *parent)
     : QWidget(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Intelligence/IntelligenceAvailability.h"
+#include "App/Intelligence/IntelligenceGate.h"
 #include "Model/Tool.h"
 
 #include <QWidget>
@@ -12,6 +12,6 @@ class IntelligenceUnavailableView final : public QWidget {
     Q_OBJECT
 
 public:
-    IntelligenceUnavailableView(const Tool &tool, const IntelligenceAvailability::Unavailable &unavailable,
+    IntelligenceUnavailableView(const Tool &tool, const IntelligenceGate::Unavailable &unavailable,
                                 QWidget *parent = nullptr);
 };

@@ -218,7 +218,7 @@ protected:
 };
 
 TwoPanelStage::TwoPanelStage(StageContext &context, StageServices services,
-                             const IntelligenceAvailability &availability, Spec spec, QWidget *parent)
+                             const IntelligenceGate &availability, Spec spec, QWidget *parent)
     : QWidget(parent), m_context(context), m_services(services), m_availability(availability),
       m_spec(std::move(spec)), m_host(new pv::SwapHost(this))
 {

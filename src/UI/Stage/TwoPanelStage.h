@@ -3,7 +3,7 @@
 #include "UI/Stage/StageContext.h"
 #include "UI/Stage/StageServices.h"
 
-#include "App/Intelligence/IntelligenceAvailability.h"
+#include "App/Intelligence/IntelligenceGate.h"
 #include "DesignSystem/Kit/Factory.h"
 #include "Model/Tool.h"
 
@@ -63,7 +63,7 @@ public:
         pv::Factory output;
     };
 
-    TwoPanelStage(StageContext &context, StageServices services, const IntelligenceAvailability &availability,
+    TwoPanelStage(StageContext &context, StageServices services, const IntelligenceGate &availability,
                   Spec spec, QWidget *parent = nullptr);
 
     /// The source panel's width for a stage `available` px wide inside its 24-px sides: W − 516 held to 240…400.
@@ -84,7 +84,7 @@ private:
 
     StageContext &m_context;
     StageServices m_services;
-    const IntelligenceAvailability &m_availability;
+    const IntelligenceGate &m_availability;
     Spec m_spec;
     QString m_outputKey;
     pv::SwapHost *m_host;

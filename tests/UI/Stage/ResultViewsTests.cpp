@@ -139,18 +139,18 @@ TEST(ShareResultButton, OffersMailOnlyWhenTheDesktopHasAMailProgram)
 }
 
 /// A language model that can run.
-struct ReadyModel final : IntelligenceAvailability::Backend {
-    std::optional<IntelligenceAvailability::Unavailable> unavailable() const override { return std::nullopt; }
+struct ReadyModel final : IntelligenceGate::Backend {
+    std::optional<IntelligenceGate::Unavailable> unavailable() const override { return std::nullopt; }
 };
 
-TEST(IntelligenceAvailability, WithoutABackendNeedsALocalModelAndOffersNoSettings)
+TEST(IntelligenceGate, WithoutABackendNeedsALocalModelAndOffersNoSettings)
 {
-    const auto unavailable = IntelligenceAvailability().unavailable();
+    const auto unavailable = IntelligenceGate().unavailable();
     ASSERT_TRUE(unavailable.has_value());
     EXPECT_EQ(unavailable->message, QStringLiteral("Needs a local language model."));
     EXPECT_FALSE(unavailable->settingsURL.has_value());
     const ReadyModel ready;
-    EXPECT_FALSE(IntelligenceAvailability(&ready).unavailable().has_value());
+    EXPECT_FALSE(IntelligenceGate(&ready).unavailable().has_value());
 }
 
 TwoPanelStage::Spec textSpec(bool isEmpty, bool isWorking = false)
@@ -172,7 +172,7 @@ TEST(TwoPanelStage, UnavailableModelComesBeforeEverything)
     FakeStageContext context;
     context.fileList = {document(QStringLiteral("a.txt"))};
     TestServices services;
-    const IntelligenceAvailability none;
+    const IntelligenceGate none;
     TwoPanelStage stage(context, services.services(), none, textSpec(false));
     EXPECT_EQ(stage.stateKey(), QStringLiteral("unavailable"));
     const auto *message = stage.findChild<pv::Label *>(QStringLiteral("intelligenceUnavailable.message"));
@@ -196,7 +196,7 @@ TEST(TwoPanelStage, SourcePanelWidthFollowsTheStage)
     context.fileList = {document(QStringLiteral("a.txt")), document(QStringLiteral("b.md"))};
     TestServices services;
     const ReadyModel ready;
-    const IntelligenceAvailability availability(&ready);
+    const IntelligenceGate availability(&ready);
     TwoPanelStage stage(context, services.services(), availability, textSpec(false));
     stage.show();
     for (const auto &[available, width] : cases) {
@@ -212,7 +212,7 @@ TEST(TwoPanelStage, SourcePanelPicksPreviewPageOrListAndLocksWhileWorking)
     FakeStageContext context;
     TestServices services;
     const ReadyModel ready;
-    const IntelligenceAvailability availability(&ready);
+    const IntelligenceGate availability(&ready);
     TwoPanelStage stage(context, services.services(), availability, textSpec(true));
     EXPECT_EQ(stage.stateKey(), QStringLiteral("empty"));
     stage.setEmpty(false);
