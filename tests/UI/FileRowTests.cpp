@@ -10,6 +10,8 @@
 #include <QThreadPool>
 #include <QUuid>
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,7 +126,9 @@ TEST(FileRow, LongNamesAndMessagesStayInTheirSpace)
         message += QStringLiteral("The encoder stopped. ");
     FileRow row(fixture.cache, {clip(name), JobState::failed(message), std::nullopt, std::nullopt, {}});
     row.resize(600, row.sizeHint().height());
-    EXPECT_EQ(row.toolTip(), name);
+    QTextDocument shown;
+    shown.setHtml(row.toolTip());
+    EXPECT_EQ(shown.toPlainText(), name);
     const FileRowGeometry geometry = FileRowGeometry::of(row.content(), row.rect());
     EXPECT_LT(geometry.name.width(), QFontMetricsF(pv::font(pv::TypeToken::bodyEmphasis)).horizontalAdvance(name));
     EXPECT_LE(geometry.message.width(), FileRow::messageWidth);
@@ -132,6 +136,16 @@ TEST(FileRow, LongNamesAndMessagesStayInTheirSpace)
     EXPECT_LE(geometry.message.height(), std::ceil(metrics.lineSpacing() * 2) + 1);
     EXPECT_GE(geometry.message.left(), geometry.name.right()) << "the message never covers the name";
     EXPECT_EQ(geometry.line.height(), FileRow::lineHeight);
+}
+
+TEST(FileRow, ANameThatLooksLikeMarkupIsShownAsWritten)
+{
+    RowFixture fixture;
+    const QString name = QStringLiteral("<img src=x>a & b.mp4");
+    FileRow row(fixture.cache, {clip(name), std::nullopt, std::nullopt, std::nullopt, {}});
+    QTextDocument shown;
+    shown.setHtml(row.toolTip());
+    EXPECT_EQ(shown.toPlainText(), name);
 }
 
 TEST(FileRow, HoverFillsTheRow)

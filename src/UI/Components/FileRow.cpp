@@ -7,6 +7,7 @@
 #include "DesignSystem/Kit/Animator.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 FileRow::FileRow(ThumbnailCache &cache, Spec spec, QWidget *parent)
     : QWidget(parent), m_spec(std::move(spec)), m_animator(new pv::Animator(this))
@@ -38,7 +39,7 @@ void FileRow::refresh()
 {
     const int previousHeight = FileRowPainter::rowHeight(m_content);
     m_content = FileRowContent::from(m_spec);
-    setToolTip(m_content.name);
+    setToolTip(Qt::convertFromPlainText(m_content.name, Qt::WhiteSpaceNormal)); // a name is never markup
     setAccessibleName(m_content.name);
     QStringList said{m_content.description};
     for (const std::optional<QString> &part : {m_content.estimate, m_content.timeLeft, m_content.outputSize, m_content.failure})

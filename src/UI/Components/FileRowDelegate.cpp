@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTextDocument>
 #include <QToolTip>
 
 FileRowDelegate::FileRowDelegate(ThumbnailCache &cache, QListView *view, SpecAt specAt)
@@ -122,7 +123,9 @@ bool FileRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, cons
         const FileRowContent content = FileRowContent::from(m_specAt(index));
         const FileRowGeometry geometry = FileRowGeometry::of(content, option.rect);
         const bool onRemove = content.removable && geometry.remove.contains(event->pos());
-        QToolTip::showText(event->globalPos(), onRemove ? QStringLiteral("Remove from the list") : content.name, view);
+        QToolTip::showText(event->globalPos(), onRemove ? QStringLiteral("Remove from the list")
+                                                            : Qt::convertFromPlainText(content.name, Qt::WhiteSpaceNormal),
+                           view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
