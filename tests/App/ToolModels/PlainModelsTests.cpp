@@ -1,4 +1,5 @@
 #include "App/ToolModels/AudioConvertModel.h"
+#include "App/ToolModels/AudioTrimModel.h"
 #include "App/ToolModels/CompressModel.h"
 #include "App/ToolModels/ConvertVideoModel.h"
 #include "App/ToolModels/ExtractAudioModel.h"
@@ -302,7 +303,8 @@ QList<FileItem> one(const QString &path)
 
 QString streamField(const QString &path, const char *type, const char *field)
 {
-    return ExternalTools::firstStream(path, QString::fromLatin1(type)).value(QLatin1String(field)).toVariant().toString();
+    const QJsonObject stream = ExternalTools::firstStream(path, QString::fromLatin1(type));
+    return stream.value(QLatin1String(field)).toVariant().toString();
 }
 
 const QList<RunCase> &runCases()
@@ -318,13 +320,10 @@ const QList<RunCase> &runCases()
          }},
         {"convertVideo", [](const QString &) { return one(MediaFixtures::h264WithAudio()); },
          [](QObject &owner, const QList<FileItem> &files) {
-             auto *model = new ConvertVideoModel(&owner);
-             model->setCodec(ConvertCodec::sameAsSource);
-             model->setOptions({ConvertCodec::sameAsSource, ConvertContainer::mov, ConvertQuality::balanced, false,
-                                true});
-             model->start(files);
-             model->setOptions(OptionsOf<ConvertVideoModel>::starting());
-             return model->runner();
+             return startEdited<ConvertVideoModel>(
+                 owner, files,
+                 ConvertVideoOptions{ConvertCodec::sameAsSource, ConvertContainer::mov, ConvertQuality::balanced, false,
+                                     true});
          },
          ".mov",
          [](const QString &output) {
@@ -422,7 +421,8 @@ const QList<RunCase> &runCases()
         {"imageCompress",
          [](const QString &folder) { return one(ImageFixtures::makeJpeg(folder + QStringLiteral("/photo.jpg"))); },
          [](QObject &owner, const QList<FileItem> &files) {
-             return startEdited<ImageCompressModel>(owner, files, ImageCompressOptions{ImageFormat::webp, 500.0, false});
+             return startEdited<ImageCompressModel>(owner, files,
+                                                    ImageCompressOptions{ImageFormat::webp, 500.0, false});
          },
          ".webp",
          [](const QString &output) {
@@ -449,6 +449,69 @@ TEST_P(ToolModelRun, WritesTheToolsOutputWithTheOptionsItStartedWith)
     ASSERT_FALSE(output.isEmpty());
     EXPECT_TRUE(QFileInfo(output).fileName().endsWith(c.outputSuffix)) << output.toStdString();
     c.check(output);
+}
+
+class HelperProgramsReachTheJobs : public TestSandbox {};
+
+TEST_F(HelperProgramsReachTheJobs, AJobBuiltAfterwardsLooksOnlyWhereItWasTold)
+{
+    const HelperPrograms nowhere(QStringList{root()});
+    FileItem tone = existingFile(MediaFixtures::sineWav());
+    tone.durationSeconds = 1;
+    const FileItem clip = existingFile(MediaFixtures::h264WithAudio());
+    const FileItem photo = existingFile(ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg"))));
+    const QString noLame = QStringLiteral("MP3 needs Pellovane's LAME helper, which isn't installed yet.");
+    struct Case {
+        const char *name;
+        std::function<JobRunner *(QObject &owner)> start;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"audioConvert",
+         [&](QObject &owner) {
+             auto *model = new AudioConvertModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->setOptions({AudioConvertFormat::mp3, Mp3Preset::vbrHigh});
+             model->start({tone});
+             return model->runner();
+         },
+         noLame},
+        {"extractAudio",
+         [&](QObject &owner) {
+             auto *model = new ExtractAudioModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->setOptions({ExtractAudioFormat::mp3, Mp3Preset::vbrHigh});
+             model->start({clip});
+             return model->runner();
+         },
+         noLame},
+        {"audioTrim",
+         [&](QObject &owner) {
+             auto *model = new AudioTrimModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->prepare(tone);
+             model->setFormat(AudioTrimFormat::mp3);
+             model->start(tone);
+             return model->runner();
+         },
+         noLame},
+        {"imageConvert",
+         [&](QObject &owner) {
+             auto *model = new ImageConvertModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->setOptions({ImageFormat::webp, 0.85, false});
+             model->start({photo});
+             return model->runner();
+         },
+         QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet.")},
+    };
+    for (const Case &c : cases) {
+        QObject owner;
+        JobRunner *runner = c.start(owner);
+        ASSERT_TRUE(waitUntilFinished(*runner)) << c.name;
+        ASSERT_EQ(runner->items().size(), 1) << c.name;
+        EXPECT_EQ(runner->items().first().state.message().toStdString(), c.message.toStdString()) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachModel, ToolModelRun, ::testing::ValuesIn(runCases()),
