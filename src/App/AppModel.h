@@ -200,7 +200,7 @@ public:
     bool showsFinishedRun() const;
     std::optional<ResultStatus> resultStatus() const;
     static std::optional<ResultStatus> batchStatus(const JobRunner &runner);
-    /// Drops the runner's failed items and their source files from the list.
+    /// Drops the runner's failed items and their source files from the list; nothing while it runs.
     void removeFailedFiles(JobRunner *runner);
 
     // Recent results.

@@ -158,7 +158,8 @@ std::optional<ResultStatus> AppModel::resultStatus() const
 
 void AppModel::removeFailedFiles(JobRunner *runner)
 {
-    if (!runner)
+    // A running batch keeps its items, so its sources must stay listed too.
+    if (!runner || runner->isRunning())
         return;
     QSet<QUuid> failedItems;
     QSet<QUuid> failedSources;

@@ -12,6 +12,11 @@ Settings::Settings(const QString &fileName, QObject *parent)
 {
 }
 
+QString Settings::toolUsageCountsKey()
+{
+    return ToolUsage::countsKey();
+}
+
 QVariant Settings::value(const QString &key, const QVariant &fallback) const
 {
     return m_store.value(key, fallback);

@@ -19,7 +19,7 @@ public:
     explicit Settings(const QString &fileName, QObject *parent = nullptr);
 
     static QString recentFilesKey() { return QStringLiteral("RecentFiles"); }
-    static QString toolUsageCountsKey() { return QStringLiteral("ToolUsageCounts"); }
+    static QString toolUsageCountsKey();
     static QString fileManagerTipShownKey() { return QStringLiteral("FinderTipShown"); }
 
     QVariant value(const QString &key, const QVariant &fallback = {}) const;

@@ -135,6 +135,25 @@ TEST_F(AppModelRuns, StatusFollowsTheSelectedToolsRunner)
     EXPECT_FALSE(model->resultStatus());
 }
 
+TEST_F(AppModelRuns, FailedFilesOfARunningBatchStayListed)
+{
+    selectTool(QStringLiteral("ai.upscale"));
+    model->receive({png("a.png"), png("b.png")}, false);
+    JobRunner *runner = model->upscale()->runner();
+    auto gate = std::make_shared<Gate>();
+    QList<JobPtr> jobs{std::make_shared<ScriptedJob>(model->files().at(0), true),
+                       std::make_shared<ScriptedJob>(model->files().at(1), false, gate)};
+    runner->start(jobs);
+    ASSERT_TRUE(QTest::qWaitFor([runner] { return runner->failureCount() == 1; }, 10'000));
+    model->removeFailedFiles(runner);
+    EXPECT_EQ(listedNames(), (QStringList{"a.png", "b.png"}));
+    EXPECT_EQ(runner->items().size(), 2);
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([runner] { return runner->isFinished(); }, 10'000));
+    model->removeFailedFiles(runner);
+    EXPECT_EQ(listedNames(), QStringList{"b.png"});
+}
+
 TEST_F(AppModelRuns, FinishedOutputsBecomeRecentsAndTheTipIsDecidedOnce)
 {
     QSignalSpy tip(model.get(), &AppModel::showFileManagerTipChanged);
