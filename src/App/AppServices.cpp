@@ -1,14 +1,10 @@
 #include "App/AppServices.h"
 
-#include <QThread>
-
-#include <algorithm>
-
 int AppServices::maxCacheLoads()
 {
-    // Thumbnails and waveforms decode whole pictures and sound tracks: a few at a time keep the views
-    // responsive without taking the cores the jobs need.
-    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    // Thumbnails, film strips and waveforms decode whole pictures and sound tracks: two at a time keep the
+    // views responsive without taking the cores the jobs need.
+    return 2;
 }
 
 AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms)

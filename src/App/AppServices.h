@@ -17,7 +17,8 @@ class QSettings;
 /// GUI thread; the caches load on the pool, the probes may be asked from any thread.
 class AppServices {
 public:
-    /// At most this many cache loads run at once; the rest wait in the pool's queue.
+    /// At most this many preview loads (thumbnails, waveforms, film strips) run at once; the rest wait in the
+    /// pool's queue.
     static int maxCacheLoads();
 
     explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms());
@@ -28,6 +29,8 @@ public:
 
     ThumbnailCache &thumbnails() { return m_thumbnails; }
     WaveformCache &waveforms() { return m_waveforms; }
+    /// The preview pool the caches load on; film strips make their frames there too.
+    QThreadPool &previewPool() { return m_cachePool; }
     /// Copied into the jobs that run a helper program.
     const HelperPrograms &helperPrograms() const { return m_helperPrograms; }
     ToolRequirementProbes &requirements() { return m_requirements; }

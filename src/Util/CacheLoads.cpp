@@ -26,35 +26,81 @@ CacheLoads::CacheLoads(QThreadPool &pool)
 
 CacheLoads::~CacheLoads()
 {
-    std::unique_lock lock(m_state->mutex);
-    m_state->closed = true;
-    for (const auto &[id, token] : m_state->tokens)
-        token.cancel();
-    m_state->idle.wait(lock, [this] { return m_state->running == 0; });
-    // Results already posted to m_context are dropped with it; their futures finish cancelled.
+    {
+        std::unique_lock lock(m_state->mutex);
+        m_state->closed = true;
+        for (const auto &[id, token] : m_state->tokens)
+            token.cancel();
+        m_state->idle.wait(lock, [this] { return m_state->running == 0; });
+    }
+    // Results already posted to m_context are dropped with it, and so are the watchers; the requests'
+    // promises then go with their loads and their futures finish cancelled.
+    m_context.reset();
+    m_joinable.clear();
+    m_loads.clear();
 }
 
 void CacheLoads::cancelAll()
 {
+    // A request made after this starts afresh instead of joining a load that is stopping.
+    m_joinable.clear();
     const std::lock_guard lock(m_state->mutex);
     for (const auto &[id, token] : m_state->tokens)
         token.cancel();
 }
 
-CancelToken CacheLoads::begin(quint64 &id, const QFuture<void> &future)
+std::optional<CacheLoads::Launch> CacheLoads::join(const QString &key, const QFuture<void> &future, Waiter waiter)
 {
-    CancelToken token;
-    {
-        const std::lock_guard lock(m_state->mutex);
-        id = m_state->nextId++;
-        m_state->tokens.emplace(id, token);
+    std::optional<Launch> launch;
+    quint64 id = m_joinable.value(key, 0);
+    if (id == 0) {
+        CancelToken token;
+        {
+            const std::lock_guard lock(m_state->mutex);
+            id = m_state->nextId++;
+            m_state->tokens.emplace(id, token);
+        }
+        m_loads.emplace(id, Shared{key, token, {}, 0});
+        m_joinable.insert(key, id);
+        launch = Launch{id, token};
     }
+    Shared &load = m_loads.at(id);
+    load.waiters.push_back(std::move(waiter));
+    ++load.live;
+
     // The caller cancelling its future is how a request is dropped.
     auto *watcher = new QFutureWatcher<void>(m_context.get());
-    QObject::connect(watcher, &QFutureWatcherBase::canceled, watcher, [token] { token.cancel(); });
+    QObject::connect(watcher, &QFutureWatcherBase::canceled, watcher, [this, id] { leave(id); });
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
     watcher->setFuture(future);
-    return token;
+    return launch;
+}
+
+void CacheLoads::leave(quint64 id)
+{
+    const auto found = m_loads.find(id);
+    if (found == m_loads.end())
+        return; // already finished: this future was cancelled by the outcome itself
+    Shared &load = found->second;
+    if (--load.live > 0)
+        return;
+    // Nobody waits for it any more: stop it, and let the next request for its key start afresh.
+    load.token.cancel();
+    if (m_joinable.value(load.key) == id)
+        m_joinable.remove(load.key);
+}
+
+void CacheLoads::finish(quint64 id, const std::any *result)
+{
+    const auto found = m_loads.find(id);
+    if (found == m_loads.end())
+        return;
+    const Shared load = std::move(found->second);
+    m_loads.erase(found);
+    if (m_joinable.value(load.key) == id)
+        m_joinable.remove(load.key);
+    for (const Waiter &waiter : load.waiters)
+        waiter(result);
 }
 
 void CacheLoads::runLoad(const std::shared_ptr<State> &state, quint64 id, const CancelToken &token,

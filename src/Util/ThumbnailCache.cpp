@@ -42,7 +42,8 @@ QFuture<std::optional<QImage>> ThumbnailCache::image(const QUrl &url, double siz
 
     const double side = std::isfinite(size) ? size : double(bucket(size));
     const int pixels = std::max(1, int(std::lround(side * 2)));
+    const QString storeKey = key(url, size);
     return m_loads.start<QImage>(
-        [path, pixels](const CancelToken &cancel) { return Thumbnailer::thumbnail(path, pixels, cancel); },
-        [this, storeKey = key(url, size)](const QImage &image) { m_images.insert(storeKey, new QImage(image)); });
+        storeKey, [path, pixels](const CancelToken &cancel) { return Thumbnailer::thumbnail(path, pixels, cancel); },
+        [this, storeKey](const QImage &image) { m_images.insert(storeKey, new QImage(image)); });
 }

@@ -34,8 +34,10 @@ public:
     /// The thumbnail for `url` at `size` points (made at twice that in pixels). A stored one of the same
     /// bucket is returned at once, so the first thumbnail made for a bucket serves every size in it. A file
     /// that does not exist gives nothing without any work; a failure is not remembered, so the next request
-    /// tries again. The future finishes on the GUI thread after the result is stored; cancelling it stops the
-    /// load (the future then finishes cancelled and nothing is stored).
+    /// tries again. Requests of one bucket made while its thumbnail is being made share that one decode (at
+    /// the size of the request that started it). The future finishes on the GUI thread after the result is
+    /// stored; cancelling it drops the request (the future then finishes cancelled), and the load stops once
+    /// no request waits for it.
     QFuture<std::optional<QImage>> image(const QUrl &url, double size);
 
     /// Cancels every load in progress (their futures finish cancelled).

@@ -39,10 +39,28 @@ QImage fitted(const QImage &image, int side)
     return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+/// Logs the refusal of a picture of `size` when it is too large; whether it was refused.
+bool refuseTooLarge(const QString &path, QSize size)
+{
+    if (!isTooLarge(size))
+        return false;
+    qCWarning(lcCache).noquote() << QStringLiteral("No thumbnail for %1: its picture is %2×%3 pixels, above the "
+                                                   "limit of %4 pixels a side or %5 megapixels")
+                                        .arg(path)
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(maxSide)
+                                        .arg(maxPixels / 1'000'000);
+    return true;
+}
+
 std::optional<QImage> videoThumbnail(const QString &path, int side, const CancelToken &cancel)
 {
     try {
         ImageGenerator generator(path, cancel);
+        if (const std::optional<MediaTrack> video = generator.asset().firstTrack(TrackKind::video);
+            video && refuseTooLarge(path, video->codedSize))
+            return std::nullopt;
         generator.setMaximumSize(QSize(side, side));
         const double duration = generator.asset().durationSeconds().value_or(0.0);
         // Near the start, but past a fade-in: a tenth of the way in (at most a second), then later tries.
@@ -68,7 +86,7 @@ std::optional<QImage> videoThumbnail(const QString &path, int side, const Cancel
 std::optional<QImage> imageThumbnail(const QString &path, int side, const CancelToken &cancel)
 {
     const std::optional<ImageFile::Info> info = ImageFile::probe(path);
-    if (!info)
+    if (!info || refuseTooLarge(path, info->storedSize))
         return std::nullopt;
     cancel.throwIfCancelled();
     QImage image;
@@ -104,6 +122,11 @@ std::optional<QImage> pdfThumbnail(const QString &path, int side, const CancelTo
 }
 
 } // namespace
+
+bool isTooLarge(QSize size)
+{
+    return size.width() > maxSide || size.height() > maxSide || qint64(size.width()) * size.height() > maxPixels;
+}
 
 bool isNearlyBlack(const QImage &image)
 {

@@ -31,7 +31,7 @@ QFuture<std::optional<QList<float>>> WaveformCache::load(const QUrl &url)
         return QtFuture::makeReadyFuture(Result());
 
     return m_loads.start<QList<float>>(
-        [path](const CancelToken &cancel) { return readPeaks(path, levelCount, cancel); },
+        url.toString(QUrl::FullyEncoded), [path](const CancelToken &cancel) { return readPeaks(path, levelCount, cancel); },
         [this, url](const QList<float> &levels) { m_levels.insert(url, new QList<float>(levels)); });
 }
 

@@ -32,8 +32,9 @@ public:
 
     /// The levels of `url`: the stored ones at once, otherwise read on a pool thread and stored (when there
     /// are any) before the future finishes on the GUI thread. A missing file, or one without a readable
-    /// sound track, gives nothing and nothing is stored. Concurrent loads of one file each read it; the last
-    /// stores. Cancelling the future stops the read (the future then finishes cancelled).
+    /// sound track, gives nothing and nothing is stored. Loads of one file asked for while its read is under
+    /// way share that read. Cancelling the future drops the request (it then finishes cancelled); the read
+    /// stops once no request waits for it.
     QFuture<std::optional<QList<float>>> load(const QUrl &url);
 
     /// Cancels every read in progress (their futures finish cancelled).

@@ -2,13 +2,15 @@
 #include "UI/Components/FileRow.h"
 #include "UI/Components/RemoveButton.h"
 
-#include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Typography.h"
 #include "Util/Format.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QTest>
 #include <QThreadPool>
 #include <QUuid>
+
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -30,19 +32,20 @@ FileItem clip(const QString &name = QStringLiteral("holiday.mp4"))
                     12'000'000);
 }
 
-/// The visible texts and parts at the row's trailing end, as "name=text" or "name".
-QStringList trailingParts(const FileRow &row)
+/// The texts and parts the row shows at its trailing end, as "name=text" or "name".
+QStringList trailingParts(const FileRowContent &content)
 {
     QStringList parts;
-    const auto *trailing = row.findChild<QWidget *>(QStringLiteral("fileRow.trailing"));
-    for (const QWidget *part : trailing->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!part->isVisibleTo(&row))
-            continue;
-        if (const auto *label = qobject_cast<const pv::Label *>(part))
-            parts << part->objectName() + QLatin1Char('=') + label->text();
-        else
-            parts << part->objectName();
-    }
+    if (content.estimate)
+        parts << QStringLiteral("fileRow.estimate=") + *content.estimate;
+    if (content.removable)
+        parts << QStringLiteral("fileRow.remove");
+    if (content.timeLeft)
+        parts << QStringLiteral("fileRow.timeLeft=") + *content.timeLeft;
+    if (content.outputSize)
+        parts << QStringLiteral("fileRow.outputSize=") + *content.outputSize << QStringLiteral("fileRow.done");
+    if (content.failure)
+        parts << QStringLiteral("fileRow.failed") << QStringLiteral("fileRow.message=") + *content.failure;
     return parts;
 }
 
@@ -64,10 +67,14 @@ TEST_P(FileRowTrailing, ShowsWhatTheStateCallsFor)
     const TrailingCase &c = GetParam();
     FileRow row(fixture.cache, {clip(), c.state, c.eta, c.estimate, c.removable ? std::function<void()>([] {}) : nullptr});
     row.resize(600, row.sizeHint().height());
-    EXPECT_EQ(trailingParts(row), c.expected);
-    EXPECT_EQ(row.findChild<AccentProgressBar *>()->isVisibleTo(&row), c.bar);
-    EXPECT_EQ(row.findChild<QWidget *>(QStringLiteral("fileRow.line"))->height(), FileRow::lineHeight);
+    EXPECT_EQ(trailingParts(row.content()), c.expected);
+    EXPECT_EQ(row.findChild<RemoveButton *>(QStringLiteral("fileRow.remove"))->isVisibleTo(&row),
+              c.expected.contains(QStringLiteral("fileRow.remove")));
+    const FileRowGeometry geometry = FileRowGeometry::of(row.content(), row.rect());
+    EXPECT_EQ(!geometry.progress.isEmpty(), c.bar);
+    EXPECT_EQ(geometry.line.height(), FileRow::lineHeight);
     EXPECT_GE(row.sizeHint().height(), 72);
+    EXPECT_LE(geometry.progress.bottom(), row.height());
 }
 
 const QString notReadable = QStringLiteral("The file could not be read because its video track is damaged");
@@ -107,7 +114,7 @@ TEST(FileRow, RemoveButtonCallsOnceAndOnlyInsideItsCircle)
     EXPECT_EQ(removed, 0);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(removed, 1);
-    EXPECT_EQ(trailingParts(row), QStringList{QStringLiteral("fileRow.remove")}); // the row itself is unchanged
+    EXPECT_EQ(trailingParts(row.content()), QStringList{QStringLiteral("fileRow.remove")}); // the row is unchanged
 }
 
 TEST(FileRow, LongNamesAndMessagesStayInTheirSpace)
@@ -119,17 +126,26 @@ TEST(FileRow, LongNamesAndMessagesStayInTheirSpace)
         message += QStringLiteral("The encoder stopped. ");
     FileRow row(fixture.cache, {clip(name), JobState::failed(message), std::nullopt, std::nullopt, {}});
     row.resize(600, row.sizeHint().height());
-    row.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
-    const auto *nameLabel = row.findChild<pv::Label *>(QStringLiteral("fileRow.name"));
-    EXPECT_EQ(nameLabel->toolTip(), name);
-    EXPECT_LT(nameLabel->width(), QFontMetrics(nameLabel->font()).horizontalAdvance(name));
+    QTextDocument shown;
+    shown.setHtml(row.toolTip());
+    EXPECT_EQ(shown.toPlainText(), name);
+    const FileRowGeometry geometry = FileRowGeometry::of(row.content(), row.rect());
+    EXPECT_LT(geometry.name.width(), QFontMetricsF(pv::font(pv::TypeToken::bodyEmphasis)).horizontalAdvance(name));
+    EXPECT_LE(geometry.message.width(), FileRow::messageWidth);
+    const QFontMetricsF metrics(pv::font(pv::TypeToken::secondary));
+    EXPECT_LE(geometry.message.height(), std::ceil(metrics.lineSpacing() * 2) + 1);
+    EXPECT_GE(geometry.message.left(), geometry.name.right()) << "the message never covers the name";
+    EXPECT_EQ(geometry.line.height(), FileRow::lineHeight);
+}
 
-    const auto *messageLabel = row.findChild<pv::Label *>(QStringLiteral("fileRow.message"));
-    EXPECT_LE(messageLabel->width(), FileRow::messageWidth);
-    const QFontMetricsF metrics(messageLabel->font());
-    EXPECT_LE(messageLabel->height(), std::ceil(metrics.lineSpacing() * 2) + 1);
-    EXPECT_EQ(row.findChild<QWidget *>(QStringLiteral("fileRow.line"))->height(), FileRow::lineHeight);
+TEST(FileRow, ANameThatLooksLikeMarkupIsShownAsWritten)
+{
+    RowFixture fixture;
+    const QString name = QStringLiteral("<img src=x>a & b.mp4");
+    FileRow row(fixture.cache, {clip(name), std::nullopt, std::nullopt, std::nullopt, {}});
+    QTextDocument shown;
+    shown.setHtml(row.toolTip());
+    EXPECT_EQ(shown.toPlainText(), name);
 }
 
 TEST(FileRow, HoverFillsTheRow)

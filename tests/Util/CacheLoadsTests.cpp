@@ -73,7 +73,7 @@ TEST(CacheLoadsTest, TheResultIsStoredOnTheGuiThreadBeforeTheFutureFinishes)
     std::optional<int> stored;
     bool finishedBeforeStore = true;
     QFuture<std::optional<int>> future;
-    future = loads.start<int>([](const CancelToken &) { return std::optional<int>(42); },
+    future = loads.start<int>(QStringLiteral("a"), [](const CancelToken &) { return std::optional<int>(42); },
                               [&](const int &value) {
                                   stored = value;
                                   storedOn = QThread::currentThread();
@@ -93,7 +93,7 @@ TEST(CacheLoadsTest, AnUnexpectedFailureGivesNothingAndLeavesATrace)
     CacheLoads loads(pool);
     bool storeCalled = false;
     const QFuture<std::optional<int>> future = loads.start<int>(
-        [](const CancelToken &) -> std::optional<int> { throw std::runtime_error("disk on fire"); },
+        QStringLiteral("a"), [](const CancelToken &) -> std::optional<int> { throw std::runtime_error("disk on fire"); },
         [&](const int &) { storeCalled = true; });
     waitUntilFinished(future);
     EXPECT_FALSE(future.isCanceled());
@@ -115,7 +115,7 @@ TEST_P(CacheLoadsStop, FiresTheTokenOfARunningLoadWhichStoresNothing)
     CacheLoads loads(pool);
     BlockingWork work;
     bool storeCalled = false;
-    QFuture<std::optional<int>> future = loads.start<int>(work.make(), [&](const int &) { storeCalled = true; });
+    QFuture<std::optional<int>> future = loads.start<int>(QStringLiteral("a"), work.make(), [&](const int &) { storeCalled = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return work.started.load(); }, 60'000));
 
     if (GetParam() == Stop::dropTheRequest)
@@ -142,9 +142,9 @@ TEST(CacheLoadsTest, GoingAwayCancelsAndWaitsForRunningLoadsAndNeverStartsQueued
     std::atomic<bool> queuedRan{false};
     bool storeCalled = false;
     const QFuture<std::optional<int>> first =
-        loads->start<int>(running.make(), [&](const int &) { storeCalled = true; });
+        loads->start<int>(QStringLiteral("a"), running.make(), [&](const int &) { storeCalled = true; });
     const QFuture<std::optional<int>> second = loads->start<int>(
-        [&](const CancelToken &) {
+        QStringLiteral("b"), [&](const CancelToken &) {
             queuedRan = true;
             return std::optional<int>(2);
         },
@@ -162,6 +162,116 @@ TEST(CacheLoadsTest, GoingAwayCancelsAndWaitsForRunningLoadsAndNeverStartsQueued
         EXPECT_TRUE(future.isFinished());
         EXPECT_TRUE(future.isCanceled());
     }
+}
+
+TEST(CacheLoadsTest, RequestsForOneKeyShareOneLoad)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    std::atomic<int> runs{0};
+    CancelToken release; // fired to let the work finish
+    int stores = 0;
+    const auto work = [&](const CancelToken &) {
+        const int run = ++runs;
+        release.waitFor(60s);
+        return std::optional<int>(run * 10);
+    };
+    const auto store = [&](const int &) { ++stores; };
+    const auto first = loads.start<int>(QStringLiteral("same"), work, store);
+    const auto second = loads.start<int>(QStringLiteral("same"), work, store);
+    const auto other = loads.start<int>(QStringLiteral("other"), work, store);
+    release.cancel();
+    for (const auto &future : {first, second, other})
+        waitUntilFinished(future);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(stores, 2);
+    EXPECT_EQ(first.result(), second.result());
+
+    // Once a load is over, the next request for its key starts a new one.
+    waitUntilFinished(loads.start<int>(QStringLiteral("same"), work, store));
+    EXPECT_EQ(runs, 3);
+}
+
+TEST(CacheLoadsTest, ASharedLoadGoesOnWhileOneRequestStillWaits)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    std::atomic<bool> started{false};
+    CancelToken release;
+    const auto work = [&](const CancelToken &cancel) {
+        started = true;
+        release.waitFor(60s);
+        cancel.throwIfCancelled(); // a wrongly fired token shows here
+        return std::optional<int>(7);
+    };
+    auto dropped = loads.start<int>(QStringLiteral("same"), work, [](const int &) {});
+    const auto kept = loads.start<int>(QStringLiteral("same"), work, [](const int &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 60'000));
+    dropped.cancel();
+    QCoreApplication::processEvents(); // the drop is seen on the GUI thread
+    release.cancel();
+    waitUntilFinished(kept);
+    EXPECT_FALSE(kept.isCanceled());
+    EXPECT_EQ(kept.result(), 7);
+}
+
+TEST(CacheLoadsTest, ASharedLoadStopsWhenEveryRequestIsDropped)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    BlockingWork work;
+    auto first = loads.start<int>(QStringLiteral("same"), work.make(), [](const int &) {});
+    auto second = loads.start<int>(QStringLiteral("same"), work.make(), [](const int &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.started.load(); }, 60'000));
+    first.cancel();
+    second.cancel();
+    waitUntilFinished(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.finished.load(); }, 60'000));
+    EXPECT_TRUE(work.sawCancel);
+    EXPECT_TRUE(first.isCanceled() && second.isCanceled());
+}
+
+TEST(CacheLoadsTest, ARequestAfterCancelAllStartsAfresh)
+{
+    QThreadPool pool;
+    CacheLoads loads(pool);
+    BlockingWork work;
+    const auto stopped = loads.start<int>(QStringLiteral("same"), work.make(), [](const int &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return work.started.load(); }, 60'000));
+    loads.cancelAll();
+    const auto fresh = loads.start<int>(
+        QStringLiteral("same"), [](const CancelToken &) { return std::optional<int>(5); }, [](const int &) {});
+    waitUntilFinished(fresh);
+    waitUntilFinished(stopped);
+    EXPECT_TRUE(stopped.isCanceled());
+    ASSERT_FALSE(fresh.isCanceled());
+    EXPECT_EQ(fresh.result(), 5);
+}
+
+TEST(CacheLoadsTest, ADroppedRequestThatHasNotStartedNeverRunsItsWork)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    CacheLoads loads(pool);
+    BlockingWork blocker;
+    auto running = loads.start<int>(QStringLiteral("running"), blocker.make(), [](const int &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return blocker.started.load(); }, 60'000));
+    std::atomic<bool> queuedRan{false};
+    auto queued = loads.start<int>(
+        QStringLiteral("queued"),
+        [&](const CancelToken &) {
+            queuedRan = true;
+            return std::optional<int>(1);
+        },
+        [](const int &) {});
+
+    queued.cancel();
+    running.cancel();
+    waitUntilFinished(queued);
+    waitUntilFinished(running);
+    pool.waitForDone();
+    EXPECT_FALSE(queuedRan);
+    EXPECT_TRUE(queued.isCanceled());
 }
 
 } // namespace

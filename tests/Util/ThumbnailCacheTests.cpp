@@ -8,7 +8,11 @@
 #include "Support/PdfFixtures.h"
 #include "Support/TestSandbox.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
 #include <QTest>
+#include <QtEndian>
 #include <QThreadPool>
 
 #include <cmath>
@@ -110,4 +114,73 @@ TEST_F(ThumbnailerTest, ImagesAreTurnedUprightAndPdfsShowTheirFirstPage)
     EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::notMedia(root(), "bad.mp4"), 100, CancelToken::none()));
     EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::notMedia(root(), "bad.pdf"), 100, CancelToken::none()));
     EXPECT_FALSE(Thumbnailer::thumbnail(MediaFixtures::emptyFile(root(), "bad.jpg"), 100, CancelToken::none()));
+}
+
+TEST_F(ThumbnailCacheTest, RequestsOfOneBucketShareOneDecode)
+{
+    const QUrl url = QUrl::fromLocalFile(MediaFixtures::h264Silent());
+    const QFuture<std::optional<QImage>> first = cache.image(url, 50);
+    const QFuture<std::optional<QImage>> second = cache.image(url, 60);
+    const std::optional<QImage> a = waitFor(first);
+    const std::optional<QImage> b = waitFor(second);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->cacheKey(), b->cacheKey()) << "one decode answered both";
+}
+
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+/// A small PNG file whose header claims `claimed` pixels (its data is a single pixel's).
+QString pngClaiming(const QString &path, QSize claimed)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    // Signature (8), IHDR length (4) and type (4), then width and height, big-endian; the CRC follows the data.
+    qToBigEndian<quint32>(quint32(claimed.width()), bytes.data() + 16);
+    qToBigEndian<quint32>(quint32(claimed.height()), bytes.data() + 20);
+    qToBigEndian<quint32>(crc32(bytes.mid(12, 17)), bytes.data() + 29);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+}
+
+} // namespace
+
+TEST(ThumbnailerLimits, PicturesAboveTheLimitsAreRefused)
+{
+    const QList<std::pair<QSize, bool>> cases{{{16384, 12000}, false}, {{16385, 10}, true},   {{10, 16385}, true},
+                                              {{15000, 15000}, true},  {{14142, 14142}, false}, {{0, 0}, false}};
+    for (const auto &[size, refused] : cases)
+        EXPECT_EQ(Thumbnailer::isTooLarge(size), refused) << size.width() << "x" << size.height();
+}
+
+TEST_F(ThumbnailerTest, APictureClaimingAHugeSizeIsRefusedUnreadWithAReason)
+{
+    const QString wide = pngClaiming(path(QStringLiteral("wide.png")), QSize(20000, 100));
+    ASSERT_EQ(QImageReader(wide).size(), QSize(20000, 100)) << "the fixture's header must claim the size";
+    QStringList warnings;
+    static QStringList *sink = nullptr;
+    sink = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtWarningMsg)
+            *sink << text;
+    });
+    const std::optional<QImage> thumbnail = Thumbnailer::thumbnail(wide, 100, CancelToken::none());
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(thumbnail.has_value());
+    ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("20000×100"))) << warnings.first().toStdString();
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("wide.png")));
 }

@@ -1,5 +1,14 @@
 #include "Platform/Desktop/SystemDesktop.h"
 
+#include "Platform/Desktop/FileClipboard.h"
+
+#include <QClipboard>
+#include <QDrag>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -19,17 +28,72 @@ void openWithPlatform(const QUrl &url)
         qCWarning(lcDesktop) << "The desktop could not open" << url.toString();
 }
 
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+QString findOnPath(const QString &name) { return QStandardPaths::findExecutable(name); }
+
+const QString mailProgram = QStringLiteral("xdg-email");
+
 } // namespace
 
-SystemDesktop::SystemDesktop(QDBusConnection bus, OpenUrl openUrl)
-    : m_bus(std::move(bus)), m_openUrl(openUrl ? std::move(openUrl) : OpenUrl(openWithPlatform))
+SystemDesktop::SystemDesktop(QDBusConnection bus, OpenUrl openUrl, StartProgram startProgram, FindProgram findProgram)
+    : m_bus(std::move(bus)),
+      m_openUrl(openUrl ? std::move(openUrl) : OpenUrl(openWithPlatform)),
+      m_startProgram(startProgram ? std::move(startProgram) : StartProgram(startDetached)),
+      m_findProgram(findProgram ? std::move(findProgram) : FindProgram(findOnPath))
 {
+}
+
+void SystemDesktop::copyFiles(const QList<QUrl> &files)
+{
+    if (files.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(fileMimeData(files));
+}
+
+void SystemDesktop::copyText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
+
+bool SystemDesktop::canSendByEmail() const { return !m_findProgram(mailProgram).isEmpty(); }
+
+void SystemDesktop::sendByEmail(const QUrl &file)
+{
+    if (!file.isLocalFile())
+        return;
+    const QString program = m_findProgram(mailProgram);
+    if (program.isEmpty()) {
+        qCWarning(lcDesktop) << "No mail program to attach" << file.toLocalFile() << "to";
+        return;
+    }
+    // An absolute path never starts with "-", so the program cannot read it as an option.
+    const QString path = QFileInfo(file.toLocalFile()).absoluteFilePath();
+    if (!m_startProgram(program, {QStringLiteral("--attach"), path}))
+        qCWarning(lcDesktop) << "The mail program" << program << "could not be started for" << path;
+}
+
+void SystemDesktop::dragFiles(QObject *source, const QList<QUrl> &files, const QPixmap &image)
+{
+    if (files.isEmpty() || !source)
+        return;
+    auto *drag = new QDrag(source);
+    drag->setMimeData(fileMimeData(files));
+    if (!image.isNull())
+        drag->setPixmap(image);
+    drag->exec(Qt::CopyAction);
 }
 
 void SystemDesktop::open(const QUrl &file) { m_openUrl(file); }
 
-void SystemDesktop::reveal(const QList<QUrl> &files)
+void SystemDesktop::reveal(const QList<QUrl> &requested)
 {
+    // Only local files can be shown; an empty URL would otherwise open the working folder.
+    QList<QUrl> files;
+    for (const QUrl &file : requested)
+        if (file.isLocalFile() && !file.toLocalFile().isEmpty())
+            files << file;
     if (files.isEmpty())
         return;
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(files.first().toLocalFile()).absolutePath());

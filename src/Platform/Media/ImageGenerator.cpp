@@ -15,7 +15,19 @@ struct ImageGenerator::Private {
     MediaAsset asset;
     MediaTrack track;
     QSize maximumSize;
+    Accuracy accuracy = Accuracy::exact;
     std::optional<MediaReader> reader;
+    std::optional<MediaReader> packets; ///< finds key frames in keyFrame mode
+
+    /// The track time of the key frame at or before `trackSeconds` (the time itself when none is found).
+    double keyFrameAtOrBefore(double trackSeconds)
+    {
+        if (!packets)
+            packets.emplace(MediaReader::packets(path, track.index, cancel));
+        packets->setTimeRange(trackSeconds);
+        const std::optional<MediaPacket> key = packets->nextPacket();
+        return key ? std::min(key->time().seconds(), trackSeconds) : trackSeconds;
+    }
 
     /// The upright size the picture shows at: display aspect (pixel aspect applied), fitted in the box.
     QSize uprightSize() const
@@ -33,13 +45,18 @@ struct ImageGenerator::Private {
 };
 
 ImageGenerator::ImageGenerator(const QString &path, const CancelToken &cancel)
-    : d(std::make_unique<Private>(Private{path, cancel, MediaAsset::open(path, cancel), {}, {}, {}}))
+    : d(std::make_unique<Private>(Private{path, cancel, MediaAsset::open(path, cancel), {}, {}, Accuracy::exact, {}, {}}))
 {
     const std::optional<MediaTrack> video = d->asset.firstTrack(TrackKind::video);
     if (!video)
         throw MediaError(MediaError::Stage::read, path, QStringLiteral("open pictures"),
                          QStringLiteral("no video track"));
     d->track = *video;
+}
+
+void ImageGenerator::setAccuracy(Accuracy accuracy)
+{
+    d->accuracy = accuracy;
 }
 
 ImageGenerator::ImageGenerator(ImageGenerator &&) noexcept = default;
@@ -69,7 +86,10 @@ QImage ImageGenerator::imageAt(double seconds)
         settings.toneMapToRec709 = true;
         d->reader.emplace(MediaReader::video(d->path, d->track.index, settings, d->cancel));
     }
-    d->reader->setTimeRange(std::max(0.0, seconds) + d->track.startSeconds());
+    double trackSeconds = std::max(0.0, seconds) + d->track.startSeconds();
+    if (d->accuracy == Accuracy::keyFrame)
+        trackSeconds = d->keyFrameAtOrBefore(trackSeconds);
+    d->reader->setTimeRange(trackSeconds);
     const std::optional<VideoFrame> frame = d->reader->nextVideoFrame();
     if (!frame)
         throw MediaError(MediaError::Stage::read, d->path, QStringLiteral("decode picture"),

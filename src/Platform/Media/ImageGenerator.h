@@ -15,6 +15,13 @@ class CancelToken;
 /// One thread at a time (any worker thread); move it, don't share it. The file is never changed.
 class ImageGenerator {
 public:
+    /// How close to the asked time a picture must be.
+    enum class Accuracy {
+        exact,   ///< the picture showing at the time asked (decodes forward from the key frame before it)
+        keyFrame ///< the key frame at or before the time asked: the first picture after the backward seek,
+                 ///< far cheaper when many pictures are wanted (film strips)
+    };
+
     /// Opens `path` for pictures. Throws MediaError when it cannot be opened or has no video track, Cancelled
     /// when `cancel` fires (also later, inside `imageAt`).
     ImageGenerator(const QString &path, const CancelToken &cancel);
@@ -27,7 +34,10 @@ public:
     /// Pictures fit inside this box (aspect kept, never enlarged); an empty size keeps the display size.
     void setMaximumSize(QSize size);
 
-    /// The picture showing at `seconds` (the last one when `seconds` lies past the end), in RGBA.
+    /// `exact` unless set.
+    void setAccuracy(Accuracy accuracy);
+
+    /// The picture showing at `seconds` (or, with `Accuracy::keyFrame`, the key frame at or before it) (the last one when `seconds` lies past the end), in RGBA.
     /// Throws MediaError when decoding fails or the track gives no picture at all, Cancelled.
     QImage imageAt(double seconds);
 

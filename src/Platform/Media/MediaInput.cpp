@@ -1,4 +1,5 @@
 #include "Platform/Media/Internal/MediaInternals.h"
+#include "Platform/Media/Internal/ProbeCache.h"
 
 extern "C" {
 #include <libavutil/display.h>
@@ -122,6 +123,26 @@ MediaTrack trackOf(const AVStream *stream)
     return track;
 }
 
+/// True when the container keeps each track's whole codec configuration in its header and every track has
+/// the basics a copy needs: a codec, a picture size, a sample rate and channels.
+bool headerIsComplete(const AVFormatContext *context)
+{
+    const QByteArray format = context->iformat ? QByteArray(context->iformat->name) : QByteArray();
+    const bool storesConfiguration = format.startsWith("mov,") || format.startsWith("matroska");
+    if (!storesConfiguration || context->nb_streams == 0)
+        return false;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVCodecParameters *par = context->streams[i]->codecpar;
+        if (par->codec_id == AV_CODEC_ID_NONE)
+            return false;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && (par->width <= 0 || par->height <= 0))
+            return false;
+        if (par->codec_type == AVMEDIA_TYPE_AUDIO && (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 AVPixelFormat toAv(PixelFormat format)
@@ -156,7 +177,7 @@ void fail(const Input &input, MediaError::Stage stage, const QString &operation,
     throw MediaError(stage, input.path, operation, errorText(code));
 }
 
-Input openInput(const QString &path, const CancelToken &cancel)
+Input openInput(const QString &path, const CancelToken &cancel, Probe probe)
 {
     // FFmpeg's own log lines would go to stderr; every failure reaches the caller as a MediaError instead.
     static std::once_flag quiet;
@@ -191,9 +212,13 @@ Input openInput(const QString &path, const CancelToken &cancel)
         fail(input, MediaError::Stage::open, QStringLiteral("open input"), opened);
     input.context.reset(raw);
 
-    const int found = avformat_find_stream_info(raw, nullptr);
-    if (found < 0)
-        fail(input, MediaError::Stage::open, QStringLiteral("read stream information"), found);
+    const bool restored = probe == Probe::headerWhenComplete && headerIsComplete(raw) && ProbeCache::restore(path, raw);
+    if (!restored) {
+        const int found = avformat_find_stream_info(raw, nullptr);
+        if (found < 0)
+            fail(input, MediaError::Stage::open, QStringLiteral("read stream information"), found);
+        ProbeCache::remember(path, raw);
+    }
     cancel.throwIfCancelled();
 
     bool hasMedia = false;

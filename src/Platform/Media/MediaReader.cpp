@@ -429,7 +429,9 @@ std::unique_ptr<MediaReader::Private> openReader(const QString &path, int trackI
     if (!d->packet || !d->decoded)
         throw std::bad_alloc();
     d->mode = mode;
-    d->input = Ffmpeg::openInput(path, cancel);
+    // Copying and key-frame look-ups read packets as stored: they need no decoded first pictures.
+    d->input = Ffmpeg::openInput(path, cancel,
+                                 mode == Mode::packets ? Ffmpeg::Probe::headerWhenComplete : Ffmpeg::Probe::full);
     d->asset = Ffmpeg::describe(d->input);
     AVFormatContext *context = d->input.context.get();
     if (trackIndex < 0 || unsigned(trackIndex) >= context->nb_streams)

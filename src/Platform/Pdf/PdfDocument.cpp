@@ -169,6 +169,19 @@ bool PdfDocument::hasFormFields() const
     return false;
 }
 
+bool PdfDocument::hasAnnotations() const
+{
+    if (d->document->isLocked())
+        return false;
+    const int pages = d->document->numPages();
+    for (int index = 0; index < pages; ++index) {
+        const std::unique_ptr<Poppler::Page> page = d->document->page(index);
+        if (page && !page->annotations().empty())
+            return true;
+    }
+    return false;
+}
+
 bool PdfDocument::hasBookmarks() const
 {
     return !d->document->isLocked() && !d->document->outline().isEmpty();

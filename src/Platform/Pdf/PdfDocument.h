@@ -64,6 +64,10 @@ public:
     /// read are passed over; a locked document has none.
     bool hasFormFields() const;
 
+    /// Whether any page carries an annotation of any kind (comments, highlights, links, widgets); stops at
+    /// the first. Pages that cannot be read are passed over; a locked document has none.
+    bool hasAnnotations() const;
+
     /// Whether the document has an outline with at least one entry; false while locked.
     bool hasBookmarks() const;
 

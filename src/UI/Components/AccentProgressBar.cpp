@@ -37,15 +37,21 @@ QString AccentProgressBar::accessibleValue(double progress)
 void AccentProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    paint(painter, this, rect(), m_progress);
+}
+
+void AccentProgressBar::paint(QPainter &painter, const QWidget *style, const QRectF &track, double progress)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = rect();
-    painter.fillPath(pv::shape::capsule(track), pv::color(this, Palette::quaternary));
-    const double width = track.width() * drawnFraction(m_progress);
-    if (width <= 0)
-        return;
-    QRectF fill = track;
-    fill.setWidth(width);
-    if (layoutDirection() == Qt::RightToLeft)
-        fill.moveRight(track.right());
-    painter.fillPath(pv::shape::capsule(fill), Palette::accent);
+    painter.fillPath(pv::shape::capsule(track), pv::color(style, Palette::quaternary));
+    const double width = track.width() * drawnFraction(progress);
+    if (width > 0) {
+        QRectF fill = track;
+        fill.setWidth(width);
+        if (style->layoutDirection() == Qt::RightToLeft)
+            fill.moveRight(track.right());
+        painter.fillPath(pv::shape::capsule(fill), Palette::accent);
+    }
+    painter.restore();
 }

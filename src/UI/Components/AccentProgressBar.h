@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 /// A 4-px accent capsule that fills from the leading edge by a fraction; values outside 0…1 are clamped.
 /// Assistive technologies read it as "Progress" with the whole percentage. GUI thread.
 class AccentProgressBar final : public QWidget {
@@ -18,6 +20,10 @@ public:
     static QString accessibleValue(double progress);
     /// The fraction drawn for `progress`: clamped to 0…1, NaN as 0.
     static double drawnFraction(double progress);
+
+    /// Draws the bar's look for `progress` into `track` (also used where a row is painted without widgets);
+    /// colours come from `style`'s palette.
+    static void paint(QPainter &painter, const QWidget *style, const QRectF &track, double progress);
 
     QSize sizeHint() const override { return {120, barHeight}; }
 

@@ -1,73 +1,57 @@
 #pragma once
 
-#include "Engine/Job.h"
-#include "Model/FileItem.h"
+#include "UI/Components/FileRowPainter.h"
 
 #include <QWidget>
 
-#include <functional>
-#include <optional>
-
-class AccentProgressBar;
 class MediaThumbnail;
 class RemoveButton;
 class ThumbnailCache;
 
 namespace pv {
 class Animator;
-class Label;
-class SymbolView;
 } // namespace pv
 
 /// One row of a file list: the thumbnail, name and description, and at the trailing end what the file's job
-/// state calls for (before a run the estimate and, with `onRemove`, a remove button; the time left while it
-/// runs, with a progress bar under the row; the output size when done; the message when it failed). It never
-/// changes the caller's data itself. GUI thread; the thumbnail cache (not owned) must outlive the row.
+/// state calls for (see FileRowContent). It paints through FileRowPainter, as the list delegate does; its
+/// thumbnail (which loads itself lazily) and remove button are child widgets placed where the painter puts
+/// them. It never changes the caller's data itself. GUI thread; the thumbnail cache (not owned) must
+/// outlive the row.
 class FileRow final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int lineHeight = 48;
-    static constexpr int messageWidth = 220;
-
-    struct Spec {
-        FileItem file;
-        std::optional<JobState> state;       ///< none for a list that has not run
-        std::optional<double> etaSeconds;    ///< shown while running
-        std::optional<qint64> estimateBytes; ///< shown before a run
-        std::function<void()> onRemove;      ///< absent: no remove button
-    };
+    using Spec = FileRowSpec;
+    static constexpr int lineHeight = FileRowPainter::lineHeight;
+    static constexpr int messageWidth = FileRowPainter::messageWidth;
 
     FileRow(ThumbnailCache &cache, Spec spec, QWidget *parent = nullptr);
 
     /// Shows new inputs in place (hover and the thumbnail survive).
     void setSpec(Spec spec);
     const Spec &spec() const { return m_spec; }
+    const FileRowContent &content() const { return m_content; }
     bool isHovering() const { return m_hovering; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void refresh();
+    void placeChildren();
     void setHovering(bool hovering);
 
     Spec m_spec;
+    FileRowContent m_content;
     bool m_hovering = false;
     double m_hoverFill = 0; // 0…1, animated
     pv::Animator *m_animator;
     MediaThumbnail *m_thumbnail;
-    pv::Label *m_name;
-    pv::Label *m_description;
-    QWidget *m_trailing;
-    pv::Label *m_estimate;
     RemoveButton *m_remove;
-    pv::Label *m_timeLeft;
-    pv::Label *m_outputSize;
-    pv::SymbolView *m_doneMark;
-    pv::SymbolView *m_failedMark;
-    pv::Label *m_message;
-    AccentProgressBar *m_progress;
 };

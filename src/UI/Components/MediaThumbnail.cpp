@@ -89,25 +89,35 @@ void MediaThumbnail::paintEvent(QPaintEvent *)
         startLoad(); // lazily: only views that are painted load
 
     QPainter painter(this);
+    paintTile(painter, this, rect(), m_spec.kind, m_image, m_spec.cornerRadius, m_spec.contentMode, m_spec.alignment);
+}
+
+void MediaThumbnail::paintTile(QPainter &painter, const QWidget *style, const QRect &tile, FileKind kind,
+                               const std::optional<QImage> &image, double cornerRadius, ContentMode mode,
+                               Qt::Alignment alignment)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF tile = rect();
-    const QPainterPath outline = pv::shape::rounded(tile, m_spec.cornerRadius);
-    const auto appearance = pv::isDark(this) ? Palette::Appearance::dark : Palette::Appearance::light;
-    painter.fillPath(outline, Palette::fill(Palette::tint(m_spec.kind), appearance));
+    const QPainterPath outline = pv::shape::rounded(QRectF(tile), cornerRadius);
+    const auto appearance = pv::isDark(style) ? Palette::Appearance::dark : Palette::Appearance::light;
+    painter.fillPath(outline, Palette::fill(Palette::tint(kind), appearance));
     painter.setClipPath(outline);
 
-    if (m_image && !m_image->isNull()) {
-        const QSizeF mode = QSizeF(m_image->size()).scaled(
-            tile.size(), m_spec.contentMode == ContentMode::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-        const QRect target = QStyle::alignedRect(layoutDirection(), m_spec.alignment, mode.toSize(), rect());
-        painter.drawImage(target, *m_image);
-        return;
+    if (image && !image->isNull()) {
+        const QSizeF shown = QSizeF(image->size()).scaled(
+            QSizeF(tile.size()), mode == ContentMode::fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+        const QRect target = QStyle::alignedRect(style->layoutDirection(), alignment, shown.toSize(), tile);
+        painter.drawImage(target, *image);
+    } else {
+        const QPixmap symbol = pv::symbolPixmap(FileKinds::fallbackSymbol(kind), symbolSize,
+                                                pv::color(style, Palette::secondaryLabel),
+                                                painter.device()->devicePixelRatioF());
+        const QRect target =
+            QStyle::alignedRect(style->layoutDirection(), alignment, QSize(symbolSize, symbolSize), tile);
+        painter.drawPixmap(target, symbol);
     }
-    const QPixmap symbol = pv::symbolPixmap(FileKinds::fallbackSymbol(m_spec.kind), symbolSize,
-                                            pv::color(this, Palette::secondaryLabel), painter.device()->devicePixelRatioF());
-    const QRect target = QStyle::alignedRect(layoutDirection(), m_spec.alignment, QSize(symbolSize, symbolSize), rect());
-    painter.drawPixmap(target, symbol);
+    painter.restore();
 }
 
 void MediaThumbnail::hideEvent(QHideEvent *event)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <optional>
 
+class QPainter;
 class ThumbnailCache;
 
 /// A file's picture on a rounded tile tinted by its kind: the cached thumbnail at once when there is one,
@@ -38,6 +39,13 @@ public:
 
     MediaThumbnail(ThumbnailCache &cache, Spec spec, QWidget *parent = nullptr);
     ~MediaThumbnail() override;
+
+    /// Draws a tile into `tile`: the kind's tinted rounded fill, then `image` placed by `mode` and
+    /// `alignment`, or without one the kind's symbol. Colours come from `style`'s palette. Also used where a
+    /// tile is painted without a widget of its own (list rows).
+    static void paintTile(QPainter &painter, const QWidget *style, const QRect &tile, FileKind kind,
+                          const std::optional<QImage> &image, double cornerRadius, ContentMode mode = ContentMode::fill,
+                          Qt::Alignment alignment = Qt::AlignCenter);
 
     const Spec &spec() const { return m_spec; }
     /// A new file keeps the current picture until the new one arrives.

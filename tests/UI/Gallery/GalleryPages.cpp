@@ -1,5 +1,7 @@
 #include "UI/Gallery/GalleryPages.h"
 #include "UI/Gallery/MediaPage.h"
+#include "UI/Gallery/StripsPage.h"
+#include "UI/Gallery/StagePage.h"
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/OptionRadioList.h"
@@ -390,5 +392,7 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("symbols"), symbolsPage}, {QStringLiteral("kit"), kitPage},
         {QStringLiteral("components"), componentsPage},
         {QStringLiteral("media"), mediaPage},
+        {QStringLiteral("strips"), stripsPage},
+        {QStringLiteral("stage"), stagePage},
     };
 }

@@ -3,10 +3,12 @@
 #include "UI/Components/AccentProgressBar.h"
 #include "UI/Components/AnimatedGifView.h"
 #include "UI/Components/FileRow.h"
+#include "UI/Components/Filmstrip.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/PlayerSurface.h"
 #include "UI/Components/ResultCard.h"
 #include "UI/Components/TimecodeField.h"
+#include "UI/Components/VideoScrubber.h"
 #include "UI/Components/Waveform.h"
 
 #include "DesignSystem/Kit/Label.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVideoFrame>
+#include <algorithm>
 #include <cstring>
 #include <QVideoFrameFormat>
 #include <QUuid>
@@ -223,6 +226,74 @@ QWidget *waveforms(MediaSources &sources, QWidget *parent)
     return box;
 }
 
+/// Shows `view` off screen at `width` until its film strips have their frames, then hides it: shown again
+/// at that width, they keep the frames without loading.
+void settle(QWidget *view, int width)
+{
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->setFixedWidth(width);
+    view->resize(width, view->sizeHint().height());
+    view->show();
+    const QList<Filmstrip *> strips = view->findChildren<Filmstrip *>() << qobject_cast<Filmstrip *>(view);
+    const QDeadlineTimer deadline(10000);
+    const auto loaded = [&] {
+        return std::all_of(strips.cbegin(), strips.cend(), [](Filmstrip *s) { return !s || !s->frames().isEmpty(); });
+    };
+    while (!loaded() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    view->hide();
+    view->setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+QWidget *scrubbers(MediaSources &sources, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+    QStringList arguments = MediaFixtures::videoSource(8.0, QStringLiteral("320x180"));
+    arguments << QStringList{"-c:v", "libx264", "-g", "10", "-pix_fmt", "yuv420p"};
+    const QUrl clip = QUrl::fromLocalFile(MediaFixtures::clip(QStringLiteral("gallery-strip.mp4"), arguments));
+    auto thumbnail = sources.cache.image(clip, 320);
+    const QDeadlineTimer deadline(10000);
+    while (!thumbnail.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    auto *strip = new Filmstrip(sources.pool, clip, 8.0);
+    strip->setFixedHeight(40);
+    settle(strip, 640);
+    layout->addWidget(strip);
+    strip->show(); // with the page
+
+    const TrimSegment first{QUuid::createUuid(), 0.8, 2.6};
+    const TrimSegment second{QUuid::createUuid(), 4.0, 6.5};
+    VideoScrubber::Services services{sources.cache, sources.waveforms, sources.pool};
+    VideoScrubber::Spec video;
+    video.url = clip;
+    video.duration = 8.0;
+    video.pixelSize = QSizeF(320, 180);
+    video.segments = {first, second};
+    video.activeId = second.id;
+    video.onRemove = [] {};
+    auto *videoScrubber = new VideoScrubber(services, video);
+    videoScrubber->seek(5.0);
+    settle(videoScrubber, 640);
+    layout->addWidget(videoScrubber);
+    videoScrubber->show();
+
+    VideoScrubber::Spec audio;
+    audio.url = sources.cachedSound();
+    audio.kind = FileKind::audio;
+    audio.duration = 8.0;
+    audio.segments = {first};
+    audio.allowsMultipleRanges = false; // and no active range: the fields are disabled
+    auto *audioScrubber = new VideoScrubber(services, audio, box);
+    audioScrubber->seek(2.0);
+    audioScrubber->setFixedWidth(640);
+    layout->addWidget(audioScrubber);
+    return box;
+}
+
 } // namespace
 
 QWidget *mediaPage()
@@ -245,6 +316,7 @@ QWidget *mediaPage()
     fieldsLayout->addWidget(idle);
     fieldsLayout->addStretch();
     layout->addWidget(fields);
+    layout->addWidget(scrubbers(*sources, page));
     layout->addWidget(fileRows(*sources, page));
     layout->addWidget(resultCards(*sources, page));
     page->setMinimumWidth(720);

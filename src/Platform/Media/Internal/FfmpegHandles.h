@@ -48,6 +48,11 @@ struct PacketFree {
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 
+struct CodecParametersFree {
+    void operator()(AVCodecParameters *parameters) const { avcodec_parameters_free(&parameters); }
+};
+using CodecParametersPtr = std::unique_ptr<AVCodecParameters, CodecParametersFree>;
+
 struct SwsFree {
     void operator()(SwsContext *context) const { sws_freeContext(context); }
 };

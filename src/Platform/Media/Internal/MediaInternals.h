@@ -35,8 +35,21 @@ struct Input {
     QString path;
 };
 
-/// Opens `path` and reads its stream information. Throws MediaError (stage open) or Cancelled.
-Input openInput(const QString &path, const CancelToken &cancel);
+/// How much of a file `openInput` reads before returning.
+enum class Probe {
+    /// Reads and decodes the first packets to complete what the header leaves out (frame rates, picture
+    /// formats, decoder delays): what describing or decoding a file needs.
+    full,
+    /// Takes the parameters a full probe of the same unchanged file found moments ago (see ProbeCache) where
+    /// the container stores each track's whole codec configuration in its header (MP4, QuickTime,
+    /// Matroska); otherwise probes in full. For copying packets as stored and key-frame look-ups: saves
+    /// decoding the first pictures once more. Describing such an input gives no frame-rate estimate.
+    headerWhenComplete,
+};
+
+/// Opens `path` and reads its stream information as `probe` says. Throws MediaError (stage open) or
+/// Cancelled.
+Input openInput(const QString &path, const CancelToken &cancel, Probe probe = Probe::full);
 
 /// Throws Cancelled when the token fired, otherwise MediaError(stage, path, operation, errorText(code)).
 [[noreturn]] void fail(const Input &input, MediaError::Stage stage, const QString &operation, int code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/Images/ImageFormat.h"
+#include "Tools/Video/Compress/CompressMath.h"
 
 #include <QtGlobal>
 
@@ -12,8 +13,8 @@ struct ImageCompressOptions {
     /// Leave every location (EXIF GPS and XMP GPS) out of the output.
     bool stripGPS = false;
 
-    /// `targetKB` × 1000 with the fraction dropped.
-    qint64 targetBytes() const { return qint64(targetKB * 1000.0); }
+    /// `targetKB` × 1000 with the fraction dropped, limited to the range of qint64 (not a number gives 0).
+    qint64 targetBytes() const { return CompressMath::truncated(targetKB * 1000.0); }
 
     bool operator==(const ImageCompressOptions &) const = default;
 };

@@ -1,0 +1,71 @@
+#include "App/ToolModels/AudioTrimModel.h"
+
+#include "App/ToolModels/ChangeTracking.h"
+#include "Tools/Audio/Trim/TrimAudioJob.h"
+
+#include <memory>
+
+AudioTrimModel::AudioTrimModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+{
+}
+
+void AudioTrimModel::setOptions(const TrimOptions &options)
+{
+    if (storeIfChanged(m_options, options))
+        Q_EMIT optionsChanged();
+}
+
+void AudioTrimModel::setFormat(AudioTrimFormat format)
+{
+    if (storeIfChanged(m_format, format))
+        Q_EMIT formatChanged();
+}
+
+void AudioTrimModel::setMp3Preset(Mp3Preset preset)
+{
+    if (storeIfChanged(m_mp3Preset, preset))
+        Q_EMIT mp3PresetChanged();
+}
+
+void AudioTrimModel::setActiveSegmentID(const std::optional<QUuid> &id)
+{
+    if (storeIfChanged(m_activeSegmentID, id))
+        Q_EMIT activeSegmentIDChanged();
+}
+
+void AudioTrimModel::setHelperPrograms(HelperPrograms programs)
+{
+    m_programs = std::move(programs);
+}
+
+void AudioTrimModel::prepare(const std::optional<FileItem> &file)
+{
+    if (!file) {
+        m_preparedFileID.reset();
+        return;
+    }
+    if (file->id != m_preparedFileID) {
+        m_preparedFileID = file->id;
+        setOptions(TrimOptions{});
+        setActiveSegmentID(std::nullopt);
+    }
+    const double duration = file->durationSeconds.value_or(0.0);
+    if (m_options.segments.isEmpty() && duration > 0) {
+        const TrimSegment whole{QUuid::createUuid(), 0.0, duration};
+        TrimOptions options = m_options;
+        options.segments = {whole};
+        setOptions(options);
+        setActiveSegmentID(whole.id);
+    }
+}
+
+void AudioTrimModel::start(const FileItem &file)
+{
+    m_runner->start(
+        {std::make_shared<TrimAudioJob>(file, m_options, m_format, m_mp3Preset, m_programs, QUuid::createUuid())});
+}
+
+void AudioTrimModel::cancel()
+{
+    m_runner->cancel();
+}

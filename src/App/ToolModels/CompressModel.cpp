@@ -1,0 +1,64 @@
+#include "App/ToolModels/CompressModel.h"
+
+#include "App/ToolModels/ChangeTracking.h"
+#include "Tools/Video/Compress/CompressVideoJob.h"
+#include "Tools/Video/Compress/CompressMath.h"
+
+#include <QUuid>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (qAddOverflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+} // namespace
+
+CompressModel::CompressModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+{
+}
+
+void CompressModel::setOptions(const CompressOptions &options)
+{
+    if (storeIfChanged(m_options, options))
+        Q_EMIT optionsChanged();
+}
+
+CompressModel::Estimate CompressModel::estimate(const QList<FileItem> &files) const
+{
+    Estimate estimate;
+    estimate.isReady = !files.isEmpty();
+    for (const FileItem &file : files) {
+        estimate.before = saturatingSum(estimate.before, file.byteSize);
+        if (!file.durationSeconds)
+            estimate.isReady = false;
+        // The job's own plan is the prediction; a job made only to be asked needs no id.
+        const CompressVideoJob job(file, m_options, QUuid());
+        estimate.after = saturatingSum(estimate.after, std::min(job.estimatedOutputBytes(), file.byteSize));
+    }
+    estimate.hasGain = estimate.after < CompressMath::truncated(double(estimate.before) * 0.97);
+    return estimate;
+}
+
+void CompressModel::start(const QList<FileItem> &files)
+{
+    QList<JobPtr> jobs;
+    jobs.reserve(files.size());
+    for (const FileItem &file : files)
+        jobs.append(std::make_shared<CompressVideoJob>(file, m_options, QUuid::createUuid()));
+    m_runner->start(jobs);
+}
+
+void CompressModel::cancel()
+{
+    m_runner->cancel();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Engine/JobRunner.h"
+#include "Model/FileItem.h"
+#include "Tools/Video/Convert/ConvertVideoOptions.h"
+
+#include <QList>
+#include <QObject>
+
+/// The video convert tool's settings and batch runner: one `ConvertVideoJob` per file.
+/// Each job keeps its own copy of the options, so later edits never reach a batch already started.
+/// GUI thread; owns its runner.
+class ConvertVideoModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
+    Q_PROPERTY(ConvertVideoOptions options READ options WRITE setOptions NOTIFY optionsChanged)
+
+public:
+    explicit ConvertVideoModel(QObject *parent = nullptr);
+
+    JobRunner *runner() const { return m_runner; }
+
+    const ConvertVideoOptions &options() const { return m_options; }
+    /// Emits `optionsChanged` only when `options` differs from the current value.
+    void setOptions(const ConvertVideoOptions &options);
+    /// Chooses `codec`; a codec that only a QuickTime movie can hold also switches the container to MOV, and
+    /// the container stays MOV when another codec is chosen later. One change, one `optionsChanged`.
+    void setCodec(ConvertCodec codec);
+
+    /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
+    /// ignores it while a batch runs.
+    void start(const QList<FileItem> &files);
+    void cancel();
+
+Q_SIGNALS:
+    void optionsChanged();
+
+private:
+    JobRunner *const m_runner;
+    ConvertVideoOptions m_options;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Engine/JobRunner.h"
+#include "Model/FileItem.h"
+#include "Platform/Core/HelperPrograms.h"
+#include "Tools/Images/Convert/ImageConvertOptions.h"
+
+#include <QList>
+#include <QObject>
+
+/// The image convert tool's settings and batch runner: one `ConvertImageJob` per file.
+/// Each job keeps its own copy of the options, so later edits never reach a batch already started.
+/// GUI thread; owns its runner.
+class ImageConvertModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
+    Q_PROPERTY(ImageConvertOptions options READ options WRITE setOptions NOTIFY optionsChanged)
+
+public:
+    explicit ImageConvertModel(QObject *parent = nullptr);
+
+    JobRunner *runner() const { return m_runner; }
+
+    const ImageConvertOptions &options() const { return m_options; }
+    /// Emits `optionsChanged` only when `options` differs from the current value.
+    void setOptions(const ImageConvertOptions &options);
+    /// Where the jobs built from now on find their helper program (by default the application's helper
+    /// folder, then /usr/bin).
+    void setHelperPrograms(HelperPrograms programs);
+
+    /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
+    /// ignores it while a batch runs.
+    void start(const QList<FileItem> &files);
+    void cancel();
+
+Q_SIGNALS:
+    void optionsChanged();
+
+private:
+    JobRunner *const m_runner;
+    ImageConvertOptions m_options;
+    HelperPrograms m_programs;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Engine/JobRunner.h"
+#include "Model/FileItem.h"
+#include "Tools/Images/StripMetadata/StripMetadataOptions.h"
+
+#include <QList>
+#include <QObject>
+
+/// The strip-metadata tool's settings and batch runner: one `StripMetadataJob` per file.
+/// Each job keeps its own copy of the options, so later edits never reach a batch already started.
+/// GUI thread; owns its runner.
+class StripMetadataModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
+    Q_PROPERTY(StripMetadataOptions options READ options WRITE setOptions NOTIFY optionsChanged)
+
+public:
+    explicit StripMetadataModel(QObject *parent = nullptr);
+
+    JobRunner *runner() const { return m_runner; }
+
+    const StripMetadataOptions &options() const { return m_options; }
+    /// Emits `optionsChanged` only when `options` differs from the current value.
+    void setOptions(const StripMetadataOptions &options);
+
+    /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
+    /// ignores it while a batch runs.
+    void start(const QList<FileItem> &files);
+    void cancel();
+
+Q_SIGNALS:
+    void optionsChanged();
+
+private:
+    JobRunner *const m_runner;
+    StripMetadataOptions m_options;
+};

@@ -1,0 +1,300 @@
+#include "Platform/Language/LlamaLanguageModel.h"
+
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Language/Internal/LlamaHandles.h"
+#include "Platform/Language/LanguageLogging.h"
+#include "Platform/Language/LanguageModelError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The loader's complaints on the thread that is loading, so a failed load can say why.
+thread_local QStringList *loaderMessages = nullptr;
+
+void logToQt(ggml_log_level level, const char *text, void *)
+{
+    const QString line = QString::fromUtf8(text).trimmed();
+    if (line.isEmpty())
+        return;
+    if (loaderMessages && (level == GGML_LOG_LEVEL_ERROR || level == GGML_LOG_LEVEL_WARN))
+        loaderMessages->append(line);
+    qCDebug(lcLanguage).noquote() << line;
+}
+
+void ensureBackend()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        llama_log_set(logToQt, nullptr);
+        llama_backend_init();
+    });
+}
+
+/// Collects what llama.cpp reports as errors while it lives, on this thread.
+class LoaderMessages {
+public:
+    LoaderMessages() : m_previous(loaderMessages) { loaderMessages = &m_messages; }
+    ~LoaderMessages() { loaderMessages = m_previous; }
+    LoaderMessages(const LoaderMessages &) = delete;
+    LoaderMessages &operator=(const LoaderMessages &) = delete;
+
+    QString text() const { return m_messages.join(QStringLiteral("; ")); }
+
+private:
+    QStringList m_messages;
+    QStringList *m_previous;
+};
+
+[[noreturn]] void failLoad(const QString &path, const QString &detail)
+{
+    throw LanguageModelError(LanguageModelError::Stage::load, path, QStringLiteral("load the language model"), detail);
+}
+
+LlamaModelPtr loadModel(const QString &path, bool vocabularyOnly)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        failLoad(path, QStringLiteral("the file does not exist"));
+    if (!info.isFile())
+        failLoad(path, QStringLiteral("it is not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failLoad(path, file.errorString());
+    if (file.read(4) != QByteArrayLiteral("GGUF"))
+        failLoad(path, QStringLiteral("the file is not a GGUF model"));
+    file.close();
+
+    ensureBackend();
+    llama_model_params params = llama_model_default_params();
+    params.vocab_only = vocabularyOnly;
+    params.n_gpu_layers = 0;
+    LoaderMessages messages;
+    LlamaModelPtr model(llama_model_load_from_file(QFile::encodeName(path).constData(), params));
+    if (!model) {
+        const QString reason = messages.text();
+        failLoad(path, reason.isEmpty() ? QStringLiteral("llama.cpp could not load the file") : reason);
+    }
+    return model;
+}
+
+std::vector<llama_token> tokenize(const llama_vocab *vocab, const QByteArray &text)
+{
+    std::vector<llama_token> tokens(static_cast<size_t>(text.size()) + 8);
+    int count = llama_tokenize(vocab, text.constData(), static_cast<int32_t>(text.size()), tokens.data(),
+                               static_cast<int32_t>(tokens.size()), true, true);
+    if (count < 0 && count != INT32_MIN) {
+        tokens.resize(static_cast<size_t>(-count));
+        count = llama_tokenize(vocab, text.constData(), static_cast<int32_t>(text.size()), tokens.data(),
+                               static_cast<int32_t>(tokens.size()), true, true);
+    }
+    if (count < 0)
+        throw LanguageModelError(LanguageModelError::Stage::context, {}, QStringLiteral("tokenize the prompt"),
+                                 QStringLiteral("the text is too long to tokenize"));
+    tokens.resize(static_cast<size_t>(count));
+    return tokens;
+}
+
+struct LoadedModel {
+    QString path;
+    LlamaModelPtr model;
+};
+
+struct Turn {
+    QByteArray role;
+    QByteArray content;
+};
+
+class LlamaSession final : public LanguageSession {
+public:
+    LlamaSession(std::shared_ptr<const LoadedModel> loaded, QString instructions, LlamaLanguageModel::Limits limits)
+        : LanguageSession(std::move(instructions)), m_loaded(std::move(loaded)), m_limits(limits)
+    {
+        if (!this->instructions().isEmpty())
+            m_history.push_back({QByteArrayLiteral("system"), this->instructions().toUtf8()});
+    }
+
+    QString respond(const QString &prompt, const CancelToken &cancel) override
+    {
+        cancel.throwIfCancelled();
+        std::vector<Turn> turns = m_history;
+        turns.push_back({QByteArrayLiteral("user"), prompt.toUtf8()});
+        const std::string answer = generate(format(turns), cancel);
+        turns.push_back({QByteArrayLiteral("assistant"), QByteArray::fromStdString(answer)});
+        m_history = std::move(turns);
+        return QString::fromStdString(answer);
+    }
+
+private:
+    [[noreturn]] void fail(LanguageModelError::Stage stage, const QString &operation, const QString &detail) const
+    {
+        throw LanguageModelError(stage, m_loaded->path, operation, detail);
+    }
+
+    QByteArray format(const std::vector<Turn> &turns) const
+    {
+        std::vector<llama_chat_message> chat;
+        chat.reserve(turns.size());
+        for (const Turn &turn : turns)
+            chat.push_back({turn.role.constData(), turn.content.constData()});
+        // No template in the file: llama.cpp falls back to the common ChatML layout.
+        const char *chatTemplate = llama_model_chat_template(m_loaded->model.get(), nullptr);
+        const int32_t needed = llama_chat_apply_template(chatTemplate, chat.data(), chat.size(), true, nullptr, 0);
+        if (needed < 0)
+            fail(LanguageModelError::Stage::generate, QStringLiteral("format the conversation"),
+                 QStringLiteral("the model's chat template is not one llama.cpp can apply"));
+        QByteArray formatted(needed, Qt::Uninitialized);
+        llama_chat_apply_template(chatTemplate, chat.data(), chat.size(), true, formatted.data(), needed);
+        return formatted;
+    }
+
+    std::string generate(const QByteArray &formatted, const CancelToken &cancel) const
+    {
+        llama_model *model = m_loaded->model.get();
+        const llama_vocab *vocab = llama_model_get_vocab(model);
+        std::vector<llama_token> tokens = tokenize(vocab, formatted);
+
+        const int trained = llama_model_n_ctx_train(model);
+        const int contextTokens = trained > 0 ? std::min(m_limits.contextTokens, trained) : m_limits.contextTokens;
+        if (static_cast<int>(tokens.size()) >= contextTokens)
+            fail(LanguageModelError::Stage::context, QStringLiteral("fit the request into the context"),
+                 QStringLiteral("the request needs %1 tokens, which exceeds the context window of %2 tokens")
+                     .arg(tokens.size())
+                     .arg(contextTokens));
+
+        llama_context_params params = llama_context_default_params();
+        params.n_ctx = static_cast<uint32_t>(contextTokens);
+        params.n_batch = 512;
+        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        params.n_threads = threads;
+        params.n_threads_batch = threads;
+        params.abort_callback = [](void *data) { return static_cast<const CancelToken *>(data)->isCancelled(); };
+        params.abort_callback_data = const_cast<CancelToken *>(&cancel);
+        LlamaContextPtr context(llama_init_from_model(model, params));
+        if (!context)
+            fail(LanguageModelError::Stage::generate, QStringLiteral("make a context"),
+                 QStringLiteral("llama.cpp could not make a context of %1 tokens").arg(contextTokens));
+
+        for (size_t start = 0; start < tokens.size(); start += params.n_batch) {
+            const auto count = static_cast<int32_t>(std::min<size_t>(params.n_batch, tokens.size() - start));
+            decode(context.get(), llama_batch_get_one(tokens.data() + start, count), cancel);
+        }
+
+        LlamaSamplerPtr sampler(llama_sampler_chain_init(llama_sampler_chain_default_params()));
+        llama_sampler_chain_add(sampler.get(), llama_sampler_init_min_p(0.05f, 1));
+        llama_sampler_chain_add(sampler.get(), llama_sampler_init_temp(0.7f));
+        llama_sampler_chain_add(sampler.get(), llama_sampler_init_dist(LLAMA_DEFAULT_SEED));
+
+        std::string answer;
+        int position = static_cast<int>(tokens.size());
+        for (int produced = 0; produced < m_limits.maxAnswerTokens && position < contextTokens; ++produced) {
+            cancel.throwIfCancelled();
+            llama_token token = llama_sampler_sample(sampler.get(), context.get(), -1);
+            if (llama_vocab_is_eog(vocab, token))
+                break;
+            char piece[256];
+            const int32_t length = llama_token_to_piece(vocab, token, piece, sizeof piece, 0, false);
+            if (length < 0) {
+                std::string longer(static_cast<size_t>(-length), '\0');
+                llama_token_to_piece(vocab, token, longer.data(), -length, 0, false);
+                answer += longer;
+            } else {
+                answer.append(piece, static_cast<size_t>(length));
+            }
+            decode(context.get(), llama_batch_get_one(&token, 1), cancel);
+            ++position;
+        }
+        cancel.throwIfCancelled();
+        return answer;
+    }
+
+    void decode(llama_context *context, llama_batch batch, const CancelToken &cancel) const
+    {
+        const int32_t result = llama_decode(context, batch);
+        if (result == 0)
+            return;
+        cancel.throwIfCancelled();
+        fail(LanguageModelError::Stage::generate, QStringLiteral("evaluate the model"),
+             QStringLiteral("llama_decode returned %1").arg(result));
+    }
+
+    std::shared_ptr<const LoadedModel> m_loaded;
+    LlamaLanguageModel::Limits m_limits;
+    std::vector<Turn> m_history;
+};
+
+} // namespace
+
+struct LlamaLanguageModel::Private {
+    PathSource modelPath;
+    Limits limits;
+    std::mutex mutex; // guards `loaded`, and makes two first sessions load the file once
+    std::shared_ptr<const LoadedModel> loaded;
+
+    std::shared_ptr<const LoadedModel> current()
+    {
+        const std::lock_guard lock(mutex);
+        return loaded;
+    }
+};
+
+LlamaLanguageModel::LlamaLanguageModel(PathSource modelPath, Limits limits)
+    : d(std::make_unique<Private>())
+{
+    d->modelPath = std::move(modelPath);
+    d->limits = limits;
+}
+
+LlamaLanguageModel::~LlamaLanguageModel() = default;
+
+bool LlamaLanguageModel::isBuiltIn()
+{
+    return true;
+}
+
+LanguageModelAvailability LlamaLanguageModel::availability() const
+{
+    const std::optional<QString> path = d->modelPath();
+    if (!path || path->isEmpty())
+        return {LanguageModelAvailability::State::noModel, QStringLiteral("no language model file is configured or found")};
+    if (const auto loaded = d->current(); loaded && loaded->path == *path)
+        return {};
+    try {
+        loadModel(*path, true);
+        return {};
+    } catch (const LanguageModelError &error) {
+        qCInfo(lcLanguage).noquote() << "The language model is not loadable:" << error.what();
+        return {LanguageModelAvailability::State::notLoadable, error.detail()};
+    }
+}
+
+std::unique_ptr<LanguageSession> LlamaLanguageModel::makeSession(const QString &instructions)
+{
+    const std::optional<QString> path = d->modelPath();
+    if (!path || path->isEmpty())
+        failLoad({}, QStringLiteral("no language model file is configured or found"));
+    std::shared_ptr<const LoadedModel> loaded;
+    {
+        const std::lock_guard lock(d->mutex);
+        if (!d->loaded || d->loaded->path != *path) {
+            d->loaded.reset(); // free the previous model's memory before the next one is read
+            d->loaded = std::make_shared<LoadedModel>(LoadedModel{*path, loadModel(*path, false)});
+        }
+        loaded = d->loaded;
+    }
+    return std::make_unique<LlamaSession>(std::move(loaded), instructions, d->limits);
+}
+
+int LlamaLanguageModel::countTokens(const QString &path, const QString &text)
+{
+    const LlamaModelPtr model = loadModel(path, true);
+    return static_cast<int>(tokenize(llama_model_get_vocab(model.get()), text.toUtf8()).size());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Platform/Language/LanguageModel.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// The language model on llama.cpp, running a GGUF chat model file on the processor. `modelPath` names the
+/// file to use and is asked on every availability check and session (none: no model is configured). The
+/// loaded model is kept and shared by all sessions until another file is named. Prompts are formatted with
+/// the model's own chat template; every request gets a fresh context of at most `Limits::contextTokens`
+/// holding the session's history, and generation stops at the model's end of turn, at `maxAnswerTokens` or
+/// when the context is full. Any thread; sessions on several threads may run at once.
+class LlamaLanguageModel final : public LanguageModel {
+public:
+    /// How much one request may hold: the context's size in tokens and the longest answer.
+    struct Limits {
+        int contextTokens = 8192;
+        int maxAnswerTokens = 2048;
+    };
+    static constexpr Limits defaultLimits() { return {}; }
+
+    using PathSource = std::function<std::optional<QString>()>;
+
+    explicit LlamaLanguageModel(PathSource modelPath, Limits limits = defaultLimits());
+    ~LlamaLanguageModel() override;
+
+    /// Available when the named file loads as a model (its vocabulary is read; the weights only when a
+    /// session needs them); `notLoadable` with the loader's reason otherwise.
+    LanguageModelAvailability availability() const override;
+    /// Throws LanguageModelError (load) when no file is named or it cannot be loaded.
+    std::unique_ptr<LanguageSession> makeSession(const QString &instructions) override;
+
+    /// The number of tokens the vocabulary of the file at `path` gives `text` (special tokens added as the
+    /// model does). Throws LanguageModelError (load) when the file cannot be loaded.
+    static int countTokens(const QString &path, const QString &text);
+
+    /// Whether this build carries the llama.cpp engine.
+    static bool isBuiltIn();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,27 @@
+#include "Tools/Language/IntelligenceAvailability.h"
+
+#include "Platform/Language/LanguageModel.h"
+
+std::optional<QUrl> IntelligenceAvailability::settingsURL()
+{
+    return std::nullopt;
+}
+
+std::optional<IntelligenceAvailability::Unavailable> IntelligenceAvailability::unavailable(const LanguageModel &model)
+{
+    const LanguageModelAvailability availability = model.availability();
+    const auto detail = availability.reason.isEmpty() ? std::nullopt : std::optional<QString>(availability.reason);
+    switch (availability.state) {
+    case LanguageModelAvailability::State::available:
+        return std::nullopt;
+    case LanguageModelAvailability::State::noModel:
+        return Unavailable{QStringLiteral("Needs a local language model."), settingsURL(), std::nullopt};
+    case LanguageModelAvailability::State::noEngine:
+        return Unavailable{QStringLiteral("Needs a local language model."), settingsURL(), detail};
+    case LanguageModelAvailability::State::notLoadable:
+        return Unavailable{QStringLiteral("The local language model isn't ready — its file couldn't be loaded. "
+                                          "Check the model file, then try again."),
+                           settingsURL(), detail};
+    }
+    return Unavailable{QStringLiteral("The local language model isn't available right now."), settingsURL(), detail};
+}

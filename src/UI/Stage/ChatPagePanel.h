@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QImage>
+#include <QUrl>
+#include <QWidget>
+
+namespace pv {
+class Label;
+} // namespace pv
+class QAbstractButton;
+
+/// One page of a PDF, rendered on a worker thread and shown fitted, with previous/next buttons and
+/// "Page 2 of 5". The page is 1-based and held to the document's pages once their count is known; only the
+/// newest render is applied. A file that cannot be read shows a short notice (its detail is logged).
+/// GUI thread.
+class ChatPagePanel final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ChatPagePanel(const QUrl &url, int page = 1, QWidget *parent = nullptr);
+    ~ChatPagePanel() override;
+
+    int page() const { return m_page; }
+    /// 0 until the first render told.
+    int pageCount() const { return m_pageCount; }
+    void setPage(int page);
+    /// The rendered page shown (null until one arrived).
+    const QImage &image() const { return m_image; }
+    /// Whether a render is still on its way (also one that will no longer be shown).
+    bool isRendering() const { return m_inFlight > 0; }
+
+Q_SIGNALS:
+    void pageChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void render();
+    void refresh();
+
+    QUrl m_url;
+    int m_page;
+    int m_pageCount = 0;
+    quint64 m_generation = 0;
+    int m_inFlight = 0;
+    QImage m_image;
+    QString m_failure;
+    QAbstractButton *m_previous;
+    QAbstractButton *m_next;
+    pv::Label *m_counter;
+};

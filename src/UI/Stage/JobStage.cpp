@@ -1,0 +1,270 @@
+#include "UI/Stage/JobStage.h"
+
+#include "UI/Components/ToolEmptyState.h"
+#include "UI/Stage/FailedResult.h"
+#include "UI/Stage/FilePreview.h"
+#include "UI/Stage/ProgressRing.h"
+#include "UI/Stage/QueueCard.h"
+#include "UI/Stage/QueueModel.h"
+#include "UI/Stage/ResultHero.h"
+#include "UI/Stage/StageRules.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolCatalog.h"
+
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+/// `content` inside a container with the given margins.
+QWidget *inset(QWidget *parent, const QMargins &margins, const std::function<QWidget *(QWidget *)> &content)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(0);
+    layout->addWidget(content(box), 1);
+    return box;
+}
+
+const QString keepUsing = QStringLiteral("you can keep using Pellovane");
+
+} // namespace
+
+JobStage::JobStage(StageContext &context, JobRunner &runner, StageServices services, Spec spec, QWidget *parent)
+    : QWidget(parent), m_context(context), m_runner(runner), m_services(services), m_spec(std::move(spec)),
+      m_host(new pv::SwapHost(this))
+{
+    setObjectName(QStringLiteral("jobStage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_host);
+
+    auto *remove = new QShortcut(QKeySequence::Delete, this);
+    remove->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(remove, &QShortcut::activated, this, &JobStage::deleteCommand);
+
+    connect(&m_context, &StageContext::filesChanged, this, &JobStage::refresh);
+    connect(&m_context, &StageContext::dragChanged, this, &JobStage::refresh);
+    connect(&m_runner, &JobRunner::itemsChanged, this, &JobStage::refresh);
+    connect(&m_runner, &JobRunner::itemChanged, this, &JobStage::itemChanged);
+    connect(&m_runner, &JobRunner::isRunningChanged, this, &JobStage::refresh);
+    connect(&m_runner, &JobRunner::isFinishedChanged, this, &JobStage::refresh);
+    refresh();
+}
+
+QString JobStage::stateKey() const { return m_host->key(); }
+
+QWidget *JobStage::current() const { return m_host->current(); }
+
+QList<Tool> JobStage::keepGoingTools() const
+{
+    QList<Tool> tools;
+    for (const QString &id : m_spec.keepGoing)
+        if (const auto tool = ToolCatalog::tool(id))
+            tools << *tool;
+    return tools;
+}
+
+std::optional<FileItem> JobStage::file() const
+{
+    if (m_spec.subject)
+        return m_spec.subject;
+    const QList<FileItem> files = m_context.files();
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+std::optional<qint64> JobStage::estimateOf(const FileItem &file) const
+{
+    return m_spec.estimate ? m_spec.estimate(file) : std::nullopt;
+}
+
+QList<QueueRow> JobStage::rows() const
+{
+    QList<QueueRow> rows;
+    if (!m_runner.items().isEmpty()) {
+        for (const JobRunner::Item &item : m_runner.items())
+            rows << QueueRow{item.source, item.state, estimateOf(item.source)};
+        return rows;
+    }
+    for (const FileItem &file : m_context.files())
+        rows << QueueRow{file, JobState::pending(), estimateOf(file)};
+    return rows;
+}
+
+void JobStage::deleteCommand()
+{
+    if (m_empty || m_runner.isRunning() || m_context.isAnyRunActive())
+        return;
+    m_context.clearFiles();
+}
+
+void JobStage::refresh()
+{
+    const bool isEmpty = !m_runner.isRunning() && !m_runner.isFinished() && m_context.files().isEmpty();
+    if (isEmpty) {
+        m_host->show(QStringLiteral("empty"), [this](QWidget *parent) {
+            auto *empty = new ToolEmptyState({m_spec.tool, m_spec.emptyPrompt, m_spec.formats,
+                                              [this] { m_context.presentOpenPanel(); }, {}},
+                                             parent);
+            m_empty = empty;
+            return empty;
+        });
+        if (m_empty)
+            m_empty->setDropTarget(m_context.hasAcceptableDrag());
+        return;
+    }
+    const bool queue = StageRules::showsQueue({m_spec.batches, m_spec.editsBatch, bool(m_spec.editor),
+                                               m_runner.items().size(), m_context.files().size()});
+    if (queue)
+        showQueue();
+    else
+        showSingle();
+}
+
+void JobStage::itemChanged(int row)
+{
+    if (m_queue && stateKey() == QLatin1String("queue") && row >= 0 && row < m_runner.items().size()) {
+        const JobRunner::Item &item = m_runner.items().at(row);
+        m_queue->setRow(row, QueueRow{item.source, item.state, estimateOf(item.source)});
+        m_queue->setFigures(StageRules::figures(m_queue->model()->rows(), BatchView::of(m_runner)));
+        return;
+    }
+    if (stateKey().startsWith(QLatin1String("running:"))) {
+        refreshOverlay();
+        return;
+    }
+    refresh();
+}
+
+void JobStage::showQueue()
+{
+    m_host->show(QStringLiteral("queue"), [this](QWidget *parent) {
+        return inset(parent, QMargins(24, 0, 24, 0), [this](QWidget *box) {
+            auto *card = new QueueCard(m_services, {{}, {}, {}, QStringLiteral("Couldn't finish"), m_spec.tool.name}, box);
+            m_queue = card;
+            return card;
+        });
+    });
+    if (!m_queue)
+        return;
+    const QList<QueueRow> rows = this->rows();
+    m_queue->setRows(rows);
+    m_queue->setFigures(StageRules::figures(rows, BatchView::of(m_runner)));
+    if (m_runner.isRunning() || m_runner.isFinished())
+        m_queue->setOnRemove({});
+    else
+        m_queue->setOnRemove([this](const QUuid &id) { m_context.removeFiles({id}); });
+}
+
+void JobStage::showSingle()
+{
+    const QList<JobRunner::Item> &items = m_runner.items();
+    if (m_runner.isFinished() && !items.isEmpty()) {
+        const JobRunner::Item item = items.first();
+        const auto result = item.state.result();
+        const QString id = item.id.toString(QUuid::WithoutBraces);
+        if (result && m_spec.result) {
+            m_host->show(QStringLiteral("result:") + id, [this, item, result](QWidget *parent) {
+                return m_spec.result(*result, item.source, keepGoingTools(), parent);
+            });
+        } else if (item.state.isFailed()) {
+            m_host->show(QStringLiteral("failed:") + id, [this, item](QWidget *parent) {
+                return new FailedResult(item.state.message(), [this] { m_runner.reset(); }, parent);
+            });
+        } else if (result) {
+            m_host->show(QStringLiteral("hero:") + id, [this, item, result](QWidget *parent) {
+                return inset(parent, QMargins(0, 0, 0, 32), [this, item, result](QWidget *box) {
+                    ResultHero::Spec hero;
+                    hero.beforeBytes = StageRules::beforeBytes(item, m_spec.batches, m_context.files());
+                    hero.afterBytes = result->outputBytes;
+                    hero.output = *result;
+                    hero.source = item.source;
+                    hero.keepGoing = keepGoingTools();
+                    const QUrl output = result->outputURL;
+                    hero.onKeepGoing = [this, output](const Tool &tool) { m_context.keepGoing(tool, output); };
+                    return new ResultHero(m_services, std::move(hero), box);
+                });
+            });
+        } else {
+            m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
+        }
+        return;
+    }
+
+    if (m_runner.isRunning()) {
+        const std::optional<FileItem> running = items.isEmpty() ? file() : std::optional(items.first().source);
+        if (running) {
+            m_host->show(QStringLiteral("running:") + running->id.toString(QUuid::WithoutBraces),
+                         [this, running](QWidget *parent) {
+                             return inset(parent, QMargins(32, 6, 32, 6), [this, running](QWidget *box) {
+                                 return new FilePreview(m_services,
+                                                        {*running, {}, true,
+                                                         [this](QWidget *p) { return workingOverlay(p); }},
+                                                        box);
+                             });
+                         });
+            refreshOverlay();
+            return;
+        }
+    }
+
+    if (m_spec.editor) {
+        m_host->show(QStringLiteral("editor"), m_spec.editor);
+        return;
+    }
+    if (const auto idle = file()) {
+        m_host->show(QStringLiteral("preview:") + idle->id.toString(QUuid::WithoutBraces), [this, idle](QWidget *parent) {
+            return inset(parent, QMargins(32, 6, 32, 6), [this, idle](QWidget *box) {
+                const QUuid id = idle->id;
+                return new FilePreview(m_services, {*idle, [this, id] { m_context.removeFiles({id}); }, false, {}},
+                                       box);
+            });
+        });
+        return;
+    }
+    m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
+}
+
+QWidget *JobStage::workingOverlay(QWidget *parent)
+{
+    auto *overlay = new QWidget(parent);
+    overlay->setObjectName(QStringLiteral("jobStage.working"));
+    auto *column = new QVBoxLayout(overlay);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto *ring = new ProgressRing(m_runner.overallProgress(), ProgressRing::defaultSize, overlay);
+    m_ring = ring;
+    column->addWidget(ring, 0, Qt::AlignHCenter);
+    column->addSpacing(24);
+    auto *title = new pv::Label(m_spec.workingTitle, pv::TypeToken::title2, overlay);
+    title->setObjectName(QStringLiteral("jobStage.workingTitle"));
+    title->setColor(pv::Dyn{Qt::white, Qt::white});
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addSpacing(3);
+    auto *eta = new pv::Label({}, pv::TypeToken::body, overlay);
+    eta->setObjectName(QStringLiteral("jobStage.eta"));
+    eta->setColor(pv::Dyn{pv::white(0.7), pv::white(0.7)});
+    eta->setMonoDigits(true);
+    eta->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_etaLine = eta;
+    column->addWidget(eta, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return overlay;
+}
+
+void JobStage::refreshOverlay()
+{
+    if (m_ring)
+        m_ring->setFraction(m_runner.overallProgress());
+    if (m_etaLine) {
+        const QList<JobRunner::Item> &items = m_runner.items();
+        m_etaLine->setText(StageRules::eta(items.isEmpty() ? std::nullopt : items.first().etaSeconds) + keepUsing);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "UI/Stage/QueueTypes.h"
+#include "UI/Stage/StageContext.h"
+#include "UI/Stage/StageServices.h"
+
+#include "DesignSystem/Kit/Factory.h"
+#include "Engine/JobRunner.h"
+#include "Model/Tool.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class FilePreview;
+class ProgressRing;
+class QueueCard;
+class ToolEmptyState;
+
+namespace pv {
+class Label;
+class SwapHost;
+} // namespace pv
+
+/// The middle of a job-based tool screen. From the working files and the tool's runner it shows, one at a
+/// time: the empty drop prompt; for one file its preview (or the tool's editor), then the preview dimmed under
+/// a progress ring while the job runs, then the result (the result hero, the caller's own view or the failure
+/// card); for a batch the queue card. It holds no state of its own: every change of the files or the runner
+/// recomputes what shows, and a progress tick updates the ring or one queue row in place. The Delete key
+/// clears the files, except while any tool's batch runs (it would cancel that batch and lose its outputs).
+/// GUI thread; the context, runner and services outlive the stage.
+class JobStage final : public QWidget {
+    Q_OBJECT
+
+public:
+    using ResultFactory =
+        std::function<QWidget *(const FileResult &, const FileItem &, const QList<Tool> &, QWidget *parent)>;
+
+    struct Spec {
+        Tool tool;
+        QString emptyPrompt;
+        std::optional<QString> formats;
+        QString workingTitle;
+        bool batches = true;   ///< the files are separate jobs of one batch
+        bool editsBatch = false; ///< the editor sets up the whole batch: shown instead of the queue before a run
+        std::optional<FileItem> subject; ///< the file the stage is about, when not the first of the list
+        QStringList keepGoing;           ///< follow-up tool ids after a single result, in order
+        std::function<std::optional<qint64>(const FileItem &)> estimate; ///< expected output size; none by default
+        ResultFactory result; ///< absent: the result hero
+        pv::Factory editor;   ///< absent: the file's preview
+    };
+
+    JobStage(StageContext &context, JobRunner &runner, StageServices services, Spec spec, QWidget *parent = nullptr);
+
+    /// The key of the state shown now ("empty", "queue", "preview:<id>", "running:<id>", "hero:<id>", …).
+    QString stateKey() const;
+    /// The view shown now.
+    QWidget *current() const;
+    /// The keep-going tools: the catalogue's tool for each id, unknown ids skipped.
+    QList<Tool> keepGoingTools() const;
+    /// The platform's delete command: clears the files unless the stage is empty or any batch runs.
+    void deleteCommand();
+
+private:
+    void refresh();
+    void itemChanged(int row);
+    std::optional<FileItem> file() const;
+    QList<QueueRow> rows() const;
+    std::optional<qint64> estimateOf(const FileItem &file) const;
+    void showSingle();
+    void showQueue();
+    QWidget *workingOverlay(QWidget *parent);
+    void refreshOverlay();
+
+    StageContext &m_context;
+    JobRunner &m_runner;
+    StageServices m_services;
+    Spec m_spec;
+    pv::SwapHost *m_host;
+    QPointer<ToolEmptyState> m_empty;
+    QPointer<QueueCard> m_queue;
+    QPointer<ProgressRing> m_ring;
+    QPointer<pv::Label> m_etaLine;
+};

@@ -1,0 +1,82 @@
+#include "UI/Stage/StageEditor.h"
+
+#include "UI/Stage/StagePaint.h"
+
+#include "DesignSystem/Colors.h"
+#include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/GlassFrame.h"
+#include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/SymbolView.h"
+#include "DesignSystem/Tokens/Palette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+/// The circled "i" of a note, in `fg2`.
+class InfoGlyph final : public QWidget {
+public:
+    explicit InfoGlyph(QWidget *parent) : QWidget(parent) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const bool dark = pv::isDark(this);
+        StagePaint::paintGlyph(painter, StagePaint::Glyph::infoCircle, rect(), Palette::fg2.pick(dark));
+    }
+};
+
+} // namespace
+
+StageEditor::StageEditor(const pv::Factory &content, int maxWidth, QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea)
+{
+    setObjectName(QStringLiteral("stageEditor"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(32, 6, 32, 6);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, this);
+    frame->setMaximumWidth(maxWidth);
+    outer->addWidget(frame);
+    auto *inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setParent(frame);
+    m_scroll->setObjectName(QStringLiteral("stageEditor.scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *padded = new QWidget;
+    padded->setAutoFillBackground(false);
+    auto *padding = new QVBoxLayout(padded);
+    padding->setContentsMargins(20, 20, 20, 20);
+    if (content)
+        padding->addWidget(content(padded));
+    m_scroll->setWidget(padded);
+    inside->addWidget(m_scroll);
+}
+
+StageNote::StageNote(const QString &text, const QString &symbol, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stageNote"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 8, 14, 8);
+    row->setSpacing(8);
+    if (symbol == QLatin1String("info.circle"))
+        row->addWidget(new InfoGlyph(this), 0, Qt::AlignVCenter);
+    else
+        row->addWidget(new pv::SymbolView(symbol, 12, Palette::fg2, this), 0, Qt::AlignVCenter);
+    auto *label = new pv::Label(text, pv::TypeToken::smallStrong, this);
+    label->setObjectName(QStringLiteral("stageNote.text"));
+    label->setColor(Palette::fg2);
+    label->setMaxLines(2);
+    row->addWidget(label, 1);
+}
+
+void StageNote::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    pv::paintGlass(painter, this, rect(), pv::GlassSpec{pv::GlassSpec::Shape::capsule, 0, false, false});
+}

@@ -1,0 +1,40 @@
+#include "UI/Strips/ControlStrip.h"
+
+#include "UI/Strips/OptionsButton.h"
+#include "UI/Strips/StripDivider.h"
+#include "UI/Strips/StripRow.h"
+
+#include <QHBoxLayout>
+
+namespace {
+
+pv::Factory controlRow(const ControlStrip::Spec &spec)
+{
+    return [spec](QWidget *parent) {
+        auto *row = new QWidget(parent);
+        row->setObjectName(QStringLiteral("controlStrip.row"));
+        QHBoxLayout *layout = makeStripRow(row);
+        if (spec.leading)
+            layout->addWidget(spec.leading(row));
+        layout->addWidget(new StripDivider(row));
+        if (spec.result)
+            layout->addWidget(spec.result(row));
+        layout->addStretch(1);
+        if (spec.options) {
+            auto *options = new OptionsButton(*spec.options, row);
+            options->setObjectName(QStringLiteral("controlStrip.options"));
+            layout->addWidget(options);
+        }
+        auto *main = new MainButton(spec.main, row);
+        main->setObjectName(QStringLiteral("controlStrip.main"));
+        layout->addWidget(main);
+        return row;
+    };
+}
+
+} // namespace
+
+ControlStrip::ControlStrip(Spec spec, QWidget *parent) : StripFrame(controlRow(spec), parent)
+{
+    setObjectName(QStringLiteral("controlStrip"));
+}

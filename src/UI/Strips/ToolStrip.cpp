@@ -1,0 +1,161 @@
+#include "UI/Strips/ToolStrip.h"
+
+#include "UI/Components/CategoryTile.h"
+#include "UI/Strips/BatchDoneStrip.h"
+#include "UI/Strips/ControlStrip.h"
+#include "UI/Strips/JobStrip.h"
+#include "UI/Strips/StripContext.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/SwapHost.h"
+#include "Engine/JobRunner.h"
+#include "Model/ToolCatalog.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString chatPdf = QStringLiteral("ai.chatPdf");
+const QString translate = QStringLiteral("ai.translate");
+const QString findDuplicates = QStringLiteral("ai.findDuplicates");
+
+/// Tools whose finished runner shows the batch done face in place of their own strip.
+bool endsOnBatchDone(const QString &toolId)
+{
+    return toolId == QStringLiteral("video.subtitles") || toolId == QStringLiteral("pdf.pages");
+}
+
+// The leading part of a placeholder strip: the tool's tile and name.
+QWidget *placeholderLeading(const Tool &tool, QWidget *parent)
+{
+    auto *leading = new QWidget(parent);
+    auto *row = new QHBoxLayout(leading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new CategoryTile(tool.category, 30, leading));
+    auto *name = new pv::Label(tool.name, pv::TypeToken::title, leading);
+    name->setObjectName(QStringLiteral("toolStrip.name"));
+    row->addWidget(name);
+    return leading;
+}
+
+QWidget *emptyResult(QWidget *parent) { return new QWidget(parent); }
+
+} // namespace
+
+std::optional<ToolStripRegistry::Factory> ToolStripRegistry::factory(const QString &toolId) const
+{
+    const auto found = m_factories.constFind(toolId);
+    if (found == m_factories.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+bool ToolStrip::isVisible(const State &state)
+{
+    if (state.toolId.isEmpty() || !state.isAvailable || !state.isSupported || state.toolId == chatPdf)
+        return false;
+    if (state.needsLanguageModel && !state.isLanguageModelReady)
+        return false;
+    if (state.toolId == translate && state.finishedTranslationCount)
+        return *state.finishedTranslationCount >= 2;
+    if (state.toolId == findDuplicates && state.hasRemovedDuplicates)
+        return false;
+    if (!state.runner)
+        return state.fileCount > 0;
+    if (state.runner->isFinished)
+        return state.runner->itemCount >= 2;
+    return state.fileCount > 0 || state.runner->isRunning;
+}
+
+ToolStrip::State ToolStrip::stateOf(const StripContext &context)
+{
+    State state;
+    state.toolId = context.selectedToolId();
+    state.fileCount = int(context.files().size());
+    if (state.toolId.isEmpty())
+        return state;
+    if (const std::optional<Tool> tool = ToolCatalog::tool(state.toolId)) {
+        state.isAvailable = tool->isAvailable;
+        state.needsLanguageModel = tool->requirement == ToolRequirement::languageModel;
+    }
+    state.isSupported = context.isSupported(state.toolId);
+    state.isLanguageModelReady = context.isLanguageModelReady();
+    if (const JobRunner *runner = context.runner(state.toolId))
+        state.runner = State::Runner{runner->isFinished(), runner->isRunning(), int(runner->items().size())};
+    if (state.toolId == translate)
+        state.finishedTranslationCount = context.finishedTranslationCount();
+    if (state.toolId == findDuplicates)
+        state.hasRemovedDuplicates = context.hasRemovedDuplicates();
+    return state;
+}
+
+ToolStrip::ToolStrip(StripContext &context, const ToolStripRegistry &registry, QWidget *parent)
+    : QWidget(parent), m_context(context), m_registry(registry)
+{
+    setObjectName(QStringLiteral("toolStrip"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_host = new pv::SwapHost(this);
+    m_host->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(m_host);
+    connect(&context, &StripContext::changed, this, &ToolStrip::refresh);
+    refresh();
+}
+
+QWidget *ToolStrip::currentStrip() const { return m_host->current(); }
+
+void ToolStrip::followRunner(JobRunner *runner)
+{
+    if (runner == m_followed)
+        return;
+    if (m_followed)
+        disconnect(m_followed, nullptr, this, nullptr);
+    m_followed = runner;
+    if (runner)
+        connect(runner, &JobRunner::isFinishedChanged, this, &ToolStrip::refresh);
+}
+
+void ToolStrip::refresh()
+{
+    const QString id = m_context.selectedToolId();
+    const std::optional<Tool> tool = id.isEmpty() ? std::nullopt : ToolCatalog::tool(id);
+    JobRunner *runner = tool ? m_context.runner(id) : nullptr;
+    followRunner(endsOnBatchDone(id) ? runner : nullptr);
+
+    if (!tool || !tool->isAvailable || !m_context.isSupported(id) || id == chatPdf) {
+        m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
+        return;
+    }
+    StripContext &context = m_context;
+    if (endsOnBatchDone(id) && runner && runner->isFinished()) {
+        m_host->show(id + QStringLiteral("/done"),
+                     [&context, runner](QWidget *parent) { return new BatchDoneStrip(context, runner, parent); });
+        return;
+    }
+    if (const std::optional<ToolStripRegistry::Factory> own = m_registry.factory(id)) {
+        m_host->show(id, [&context, own](QWidget *parent) { return (*own)(context, parent); });
+        return;
+    }
+    m_host->show(id + QStringLiteral("/placeholder"), [&context, runner, tool](QWidget *parent) -> QWidget * {
+        const QString toolId = tool->id;
+        const Tool shown = *tool;
+        const pv::Factory leading = [shown](QWidget *p) { return placeholderLeading(shown, p); };
+        const auto start = [&context, toolId] { context.start(toolId); };
+        if (!runner) {
+            MainButton::Spec main;
+            main.title = shown.name;
+            main.action = start;
+            return new ControlStrip({leading, emptyResult, std::nullopt, main}, parent);
+        }
+        JobStrip::Spec spec;
+        spec.mainTitle = shown.name;
+        spec.start = start;
+        spec.cancel = [&context, toolId] { context.cancel(toolId); };
+        spec.leading = leading;
+        spec.result = emptyResult;
+        return new JobStrip(context, runner, spec, parent);
+    });
+}

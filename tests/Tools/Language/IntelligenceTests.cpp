@@ -1,0 +1,137 @@
+#include "Tools/Language/IntelligenceAvailability.h"
+#include "Tools/Language/IntelligenceError.h"
+#include "Tools/Language/LanguageModelLocation.h"
+
+#include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Language/LanguageModelError.h"
+#include "Platform/Language/LlamaLanguageModel.h"
+#include "Support/ScriptedLanguageModel.h"
+#include "Support/TestSandbox.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using State = LanguageModelAvailability::State;
+using Unavailable = IntelligenceAvailability::Unavailable;
+
+TEST(IntelligenceAvailability, OneRowPerModelState)
+{
+    const QString notReady = QStringLiteral(
+        "The local language model isn't ready — its file couldn't be loaded. Check the model file, then try again.");
+    const struct {
+        LanguageModelAvailability availability;
+        std::optional<Unavailable> expected;
+    } rows[] = {
+        {{State::available, {}}, std::nullopt},
+        {{State::noModel, QStringLiteral("none found")},
+         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, std::nullopt}},
+        {{State::noEngine, QStringLiteral("not built")},
+         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, QStringLiteral("not built")}},
+        {{State::notLoadable, QStringLiteral("the file is not a GGUF model")},
+         Unavailable{notReady, std::nullopt, QStringLiteral("the file is not a GGUF model")}},
+    };
+    for (const auto &row : rows) {
+        ScriptedLanguageModel model;
+        model.setAvailability(row.availability);
+        EXPECT_EQ(IntelligenceAvailability::unavailable(model), row.expected) << row.availability.reason.toStdString();
+    }
+    EXPECT_FALSE(IntelligenceAvailability::settingsURL().has_value());
+}
+
+struct Mapped {
+    QString message;
+    std::optional<QString> detail;
+};
+
+Mapped mappedFrom(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(IntelligenceError::map(error));
+    } catch (const ToolError &mapped) {
+        return {mapped.userMessage(), mapped.detail().isEmpty() ? std::nullopt : std::optional(mapped.detail())};
+    }
+}
+
+TEST(IntelligenceError, MapsByTheErrorsTextInOrder)
+{
+    const QString skipped = QStringLiteral(
+        "The local language model skipped part of this content. Try a different file, or a shorter section.");
+    const QString tooMuch = QStringLiteral("This is a lot of text for one pass — try a shorter document.");
+    const QString unfinished = QStringLiteral("The local language model couldn't finish this.");
+    const struct {
+        QString description;
+        QString message;
+        bool hasDetail;
+    } rows[] = {
+        {QStringLiteral("SAFETY GUARDRAIL hit; CONTEXT WINDOW EXCEEDED"), skipped, false},
+        {QStringLiteral("the output looked Unsafe"), skipped, false},
+        {QStringLiteral("contextual problem"), tooMuch, false},
+        {QStringLiteral("the request needs 9000 tokens, which exceeds the context window of 8192 tokens"), tooMuch, false},
+        {QStringLiteral("Prompt Too Large"), tooMuch, false},
+        {QStringLiteral("llama_decode returned -3"), unfinished, true},
+    };
+    for (const auto &row : rows) {
+        const Mapped fromStd = mappedFrom(std::make_exception_ptr(std::runtime_error(row.description.toStdString())));
+        EXPECT_EQ(fromStd.message, row.message) << row.description.toStdString();
+        EXPECT_EQ(fromStd.detail, row.hasDetail ? std::optional(row.description) : std::nullopt);
+
+        // Our own errors are judged by their detail, not by the path or the operation around it.
+        const Mapped fromOurs = mappedFrom(std::make_exception_ptr(LanguageModelError(
+            LanguageModelError::Stage::generate, QStringLiteral("/models/context-unsafe.gguf"),
+            QStringLiteral("evaluate"), row.description)));
+        EXPECT_EQ(fromOurs.message, row.message) << row.description.toStdString();
+    }
+}
+
+TEST(IntelligenceError, PassesCancellationAndToolErrorsThroughUnchanged)
+{
+    const std::exception_ptr cancelled = std::make_exception_ptr(Cancelled());
+    EXPECT_EQ(IntelligenceError::map(cancelled), cancelled);
+    const std::exception_ptr own = std::make_exception_ptr(ToolError(QStringLiteral("There's no text to summarize.")));
+    EXPECT_EQ(IntelligenceError::map(own), own);
+}
+
+class ModelLocation : public TestSandbox {};
+
+TEST_F(ModelLocation, TheSettingWinsElseTheFirstModelFileByName)
+{
+    const QString folder = path(QStringLiteral("Models"));
+    EXPECT_EQ(LanguageModelLocation::find({}, folder), std::nullopt); // no folder at all
+    writeFile(QStringLiteral("Models/readme.txt"), "not a model");
+    EXPECT_EQ(LanguageModelLocation::find({}, folder), std::nullopt);
+    writeFile(QStringLiteral("Models/b-model.gguf"), "GGUF");
+    writeFile(QStringLiteral("Models/a-model.gguf"), "GGUF");
+    EXPECT_EQ(LanguageModelLocation::find({}, folder), path(QStringLiteral("Models/a-model.gguf")));
+    EXPECT_EQ(LanguageModelLocation::find(QStringLiteral("/elsewhere/missing.gguf"), folder),
+              QStringLiteral("/elsewhere/missing.gguf"));
+    EXPECT_EQ(LanguageModelLocation::find(QStringLiteral("  "), folder), path(QStringLiteral("Models/a-model.gguf")));
+}
+
+TEST_F(ModelLocation, TheRealModelNeedsAModelFileAndSaysWhyOneDoesNotLoad)
+{
+    QSettings settings(QStringLiteral("Pellovane"), QStringLiteral("Pellovane"));
+    settings.remove(QStringLiteral("languageModelPath"));
+    LlamaLanguageModel model(&LanguageModelLocation::current);
+    // The sandbox's Models folder is empty.
+    EXPECT_EQ(IntelligenceAvailability::unavailable(model),
+              (Unavailable{QStringLiteral("Needs a local language model."), std::nullopt,
+                           LlamaLanguageModel::isBuiltIn() ? std::nullopt : std::optional(model.availability().reason)}));
+
+    if (!LlamaLanguageModel::isBuiltIn())
+        GTEST_SKIP() << "this build has no llama.cpp engine (run scripts/build-llama)";
+    settings.setValue(QStringLiteral("languageModelPath"), writeFile(QStringLiteral("chat.gguf"), "not a model"));
+    settings.sync();
+    const auto unavailable = IntelligenceAvailability::unavailable(model);
+    settings.remove(QStringLiteral("languageModelPath"));
+    ASSERT_TRUE(unavailable.has_value());
+    EXPECT_TRUE(unavailable->message.startsWith(QStringLiteral("The local language model isn't ready")));
+    EXPECT_EQ(unavailable->detail, QStringLiteral("the file is not a GGUF model"));
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "UI/Components/ScrubberRules.h"
+#include "UI/Components/ScrubberTrack.h"
+#include "UI/Components/TimecodeField.h"
+#include "UI/Components/VideoScrubber.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "Util/ThumbnailCache.h"
+#include "Util/WaveformCache.h"
+
+#include "Support/MediaFixtures.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Services {
+    QThreadPool pool;
+    ThumbnailCache thumbnails{pool};
+    WaveformCache waveforms{pool};
+    VideoScrubber::Services refs() { return {thumbnails, waveforms, pool}; }
+};
+
+/// A scrubber 600 wide over `duration` seconds of `url` (a missing file unless given), shown, with the
+/// ranges it reports kept in `reported`.
+struct Scrubber {
+    Services services;
+    QList<TrimSegment> reported;
+    std::unique_ptr<VideoScrubber> view;
+
+    explicit Scrubber(double duration, QList<TrimSegment> segments = {}, std::optional<QUuid> active = {},
+                      QUrl url = QUrl::fromLocalFile(QStringLiteral("/nowhere/clip.mp4")))
+    {
+        VideoScrubber::Spec spec;
+        spec.url = url;
+        spec.duration = duration;
+        spec.segments = segments;
+        spec.activeId = active;
+        spec.onRangesChanged = [this](const QList<TrimSegment> &s, const std::optional<QUuid> &) { reported = s; };
+        view = std::make_unique<VideoScrubber>(services.refs(), spec);
+        view->resize(600, view->sizeHint().height());
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        EXPECT_EQ(track()->width(), 600);
+    }
+    ~Scrubber() { view.reset(); }
+
+    ScrubberTrack *track() const { return view->findChild<ScrubberTrack *>(); }
+    template <typename T = QWidget>
+    T *part(const char *name) const { return view->findChild<T *>(QLatin1String(name)); }
+
+    /// Presses at `from` on the track, moves to `to` with the button held, releases there.
+    void drag(double from, double to) const
+    {
+        const int y = track()->height() / 2;
+        QTest::mousePress(track(), Qt::LeftButton, {}, QPoint(int(from), y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, y), track()->mapToGlobal(QPointF(to, y)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(track(), &move);
+        QTest::mouseRelease(track(), Qt::LeftButton, {}, QPoint(int(to), y));
+    }
+};
+
+TrimSegment range(double start, double end) { return TrimSegment{QUuid::createUuid(), start, end}; }
+
+TEST(VideoScrubber, AClickOnTheTrackMovesThePlayheadThereAndPauses)
+{
+    Scrubber s(60);
+    QTest::mouseClick(s.track(), Qt::LeftButton, {}, QPoint(150, 20));
+    EXPECT_DOUBLE_EQ(s.view->playhead(), 15);
+    EXPECT_FALSE(s.view->isPlaying());
+    s.drag(150, 900); // past the end of the track
+    EXPECT_DOUBLE_EQ(s.view->playhead(), 60);
+    EXPECT_EQ(s.part<pv::Label>("videoScrubber.time")->text(), QStringLiteral("1:00.00 / 1:00.00"));
+}
+
+struct HandleCase {
+    const char *name;
+    bool startHandle;
+    double toX;
+    double start, end, playhead;
+};
+
+class ScrubberHandles : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(ScrubberHandles, MoveTheirEdgeHeldByTheOtherAndThePlayheadFollowsThePointer)
+{
+    const HandleCase &c = GetParam();
+    const TrimSegment first = range(10, 20);
+    Scrubber s(60, {first}, first.id);
+    const QRectF handle = s.track()->handleRect(c.startHandle);
+    ASSERT_FALSE(handle.isEmpty());
+    s.drag(handle.center().x(), c.toX);
+    ASSERT_EQ(s.reported.size(), 1);
+    EXPECT_NEAR(s.reported.first().start, c.start, 1e-9);
+    EXPECT_NEAR(s.reported.first().end, c.end, 1e-9);
+    EXPECT_EQ(s.view->segments(), s.reported);
+    EXPECT_NEAR(s.view->playhead(), c.playhead, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, ScrubberHandles,
+                         ::testing::Values(HandleCase{"startPastEnd", true, 250, 19.95, 20, 25},
+                                           HandleCase{"endBeforeStart", false, 50, 10, 10.05, 5},
+                                           HandleCase{"startBelowZero", true, -40, 0, 20, 0},
+                                           HandleCase{"endPastTheFile", false, 700, 10, 60, 60}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VideoScrubber, AddingAndRemovingRanges)
+{
+    const TrimSegment first = range(0, 10);
+    Scrubber s(60, {first}, first.id);
+    auto *add = s.part<QPushButton>("videoScrubber.add");
+    auto *remove = s.part<QPushButton>("videoScrubber.remove");
+    EXPECT_FALSE(remove->isVisible()) << "one range cannot be removed";
+
+    s.view->seek(50);
+    add->click();
+    ASSERT_EQ(s.reported.size(), 2);
+    EXPECT_DOUBLE_EQ(s.reported.last().start, 50);
+    EXPECT_DOUBLE_EQ(s.reported.last().end, 60);
+    EXPECT_EQ(s.view->activeId(), s.reported.last().id);
+    EXPECT_TRUE(remove->isVisible());
+
+    s.view->seek(59.99);
+    add->click();
+    EXPECT_NEAR(s.reported.last().start, 59.95, 1e-9);
+    EXPECT_DOUBLE_EQ(s.reported.last().end, 60);
+
+    remove->click();
+    EXPECT_EQ(s.reported.size(), 2);
+    EXPECT_EQ(s.view->activeId(), first.id) << "the first remaining range becomes active";
+}
+
+TEST(VideoScrubber, AClickOnAnotherBandMakesItActive)
+{
+    const TrimSegment first = range(0, 10);
+    const TrimSegment second = range(30, 40);
+    Scrubber s(60, {first, second}, first.id);
+    QTest::mouseClick(s.track(), Qt::LeftButton, {}, QPoint(350, 20));
+    EXPECT_EQ(s.view->activeId(), second.id);
+}
+
+TEST(VideoScrubber, TheStartFieldTakesATypedTimeAndPutsBackWhatIsNotOne)
+{
+    const TrimSegment only = range(0, 100);
+    Scrubber s(120, {only}, only.id);
+    auto *start = s.part<TimecodeField>("videoScrubber.start");
+    start->setText(QStringLiteral("1:30"));
+    QTest::keyClick(start, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(s.view->segments().first().start, 90);
+    start->clearFocus();
+    s.view->setRanges(s.view->segments(), only.id);
+    const QString shown = start->text();
+    for (const char *typed : {"1::2", "abc", ""}) {
+        start->setText(QLatin1String(typed));
+        QTest::keyClick(start, Qt::Key_Return);
+        EXPECT_EQ(start->text(), shown) << typed;
+        EXPECT_DOUBLE_EQ(s.view->segments().first().start, 90) << typed;
+    }
+}
+
+TEST(VideoScrubber, TheIKeySetsTheStartOnlyWithAnActiveRange)
+{
+    const TrimSegment only = range(0, 30);
+    Scrubber s(60, {only}, only.id);
+    s.view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    s.view->seek(5);
+    QTest::keyClick(s.view.get(), Qt::Key_I);
+    EXPECT_DOUBLE_EQ(s.view->segments().first().start, 5);
+    s.view->seek(25);
+    QTest::keyClick(s.view.get(), Qt::Key_O);
+    EXPECT_DOUBLE_EQ(s.view->segments().first().end, 25);
+
+    s.view->setRanges({only}, std::nullopt);
+    s.view->seek(7);
+    QTest::keyClick(s.view.get(), Qt::Key_I);
+    EXPECT_DOUBLE_EQ(s.view->segments().first().start, 0) << "no active range: I does nothing";
+    EXPECT_TRUE(s.track()->handleRect(true).isEmpty());
+    for (const char *name : {"videoScrubber.start", "videoScrubber.end"}) {
+        auto *field = s.part<TimecodeField>(name);
+        EXPECT_FALSE(field->isEnabled()) << name;
+        EXPECT_EQ(field->text(), QStringLiteral("0:00.00")) << name;
+    }
+}
+
+TEST(VideoScrubber, PlayNearTheEndStartsFromTheBeginning)
+{
+    Scrubber s(2.0, {}, {}, QUrl::fromLocalFile(MediaFixtures::h264WithAudio()));
+    ASSERT_TRUE(s.view->hasPlayer());
+    s.view->seek(1.97);
+    s.view->togglePlay();
+    EXPECT_TRUE(s.view->isPlaying());
+    EXPECT_LT(s.view->playhead(), 0.5);
+    QTest::mouseClick(s.track(), Qt::LeftButton, {}, QPoint(300, 20));
+    EXPECT_FALSE(s.view->isPlaying()) << "a seek pauses";
+    EXPECT_DOUBLE_EQ(s.view->playhead(), 1.0);
+    s.view->togglePlay();
+    EXPECT_DOUBLE_EQ(s.view->playhead(), 1.0) << "earlier than the end: plays from the playhead";
+    s.view->togglePlay();
+}
+
+TEST(ScrubberRules, PositionsWithoutADurationSitAtTheStart)
+{
+    EXPECT_EQ(ScrubberRules::xFor(30, 600, 0), 0);
+    EXPECT_EQ(ScrubberRules::secondsAt(300, 600, 0), 0);
+    EXPECT_EQ(ScrubberRules::secondsAt(300, 0, 60), 0);
+    EXPECT_EQ(ScrubberRules::stretchWidth(10, 20, 600, 0), 0);
+    EXPECT_EQ(ScrubberRules::stretchWidth(20, 10, 600, 60), 0);
+    EXPECT_DOUBLE_EQ(VideoScrubber::previewAspect(std::nullopt), 16.0 / 9.0);
+    EXPECT_DOUBLE_EQ(VideoScrubber::previewAspect(QSizeF(0, 100)), 16.0 / 9.0);
+    EXPECT_DOUBLE_EQ(VideoScrubber::previewAspect(QSizeF(100, 200)), 0.5);
+    const TrimSegment added = ScrubberRules::rangeFrom(0, 5, 0.05);
+    EXPECT_DOUBLE_EQ(added.start, 0);
+    EXPECT_DOUBLE_EQ(added.end, 2);
+}
+
+} // namespace
