@@ -72,6 +72,33 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool canAppendFiles READ canAppendFiles NOTIFY canAppendFilesChanged)
     Q_PROPERTY(QuickActionCenter *quickActions READ quickActions CONSTANT)
     Q_PROPERTY(Updater *updater READ updater CONSTANT)
+    Q_PROPERTY(CompressModel *compress READ compress CONSTANT)
+    Q_PROPERTY(ConvertVideoModel *convertVideo READ convertVideo CONSTANT)
+    Q_PROPERTY(TrimModel *trim READ trim CONSTANT)
+    Q_PROPERTY(GifModel *gif READ gif CONSTANT)
+    Q_PROPERTY(MuteModel *mute READ mute CONSTANT)
+    Q_PROPERTY(ExtractAudioModel *extractAudio READ extractAudio CONSTANT)
+    Q_PROPERTY(ExtractFramesModel *extractFrames READ extractFrames CONSTANT)
+    Q_PROPERTY(SpeedModel *speed READ speed CONSTANT)
+    Q_PROPERTY(ResizeCropModel *resizeCrop READ resizeCrop CONSTANT)
+    Q_PROPERTY(MergeModel *merge READ merge CONSTANT)
+    Q_PROPERTY(ReplaceAudioModel *replaceAudio READ replaceAudio CONSTANT)
+    Q_PROPERTY(WatermarkModel *watermark READ watermark CONSTANT)
+    Q_PROPERTY(SubtitlesModel *subtitles READ subtitles CONSTANT)
+    Q_PROPERTY(ImageConvertModel *imageConvert READ imageConvert CONSTANT)
+    Q_PROPERTY(ImageResizeModel *imageResize READ imageResize CONSTANT)
+    Q_PROPERTY(StripMetadataModel *stripMetadata READ stripMetadata CONSTANT)
+    Q_PROPERTY(ImageWatermarkModel *imageWatermark READ imageWatermark CONSTANT)
+    Q_PROPERTY(AudioTrimModel *audioTrim READ audioTrim CONSTANT)
+    Q_PROPERTY(AudioConvertModel *audioConvert READ audioConvert CONSTANT)
+    Q_PROPERTY(ImageCompressModel *imageCompress READ imageCompress CONSTANT)
+    Q_PROPERTY(PdfPagesModel *pdfPages READ pdfPages CONSTANT)
+    Q_PROPERTY(PdfCompressModel *pdfCompress READ pdfCompress CONSTANT)
+    Q_PROPERTY(PdfOCRModel *pdfOCR READ pdfOCR CONSTANT)
+    Q_PROPERTY(PdfPasswordModel *pdfPassword READ pdfPassword CONSTANT)
+    Q_PROPERTY(ImagesPdfModel *imagesPdf READ imagesPdf CONSTANT)
+    Q_PROPERTY(PageNumbersModel *pageNumbers READ pageNumbers CONSTANT)
+    Q_PROPERTY(PdfWatermarkModel *pdfWatermark READ pdfWatermark CONSTANT)
     Q_PROPERTY(TranscribeModel *transcribe READ transcribe CONSTANT)
     Q_PROPERTY(RemoveBgModel *removeBg READ removeBg CONSTANT)
     Q_PROPERTY(ScanToPdfModel *scanToPdf READ scanToPdf CONSTANT)
@@ -211,6 +238,33 @@ public:
     void openRecent(const RecentFile &entry);
 
     // Tool models.
+    CompressModel *compress() const { return m_tools.compress; }
+    ConvertVideoModel *convertVideo() const { return m_tools.convertVideo; }
+    TrimModel *trim() const { return m_tools.trim; }
+    GifModel *gif() const { return m_tools.gif; }
+    MuteModel *mute() const { return m_tools.mute; }
+    ExtractAudioModel *extractAudio() const { return m_tools.extractAudio; }
+    ExtractFramesModel *extractFrames() const { return m_tools.extractFrames; }
+    SpeedModel *speed() const { return m_tools.speed; }
+    ResizeCropModel *resizeCrop() const { return m_tools.resizeCrop; }
+    MergeModel *merge() const { return m_tools.merge; }
+    ReplaceAudioModel *replaceAudio() const { return m_tools.replaceAudio; }
+    WatermarkModel *watermark() const { return m_tools.watermark; }
+    SubtitlesModel *subtitles() const { return m_tools.subtitles; }
+    ImageConvertModel *imageConvert() const { return m_tools.imageConvert; }
+    ImageResizeModel *imageResize() const { return m_tools.imageResize; }
+    StripMetadataModel *stripMetadata() const { return m_tools.stripMetadata; }
+    ImageWatermarkModel *imageWatermark() const { return m_tools.imageWatermark; }
+    AudioTrimModel *audioTrim() const { return m_tools.audioTrim; }
+    AudioConvertModel *audioConvert() const { return m_tools.audioConvert; }
+    ImageCompressModel *imageCompress() const { return m_tools.imageCompress; }
+    PdfPagesModel *pdfPages() const { return m_tools.pdfPages; }
+    PdfCompressModel *pdfCompress() const { return m_tools.pdfCompress; }
+    PdfOCRModel *pdfOCR() const { return m_tools.pdfOCR; }
+    PdfPasswordModel *pdfPassword() const { return m_tools.pdfPassword; }
+    ImagesPdfModel *imagesPdf() const { return m_tools.imagesPdf; }
+    PageNumbersModel *pageNumbers() const { return m_tools.pageNumbers; }
+    PdfWatermarkModel *pdfWatermark() const { return m_tools.pdfWatermark; }
     TranscribeModel *transcribe() const { return m_tools.transcribe; }
     RemoveBgModel *removeBg() const { return m_tools.removeBg; }
     ScanToPdfModel *scanToPdf() const { return m_tools.scanToPdf; }

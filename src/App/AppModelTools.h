@@ -13,6 +13,33 @@
 #include "App/AI/TranslateModel.h"
 #include "App/AI/UpscaleModel.h"
 #include "App/AI/VideoChaptersModel.h"
+#include "App/ToolModels/AudioConvertModel.h"
+#include "App/ToolModels/AudioTrimModel.h"
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/ConvertVideoModel.h"
+#include "App/ToolModels/ExtractAudioModel.h"
+#include "App/ToolModels/ExtractFramesModel.h"
+#include "App/ToolModels/GifModel.h"
+#include "App/ToolModels/ImageCompressModel.h"
+#include "App/ToolModels/ImageConvertModel.h"
+#include "App/ToolModels/ImageResizeModel.h"
+#include "App/ToolModels/ImageWatermarkModel.h"
+#include "App/ToolModels/ImagesPdfModel.h"
+#include "App/ToolModels/MergeModel.h"
+#include "App/ToolModels/MuteModel.h"
+#include "App/ToolModels/PageNumbersModel.h"
+#include "App/ToolModels/PdfCompressModel.h"
+#include "App/ToolModels/PdfOCRModel.h"
+#include "App/ToolModels/PdfPagesModel.h"
+#include "App/ToolModels/PdfPasswordModel.h"
+#include "App/ToolModels/PdfWatermarkModel.h"
+#include "App/ToolModels/ReplaceAudioModel.h"
+#include "App/ToolModels/ResizeCropModel.h"
+#include "App/ToolModels/SpeedModel.h"
+#include "App/ToolModels/StripMetadataModel.h"
+#include "App/ToolModels/SubtitlesModel.h"
+#include "App/ToolModels/TrimModel.h"
+#include "App/ToolModels/WatermarkModel.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +48,37 @@
 class JobRunner;
 class QObject;
 
-/// Every tool's view model, made in one place, and what the application model asks of them as a group: the
-/// table from tool id to runner, the resets and the few tool-specific hand-overs of the intake. The models
-/// are children of the owner given to `make`, which deletes them. GUI thread.
+/// Every tool's view model, made in one place in declaration order, and what the application model asks of
+/// them as a group: the table from tool id to runner, the resets and the few hand-overs of the intake. The
+/// models are children of the owner given to `make`, which deletes them. GUI thread.
 struct AppModelTools {
+    CompressModel *compress = nullptr;
+    ConvertVideoModel *convertVideo = nullptr;
+    TrimModel *trim = nullptr;
+    GifModel *gif = nullptr;
+    MuteModel *mute = nullptr;
+    ExtractAudioModel *extractAudio = nullptr;
+    ExtractFramesModel *extractFrames = nullptr;
+    SpeedModel *speed = nullptr;
+    ResizeCropModel *resizeCrop = nullptr;
+    MergeModel *merge = nullptr;
+    ReplaceAudioModel *replaceAudio = nullptr;
+    WatermarkModel *watermark = nullptr;
+    SubtitlesModel *subtitles = nullptr;
+    ImageConvertModel *imageConvert = nullptr;
+    ImageResizeModel *imageResize = nullptr;
+    StripMetadataModel *stripMetadata = nullptr;
+    ImageWatermarkModel *imageWatermark = nullptr;
+    AudioTrimModel *audioTrim = nullptr;
+    AudioConvertModel *audioConvert = nullptr;
+    ImageCompressModel *imageCompress = nullptr;
+    PdfPagesModel *pdfPages = nullptr;
+    PdfCompressModel *pdfCompress = nullptr;
+    PdfOCRModel *pdfOCR = nullptr;
+    PdfPasswordModel *pdfPassword = nullptr;
+    ImagesPdfModel *imagesPdf = nullptr;
+    PageNumbersModel *pageNumbers = nullptr;
+    PdfWatermarkModel *pdfWatermark = nullptr;
     TranscribeModel *transcribe = nullptr;
     RemoveBgModel *removeBg = nullptr;
     ScanToPdfModel *scanToPdf = nullptr;

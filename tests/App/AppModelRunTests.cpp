@@ -1,6 +1,8 @@
 #include "AppModelFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 
 namespace {
@@ -233,6 +235,53 @@ TEST_F(AppModelRuns, ARecentResultReopensItsOutputOrElseItsSource)
     model->openRecent(entry);
     ASSERT_EQ(model->files().size(), 1);
     EXPECT_EQ(model->files().first().url, source);
+}
+
+TEST_F(AppModelRuns, EveryJobBasedToolHasItsOwnRunner)
+{
+    EXPECT_EQ(model->runner(QStringLiteral("video.frames")), model->extractFrames()->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("video.resize")), model->resizeCrop()->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("pdf.imagesToPdf")), model->imagesPdf()->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("video.subtitles")), model->subtitles()->runner());
+    QSet<JobRunner *> runners;
+    for (const Tool &tool : ToolCatalog::builtTools()) {
+        if (JobRunner *runner = model->runner(tool.id))
+            runners.insert(runner);
+    }
+    EXPECT_EQ(runners.size(), 34);
+}
+
+TEST_F(AppModelRuns, AnIntakeCancelsTheBatchOfAToolThatIsNotOpen)
+{
+    selectTool(QStringLiteral("image.resize"));
+    JobRunner *compress = model->compress()->runner();
+    auto gate = std::make_shared<Gate>();
+    compress->start(scriptedJobs({sourceItem("a.mp4"), sourceItem("b.mp4")}, {}, gate));
+    ASSERT_TRUE(compress->isRunning());
+    model->receive({png("x.png")}, false);
+    EXPECT_TRUE(compress->items().isEmpty());
+    EXPECT_FALSE(compress->isRunning());
+    gate->open();
+}
+
+TEST_F(AppModelRuns, ADroppedImageBecomesTheVideoWatermarksLogoUntilHome)
+{
+    QImage logo(8, 4, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(path("in")));
+    ASSERT_TRUE(logo.save(path("in/logo.png")));
+    selectTool(QStringLiteral("video.watermark"));
+    model->setInspectorVisible(false);
+    model->receive({QUrl::fromLocalFile(path("in/logo.png"))}, false);
+    EXPECT_FALSE(model->watermark()->logoImage().isNull());
+    EXPECT_TRUE(model->inspectorVisible());
+    EXPECT_TRUE(model->files().isEmpty());
+
+    model->receive({file("v.mp4")}, false);
+    model->clearFiles(); // the video watermark keeps its logo
+    EXPECT_FALSE(model->watermark()->logoImage().isNull());
+    model->goHome();
+    EXPECT_TRUE(model->watermark()->logoImage().isNull());
 }
 
 class CountingHud final : public QuickActionHud {
