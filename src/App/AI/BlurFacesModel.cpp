@@ -1,0 +1,3 @@
+#include "App/AI/BlurFacesModel.h"
+
+BlurFacesModel::BlurFacesModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}

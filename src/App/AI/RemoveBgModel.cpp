@@ -1,0 +1,3 @@
+#include "App/AI/RemoveBgModel.h"
+
+RemoveBgModel::RemoveBgModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}

@@ -1,0 +1,3 @@
+#include "App/AI/ScanToPdfModel.h"
+
+ScanToPdfModel::ScanToPdfModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}

@@ -1,0 +1,3 @@
+#include "App/AI/TranscribeModel.h"
+
+TranscribeModel::TranscribeModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}

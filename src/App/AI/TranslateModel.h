@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+/// The view model of the Translate tool, so far only its return to the idle, empty state. GUI thread.
+class TranslateModel final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TranslateModel(QObject *parent = nullptr);
+
+    /// Back to idle and empty; announces it with `wasReset`.
+    void reset();
+
+Q_SIGNALS:
+    void wasReset();
+};

@@ -1,0 +1,368 @@
+#pragma once
+
+#include "App/AppModelTools.h"
+#include "App/DragInfo.h"
+#include "App/FileSort.h"
+#include "App/RecentFiles.h"
+#include "App/ResultStatus.h"
+#include "Model/FileItem.h"
+#include "Model/Tool.h"
+#include "Model/ToolCategory.h"
+#include "QuickActions/FileManagerIntegration.h"
+#include "QuickActions/QuickAction.h"
+#include "QuickActions/QuickActionCenter.h"
+#include "QuickActions/QuickActionHud.h"
+#include "Updates/Updater.h"
+#include "Util/ImageProbe.h"
+#include "Util/MediaProbe.h"
+#include "Util/PdfProbe.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+#include <QUrl>
+#include <QUuid>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+
+class JobRunner;
+class Settings;
+
+/// What the application model needs from outside besides its settings: the blocking probes that fill in an
+/// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe) and
+/// whether the file-manager integration is on. Tests put fakes here.
+struct AppModelEnvironment {
+    std::function<std::optional<MediaProbe::Info>(const QUrl &)> mediaProbe = &MediaProbe::probe;
+    std::function<std::optional<QSizeF>(const QUrl &)> imageProbe = &ImageProbe::pixelSize;
+    std::function<std::optional<int>(const QUrl &)> pdfProbe = &PdfProbe::pageCount;
+    std::function<bool()> fileManagerIntegrationEnabled = &FileManagerIntegration::isEnabled;
+};
+
+/// The one application model: the input list and its intake, the selected tool, every tool's view model
+/// with its runner, the sidebar and search state, the result status, the recent results, the quick-action
+/// centre and the updater. Made once before the first window and kept for the whole run.
+///
+/// GUI thread; every member is called there. The only work it starts elsewhere is the probes, on a pool of
+/// its own capped at the runners' light-job concurrency; their results come back by a queued call and are
+/// applied by file id, so a result for a file that has left the list is dropped. Setters compare first and
+/// notify only on a change; `filesChanged` announces structural changes of the list, `fileUpdated(id)` one
+/// probe's facts filled in.
+class AppModel final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selectedToolID READ selectedToolID WRITE setSelectedToolID NOTIFY selectedToolIDChanged)
+    Q_PROPERTY(QList<FileItem> files READ files WRITE setFiles NOTIFY filesChanged)
+    Q_PROPERTY(QUrl scannedFolder READ scannedFolder WRITE setScannedFolder NOTIFY scannedFolderChanged)
+    Q_PROPERTY(bool inspectorVisible READ inspectorVisible WRITE setInspectorVisible NOTIFY inspectorVisibleChanged)
+    Q_PROPERTY(bool sidebarVisible READ sidebarVisible WRITE setSidebarVisible NOTIFY sidebarVisibleChanged)
+    Q_PROPERTY(bool isSearchPresented READ isSearchPresented WRITE setSearchPresented NOTIFY
+                   isSearchPresentedChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QList<RecentFile> recents READ recents NOTIFY recentsChanged)
+    Q_PROPERTY(bool showFileManagerTip READ showFileManagerTip NOTIFY showFileManagerTipChanged)
+    Q_PROPERTY(bool anyRunFinished READ anyRunFinished NOTIFY anyRunFinishedChanged)
+    Q_PROPERTY(bool isAnyRunActive READ isAnyRunActive NOTIFY isAnyRunActiveChanged)
+    Q_PROPERTY(bool canAppendFiles READ canAppendFiles NOTIFY canAppendFilesChanged)
+    Q_PROPERTY(QuickActionCenter *quickActions READ quickActions CONSTANT)
+    Q_PROPERTY(Updater *updater READ updater CONSTANT)
+    Q_PROPERTY(CompressModel *compress READ compress CONSTANT)
+    Q_PROPERTY(ConvertVideoModel *convertVideo READ convertVideo CONSTANT)
+    Q_PROPERTY(TrimModel *trim READ trim CONSTANT)
+    Q_PROPERTY(GifModel *gif READ gif CONSTANT)
+    Q_PROPERTY(MuteModel *mute READ mute CONSTANT)
+    Q_PROPERTY(ExtractAudioModel *extractAudio READ extractAudio CONSTANT)
+    Q_PROPERTY(ExtractFramesModel *extractFrames READ extractFrames CONSTANT)
+    Q_PROPERTY(SpeedModel *speed READ speed CONSTANT)
+    Q_PROPERTY(ResizeCropModel *resizeCrop READ resizeCrop CONSTANT)
+    Q_PROPERTY(MergeModel *merge READ merge CONSTANT)
+    Q_PROPERTY(ReplaceAudioModel *replaceAudio READ replaceAudio CONSTANT)
+    Q_PROPERTY(WatermarkModel *watermark READ watermark CONSTANT)
+    Q_PROPERTY(SubtitlesModel *subtitles READ subtitles CONSTANT)
+    Q_PROPERTY(ImageConvertModel *imageConvert READ imageConvert CONSTANT)
+    Q_PROPERTY(ImageResizeModel *imageResize READ imageResize CONSTANT)
+    Q_PROPERTY(StripMetadataModel *stripMetadata READ stripMetadata CONSTANT)
+    Q_PROPERTY(ImageWatermarkModel *imageWatermark READ imageWatermark CONSTANT)
+    Q_PROPERTY(AudioTrimModel *audioTrim READ audioTrim CONSTANT)
+    Q_PROPERTY(AudioConvertModel *audioConvert READ audioConvert CONSTANT)
+    Q_PROPERTY(ImageCompressModel *imageCompress READ imageCompress CONSTANT)
+    Q_PROPERTY(PdfPagesModel *pdfPages READ pdfPages CONSTANT)
+    Q_PROPERTY(PdfCompressModel *pdfCompress READ pdfCompress CONSTANT)
+    Q_PROPERTY(PdfOCRModel *pdfOCR READ pdfOCR CONSTANT)
+    Q_PROPERTY(PdfPasswordModel *pdfPassword READ pdfPassword CONSTANT)
+    Q_PROPERTY(ImagesPdfModel *imagesPdf READ imagesPdf CONSTANT)
+    Q_PROPERTY(PageNumbersModel *pageNumbers READ pageNumbers CONSTANT)
+    Q_PROPERTY(PdfWatermarkModel *pdfWatermark READ pdfWatermark CONSTANT)
+    Q_PROPERTY(TranscribeModel *transcribe READ transcribe CONSTANT)
+    Q_PROPERTY(RemoveBgModel *removeBg READ removeBg CONSTANT)
+    Q_PROPERTY(ScanToPdfModel *scanToPdf READ scanToPdf CONSTANT)
+    Q_PROPERTY(SmartRenameModel *smartRename READ smartRename CONSTANT)
+    Q_PROPERTY(FindDuplicatesModel *findDuplicates READ findDuplicates CONSTANT)
+    Q_PROPERTY(BlurFacesModel *blurFaces READ blurFaces CONSTANT)
+    Q_PROPERTY(UpscaleModel *upscale READ upscale CONSTANT)
+    Q_PROPERTY(TranslateModel *translate READ translate CONSTANT)
+    Q_PROPERTY(SummarizeModel *summarize READ summarize CONSTANT)
+    Q_PROPERTY(MeetingNotesModel *meetingNotes READ meetingNotes CONSTANT)
+    Q_PROPERTY(VideoChaptersModel *videoChapters READ videoChapters CONSTANT)
+    Q_PROPERTY(ReceiptsModel *receipts READ receipts CONSTANT)
+    Q_PROPERTY(ChatPdfModel *chatPdf READ chatPdf CONSTANT)
+
+public:
+    /// Files dropped on the menu-bar item that wait for the user's choice among two or more quick actions.
+    struct MenuBarDrop {
+        QList<FileItem> files;
+        QList<QuickAction> actions;
+        bool operator==(const MenuBarDrop &) const = default;
+    };
+
+    using UsageCountsProvider = std::function<QHash<QString, qint64>()>;
+
+    /// `settings` must outlive the model; the model owns `updater`.
+    AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppModelEnvironment environment = {},
+             QObject *parent = nullptr);
+    /// Drops the probes not started yet and waits for the running ones, so none outlives the model.
+    ~AppModel() override;
+
+    // State and wiring.
+    QString selectedToolID() const { return m_selectedToolID; } ///< empty: the home screen
+    void setSelectedToolID(const QString &id);
+    const QList<FileItem> &files() const { return m_files; }
+    void setFiles(const QList<FileItem> &files);
+    QUrl scannedFolder() const { return m_scannedFolder; } ///< empty: none
+    void setScannedFolder(const QUrl &folder);
+    const std::optional<DragInfo> &drag() const { return m_drag; }
+    bool inspectorVisible() const { return m_inspectorVisible; }
+    void setInspectorVisible(bool visible);
+    bool sidebarVisible() const { return m_sidebarVisible; }
+    void setSidebarVisible(bool visible);
+    const QMap<ToolCategory, bool> &sidebarExpansion() const { return m_sidebarExpansion; }
+    const std::set<ToolCategory> &sidebarShowAll() const { return m_sidebarShowAll; }
+    bool isSearchPresented() const { return m_isSearchPresented; }
+    void setSearchPresented(bool presented);
+    QString searchQuery() const { return m_searchQuery; }
+    void setSearchQuery(const QString &query);
+    const QList<RecentFile> &recents() const { return m_recents; }
+    /// The per-tool use counts, read afresh on every call (by default from the settings).
+    QHash<QString, qint64> toolUsageCounts() const { return m_toolUsageCounts(); }
+    /// Replaces the provider; always notifies.
+    void setToolUsageCounts(UsageCountsProvider provider);
+    bool showFileManagerTip() const { return m_showFileManagerTip; }
+    /// Opens or brings forward the main window; installed by the window. Setting always notifies.
+    const std::function<void()> &openMainWindow() const { return m_openMainWindow; }
+    void setOpenMainWindow(std::function<void()> opener);
+    const std::optional<MenuBarDrop> &menuBarDrop() const { return m_menuBarDrop; }
+    void setMenuBarDrop(const std::optional<MenuBarDrop> &drop);
+    QuickActionCenter *quickActions() const { return m_quickActions; }
+    Updater *updater() const { return m_updater; }
+
+    // Drag.
+    void updateDrag(const DragInfo &drag);
+    void endDrag();
+
+    // Quick-action HUD.
+    /// Installs how the HUD is made; the screens install it before the first `ensureQuickActionHUD`.
+    void setQuickActionHudFactory(QuickActionHudFactory factory);
+    /// The HUD, made and set observing on the first call and the same one afterwards; null while no factory
+    /// is installed.
+    QuickActionHud *ensureQuickActionHUD();
+    QuickActionHud *quickActionHud() const { return m_hud.get(); }
+
+    /// Records the selected tool's finished outputs as recent results and, after a batch with at least one
+    /// done item, decides once per run whether to show the file-manager tip. The main window calls it each
+    /// time `anyRunFinished` turns true.
+    void noteSuccessfulJob();
+
+    // Intake.
+    /// Takes files into the input list: joined to it (`append`, while files may be appended) or replacing
+    /// it, routed to the slots of the replace-audio and watermark tools, probed in the background; picks
+    /// the likeliest tool when none usable is open. Only local URLs naming a regular file are taken.
+    void receive(const QList<QUrl> &urls, bool append);
+    /// Opens `tool` with the finished `result` as its whole input list.
+    void keepGoing(const Tool &tool, const FileResult &result);
+    /// A tool is open and available, the list is not empty, and no runner is running or finished.
+    bool canAppendFiles() const { return m_canAppendFiles; }
+
+    // Tool selection and runners.
+    /// The catalogue row of `selectedToolID`, or nothing.
+    std::optional<Tool> selectedTool() const;
+    bool isInTool() const { return selectedTool().has_value(); }
+    void select(const Tool &tool);
+    void goHome();
+    void jump(ToolCategory category);
+    /// The runner of a job-based tool; null for the text tools, planned tools and anything else.
+    JobRunner *runner(const QString &toolId) const;
+    bool anyRunFinished() const { return m_anyRunFinished; }
+    bool isAnyRunActive() const { return m_isAnyRunActive; }
+
+    // List edits.
+    void removeFiles(const QSet<QUuid> &ids);
+    void removeFile(const QUuid &id);
+    void moveFile(const QUuid &draggedId, const QUuid &beforeId);
+    void clearFiles();
+    void sortFiles(FileSort sort);
+
+    // Replace-audio and watermark slots.
+    /// Makes the first video among `urls` the one video of the list, at its end.
+    void setSlotVideo(const QList<QUrl> &urls);
+    /// Appends the audio files among `urls` not listed yet.
+    void addSlotAudios(const QList<QUrl> &urls);
+
+    // Sidebar.
+    ToolCategory sidebarPrimaryCategory() const;
+    bool isSidebarExpanded(ToolCategory category) const;
+    void toggleSidebarCategory(ToolCategory category);
+    void showAllTools(ToolCategory category);
+    QList<Tool> sidebarTools(ToolCategory category) const;
+    int sidebarHiddenCount(ToolCategory category) const;
+
+    // Results and batch status.
+    JobRunner *selectedJobRunner() const;
+    bool showsResult() const;
+    bool showsFinishedRun() const;
+    std::optional<ResultStatus> resultStatus() const;
+    static std::optional<ResultStatus> batchStatus(const JobRunner &runner);
+    /// Drops the runner's failed items and their source files from the list; nothing while it runs.
+    void removeFailedFiles(JobRunner *runner);
+
+    // Recent results.
+    /// Adds the done outputs of the selected tool's finished batch to `recents` and saves them; returns how
+    /// many were added.
+    int recordRecents();
+    /// Receives the entry's output as the new list, or its source when the output is no longer a file.
+    void openRecent(const RecentFile &entry);
+
+    // Tool models.
+    CompressModel *compress() const { return m_tools.compress; }
+    ConvertVideoModel *convertVideo() const { return m_tools.convertVideo; }
+    TrimModel *trim() const { return m_tools.trim; }
+    GifModel *gif() const { return m_tools.gif; }
+    MuteModel *mute() const { return m_tools.mute; }
+    ExtractAudioModel *extractAudio() const { return m_tools.extractAudio; }
+    ExtractFramesModel *extractFrames() const { return m_tools.extractFrames; }
+    SpeedModel *speed() const { return m_tools.speed; }
+    ResizeCropModel *resizeCrop() const { return m_tools.resizeCrop; }
+    MergeModel *merge() const { return m_tools.merge; }
+    ReplaceAudioModel *replaceAudio() const { return m_tools.replaceAudio; }
+    WatermarkModel *watermark() const { return m_tools.watermark; }
+    SubtitlesModel *subtitles() const { return m_tools.subtitles; }
+    ImageConvertModel *imageConvert() const { return m_tools.imageConvert; }
+    ImageResizeModel *imageResize() const { return m_tools.imageResize; }
+    StripMetadataModel *stripMetadata() const { return m_tools.stripMetadata; }
+    ImageWatermarkModel *imageWatermark() const { return m_tools.imageWatermark; }
+    AudioTrimModel *audioTrim() const { return m_tools.audioTrim; }
+    AudioConvertModel *audioConvert() const { return m_tools.audioConvert; }
+    ImageCompressModel *imageCompress() const { return m_tools.imageCompress; }
+    PdfPagesModel *pdfPages() const { return m_tools.pdfPages; }
+    PdfCompressModel *pdfCompress() const { return m_tools.pdfCompress; }
+    PdfOCRModel *pdfOCR() const { return m_tools.pdfOCR; }
+    PdfPasswordModel *pdfPassword() const { return m_tools.pdfPassword; }
+    ImagesPdfModel *imagesPdf() const { return m_tools.imagesPdf; }
+    PageNumbersModel *pageNumbers() const { return m_tools.pageNumbers; }
+    PdfWatermarkModel *pdfWatermark() const { return m_tools.pdfWatermark; }
+    TranscribeModel *transcribe() const { return m_tools.transcribe; }
+    RemoveBgModel *removeBg() const { return m_tools.removeBg; }
+    ScanToPdfModel *scanToPdf() const { return m_tools.scanToPdf; }
+    SmartRenameModel *smartRename() const { return m_tools.smartRename; }
+    FindDuplicatesModel *findDuplicates() const { return m_tools.findDuplicates; }
+    BlurFacesModel *blurFaces() const { return m_tools.blurFaces; }
+    UpscaleModel *upscale() const { return m_tools.upscale; }
+    TranslateModel *translate() const { return m_tools.translate; }
+    SummarizeModel *summarize() const { return m_tools.summarize; }
+    MeetingNotesModel *meetingNotes() const { return m_tools.meetingNotes; }
+    VideoChaptersModel *videoChapters() const { return m_tools.videoChapters; }
+    ReceiptsModel *receipts() const { return m_tools.receipts; }
+    ChatPdfModel *chatPdf() const { return m_tools.chatPdf; }
+
+Q_SIGNALS:
+    void selectedToolIDChanged();
+    void filesChanged();
+    /// The probe facts of the file with `id` were filled in.
+    void fileUpdated(const QUuid &id);
+    void scannedFolderChanged();
+    void dragChanged();
+    void inspectorVisibleChanged();
+    void sidebarVisibleChanged();
+    void sidebarExpansionChanged();
+    void sidebarShowAllChanged();
+    void isSearchPresentedChanged();
+    void searchQueryChanged();
+    void recentsChanged();
+    void toolUsageCountsChanged();
+    void showFileManagerTipChanged();
+    void openMainWindowChanged();
+    void menuBarDropChanged();
+    void quickActionHudChanged();
+    void anyRunFinishedChanged();
+    void isAnyRunActiveChanged();
+    void canAppendFilesChanged();
+
+private:
+    void resetRunners();
+    void refreshRunFlags();
+    void setShowFileManagerTip(bool shown);
+    void decideFileManagerTip();
+    void noteQuickActionSuccess(const QString &toolId, const QList<QuickActionOutput> &outputs);
+    void addRecents(const QList<RecentFile> &entries);
+
+    void setSlotVideoItems(const QList<FileItem> &items);
+    void addSlotAudioItems(const QList<FileItem> &items);
+    /// The append path of the intake: the items whose URL is not listed yet join the list.
+    void appendUnlisted(const QList<FileItem> &items);
+    std::optional<Tool> mostLikelyTool(const QList<FileItem> &items) const;
+
+    void probeMetadata(const QList<FileItem> &items);
+    template <class Value>
+    void startProbe(const FileItem &item, std::function<std::optional<Value>(const QUrl &)> probe,
+                    void (AppModel::*apply)(const QUuid &, const Value &));
+    void probeReturned(const QUuid &id);
+    /// Tells the probes of files that left the list not to start.
+    void forgetProbesOfRemovedFiles();
+    void applyPixelSize(const QUuid &id, const QSizeF &size);
+    void applyPageCount(const QUuid &id, const int &count);
+    void applyMetadata(const QUuid &id, const MediaProbe::Info &info);
+    /// The row of the file with `id`, or -1.
+    qsizetype indexOfFile(const QUuid &id) const;
+
+    Settings &m_settings;
+    const AppModelEnvironment m_environment;
+
+    QString m_selectedToolID;
+    QList<FileItem> m_files;
+    QUrl m_scannedFolder;
+    std::optional<DragInfo> m_drag;
+    bool m_inspectorVisible = false;
+    bool m_sidebarVisible = true;
+    QMap<ToolCategory, bool> m_sidebarExpansion;
+    std::set<ToolCategory> m_sidebarShowAll;
+    bool m_isSearchPresented = false;
+    QString m_searchQuery;
+    QList<RecentFile> m_recents;
+    UsageCountsProvider m_toolUsageCounts;
+
+    AppModelTools m_tools;
+    QList<AppModelTools::RunnerRow> m_runners;
+    QuickActionCenter *m_quickActions;
+    QuickActionHudFactory m_hudFactory;
+    std::unique_ptr<QuickActionHud> m_hud;
+    bool m_showFileManagerTip = false;
+    bool m_fileManagerTipResolved = false;
+    std::function<void()> m_openMainWindow;
+    std::optional<MenuBarDrop> m_menuBarDrop;
+    Updater *m_updater;
+
+    bool m_anyRunFinished = false;
+    bool m_isAnyRunActive = false;
+    bool m_canAppendFiles = false;
+
+    // A probe starts only while its flag is set; a file leaving the list clears it.
+    QHash<QUuid, std::shared_ptr<std::atomic_bool>> m_pendingProbes;
+    QThreadPool m_probePool;
+};
+
+Q_DECLARE_METATYPE(AppModel::MenuBarDrop)

@@ -1,0 +1,177 @@
+// The input list of the application model: its edits and the background probes that fill in its facts.
+
+#include "App/AppModel.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+void AppModel::removeFile(const QUuid &id)
+{
+    removeFiles({id});
+}
+
+void AppModel::removeFiles(const QSet<QUuid> &ids)
+{
+    m_tools.commitPendingCaptionEdit();
+    QList<FileItem> kept;
+    for (const FileItem &file : std::as_const(m_files)) {
+        if (!ids.contains(file.id))
+            kept.append(file);
+    }
+    setFiles(kept);
+    resetRunners();
+}
+
+void AppModel::moveFile(const QUuid &draggedId, const QUuid &beforeId)
+{
+    if (draggedId == beforeId)
+        return;
+    const qsizetype from = indexOfFile(draggedId);
+    if (from < 0)
+        return;
+    QList<FileItem> reordered = m_files;
+    const FileItem dragged = reordered.takeAt(from);
+    qsizetype to = -1;
+    for (qsizetype i = 0; i < reordered.size(); ++i) {
+        if (reordered.at(i).id == beforeId) {
+            to = i;
+            break;
+        }
+    }
+    reordered.insert(to < 0 ? from : to, dragged);
+    setFiles(reordered);
+    resetRunners();
+}
+
+void AppModel::clearFiles()
+{
+    if (m_files.isEmpty())
+        return;
+    m_tools.commitPendingCaptionEdit();
+    setFiles({});
+    setScannedFolder({});
+    resetRunners();
+    m_tools.resetImageAndPdfWatermarkEditors();
+}
+
+void AppModel::sortFiles(FileSort sort)
+{
+    // One announcement per sort, also when the order stays: the menu asked for it.
+    m_files = FileSorts::sorted(m_files, sort);
+    Q_EMIT filesChanged();
+}
+
+qsizetype AppModel::indexOfFile(const QUuid &id) const
+{
+    for (qsizetype i = 0; i < m_files.size(); ++i) {
+        if (m_files.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+void AppModel::probeMetadata(const QList<FileItem> &items)
+{
+    for (const FileItem &item : items) {
+        switch (item.kind) {
+        case FileKind::video:
+        case FileKind::audio:
+            startProbe<MediaProbe::Info>(item, m_environment.mediaProbe, &AppModel::applyMetadata);
+            break;
+        case FileKind::image:
+            startProbe<QSizeF>(item, m_environment.imageProbe, &AppModel::applyPixelSize);
+            break;
+        case FileKind::pdf:
+            startProbe<int>(item, m_environment.pdfProbe, &AppModel::applyPageCount);
+            break;
+        case FileKind::document:
+            break;
+        }
+    }
+}
+
+template <class Value>
+void AppModel::startProbe(const FileItem &item, std::function<std::optional<Value>(const QUrl &)> probe,
+                          void (AppModel::*apply)(const QUuid &, const Value &))
+{
+    auto wanted = std::make_shared<std::atomic_bool>(true);
+    m_pendingProbes.insert(item.id, wanted);
+    QPointer<AppModel> self(this);
+    m_probePool.start([self, wanted, probe = std::move(probe), apply, id = item.id, url = item.url] {
+        // A file that left the list while its probe waited in the queue is not probed at all.
+        std::optional<Value> value;
+        if (wanted->load())
+            value = probe(url);
+        // The application object outlives the model; the model is checked on the GUI thread, where it dies.
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return;
+        QMetaObject::invokeMethod(
+            application,
+            [self, apply, id, value = std::move(value)] {
+                if (!self)
+                    return;
+                self->probeReturned(id);
+                if (value)
+                    (self.data()->*apply)(id, *value);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppModel::probeReturned(const QUuid &id)
+{
+    m_pendingProbes.remove(id);
+}
+
+void AppModel::forgetProbesOfRemovedFiles()
+{
+    if (m_pendingProbes.isEmpty())
+        return;
+    QSet<QUuid> listed;
+    listed.reserve(m_files.size());
+    for (const FileItem &file : std::as_const(m_files))
+        listed.insert(file.id);
+    for (auto it = m_pendingProbes.begin(); it != m_pendingProbes.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+        } else {
+            it.value()->store(false);
+            it = m_pendingProbes.erase(it);
+        }
+    }
+}
+
+void AppModel::applyPixelSize(const QUuid &id, const QSizeF &size)
+{
+    const qsizetype row = indexOfFile(id);
+    if (row < 0)
+        return;
+    m_files[row].pixelSize = size;
+    Q_EMIT fileUpdated(id);
+}
+
+void AppModel::applyPageCount(const QUuid &id, const int &count)
+{
+    const qsizetype row = indexOfFile(id);
+    if (row < 0)
+        return;
+    m_files[row].pageCount = count;
+    Q_EMIT fileUpdated(id);
+}
+
+void AppModel::applyMetadata(const QUuid &id, const MediaProbe::Info &info)
+{
+    const qsizetype row = indexOfFile(id);
+    if (row < 0)
+        return;
+    FileItem &file = m_files[row];
+    // A raw stream gives no duration (NaN): the file keeps none rather than a length that sorts and shows
+    // as garbage.
+    file.durationSeconds = std::isfinite(info.duration) ? std::optional<double>(info.duration) : std::nullopt;
+    file.pixelSize = info.pixelSize;
+    file.codecSummary = info.codec;
+    Q_EMIT fileUpdated(id);
+}

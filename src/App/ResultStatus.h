@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+class JobRunner;
+
+/// What the top bar says after the selected tool's batch: a headline ("Compressed", "2 of 3 done") and
+/// an optional second line ("in 1:05", "1 needs attention"). A plain value.
+struct ResultStatus {
+    QString title;
+    std::optional<QString> detail;
+
+    bool operator==(const ResultStatus &) const = default;
+};
+
+namespace ResultStatuses {
+
+/// The past-tense headline of a one-file run per tool id; also the tools whose runner the top bar follows.
+/// Immutable after first use; any thread.
+const QHash<QString, QString> &resultTitles();
+
+/// The status of a finished batch of two or more items ("2 of 3 done" with the time taken, or how many
+/// failed); nothing otherwise. GUI thread, like the runner.
+std::optional<ResultStatus> batchStatus(const JobRunner &runner);
+
+/// The status of a finished one-item batch whose item is done: `title` with the time taken; nothing
+/// otherwise. GUI thread.
+std::optional<ResultStatus> singleStatus(const JobRunner &runner, const QString &title);
+
+} // namespace ResultStatuses

@@ -1,0 +1,10 @@
+#include "QuickActions/FileManagerIntegration.h"
+
+namespace FileManagerIntegration {
+
+bool isEnabled()
+{
+    return false;
+}
+
+} // namespace FileManagerIntegration

@@ -1,0 +1,3 @@
+#include "QuickActions/QuickActionCenter.h"
+
+QuickActionCenter::QuickActionCenter(QObject *parent) : QObject(parent) {}

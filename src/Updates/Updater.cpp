@@ -1,0 +1,3 @@
+#include "Updates/Updater.h"
+
+Updater::Updater(QObject *parent) : QObject(parent) {}
