@@ -1,5 +1,6 @@
 #include "UI/Shell/FloatingSidebar.h"
 
+#include "UI/Shell/Padded.h"
 #include "UI/Shell/ShellContext.h"
 #include "UI/Shell/SidebarCategory.h"
 #include "UI/Shell/SidebarSearch.h"
@@ -13,13 +14,12 @@
 
 namespace {
 
-pv::Label *sectionLabel(const QString &text, QWidget *parent)
+QWidget *sectionLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new pv::Label(text, pv::TypeToken::label, parent);
+    auto *label = new pv::Label(text, pv::TypeToken::label);
     label->setObjectName(QStringLiteral("sidebar.section"));
-    label->setContentsMargins(8, 14, 8, 6);
     label->setAccessibleDescription(QStringLiteral("Header"));
-    return label;
+    return padded(label, {8, 14, 8, 6}, parent);
 }
 
 } // namespace
@@ -71,6 +71,7 @@ FloatingSidebar::FloatingSidebar(ShellContext &context, QWidget *parent)
         sectionsLayout->addWidget(new SidebarCategory(category, m_context, sections));
     sectionsLayout->addStretch();
     scroll->setWidget(sections);
+    sections->setAutoFillBackground(false); // setWidget turned it on
     layout->addWidget(scroll, 1);
 
     connect(&m_context, &ShellContext::filesChanged, this, &FloatingSidebar::refreshSuggestions);

@@ -64,8 +64,9 @@ QuickStartCard::QuickStartCard(const QuickStart &start, std::function<void()> ac
     setRadius(radius);
     setAccessibleName(start.title + QStringLiteral(". ") + start.line);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumHeight(116);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -89,6 +90,21 @@ QuickStartCard::QuickStartCard(const QuickStart &start, std::function<void()> ac
         if (action)
             action();
     });
+}
+
+bool QuickStartCard::hasHeightForWidth() const
+{
+    return true;
+}
+
+int QuickStartCard::heightForWidth(int width) const
+{
+    return std::max(minimumCardHeight, layout()->totalHeightForWidth(width));
+}
+
+QSize QuickStartCard::minimumSizeHint() const
+{
+    return {pv::Button::minimumSizeHint().width(), minimumCardHeight};
 }
 
 void QuickStartCard::paintEvent(QPaintEvent *event)

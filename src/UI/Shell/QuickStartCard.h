@@ -40,6 +40,13 @@ class QuickStartCard final : public pv::Button {
 public:
     QuickStartCard(const QuickStart &start, std::function<void()> action, QWidget *parent = nullptr);
 
+    /// Its wrapped line may make it taller, never shorter.
+    static constexpr int minimumCardHeight = 116;
+
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

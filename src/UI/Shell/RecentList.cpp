@@ -1,5 +1,6 @@
 #include "UI/Shell/RecentList.h"
 
+#include "UI/Shell/Padded.h"
 #include "UI/Shell/ShellContext.h"
 
 #include "DesignSystem/Kit/Button.h"
@@ -31,10 +32,9 @@ void RecentList::refresh()
     }
     const QList<ShellContext::Recent> recents = m_context.recents();
     if (recents.isEmpty()) {
-        auto *empty = new pv::Label(QStringLiteral("Files you finish show up here."), pv::TypeToken::caption, this);
+        auto *empty = new pv::Label(QStringLiteral("Files you finish show up here."), pv::TypeToken::caption);
         empty->setObjectName(QStringLiteral("recentList.empty"));
-        empty->setContentsMargins(12, 12, 12, 12);
-        m_rows->addWidget(empty);
+        m_rows->addWidget(padded(empty, {12, 12, 12, 12}, this));
     }
     for (const ShellContext::Recent &recent : recents) {
         auto *row = new pv::Button(this);

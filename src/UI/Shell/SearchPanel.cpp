@@ -1,6 +1,7 @@
 #include "UI/Shell/SearchPanel.h"
 
 #include "UI/Components/KeyHint.h"
+#include "UI/Shell/Padded.h"
 #include "UI/Shell/ShellContext.h"
 #include "UI/Stage/StagePaint.h"
 
@@ -232,6 +233,7 @@ SearchPanel::SearchPanel(ShellContext &context, QWidget *parent)
     m_listLayout->setContentsMargins(10, 10, 10, 10);
     m_listLayout->setSpacing(0);
     m_scroll->setWidget(m_list);
+    m_list->setAutoFillBackground(false); // setWidget turned it on
     layout->addWidget(m_scroll);
     layout->addWidget(new Rule(this));
 
@@ -281,17 +283,15 @@ void SearchPanel::refresh()
     }
     m_rows.clear();
     if (m_all.isEmpty()) {
-        auto *none = new pv::Label(noMatchText(query), pv::TypeToken::caption, m_list);
+        auto *none = new pv::Label(noMatchText(query), pv::TypeToken::caption);
         none->setObjectName(QStringLiteral("searchPanel.noMatch"));
         none->setMaxLines(0);
-        none->setContentsMargins(14, 14, 14, 14);
-        m_listLayout->addWidget(none);
+        m_listLayout->addWidget(padded(none, {14, 14, 14, 14}, m_list));
     }
     for (const Section &section : sections(groups, !files.isEmpty())) {
-        auto *title = new pv::Label(section.title, pv::TypeToken::label, m_list);
+        auto *title = new pv::Label(section.title, pv::TypeToken::label);
         title->setObjectName(QStringLiteral("searchPanel.section"));
-        title->setContentsMargins(10, 6, 10, 6);
-        m_listLayout->addWidget(title);
+        m_listLayout->addWidget(padded(title, {10, 6, 10, 6}, m_list));
         for (int index = 0; index < section.results.size(); ++index) {
             const ToolSearch::Result &result = section.results[index];
             const QString contextual = ToolCatalog::contextualName(result.tool, files);
