@@ -179,6 +179,24 @@ TEST(FloatingSidebar, SuggestsToolsForTheFirstFileUnderTheirContextualName)
     EXPECT_EQ(shownRows(sidebar).mid(0, suggested.size()), suggested);
 }
 
+TEST(FloatingSidebar, RebuildsItsRowsWithoutGatheringWidgets)
+{
+    FakeShellContext context;
+    context.fileList = {file(QStringLiteral("a.mov"), FileKind::video)};
+    FloatingSidebar sidebar(context);
+    sidebar.show();
+    flushDeletes();
+    const qsizetype before = sidebar.findChildren<QWidget *>().size();
+    const QList<Tool> video = ToolCatalog::listed(ToolCategory::video, false);
+    for (int round = 0; round < 20; ++round) {
+        context.selectedId = video[round % video.size()].id;
+        Q_EMIT context.selectionChanged();
+        Q_EMIT context.filesChanged();
+        flushDeletes();
+    }
+    EXPECT_EQ(sidebar.findChildren<QWidget *>().size(), before);
+}
+
 TEST(SidebarSearch, CountsTheBuiltToolsAndOpensAnEmptySearch)
 {
     FakeShellContext context;
