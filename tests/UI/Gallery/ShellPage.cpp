@@ -1,0 +1,82 @@
+#include "UI/Gallery/ShellPage.h"
+
+#include "UI/Shell/FakeShellContext.h"
+
+#include "UI/Shell/AmbientBackground.h"
+#include "UI/Shell/AmbientWash.h"
+#include "UI/Shell/ComingSoonView.h"
+#include "UI/Shell/FloatingSidebar.h"
+#include "UI/Shell/HomeView.h"
+#include "UI/Shell/SearchPanel.h"
+
+#include "Model/ToolCatalog.h"
+
+#include <QGridLayout>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+/// The page's context and wash store, alive as long as the page.
+class ShellSources final : public QObject {
+public:
+    explicit ShellSources(QObject *parent) : QObject(parent) {}
+    FakeShellContext context;
+    AmbientWash washes;
+};
+
+FileItem pdf(const QString &name)
+{
+    return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/gallery/") + name), FileKind::pdf, 2'000'000);
+}
+
+} // namespace
+
+QWidget *shellPage()
+{
+    auto *page = new QWidget;
+    auto *sources = new ShellSources(page);
+    FakeShellContext &context = sources->context;
+    context.recentList = {
+        {QUrl::fromLocalFile(QStringLiteral("/gallery/report.pdf")),
+         QUrl::fromLocalFile(QStringLiteral("/gallery/report-small.pdf")), QStringLiteral("report.pdf"),
+         QStringLiteral("Compressed · 1.2 MB")},
+        {QUrl::fromLocalFile(QStringLiteral("/gallery/<img src=x>.mp4")),
+         QUrl::fromLocalFile(QStringLiteral("/gallery/holiday-small.mp4")), QStringLiteral("<img src=x>.mp4"),
+         QStringLiteral("Compressed · 14 MB")},
+    };
+    context.fileList = {pdf(QStringLiteral("a.pdf")), pdf(QStringLiteral("b.pdf"))};
+    context.selectedId = QStringLiteral("pdf.compress");
+    context.query = QStringLiteral("merge");
+    context.unsupported = {QStringLiteral("ai.summarize")};
+
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(24, 24, 24, 24);
+    grid->setSpacing(24);
+
+    auto *homeHost = new QWidget(page);
+    homeHost->setFixedSize(980, 620);
+    auto *backdrop = new AmbientBackground(sources->washes, context.thumbnails(), homeHost);
+    backdrop->setGeometry(homeHost->rect());
+    auto *home = new HomeView(context, homeHost);
+    home->setGeometry(homeHost->rect());
+    grid->addWidget(homeHost, 0, 0, 1, 2);
+
+    auto *sidebarHost = new QWidget(page);
+    sidebarHost->setFixedSize(300, 900);
+    auto *pdfBackdrop = new AmbientBackground(sources->washes, context.thumbnails(), sidebarHost);
+    pdfBackdrop->setFile(context.fileList.first());
+    pdfBackdrop->setGeometry(sidebarHost->rect());
+    auto *sidebar = new FloatingSidebar(context, sidebarHost);
+    sidebar->setGeometry(10, 10, FloatingSidebar::panelWidth, 880);
+    grid->addWidget(sidebarHost, 0, 2, 2, 1);
+
+    auto *search = new SearchPanel(context, page);
+    grid->addWidget(search, 1, 0, Qt::AlignTop);
+
+    auto *soon = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("ai.summarize")), false, page);
+    soon->setFixedSize(340, 260);
+    grid->addWidget(soon, 1, 1, Qt::AlignTop);
+    return page;
+}

@@ -1,0 +1,119 @@
+#include "UI/Shell/AmbientBackground.h"
+#include "UI/Shell/AmbientWash.h"
+
+#include "DesignSystem/Appearance.h"
+#include "Support/TestSandbox.h"
+#include "Util/ThumbnailCache.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+FileItem item(const QString &path, FileKind kind)
+{
+    return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(path), kind, 1000);
+}
+
+struct ModeCase {
+    std::optional<FileKind> kind;
+    AmbientBackground::Mode mode;
+};
+
+class BackdropMode : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(BackdropMode, FollowsTheFirstFilesKind)
+{
+    const std::optional<FileItem> file =
+        GetParam().kind ? std::optional(item(QStringLiteral("/tmp/x"), *GetParam().kind)) : std::nullopt;
+    EXPECT_EQ(AmbientBackground::mode(file), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BackdropMode,
+                         ::testing::Values(ModeCase{std::nullopt, AmbientBackground::Mode::neutral},
+                                           ModeCase{FileKind::audio, AmbientBackground::Mode::neutral},
+                                           ModeCase{FileKind::pdf, AmbientBackground::Mode::pdf},
+                                           ModeCase{FileKind::document, AmbientBackground::Mode::pdf},
+                                           ModeCase{FileKind::video, AmbientBackground::Mode::wash},
+                                           ModeCase{FileKind::image, AmbientBackground::Mode::wash}));
+
+TEST(AmbientWash, KeysAFileByItsUrlAndAppearance)
+{
+    const QUrl url = QUrl::fromLocalFile(QStringLiteral("/tmp/a b.mp4"));
+    EXPECT_EQ(AmbientWash::key(url, true), QStringLiteral("file:///tmp/a%20b.mp4#d"));
+    EXPECT_EQ(AmbientWash::key(url, false), QStringLiteral("file:///tmp/a%20b.mp4#l"));
+    AmbientWash washes;
+    washes.store(url, true, QImage());
+    EXPECT_FALSE(washes.cached(url, true));
+}
+
+class AmbientBackgroundTest : public TestSandbox {
+protected:
+    QThreadPool pool;
+    ThumbnailCache thumbnails{pool};
+    AmbientWash washes;
+};
+
+TEST_F(AmbientBackgroundTest, WashesAPictureOncePerAppearanceAndReusesIt)
+{
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 200));
+    const QString path = this->path(QStringLiteral("blue.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    AmbientBackground backdrop(washes, thumbnails);
+    backdrop.setPalette(pv::Appearance::makePalette(false));
+    backdrop.resize(400, 300);
+    backdrop.show();
+    backdrop.setFile(item(path, FileKind::image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
+    EXPECT_TRUE(washes.cached(QUrl::fromLocalFile(path), false));
+    EXPECT_EQ(washes.size(), 1);
+    // The wash stays blue, brightened for the light look.
+    const QColor middle = backdrop.wash().pixelColor(backdrop.wash().rect().center());
+    EXPECT_GT(middle.blue(), middle.red() + 60);
+
+    backdrop.setPalette(pv::Appearance::makePalette(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return washes.size() == 2; }, waitMs));
+    EXPECT_TRUE(washes.cached(QUrl::fromLocalFile(path), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backdrop.wash() == *washes.cached(QUrl::fromLocalFile(path), true); },
+                                waitMs));
+
+    // A second view finds both at once.
+    AmbientBackground again(washes, thumbnails);
+    again.setPalette(pv::Appearance::makePalette(true));
+    again.setFile(item(path, FileKind::image));
+    EXPECT_FALSE(again.wash().isNull());
+
+    backdrop.setFile(item(path, FileKind::audio));
+    EXPECT_TRUE(backdrop.wash().isNull());
+    EXPECT_EQ(backdrop.mode(), AmbientBackground::Mode::neutral);
+}
+
+TEST_F(AmbientBackgroundTest, PaintsItsLooksInTheirAppearance)
+{
+    const QString pdf = path(QStringLiteral("a.pdf"));
+    for (const bool dark : {false, true}) {
+        for (const std::optional<FileItem> &file : {std::optional<FileItem>(), std::optional(item(pdf, FileKind::pdf))}) {
+            AmbientBackground backdrop(washes, thumbnails);
+            backdrop.setPalette(pv::Appearance::makePalette(dark));
+            backdrop.setFile(file);
+            backdrop.resize(600, 400);
+            const QImage image = backdrop.grab().toImage();
+            const double lightness = image.pixelColor(300, 200).lightnessF();
+            if (dark)
+                EXPECT_LT(lightness, 0.2);
+            else
+                EXPECT_GT(lightness, 0.85);
+        }
+    }
+}
+
+} // namespace

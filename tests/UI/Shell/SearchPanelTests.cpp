@@ -1,0 +1,231 @@
+#include "UI/Shell/FakeShellContext.h"
+
+#include "UI/Shell/SearchPanel.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "Model/ToolCatalog.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolSearch::Result result(const char *id)
+{
+    const Tool tool = *ToolCatalog::tool(QString::fromLatin1(id));
+    return {tool, tool.name, tool.summary};
+}
+
+struct SectionCase {
+    const char *name;
+    bool best;
+    int alsoForFile;
+    int other;
+    bool hasFiles;
+    QStringList titles;
+    QList<int> offsets;
+};
+
+class SearchSections : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(SearchSections, AreTitledAndNumberedAcrossTheFlatList)
+{
+    const SectionCase &c = GetParam();
+    ToolSearch::Groups groups;
+    if (c.best)
+        groups.best = result("video.compress");
+    for (int index = 0; index < c.alsoForFile; ++index)
+        groups.alsoForFile << result("video.gif");
+    for (int index = 0; index < c.other; ++index)
+        groups.other << result("pdf.compress");
+    QStringList titles;
+    QList<int> offsets;
+    for (const SearchPanel::Section &section : SearchPanel::sections(groups, c.hasFiles)) {
+        titles << section.title;
+        offsets << section.offset;
+    }
+    EXPECT_EQ(titles, c.titles);
+    EXPECT_EQ(offsets, c.offsets);
+    if (c.other > 0) {
+        EXPECT_EQ(offsets.last(), int(groups.all().size()) - c.other);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, SearchSections,
+    ::testing::Values(
+        SectionCase{"nothing", false, 0, 0, false, {}, {}},
+        SectionCase{"fileOnly", false, 3, 0, true, {QStringLiteral("For this file")}, {0}},
+        SectionCase{"bestAndFile", true, 2, 0, true, {QStringLiteral("Best match"), QStringLiteral("Also for this file")},
+                    {0, 1}},
+        SectionCase{"allWithFiles", true, 2, 3, true,
+                    {QStringLiteral("Best match"), QStringLiteral("Also for this file"), QStringLiteral("Other files")},
+                    {0, 1, 3}},
+        SectionCase{"otherWithoutFiles", false, 0, 4, false, {QStringLiteral("More tools")}, {0}},
+        SectionCase{"bestAndOther", true, 0, 2, false, {QStringLiteral("Best match"), QStringLiteral("More tools")},
+                    {0, 1}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct MoveCase {
+    int selection;
+    int step;
+    int count;
+    int expected;
+};
+
+class SearchMoves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(SearchMoves, StopAtEitherEnd)
+{
+    EXPECT_EQ(SearchPanel::moved(GetParam().selection, GetParam().step, GetParam().count), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SearchMoves,
+                         ::testing::Values(MoveCase{0, 1, 5, 1}, MoveCase{4, 1, 5, 4}, MoveCase{0, -1, 5, 0},
+                                           MoveCase{3, -1, 5, 2}, MoveCase{0, 1, 0, 0}, MoveCase{0, -1, 0, 0},
+                                           MoveCase{9, 1, 3, 2}, MoveCase{9, -1, 3, 8}));
+
+class SearchPanelTest : public ::testing::Test {
+protected:
+    void open()
+    {
+        panel = std::make_unique<SearchPanel>(context);
+        panel->show();
+        field = panel->findChild<QLineEdit *>(QStringLiteral("searchPanel.field"));
+        ASSERT_NE(field, nullptr);
+        context.calls.clear();
+    }
+    void type(const QString &text)
+    {
+        QTest::keyClicks(field, text);
+        settle();
+    }
+    /// Lets rebuilt rows appear (a layout shows a new child on the next turn) and replaced ones go.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QStringList visible(const QString &objectName) const
+    {
+        QStringList texts;
+        for (const pv::Label *label : panel->findChildren<pv::Label *>(objectName))
+            if (label->isVisibleTo(panel.get()))
+                texts << label->text();
+        return texts;
+    }
+    QStringList highlighted() const
+    {
+        QStringList ids;
+        for (const QAbstractButton *row : panel->findChildren<QAbstractButton *>())
+            if (row->objectName().startsWith(QStringLiteral("searchPanel.row."))
+                && row->findChild<QWidget *>(QStringLiteral("searchPanel.return"))->isVisibleTo(panel.get()))
+                ids << row->objectName().mid(QStringLiteral("searchPanel.row.").size());
+        return ids;
+    }
+
+    FakeShellContext context;
+    std::unique_ptr<SearchPanel> panel;
+    QLineEdit *field = nullptr;
+};
+
+TEST_F(SearchPanelTest, OpensOnTheMostUsedToolsWithTheFirstHighlightedAndTheFooter)
+{
+    open();
+    const QList<Tool> used = context.mostUsedTools(5);
+    ASSERT_FALSE(used.isEmpty());
+    EXPECT_EQ(visible(QStringLiteral("searchPanel.section")), QStringList{QStringLiteral("For this file")});
+    EXPECT_EQ(highlighted(), QStringList{used.first().id});
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search %1 tools").arg(ToolCatalog::builtTools().size()));
+    EXPECT_EQ(visible(QStringLiteral("searchPanel.hint")),
+              (QStringList{QStringLiteral("↑↓ to move"), QStringLiteral("↩ to open"),
+                           QStringLiteral("Ctrl+1–5 for a category")}));
+}
+
+TEST_F(SearchPanelTest, ArrowsMoveWithoutWrappingAndReturnOpensTheHighlightedTool)
+{
+    open();
+    type(QStringLiteral("compress"));
+    const QList<ToolSearch::Result> all = panel->results();
+    ASSERT_GE(all.size(), 2);
+    EXPECT_EQ(panel->selection(), 0);
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(panel->selection(), 0);
+    for (int press = 0; press < all.size() + 3; ++press)
+        QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(panel->selection(), all.size() - 1);
+    EXPECT_EQ(highlighted(), QStringList{all.last().id()});
+    QTest::keyClick(field, Qt::Key_Up);
+    EXPECT_EQ(field->text(), QStringLiteral("compress"));
+    context.calls.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(context.calls, (QStringList{QStringLiteral("dismiss"), QStringLiteral("select ") + all[all.size() - 2].id()}));
+}
+
+TEST_F(SearchPanelTest, EditingTheQueryPutsTheHighlightBackOnTheFirstRow)
+{
+    open();
+    QTest::keyClick(field, Qt::Key_Down);
+    ASSERT_EQ(panel->selection(), 1);
+    type(QStringLiteral("g"));
+    EXPECT_EQ(context.query, QStringLiteral("g"));
+    EXPECT_EQ(panel->selection(), 0);
+}
+
+TEST_F(SearchPanelTest, NoMatchShowsTheQueryAsTypedAndReturnKeepsThePanelOpen)
+{
+    open();
+    type(QStringLiteral("<b>zzqx</b>"));
+    EXPECT_EQ(visible(QStringLiteral("searchPanel.noMatch")),
+              QStringList{QStringLiteral("No tool matches “<b>zzqx</b>”. Try a word like “smaller”, “heic” or “subtitles”.")});
+    EXPECT_TRUE(visible(QStringLiteral("searchPanel.section")).isEmpty());
+    context.calls.clear();
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(panel->selection(), 0);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(context.calls.isEmpty());
+}
+
+TEST_F(SearchPanelTest, EscapeClosesAndKeepsTheQuery)
+{
+    open();
+    type(QStringLiteral("gif"));
+    context.calls.clear();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(context.calls, QStringList{QStringLiteral("dismiss")});
+    EXPECT_EQ(context.query, QStringLiteral("gif"));
+}
+
+TEST_F(SearchPanelTest, AClickOpensTheClickedRowWhateverIsHighlighted)
+{
+    open();
+    const QList<ToolSearch::Result> all = panel->results();
+    ASSERT_GE(all.size(), 3);
+    auto *third = panel->findChild<QAbstractButton *>(QStringLiteral("searchPanel.row.") + all[2].id());
+    QTest::mouseClick(third, Qt::LeftButton, {}, third->rect().center());
+    EXPECT_EQ(context.calls, (QStringList{QStringLiteral("dismiss"), QStringLiteral("select ") + all[2].id()}));
+}
+
+TEST_F(SearchPanelTest, FilesNameTheSectionsAndTheRowsAndKeepTheHighlight)
+{
+    open();
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    const auto pdf = [](const QString &name) {
+        return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/") + name), FileKind::pdf, 10);
+    };
+    context.fileList = {pdf(QStringLiteral("a.pdf")), pdf(QStringLiteral("b.pdf"))};
+    Q_EMIT context.filesChanged();
+    settle();
+    EXPECT_EQ(panel->selection(), 2);
+    type(QStringLiteral("merge"));
+    EXPECT_TRUE(visible(QStringLiteral("searchPanel.title")).contains(QStringLiteral("Merge PDFs")));
+    EXPECT_TRUE(visible(QStringLiteral("searchPanel.section")).contains(QStringLiteral("Other files")));
+}
+
+} // namespace
