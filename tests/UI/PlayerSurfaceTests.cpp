@@ -10,6 +10,8 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,8 +36,10 @@ TEST(PlayerSurface, WideFrameInASquareLeavesClearBands)
     PlayerSurface surface;
     surface.resize(160, 160);
     EXPECT_TRUE(surface.frameRect().isEmpty());
+    QSignalSpy shown(&surface, &PlayerSurface::frameShown);
     surface.videoSink()->setVideoFrame(solidFrame({160, 90}, Qt::red));
     EXPECT_EQ(surface.frameRect(), QRect(0, 35, 160, 90));
+    ASSERT_TRUE(shown.wait(5000)) << "the frame was never converted";
 
     QImage image(surface.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);

@@ -1,17 +1,25 @@
 #include "UI/Components/PlayerSurface.h"
 
+#include <QCoreApplication>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
+
+#include <utility>
 
 PlayerSurface::PlayerSurface(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        m_frame = frame;
-        update();
-    });
+    m_converter.setMaxThreadCount(1);
+    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &PlayerSurface::frameArrived);
+}
+
+PlayerSurface::~PlayerSurface()
+{
+    setPlayer(nullptr);
+    m_converter.waitForDone();
 }
 
 void PlayerSurface::setPlayer(QMediaPlayer *player)
@@ -21,7 +29,10 @@ void PlayerSurface::setPlayer(QMediaPlayer *player)
     if (m_player && m_player->videoSink() == &m_sink)
         m_player->setVideoSink(nullptr);
     m_player = player;
-    m_frame = {};
+    ++m_generation;
+    m_frameSize = {};
+    m_waiting = {};
+    m_shown = {};
     if (m_player)
         m_player->setVideoSink(&m_sink);
     update();
@@ -29,21 +40,62 @@ void PlayerSurface::setPlayer(QMediaPlayer *player)
 
 QRect PlayerSurface::frameRect() const
 {
-    if (!m_frame.isValid() || m_frame.size().isEmpty())
+    if (m_frameSize.isEmpty())
         return {};
-    return QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, m_frame.size().scaled(size(), Qt::KeepAspectRatio),
+    return QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, m_frameSize.scaled(size(), Qt::KeepAspectRatio),
                                rect());
+}
+
+void PlayerSurface::frameArrived(const QVideoFrame &frame)
+{
+    m_frameSize = frame.isValid() ? frame.size() : QSize();
+    m_waiting = frame;
+    if (!frame.isValid()) {
+        m_shown = {};
+        update();
+        return;
+    }
+    if (!m_converting)
+        convertLatest();
+}
+
+void PlayerSurface::convertLatest()
+{
+    if (!m_waiting.isValid())
+        return;
+    m_converting = true;
+    const QVideoFrame frame = std::exchange(m_waiting, QVideoFrame());
+    const QSize target = frameRect().size() * devicePixelRatioF();
+    const quint64 generation = m_generation;
+    QPointer<PlayerSurface> self(this);
+    m_converter.start([self, frame, target, generation]() mutable {
+        QImage image = frame.toImage();
+        if (!image.isNull() && !target.isEmpty() && image.size() != target)
+            image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // The application object outlives every surface; the surface itself is checked on the GUI thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, image = std::move(image), generation] {
+                if (!self)
+                    return;
+                self->m_converting = false;
+                if (generation == self->m_generation) {
+                    self->m_shown = image;
+                    self->update();
+                    Q_EMIT self->frameShown();
+                }
+                self->convertLatest();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void PlayerSurface::paintEvent(QPaintEvent *)
 {
     const QRect target = frameRect();
-    if (target.isEmpty())
-        return;
-    const QImage image = m_frame.toImage();
-    if (image.isNull())
+    if (target.isEmpty() || m_shown.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
+    painter.drawImage(target, m_shown);
 }
