@@ -16,7 +16,8 @@ FileRow::FileRow(ThumbnailCache &cache, Spec spec, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    m_thumbnail = new MediaThumbnail(cache, {m_spec.file.url, m_spec.file.kind, FileRowPainter::thumbnailRadius}, this);
+    m_thumbnail = new MediaThumbnail(cache, {m_spec.file.url, m_spec.file.kind, FileRowPainter::thumbnailRadius, MediaThumbnail::ContentMode::fill,
+                                    Qt::AlignCenter, FileRowPainter::thumbnailRequestSize}, this);
     m_thumbnail->setObjectName(QStringLiteral("fileRow.thumbnail"));
     m_remove = new RemoveButton([this] {
         if (m_spec.onRemove)

@@ -27,7 +27,7 @@ class FileRowDelegate final : public QStyledItemDelegate {
 public:
     using SpecAt = std::function<FileRowSpec(const QModelIndex &index)>;
     static constexpr std::chrono::seconds loadDeadline{10};
-    static constexpr double requestSize = 320;
+    static constexpr double requestSize = FileRowPainter::thumbnailRequestSize;
 
     /// `specAt` gives the inputs of the row at an index. Set the view's model first: the delegate follows its
     /// rows leaving.

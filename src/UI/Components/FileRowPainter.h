@@ -59,6 +59,9 @@ namespace FileRowPainter {
 inline constexpr int lineHeight = 48;
 inline constexpr int messageWidth = 220;
 inline constexpr double thumbnailRadius = 6;
+/// Points asked of the thumbnail cache for the 72×44 tile: its own width, so that a long list decodes,
+/// keeps and draws small pictures instead of scaling large ones down at every paint.
+inline constexpr double thumbnailRequestSize = 72;
 
 /// The row's height for `content`: 72, or 84 with the progress bar.
 int rowHeight(const FileRowContent &content);
