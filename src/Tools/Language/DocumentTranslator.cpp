@@ -1,5 +1,6 @@
 #include "Tools/Language/DocumentTranslator.h"
 
+#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Logging.h"
@@ -10,8 +11,11 @@
 #include "Platform/Language/WordDocument.h"
 #include "Platform/Pdf/PdfDocument.h"
 #include "Platform/Pdf/PdfError.h"
+#include "Tools/Language/TextExport.h"
+#include "Tools/Speech/SubtitleWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -235,4 +239,52 @@ TranslatableDocument DocumentTranslator::parse(const QString &path)
     if (document.segments.isEmpty())
         throw ToolError(QStringLiteral("This document has no text to translate."));
     return document;
+}
+
+QString DocumentTranslator::outputName(const QString &sourcePath, TranslateInputFormat input,
+                                       const TranslateOptions &options)
+{
+    const QString extension = TranslateInputFormats::isSubtitle(input)
+                                  ? TranslateInputFormats::toString(input)
+                                  : TranslateOutputFormats::toString(options.textOutput);
+    return QStringLiteral("%1 (%2).%3")
+        .arg(QFileInfo(sourcePath).completeBaseName(), TranslateLanguages::displayName(options.target), extension);
+}
+
+void DocumentTranslator::write(const TranslatableDocument &document, const QStringList &translated,
+                               const QString &path, const TranslateOptions &options)
+{
+    // One result per segment (per cue for subtitles), or the translation lost or invented part of the
+    // document: never write a file that silently drops the last paragraphs or cues.
+    const bool subtitles = TranslateInputFormats::isSubtitle(document.input);
+    const qsizetype expected = subtitles ? document.cues.size() : document.segments.size();
+    if (translated.size() != expected) {
+        qCWarning(lcLanguage).noquote() << "The translation gave" << translated.size() << "results for" << expected
+                                        << "segments of" << path;
+        throw ToolError(QStringLiteral("This document couldn't be translated."),
+                        QStringLiteral("%1 results for %2 segments").arg(translated.size()).arg(expected));
+    }
+
+    if (subtitles) {
+        QList<Caption> captions;
+        for (qsizetype i = 0; i < document.cues.size(); ++i) {
+            const SubtitleCue &cue = document.cues[i];
+            captions.append({QUuid::createUuid(), cue.start, cue.end, translated[i]});
+        }
+        const QString text = document.input == TranslateInputFormat::vtt ? SubtitleWriter::vtt(captions)
+                                                                         : SubtitleWriter::srt(captions);
+        TextExport::write(text, path, false);
+        return;
+    }
+
+    const QString text = translated.join(QStringLiteral("\n\n"));
+    if (options.textOutput == TranslateOutputFormat::txt) {
+        TextExport::write(text, path, false);
+        return;
+    }
+    try {
+        TextExport::write(text, path, true);
+    } catch (const FileSystemError &error) {
+        throw ToolError(QStringLiteral("Pellovane couldn't write the Word document."), error);
+    }
 }
