@@ -1,4 +1,5 @@
 #include "Tools/Language/ReceiptColumns.h"
+#include "Tools/Language/ReceiptsOptions.h"
 #include "Tools/Language/ReceiptText.h"
 #include "Tools/Language/ReceiptsExtractor.h"
 
@@ -190,6 +191,19 @@ TEST(ReceiptRows, ColumnsAndGaps)
     EXPECT_FALSE(row.hasGaps());
     row.total.clear();
     EXPECT_TRUE(row.hasGaps());
+}
+
+TEST(ReceiptsOptions, OutputsReadBackTheirStoredStringsOnly)
+{
+    EXPECT_EQ(ReceiptsOptions().output, ReceiptsOutput::xlsx);
+    for (ReceiptsOutput output : ReceiptsOutputs::allCases()) {
+        EXPECT_EQ(ReceiptsOutputs::fromString(ReceiptsOutputs::toString(output)), output);
+        EXPECT_EQ(ReceiptsOutputs::fileExtension(output), ReceiptsOutputs::toString(output));
+    }
+    EXPECT_EQ(ReceiptsOutputs::title(ReceiptsOutput::xlsx), QStringLiteral("Excel (XLSX)"));
+    EXPECT_EQ(ReceiptsOutputs::subtitle(ReceiptsOutput::csv), QStringLiteral("A plain comma-separated file"));
+    EXPECT_FALSE(ReceiptsOutputs::fromString(QStringLiteral("XLSX")).has_value());
+    EXPECT_FALSE(ReceiptsOutputs::fromString(QString()).has_value());
 }
 
 } // namespace
