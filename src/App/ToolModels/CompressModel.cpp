@@ -11,18 +11,6 @@
 #include <limits>
 #include <memory>
 
-namespace {
-
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (qAddOverflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
-} // namespace
-
 CompressModel::CompressModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
 {
 }
@@ -38,12 +26,12 @@ CompressModel::Estimate CompressModel::estimate(const QList<FileItem> &files) co
     Estimate estimate;
     estimate.isReady = !files.isEmpty();
     for (const FileItem &file : files) {
-        estimate.before = saturatingSum(estimate.before, file.byteSize);
+        estimate.before = CompressMath::saturatingSum(estimate.before, file.byteSize);
         if (!file.durationSeconds)
             estimate.isReady = false;
         // The job's own plan is the prediction; a job made only to be asked needs no id.
         const CompressVideoJob job(file, m_options, QUuid());
-        estimate.after = saturatingSum(estimate.after, std::min(job.estimatedOutputBytes(), file.byteSize));
+        estimate.after = CompressMath::saturatingSum(estimate.after, std::min(job.estimatedOutputBytes(), file.byteSize));
     }
     estimate.hasGain = estimate.after < CompressMath::truncated(double(estimate.before) * 0.97);
     return estimate;

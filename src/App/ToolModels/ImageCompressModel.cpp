@@ -10,18 +10,6 @@
 #include <limits>
 #include <memory>
 
-namespace {
-
-qint64 saturatingSum(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (qAddOverflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
-} // namespace
-
 ImageCompressModel::ImageCompressModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
 {
 }
@@ -36,8 +24,8 @@ ImageCompressModel::Estimate ImageCompressModel::estimate(const QList<FileItem> 
 {
     Estimate estimate;
     for (const FileItem &file : files) {
-        estimate.before = saturatingSum(estimate.before, file.byteSize);
-        estimate.after = saturatingSum(estimate.after, perFileEstimate(file));
+        estimate.before = CompressMath::saturatingSum(estimate.before, file.byteSize);
+        estimate.after = CompressMath::saturatingSum(estimate.after, perFileEstimate(file));
     }
     estimate.hasGain = estimate.after < CompressMath::truncated(double(estimate.before) * 0.97);
     return estimate;

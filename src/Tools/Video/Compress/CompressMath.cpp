@@ -1,10 +1,20 @@
 #include "Tools/Video/Compress/CompressMath.h"
 
+#include <QtNumeric>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace CompressMath {
+
+qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (qAddOverflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
 
 qint64 truncated(double value)
 {

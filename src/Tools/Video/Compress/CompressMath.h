@@ -20,6 +20,8 @@ qint64 estimatedBytes(qint64 videoBitrate, double duration, qint64 audioBitrate)
 
 /// `value` truncated toward zero to a whole number, limited to the range of qint64 (not a number gives 0).
 qint64 truncated(double value);
+/// `a + b`, limited to the range of qint64 instead of overflowing (size totals over many files).
+qint64 saturatingSum(qint64 a, qint64 b);
 
 } // namespace CompressMath
 
