@@ -68,7 +68,7 @@ Q_SIGNALS:
     void selectedChanged();
 
 protected:
-    /// `look` is the spec the model starts with and returns to on `reset`; `defaultText` is what `addText`
+    /// `look` is the look the model starts with and returns to on `reset`; `defaultText` is what `addText`
     /// writes into an empty text.
     WatermarkEditorModel(WatermarkSpec look, QString defaultText, QObject *parent);
 
