@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,31 @@ TEST(FannedStackRules, FanUpToThreeCardsWithTheFirstFileInFront)
     EXPECT_EQ(FannedStack::cardUrl(2, {a, b, c}), a); // drawn last: on top
     EXPECT_EQ(FannedStack::cardUrl(2, {a}), a);
     EXPECT_EQ(FannedStack::cardUrl(0, {}), std::nullopt);
+}
+
+TEST(FannedStackView, ShowsTheFirstFilesThumbnailOnTheFrontCardOnceItArrives)
+{
+    QThreadPool pool;
+    ThumbnailCache cache(pool);
+    QTemporaryDir dir;
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(220, 20, 20));
+    const QString path = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(picture.save(path));
+
+    {
+        FannedStack stack(cache, {QUrl::fromLocalFile(path)}, FileKind::image, 1);
+        EXPECT_FALSE(stack.hasBadge());
+        // One straight card, lifted by 6 from the frame's centre.
+        const QPoint centre(FannedStack::overhang + FannedStack::frameSize.width() / 2, 6 + FannedStack::frameSize.height() / 2 - 6);
+        const auto red = [&] {
+            const QColor c = stack.grab().toImage().pixelColor(centre);
+            return c.red() > 180 && c.green() < 60 && c.blue() < 60;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(red, 30000));
+    }
+    cache.cancelAll();
+    pool.waitForDone();
 }
 
 struct OverlayCase {
