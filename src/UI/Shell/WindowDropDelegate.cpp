@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 bool hasFileUrl(const QMimeData *data)
