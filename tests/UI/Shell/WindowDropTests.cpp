@@ -1,0 +1,193 @@
+#include "UI/Shell/DragClassification.h"
+#include "UI/Shell/WindowDropDelegate.h"
+
+#include "Support/FifoTrap.h"
+#include "Support/TestSandbox.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList mp4{QStringLiteral("video/mp4")};
+const QStringList zip{QStringLiteral("application/zip")};
+const QStringList text{QStringLiteral("text/plain")};
+const QStringList generic{QStringLiteral("application/octet-stream")};
+const QStringList folder{QStringLiteral("inode/directory")};
+const QStringList font{QStringLiteral("font/ttf")};
+
+struct ClassifyCase {
+    const char *name;
+    QList<QStringList> items;
+    std::map<FileKind, int> counts;
+    int unknown;
+    std::optional<QString> extension;
+    bool acceptable;
+};
+
+class DragClassifierTable : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(DragClassifierTable, CountsKindsUnknownsAndTheFirstUnsupportedExtension)
+{
+    const ClassifyCase &c = GetParam();
+    const DragClassification result = DragClassifier::classify(c.items);
+    EXPECT_EQ(result.counts, c.counts);
+    EXPECT_EQ(result.unknownAcceptable, c.unknown);
+    EXPECT_EQ(result.unsupportedExtension, c.extension);
+    EXPECT_EQ(result.hasAcceptable(), c.acceptable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, DragClassifierTable,
+    ::testing::Values(
+        ClassifyCase{"VideosArchiveAndText", {mp4, mp4, mp4, zip, text}, {{FileKind::video, 3}, {FileKind::document, 1}}, 0,
+                     QStringLiteral("zip"), true},
+        ClassifyCase{"ArchiveOnly", {zip}, {}, 0, QStringLiteral("zip"), false},
+        ClassifyCase{"GenericBesideAMovieIsVideo", {generic + mp4}, {{FileKind::video, 1}}, 0, std::nullopt, true},
+        ClassifyCase{"GenericEmptyOrUnknownNamesAreUnknown", {generic, {}, {QStringLiteral("no/such-type")}}, {}, 3,
+                     std::nullopt, true},
+        // A folder has no preferred suffix: the font after it names the extension.
+        ClassifyCase{"FolderThenFont", {folder, font, zip}, {}, 0, QStringLiteral("ttf"), false},
+        ClassifyCase{"KindsByInheritance",
+                     {{QStringLiteral("audio/x-wav")}, {QStringLiteral("application/pdf")}, {QStringLiteral("image/png")},
+                      {QStringLiteral("application/rtf")}},
+                     {{FileKind::audio, 1}, {FileKind::pdf, 1}, {FileKind::image, 1}, {FileKind::document, 1}}, 0,
+                     std::nullopt, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DragClassifierNames, AreToldByFileNameWithoutOpeningAnything)
+{
+    // Neither file exists: the names alone decide.
+    EXPECT_EQ(DragClassifier::typeNames(QUrl::fromLocalFile(QStringLiteral("/nowhere/clip.mp4"))), mp4);
+    EXPECT_EQ(DragClassifier::typeNames(QUrl::fromLocalFile(QStringLiteral("/nowhere/blob.qqqzz"))), generic);
+    EXPECT_EQ(DragClassifier::typeNames(QUrl::fromLocalFile(QStringLiteral("/"))), folder);
+}
+
+/// A window with the delegate installed, fed built drag events as the platform would send them.
+class WindowDropDelegateTest : public TestSandbox {
+protected:
+    QWidget window;
+    WindowDropDelegate delegate{&window};
+    QSignalSpy entered{&delegate, &WindowDropDelegate::dragEntered};
+    QSignalSpy ended{&delegate, &WindowDropDelegate::dragEnded};
+    QSignalSpy dropped{&delegate, &WindowDropDelegate::filesDropped};
+
+    QUrl file(const QString &name) { return QUrl::fromLocalFile(writeFile(name, "x")); }
+
+    /// Enters with `urls`; returns whether the window accepted (copy) the drag.
+    bool enter(const QList<QUrl> &urls)
+    {
+        m_data.setUrls(urls);
+        QDragEnterEvent event(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &m_data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &event);
+        return event.isAccepted() && event.dropAction() == Qt::CopyAction;
+    }
+    bool move()
+    {
+        QDragMoveEvent event(QPoint(6, 6), Qt::CopyAction | Qt::MoveAction, &m_data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &event);
+        return event.isAccepted() && event.dropAction() == Qt::CopyAction;
+    }
+    void leave()
+    {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    bool drop()
+    {
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &m_data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &event);
+        return event.isAccepted();
+    }
+    QList<QUrl> droppedUrls() const { return dropped.isEmpty() ? QList<QUrl>() : dropped.last().at(0).value<QList<QUrl>>(); }
+
+private:
+    QMimeData m_data;
+};
+
+TEST_F(WindowDropDelegateTest, SummarisesPreviewsAndHandsOnEveryFileInDragOrder)
+{
+    const QList<QUrl> urls{file("a.mp4"), file("b.mp4"), file("c.mp4"), file("d.zip"), file("e.txt")};
+    ASSERT_TRUE(window.acceptDrops());
+    EXPECT_TRUE(enter(urls));
+    ASSERT_EQ(entered.size(), 1);
+    const auto summary = entered.at(0).at(0).value<DragClassification>();
+    EXPECT_EQ(summary.counts, (std::map<FileKind, int>{{FileKind::video, 3}, {FileKind::document, 1}}));
+    EXPECT_EQ(summary.unsupportedExtension, QStringLiteral("zip"));
+    EXPECT_EQ(entered.at(0).at(1).value<QList<QUrl>>(), urls.mid(0, 3));
+    EXPECT_EQ(delegate.current(), summary);
+
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(droppedUrls(), urls);
+    EXPECT_FALSE(delegate.current());
+}
+
+TEST_F(WindowDropDelegateTest, RefusesADragOfOnlyUnsupportedFilesAndADropOfItChangesNothing)
+{
+    const QUrl archive = file("only.zip");
+    EXPECT_FALSE(enter({archive}));
+    ASSERT_EQ(entered.size(), 1);
+    EXPECT_FALSE(entered.at(0).at(0).value<DragClassification>().hasAcceptable());
+    EXPECT_FALSE(move());
+    // Refused, the drag still ends when it leaves, so its overlay goes away.
+    leave();
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(delegate.current());
+
+    EXPECT_FALSE(enter({archive}));
+    EXPECT_FALSE(drop());
+    EXPECT_TRUE(dropped.isEmpty());
+    EXPECT_EQ(ended.size(), 2);
+    EXPECT_FALSE(delegate.current());
+}
+
+TEST_F(WindowDropDelegateTest, KeepsOnlyLocalRegularFilesAndLinksToThemUnderTheirOwnNames)
+{
+    const QUrl clip = file("clip.mp4");
+    ASSERT_TRUE(FifoTrap::make(path("x.mp4")));
+    ASSERT_TRUE(QFile::link(path("gone.mp4"), path("dangling.mp4")));
+    ASSERT_TRUE(QFile::link(clip.toLocalFile(), path("alias.mp4")));
+    QDir(root()).mkdir(QStringLiteral("folder.mp4"));
+    const QList<QUrl> urls{QUrl(QStringLiteral("https://example.com/web.mp4")),
+                           QUrl::fromLocalFile(path("x.mp4")),
+                           QUrl::fromLocalFile(path("dangling.mp4")),
+                           QUrl::fromLocalFile(path("folder.mp4")),
+                           QUrl::fromLocalFile(path("alias.mp4")),
+                           clip};
+    EXPECT_TRUE(enter(urls));
+    // Previews skip what cannot be read as well: the link comes first, under its own name.
+    EXPECT_EQ(entered.at(0).at(1).value<QList<QUrl>>(), (QList<QUrl>{QUrl::fromLocalFile(path("alias.mp4")), clip}));
+    EXPECT_TRUE(drop());
+    EXPECT_EQ(droppedUrls(), (QList<QUrl>{QUrl::fromLocalFile(path("alias.mp4")), clip}));
+    EXPECT_TRUE(FifoTrap::isFifo(path("x.mp4")));
+}
+
+TEST_F(WindowDropDelegateTest, ADropWhoseFilesAllVanishedOnlyEndsTheDrag)
+{
+    const QUrl clip = file("clip.mp4");
+    EXPECT_TRUE(enter({clip}));
+    ASSERT_TRUE(QFile::remove(clip.toLocalFile()));
+    EXPECT_FALSE(drop());
+    EXPECT_TRUE(dropped.isEmpty());
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST_F(WindowDropDelegateTest, LeavingEndsTheDragAndIgnoresDragsWithoutFiles)
+{
+    EXPECT_TRUE(enter({file("a.png")}));
+    EXPECT_TRUE(move());
+    leave();
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(delegate.current());
+
+    EXPECT_FALSE(enter({QUrl(QStringLiteral("https://example.com/a.png"))}));
+    EXPECT_EQ(entered.size(), 1);
+}
+
+} // namespace
