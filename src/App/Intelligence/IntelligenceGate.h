@@ -2,8 +2,6 @@
 
 #include "Tools/Language/IntelligenceAvailability.h"
 
-#include <QString>
-
 #include <optional>
 
 /// What the screens ask before showing a language tool: whether the local language model can run now, and
@@ -23,16 +21,13 @@ public:
         virtual std::optional<Unavailable> unavailable() const = 0;
     };
 
-    /// The sentence shown while no language model is present.
-    static QString missingModelMessage() { return QStringLiteral("Needs a local language model."); }
-
     explicit IntelligenceGate(const Backend *backend = nullptr) : m_backend(backend) {}
 
     /// Nothing when the model can run now, else why not.
     std::optional<Unavailable> unavailable() const
     {
         if (!m_backend)
-            return Unavailable{missingModelMessage(), std::nullopt, std::nullopt};
+            return IntelligenceAvailability::missingModel();
         return m_backend->unavailable();
     }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
+#include "Model/ToolRequirement.h"
 #include "Platform/Core/CancelToken.h"
 #include "Tools/Language/DocumentTranslator.h"
 
@@ -18,7 +19,7 @@ QString DocumentTranslation::translate(const QString &sourcePath, const QString 
                                        const CancelToken &cancel)
 {
     if (!isAvailable(translator))
-        throw ToolError(QStringLiteral("Needs a translation engine."));
+        throw ToolError(*ToolRequirements::unmetMessage(ToolRequirement::translationEngine));
     cancel.throwIfCancelled();
     const TranslatableDocument document = DocumentTranslator::parse(sourcePath);
     cancel.throwIfCancelled();

@@ -1,10 +1,19 @@
 #include "Tools/Language/IntelligenceAvailability.h"
 
+#include "Model/ToolRequirement.h"
 #include "Platform/Language/LanguageModel.h"
+
+#include <utility>
 
 std::optional<QUrl> IntelligenceAvailability::settingsURL()
 {
     return std::nullopt;
+}
+
+IntelligenceAvailability::Unavailable IntelligenceAvailability::missingModel(std::optional<QString> detail)
+{
+    return Unavailable{*ToolRequirements::unmetMessage(ToolRequirement::languageModel), settingsURL(),
+                       std::move(detail)};
 }
 
 std::optional<IntelligenceAvailability::Unavailable> IntelligenceAvailability::unavailable(const LanguageModel &model)
@@ -15,9 +24,9 @@ std::optional<IntelligenceAvailability::Unavailable> IntelligenceAvailability::u
     case LanguageModelAvailability::State::available:
         return std::nullopt;
     case LanguageModelAvailability::State::noModel:
-        return Unavailable{QStringLiteral("Needs a local language model."), settingsURL(), std::nullopt};
+        return missingModel();
     case LanguageModelAvailability::State::noEngine:
-        return Unavailable{QStringLiteral("Needs a local language model."), settingsURL(), detail};
+        return missingModel(detail);
     case LanguageModelAvailability::State::notLoadable:
         return Unavailable{QStringLiteral("The local language model isn't ready — its file couldn't be loaded. "
                                           "Check the model file, then try again."),

@@ -25,6 +25,9 @@ struct Unavailable {
 /// The desktop's settings page for the model; none exists.
 std::optional<QUrl> settingsURL();
 
+/// The answer while no model is configured or no engine was built in: "Needs a local language model.".
+Unavailable missingModel(std::optional<QString> detail = std::nullopt);
+
 /// None when `model` can answer now; otherwise why not.
 std::optional<Unavailable> unavailable(const LanguageModel &model);
 
