@@ -1,13 +1,11 @@
 #pragma once
 
+#include "App/ToolModels/PdfLockCheck.h"
 #include "App/ToolModels/WatermarkEditorModel.h"
 #include "Model/FileItem.h"
 
 #include <QList>
 
-#include <memory>
-
-class BackgroundWork;
 class PdfUnlockPrompt;
 
 /// The PDF watermark tool's model: dark grey, faint, centred text by default ("CONFIDENTIAL"), one job per
@@ -27,7 +25,7 @@ public:
     void setUnlockPrompt(PdfUnlockPrompt *prompt);
 
     /// True from a start until its batch starts (or turns out empty); another start meanwhile is ignored.
-    bool isPreparing() const { return m_isPreparing; }
+    bool isPreparing() const { return m_lockCheck.isPreparing(); }
 
     /// Starts one job per PDF of `files` with a copy of the current `spec`; other kinds are skipped.
     void start(const QList<FileItem> &files);
@@ -40,13 +38,6 @@ Q_SIGNALS:
     void isPreparingChanged();
 
 private:
-    struct Preparation;
-
-    void unlockNext(const std::shared_ptr<Preparation> &preparation);
-    void startBatch(const Preparation &preparation);
-    void setPreparing(bool preparing);
-
-    BackgroundWork *const m_lockCheck;
+    PdfLockCheck m_lockCheck;
     PdfUnlockPrompt *m_unlockPrompt = nullptr;
-    bool m_isPreparing = false;
 };
