@@ -97,6 +97,12 @@ void AppModel::setSearchPresented(bool presented)
     Q_EMIT isSearchPresentedChanged();
 }
 
+void AppModel::showSearch()
+{
+    setSearchQuery(QString());
+    setSearchPresented(true);
+}
+
 void AppModel::setSearchQuery(const QString &query)
 {
     if (m_searchQuery == query)

@@ -2,6 +2,7 @@
 
 #include "App/AppModelTools.h"
 #include "App/DragInfo.h"
+#include "App/FilePanels.h"
 #include "App/FileSort.h"
 #include "App/RecentFiles.h"
 #include "App/ResultStatus.h"
@@ -161,6 +162,28 @@ public:
     QuickActionCenter *quickActions() const { return m_quickActions; }
     Updater *updater() const { return m_updater; }
 
+    // Menu commands.
+    /// Flips `sidebarVisible`.
+    void toggleSidebar() { setSidebarVisible(!m_sidebarVisible); }
+    /// Opens the search panel with an empty query.
+    void showSearch();
+
+    // Open and folder panels.
+    /// Installs how the choosers are shown; without one the panels do nothing.
+    void setFilePanelPresenter(FilePanelPresenter presenter);
+    /// The Open panel: chosen files join the list (`receive` with append on).
+    void presentOpenPanel();
+    /// The folder panel: the files of the open tool's kinds found in the chosen folders (at most 2000 per
+    /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen.
+    void presentFolderPanel();
+
+    // Starting and stopping a tool from the placeholder strips.
+    /// Starts tool `toolId` on the working files with its model's current options; false when the tool
+    /// has no such start (a text tool, a planned tool, the subtitle editor).
+    bool startTool(const QString &toolId);
+    /// Stops the batch of tool `toolId`.
+    void cancelTool(const QString &toolId);
+
     // Drag.
     void updateDrag(const DragInfo &drag);
     void endDrag();
@@ -310,6 +333,9 @@ private:
     void noteQuickActionSuccess(const QString &toolId, const QList<QuickActionOutput> &outputs);
     void addRecents(const QList<RecentFile> &entries);
 
+    std::set<FileKind> panelKinds() const;
+    FilePanelRequest panelRequest(FilePanelRequest::Mode mode) const;
+
     void setSlotVideoItems(const QList<FileItem> &items);
     void addSlotAudioItems(const QList<FileItem> &items);
     /// The append path of the intake: the items whose URL is not listed yet join the list.
@@ -354,6 +380,7 @@ private:
     bool m_fileManagerTipResolved = false;
     std::function<void()> m_openMainWindow;
     std::optional<MenuBarDrop> m_menuBarDrop;
+    FilePanelPresenter m_filePanels;
     Updater *m_updater;
 
     bool m_anyRunFinished = false;

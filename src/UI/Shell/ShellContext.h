@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/FileSort.h"
+#include "App/ResultStatus.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Model/ToolCategory.h"
@@ -9,9 +11,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class ThumbnailCache;
 
-/// What the shell's views (home, sidebar, search panel, backdrop) need of the application: recent results,
+/// What the shell's views (home, sidebar, search panel, backdrop, top bar) need of the application: recent results,
 /// the working files, the selection, the sidebar's listing and the search state, and the few operations they
 /// call. The application binds it to its model; tests use a recording fake. GUI thread; it must outlive the
 /// views built over it, and so must the thumbnail cache it hands out.
@@ -57,12 +61,27 @@ public:
     /// Thumbnails for the recent chips and the backdrop.
     virtual ThumbnailCache &thumbnails() = 0;
 
+    /// Whether the floating sidebar shows.
+    virtual bool sidebarVisible() const = 0;
+    /// The selected tool's batch has finished (until its runner is reset).
+    virtual bool showsFinishedRun() const = 0;
+    /// Some tool's batch runs now.
+    virtual bool isAnyRunActive() const = 0;
+    /// What the top bar says of the selected tool's finished batch, or nothing.
+    virtual std::optional<ResultStatus> resultStatus() const = 0;
+    /// Whether the local language model can run now.
+    virtual bool isLanguageModelReady() const = 0;
+
     virtual void select(const Tool &tool) = 0;
     virtual void openRecent(const Recent &recent) = 0;
     virtual void toggleSidebarCategory(ToolCategory category) = 0;
     virtual void showAllTools(ToolCategory category) = 0;
     virtual void setSearchQuery(const QString &query) = 0;
     virtual void setSearchPresented(bool presented) = 0;
+    /// Offers the Open panel; chosen files join the list.
+    virtual void presentOpenPanel() = 0;
+    virtual void clearFiles() = 0;
+    virtual void sortFiles(FileSort sort) = 0;
 
 Q_SIGNALS:
     void recentsChanged();
@@ -72,4 +91,7 @@ Q_SIGNALS:
     void sidebarChanged();
     /// The query or the presentation changed.
     void searchChanged();
+    void sidebarVisibilityChanged();
+    /// A batch started, finished or was reset: the finished, active and status answers may differ.
+    void runStateChanged();
 };

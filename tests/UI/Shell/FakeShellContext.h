@@ -42,6 +42,12 @@ public:
     bool isSearchPresented() const override { return presented; }
     ThumbnailCache &thumbnails() override { return cache; }
 
+    bool sidebarVisible() const override { return sidebarShown; }
+    bool showsFinishedRun() const override { return finishedRun; }
+    bool isAnyRunActive() const override { return runActive; }
+    std::optional<ResultStatus> resultStatus() const override { return status; }
+    bool isLanguageModelReady() const override { return languageModelReady; }
+
     void select(const Tool &tool) override
     {
         calls << QStringLiteral("select ") + tool.id;
@@ -74,6 +80,15 @@ public:
         Q_EMIT searchChanged();
     }
 
+    void presentOpenPanel() override { calls << QStringLiteral("openPanel"); }
+    void clearFiles() override
+    {
+        calls << QStringLiteral("clearFiles");
+        fileList.clear();
+        Q_EMIT filesChanged();
+    }
+    void sortFiles(FileSort sort) override { calls << QStringLiteral("sort ") + FileSorts::toString(sort); }
+
     QList<Tool> categoryTools(ToolCategory category) const
     {
         return listings.contains(category) ? listings.value(category)
@@ -89,6 +104,11 @@ public:
     QHash<ToolCategory, QList<Tool>> listings;
     QString query;
     bool presented = true;
+    bool sidebarShown = true;
+    bool finishedRun = false;
+    bool runActive = false;
+    std::optional<ResultStatus> status;
+    bool languageModelReady = false;
     QStringList calls;
     QThreadPool pool;
     ThumbnailCache cache{pool};

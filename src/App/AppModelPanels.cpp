@@ -1,0 +1,78 @@
+// The Open and folder panels: what they offer, where they start and where their choices go.
+#include "App/AppModel.h"
+#include "App/Settings.h"
+
+#include "Engine/FolderScan.h"
+#include "Model/FileKind.h"
+#include "Model/ToolCatalog.h"
+
+#include <QFileInfo>
+#include <QStringLiteral>
+
+namespace {
+
+const QString lastOpenDirectoryKey = QStringLiteral("LastOpenDirectory");
+constexpr int folderScanLimit = 2000;
+
+} // namespace
+
+std::set<FileKind> AppModel::panelKinds() const
+{
+    const std::optional<Tool> tool = selectedTool();
+    if (tool && tool->isAvailable)
+        return tool->acceptedKinds;
+    return {FileKind::video, FileKind::audio, FileKind::image, FileKind::pdf, FileKind::document};
+}
+
+FilePanelRequest AppModel::panelRequest(FilePanelRequest::Mode mode) const
+{
+    FilePanelRequest request;
+    request.mode = mode;
+    if (mode == FilePanelRequest::Mode::files) {
+        request.prompt = QStringLiteral("Add");
+        request.message = QStringLiteral("Add files to Pellovane");
+        for (const FileKind kind : panelKinds())
+            request.mimeTypes += FileKinds::openPanelContentTypes(kind);
+    } else {
+        request.prompt = QStringLiteral("Scan");
+        request.message = QStringLiteral("Choose a folder to scan");
+    }
+    const QVariant stored = m_settings.value(lastOpenDirectoryKey);
+    if (stored.typeId() == QMetaType::QString)
+        request.startFolder = stored.toString();
+    return request;
+}
+
+void AppModel::setFilePanelPresenter(FilePanelPresenter presenter)
+{
+    m_filePanels = std::move(presenter);
+}
+
+void AppModel::presentOpenPanel()
+{
+    if (!m_filePanels)
+        return;
+    const QList<QUrl> urls = m_filePanels(panelRequest(FilePanelRequest::Mode::files));
+    if (urls.isEmpty())
+        return;
+    m_settings.setValue(lastOpenDirectoryKey, QFileInfo(urls.first().toLocalFile()).absolutePath());
+    receive(urls, true);
+}
+
+void AppModel::presentFolderPanel()
+{
+    if (!m_filePanels)
+        return;
+    const QList<QUrl> folders = m_filePanels(panelRequest(FilePanelRequest::Mode::folders));
+    if (folders.isEmpty())
+        return;
+    m_settings.setValue(lastOpenDirectoryKey, QFileInfo(folders.first().toLocalFile()).absoluteFilePath());
+    const std::set<FileKind> kinds = panelKinds();
+    QList<QUrl> found;
+    for (const QUrl &folder : folders)
+        found += FolderScan::files(folder, kinds, folderScanLimit);
+    if (found.isEmpty())
+        return;
+    receive(found, false);
+    setScannedFolder(folders.size() == 1 ? folders.first() : QUrl());
+}

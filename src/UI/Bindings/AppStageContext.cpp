@@ -1,0 +1,48 @@
+#include "UI/Bindings/AppStageContext.h"
+
+#include "App/AppModel.h"
+
+#include <QSet>
+
+AppStageContext::AppStageContext(AppModel &model, QObject *parent) : StageContext(parent), m_model(model)
+{
+    connect(&model, &AppModel::filesChanged, this, &StageContext::filesChanged);
+    connect(&model, &AppModel::fileUpdated, this, &StageContext::filesChanged);
+    connect(&model, &AppModel::dragChanged, this, &StageContext::dragChanged);
+    connect(&model, &AppModel::isAnyRunActiveChanged, this, &StageContext::runActivityChanged);
+}
+
+QList<FileItem> AppStageContext::files() const
+{
+    return m_model.files();
+}
+
+bool AppStageContext::hasAcceptableDrag() const
+{
+    return m_model.drag() && m_model.drag()->hasAcceptable();
+}
+
+bool AppStageContext::isAnyRunActive() const
+{
+    return m_model.isAnyRunActive();
+}
+
+void AppStageContext::presentOpenPanel()
+{
+    m_model.presentOpenPanel();
+}
+
+void AppStageContext::clearFiles()
+{
+    m_model.clearFiles();
+}
+
+void AppStageContext::removeFiles(const QList<QUuid> &ids)
+{
+    m_model.removeFiles(QSet<QUuid>(ids.begin(), ids.end()));
+}
+
+void AppStageContext::keepGoing(const Tool &tool, const QUrl &file)
+{
+    m_model.keepGoing(tool, FileResult{file, 0});
+}

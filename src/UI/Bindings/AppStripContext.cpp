@@ -1,0 +1,73 @@
+#include "UI/Bindings/AppStripContext.h"
+
+#include "App/AppModel.h"
+#include "Model/ToolCatalog.h"
+
+AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &requirements, pv::Desktop &desktop,
+                                 QObject *parent)
+    : StripContext(parent), m_model(model), m_requirements(requirements), m_desktop(desktop)
+{
+    connect(&model, &AppModel::filesChanged, this, &StripContext::changed);
+    connect(&model, &AppModel::fileUpdated, this, &StripContext::changed);
+    connect(&model, &AppModel::selectedToolIDChanged, this, &StripContext::changed);
+    connect(&model, &AppModel::isAnyRunActiveChanged, this, &StripContext::changed);
+    connect(&model, &AppModel::anyRunFinishedChanged, this, &StripContext::changed);
+}
+
+QList<FileItem> AppStripContext::files() const
+{
+    return m_model.files();
+}
+
+QString AppStripContext::selectedToolId() const
+{
+    return m_model.selectedToolID();
+}
+
+JobRunner *AppStripContext::runner(const QString &toolId) const
+{
+    return m_model.runner(toolId);
+}
+
+bool AppStripContext::isSupported(const QString &toolId) const
+{
+    const std::optional<Tool> tool = ToolCatalog::tool(toolId);
+    return tool && tool->isSupported(m_requirements);
+}
+
+bool AppStripContext::isLanguageModelReady() const
+{
+    return m_requirements.isSatisfied(ToolRequirement::languageModel);
+}
+
+std::optional<int> AppStripContext::finishedTranslationCount() const
+{
+    // The translate tool has no screen that runs it yet.
+    return std::nullopt;
+}
+
+bool AppStripContext::hasRemovedDuplicates() const
+{
+    // The duplicate finder has no screen that moves files yet.
+    return false;
+}
+
+void AppStripContext::start(const QString &toolId)
+{
+    m_model.startTool(toolId);
+}
+
+void AppStripContext::cancel(const QString &toolId)
+{
+    m_model.cancelTool(toolId);
+}
+
+void AppStripContext::removeFailedFiles(JobRunner &runner)
+{
+    m_model.removeFailedFiles(&runner);
+}
+
+pv::Desktop &AppStripContext::desktop()
+{
+    return m_desktop;
+}
