@@ -1,12 +1,14 @@
+#include "App/AppModel.h"
 #include "App/AppServices.h"
+#include "App/Settings.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/DesktopPortal.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
+#include "Platform/Desktop/SystemDesktop.h"
 #include "UI/Shell/MainWindow.h"
 
 #include <QApplication>
-#include <QSettings>
 
 int main(int argc, char *argv[])
 {
@@ -22,11 +24,13 @@ int main(int argc, char *argv[])
     pv::Appearance appearance(&portal);
     appearance.apply();
 
-    QSettings settings;
+    Settings settings;
     // Outlives the window; going away it cancels the background loads and waits for them.
-    AppServices services(settings);
+    AppServices services(settings.store());
+    pv::SystemDesktop desktop;
+    AppModel model(settings, std::make_unique<Updater>());
 
-    MainWindow window;
+    MainWindow window(model, services, desktop);
     window.show();
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "Util/ThumbnailCache.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -112,14 +113,19 @@ void AmbientBackground::reload()
     // Until the thumbnail arrives the base and veil show alone.
     setWash({});
     m_thumbnailLoad = m_thumbnails.image(*key.url, thumbnailPoints);
-    m_thumbnailLoad.then(this, [this, key](std::optional<QImage> thumbnail) {
-        if (m_loadedKey != key)
+    // A watcher owned by this view, so that nothing is delivered to it once it is gone.
+    auto *watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        if (m_loadedKey != key || watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
+        const std::optional<QImage> thumbnail = watcher->result();
         if (!thumbnail)
             return;
         // The appearance is read again after the wait.
         renderOnWorker(*thumbnail, *key.url, pv::isDark(this));
     });
+    watcher->setFuture(m_thumbnailLoad);
 }
 
 void AmbientBackground::renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark)

@@ -1,11 +1,89 @@
 #include "UI/Shell/MainWindow.h"
 
-#include <QWidget>
+#include "UI/Bindings/AppShellContext.h"
+#include "UI/Bindings/AppStageContext.h"
+#include "UI/Bindings/AppStripContext.h"
+#include "UI/Bindings/DragBinding.h"
+#include "UI/Shell/AmbientBackground.h"
+#include "UI/Shell/DropOverlay.h"
+#include "UI/Shell/FloatingSidebar.h"
+#include "UI/Shell/MainColumn.h"
+#include "UI/Shell/RootSplitView.h"
+#include "UI/Shell/StageContainer.h"
+#include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Shell/TopBar.h"
+#include "UI/Shell/WindowDropDelegate.h"
+#include "UI/Stage/StageServices.h"
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+
+MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desktop, QWidget *parent)
+    : QMainWindow(parent), m_model(model), m_services(services), m_stages(std::make_unique<ToolStageRegistry>()),
+      m_shell(new AppShellContext(model, services, this)), m_stage(new AppStageContext(model, this)),
+      m_strip(new AppStripContext(model, services.requirements(), desktop, this))
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Pellovane"));
-    setCentralWidget(new QWidget(this));
     resize(defaultWidth, defaultHeight);
+
+    auto *backdrop = new AmbientBackground(m_washes, services.thumbnails());
+    auto *topBar = new TopBar(*m_shell);
+    m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip,
+                                          StageServices{desktop, services.thumbnails(), services.waveforms()},
+                                          *m_stages);
+    auto *strip = new ToolStrip(*m_strip, m_strips);
+    m_overlay = new DropOverlay(services.thumbnails());
+    m_column = new MainColumn(topBar, m_stageContainer, strip, m_overlay);
+    auto *sidebar = new FloatingSidebar(*m_shell);
+    m_root = new RootSplitView(*m_shell, backdrop, m_column, sidebar, this);
+    setCentralWidget(m_root);
+
+    auto *drops = new WindowDropDelegate(this);
+    connect(drops, &WindowDropDelegate::dragEntered, this,
+            [this](const DragClassification &summary, const QList<QUrl> &previews) {
+                m_model.updateDrag(DragBinding::dragInfo(summary, previews));
+            });
+    connect(drops, &WindowDropDelegate::dragEnded, &model, &AppModel::endDrag);
+    connect(drops, &WindowDropDelegate::filesDropped, this,
+            [this](const QList<QUrl> &urls) { m_model.receive(urls, false); });
+    connect(&model, &AppModel::dragChanged, this, &MainWindow::followDrag);
+
+    auto followFirstFile = [this, backdrop] {
+        backdrop->setFile(m_model.files().isEmpty() ? std::nullopt : std::optional(m_model.files().first()));
+    };
+    connect(&model, &AppModel::filesChanged, backdrop, followFirstFile);
+    followFirstFile();
+
+    connect(m_strip, &StripContext::changed, this, &MainWindow::refreshStrip);
+    connect(m_shell, &ShellContext::runStateChanged, this, &MainWindow::refreshStrip);
+    refreshStrip();
+
+    m_anyRunFinished = model.anyRunFinished();
+    connect(&model, &AppModel::anyRunFinishedChanged, this, &MainWindow::followRunFinished);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::refreshStrip()
+{
+    const QString toolId = m_model.selectedToolID();
+    m_column->setStripShown(ToolStrip::isVisible(*m_strip) && StageContainer::showsToolScreen(toolId, *m_stages));
+}
+
+void MainWindow::followDrag()
+{
+    const std::optional<DragInfo> &drag = m_model.drag();
+    if (drag)
+        m_overlay->setDrag(DragBinding::overlayDrag(*drag));
+    m_column->setDragging(drag.has_value());
+}
+
+void MainWindow::followRunFinished()
+{
+    // Once per change to "some run has finished", never while it stays so.
+    const bool finished = m_model.anyRunFinished();
+    if (finished && !m_anyRunFinished)
+        m_model.noteSuccessfulJob();
+    m_anyRunFinished = finished;
 }

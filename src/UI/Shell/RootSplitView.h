@@ -1,0 +1,55 @@
+#pragma once
+
+#include "UI/Shell/SearchPanel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ShellContext;
+
+
+namespace pv {
+class Animator;
+}
+
+/// The main window's content, back to front: the backdrop, the main column, the floating sidebar and the
+/// tool search layer (a dimmed cover and the search panel). Showing the sidebar slides it in from the left
+/// and insets the main column (and the search panel) by 276 as one animation. The search panel is built
+/// afresh each time the search is presented and dropped when it closes; a click on the dimmed cover closes
+/// it. GUI thread; the parts are taken over as children and the context must outlive the view.
+class RootSplitView final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The sidebar's 256 plus its 10-point margin on both sides.
+    static constexpr int sidebarInset = 276;
+    static constexpr int sidebarMargin = 10;
+    static constexpr int searchTop = 110;
+
+    RootSplitView(ShellContext &context, QWidget *backdrop, QWidget *mainColumn, QWidget *sidebar,
+                  QWidget *parent = nullptr);
+
+    /// The main column's leading inset now (it moves while the sidebar animates).
+    int inset() const { return int(m_inset); }
+    /// The search panel while the search is presented, else null.
+    SearchPanel *searchPanel() const { return m_searchPanel; }
+    QWidget *searchCover() const { return m_cover; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followSidebar();
+    void followSearch();
+    void place();
+
+    ShellContext &m_context;
+    QPointer<QWidget> m_backdrop;
+    QPointer<QWidget> m_mainColumn;
+    QPointer<QWidget> m_sidebar;
+    QWidget *m_cover;
+    QPointer<SearchPanel> m_searchPanel;
+    pv::Animator *m_animator;
+    double m_inset = 0;
+};

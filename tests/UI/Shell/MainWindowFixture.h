@@ -1,0 +1,71 @@
+#pragma once
+
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+#include "App/Settings.h"
+#include "Platform/Desktop/Desktop.h"
+#include "UI/Shell/MainWindow.h"
+
+#include "Support/TestSandbox.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <memory>
+
+/// The whole main window over a real application model, services and settings in the test's folder, with a
+/// desktop that only records. Drops are sent to the window as the desktop would deliver them.
+class MainWindowTest : public TestSandbox {
+protected:
+    class RecordingDesktop final : public pv::Desktop {
+    public:
+        void open(const QUrl &file) override { opened.append(file); }
+        void reveal(const QList<QUrl> &files) override { revealed.append(files); }
+        QList<QUrl> opened;
+        QList<QUrl> revealed;
+    };
+
+    void SetUp() override
+    {
+        TestSandbox::SetUp();
+        settings = std::make_unique<Settings>(path(QStringLiteral("settings.ini")));
+        services = std::make_unique<AppServices>(settings->store());
+        model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>());
+        window = std::make_unique<MainWindow>(*model, *services, desktop);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        model.reset();
+        services.reset();
+        settings.reset();
+        TestSandbox::TearDown();
+    }
+
+    /// Drags `urls` over the middle of the window; `drop` lets go of them there.
+    void drag(const QList<QUrl> &urls, bool drop)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint middle = window->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        if (!drop)
+            return;
+        QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+    }
+    void leave()
+    {
+        QDragLeaveEvent left;
+        QCoreApplication::sendEvent(window.get(), &left);
+    }
+
+    RecordingDesktop desktop;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+};
