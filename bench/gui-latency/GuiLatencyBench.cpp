@@ -1,0 +1,138 @@
+// Measures the main window's GUI thread under the two heaviest everyday loads, for bench/gui-latency/run:
+//  - compress <clip>…: the clips dropped on the window and compressed with the default options, until the
+//    batch has finished;
+//  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
+//    been probed.
+// A 5-ms heartbeat runs throughout; the longest gap between two beats is the longest stall. Prints one line
+// "case|files|elapsed ms|longest stall ms|".
+
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+#include "App/Settings.h"
+#include "Engine/JobRunner.h"
+#include "Model/ToolCatalog.h"
+#include "Platform/Desktop/Desktop.h"
+#include "UI/Shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+class NoDesktop final : public pv::Desktop {
+public:
+    void open(const QUrl &) override {}
+    void reveal(const QList<QUrl> &) override {}
+};
+
+void drop(QWidget &window, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint middle = window.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &dropped);
+}
+
+bool probed(const FileItem &file)
+{
+    switch (file.kind) {
+    case FileKind::video:
+    case FileKind::audio: return file.durationSeconds.has_value();
+    case FileKind::image: return file.pixelSize.has_value();
+    case FileKind::pdf: return file.pageCount.has_value();
+    case FileKind::document: return true;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: %s compress <clip>… | drop <folder>\n", argv[0]);
+        return 2;
+    }
+    QTemporaryDir scratch;
+    Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
+    AppServices services(settings.store());
+    NoDesktop desktop;
+    AppModel model(settings, std::make_unique<Updater>());
+    MainWindow window(model, services, desktop);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+
+    QList<QUrl> urls;
+    const QString mode = arguments.first();
+    if (mode == QLatin1String("drop")) {
+        const QDir folder(arguments.at(1));
+        for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
+            urls.append(QUrl::fromLocalFile(folder.filePath(name)));
+    } else {
+        for (const QString &path : arguments.mid(1))
+            urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    }
+
+    QElapsedTimer clock;
+    bool finished = false;
+    qint64 stall = 0;
+    {
+        Heartbeat heartbeat;
+        clock.start();
+        drop(window, urls);
+        if (mode == QLatin1String("compress")) {
+            model.select(*ToolCatalog::tool(QStringLiteral("video.compress")));
+            JobRunner *runner = model.runner(QStringLiteral("video.compress"));
+            // The start waits for the probes the estimates need, as a user would.
+            const bool ready =
+                QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
+            model.startTool(QStringLiteral("video.compress"));
+            finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
+        } else {
+            finished = QTest::qWaitFor(
+                [&] {
+                    return model.files().size() == urls.size()
+                           && std::all_of(model.files().begin(), model.files().end(), probed);
+                },
+                600000);
+        }
+        stall = heartbeat.longestMs();
+    }
+    std::printf("%s|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
+                static_cast<long long>(clock.elapsed()), static_cast<long long>(stall));
+    return finished ? 0 : 1;
+}
