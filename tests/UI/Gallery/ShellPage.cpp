@@ -1,14 +1,17 @@
 #include "UI/Gallery/ShellPage.h"
 
 #include "UI/Shell/FakeShellContext.h"
+#include "UI/Stage/StageFakes.h"
 
 #include "UI/Shell/AmbientBackground.h"
 #include "UI/Shell/AmbientWash.h"
 #include "UI/Shell/ComingSoonView.h"
 #include "UI/Shell/FloatingSidebar.h"
 #include "UI/Shell/HomeView.h"
+#include "UI/Shell/PlaceholderStage.h"
 #include "UI/Shell/SearchPanel.h"
 
+#include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
 
 #include <QGridLayout>
@@ -24,6 +27,9 @@ public:
     explicit ShellSources(QObject *parent) : QObject(parent) {}
     FakeShellContext context;
     AmbientWash washes;
+    FakeStageContext stage;
+    TestServices services;
+    JobRunner runner{OutputPolicy(QStringLiteral("/gallery"))};
 };
 
 FileItem pdf(const QString &name)
@@ -78,5 +84,13 @@ QWidget *shellPage()
     auto *soon = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("ai.summarize")), false, page);
     soon->setFixedSize(340, 260);
     grid->addWidget(soon, 1, 1, Qt::AlignTop);
+
+    auto *placeholder = new PlaceholderStage(sources->stage, sources->runner, sources->services.services(),
+                                             *ToolCatalog::tool(QStringLiteral("video.compress")), page);
+    placeholder->setFixedSize(640, 420);
+    grid->addWidget(placeholder, 2, 0);
+    auto *editor = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("video.trim")), true, page);
+    editor->setFixedSize(340, 260);
+    grid->addWidget(editor, 2, 1, Qt::AlignTop);
     return page;
 }
