@@ -68,7 +68,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::refreshStrip()
 {
     const QString toolId = m_model.selectedToolID();
-    m_column->setStripShown(ToolStrip::isVisible(*m_strip) && StageContainer::showsToolScreen(toolId, *m_stages));
+    m_column->setStripShown(ToolStrip::isVisible(*m_strip) && m_stageContainer->showsToolScreen(toolId));
 }
 
 void MainWindow::followDrag()
