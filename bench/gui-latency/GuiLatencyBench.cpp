@@ -60,6 +60,8 @@ void drop(QWidget &window, const QList<QUrl> &urls)
     const QPoint middle = window.rect().center();
     QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
+    // The pointer takes a moment to reach the window and let go: the drag and the drop are two events.
+    QTest::qWait(100);
     QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &dropped);
 }

@@ -1,6 +1,7 @@
 #include "UI/Bindings/AppShellContext.h"
 
 #include "App/AppModel.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 #include "App/AppServices.h"
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
@@ -10,7 +11,10 @@ AppShellContext::AppShellContext(AppModel &model, AppServices &services, QObject
 {
     connect(&model, &AppModel::recentsChanged, this, &ShellContext::recentsChanged);
     connect(&model, &AppModel::filesChanged, this, &ShellContext::filesChanged);
-    connect(&model, &AppModel::fileUpdated, this, &ShellContext::filesChanged);
+    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
+    // hear of them once per pass.
+    auto *probed = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
+    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
     connect(&model, &AppModel::selectedToolIDChanged, this, [this] {
         Q_EMIT selectionChanged();
         Q_EMIT runStateChanged();

@@ -1,13 +1,17 @@
 #include "UI/Bindings/AppStageContext.h"
 
 #include "App/AppModel.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 
 #include <QSet>
 
 AppStageContext::AppStageContext(AppModel &model, QObject *parent) : StageContext(parent), m_model(model)
 {
     connect(&model, &AppModel::filesChanged, this, &StageContext::filesChanged);
-    connect(&model, &AppModel::fileUpdated, this, &StageContext::filesChanged);
+    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
+    // hear of them once per pass.
+    auto *probed = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
+    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
     connect(&model, &AppModel::dragChanged, this, &StageContext::dragChanged);
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StageContext::runActivityChanged);
 }

@@ -1,6 +1,7 @@
 #include "UI/Bindings/AppStripContext.h"
 
 #include "App/AppModel.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 #include "Model/ToolCatalog.h"
 
 AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &requirements, pv::Desktop &desktop,
@@ -8,7 +9,10 @@ AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &r
     : StripContext(parent), m_model(model), m_requirements(requirements), m_desktop(desktop)
 {
     connect(&model, &AppModel::filesChanged, this, &StripContext::changed);
-    connect(&model, &AppModel::fileUpdated, this, &StripContext::changed);
+    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
+    // hear of them once per pass.
+    auto *probed = new pv::UpdateGate([this] { Q_EMIT changed(); }, this);
+    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
     connect(&model, &AppModel::selectedToolIDChanged, this, &StripContext::changed);
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StripContext::changed);
     connect(&model, &AppModel::anyRunFinishedChanged, this, &StripContext::changed);
