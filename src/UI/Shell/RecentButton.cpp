@@ -38,6 +38,8 @@ void RecentButton::toggle()
     layout->addWidget(new RecentList(m_context, [this] { dismiss(); }, panel));
     panel->adjustSize();
     m_popover = pv::PopoverLayer::open(window(), panel, this);
+    // Closed by a click outside or Escape as much as by the button: it is gone once it says so.
+    connect(m_popover, &pv::PopoverLayer::closed, this, [this] { m_popover = nullptr; });
 }
 
 void RecentButton::dismiss()
