@@ -58,15 +58,16 @@ TopBar::Trailing TopBar::trailing(const State &state)
 TopBar::TopBar(ShellContext &context, StageServices services, QWidget *parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("topBar"));
-    setFixedHeight(height);
+    setFixedHeight(barHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 18, 0);
     row->setSpacing(10);
     m_leading = new TopBarLeading(context, services, this);
     row->addWidget(m_leading, 0, Qt::AlignVCenter);
-    // A spacer of at least 10 with the bar's spacing on both sides: a box layout puts it on one side only.
-    row->addSpacerItem(new QSpacerItem(10 + 10, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    // A spacer of at least 10 with the bar's spacing on both sides (a box layout puts it on one side only),
+    // which never shrinks below that when the bar is short of room.
+    row->addSpacerItem(new QSpacerItem(10 + 10, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
     m_trailing = new pv::SwapHost(this);
     m_trailing->setObjectName(QStringLiteral("topBar.trailing"));
     m_trailing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -25,7 +25,7 @@ class TopBar final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int height = 62;
+    static constexpr int barHeight = 62;
 
     /// What the trailing side depends on.
     struct State {

@@ -38,7 +38,9 @@ TopBarLeading::TopBarLeading(ShellContext &context, StageServices services, QWid
     : QWidget(parent), m_context(context), m_services(services)
 {
     setObjectName(QStringLiteral("topBarLeading"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As wide as its pill at most (a pill's stretching name must not pull the bar's spacer in), narrower
+    // when the bar is short of room.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = new pv::SwapHost(this);

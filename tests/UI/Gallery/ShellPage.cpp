@@ -1,4 +1,5 @@
 #include "UI/Gallery/ShellPage.h"
+#include "UI/Gallery/TopBarSamples.h"
 
 #include "UI/Shell/FakeShellContext.h"
 
@@ -78,5 +79,7 @@ QWidget *shellPage()
     auto *soon = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("ai.summarize")), false, page);
     soon->setFixedSize(340, 260);
     grid->addWidget(soon, 1, 1, Qt::AlignTop);
+
+    grid->addWidget(topBarSamples(page), 2, 0, 1, 3, Qt::AlignLeft);
     return page;
 }

@@ -61,7 +61,7 @@ struct Bar {
         context.fileList = std::move(files);
         window.resize(960, 400);
         bar = new TopBar(context, services.services(), &window);
-        bar->setGeometry(0, 0, 960, TopBar::height);
+        bar->setGeometry(0, 0, 960, TopBar::barHeight);
         window.show();
         flushEvents();
     }
@@ -242,6 +242,22 @@ TEST_P(TopBarStartAgain, ClearsTheListBeforeTheOpenPanel)
 
 INSTANTIATE_TEST_SUITE_P(Counts, TopBarStartAgain,
                          ::testing::Values(std::pair(1, "New file"), std::pair(2, "New files")));
+
+TEST(TopBar, ANarrowBarShortensTheFileNameAndKeepsTheButtonsWhole)
+{
+    Bar bar(QStringLiteral("video.compress"),
+            {file(FileKind::pdf, 1'000, 3, QStringLiteral("a very long name of a quarterly report, final, v7.pdf"))});
+    bar.bar->setGeometry(0, 0, 420, 100);
+    flushEvents();
+    EXPECT_EQ(bar.bar->height(), TopBar::barHeight);
+    QWidget *add = bar.button(QStringLiteral("topBar.add"));
+    EXPECT_EQ(add->size(), add->sizeHint());
+    EXPECT_EQ(add->height(), 32);
+    QWidget *pill = bar.leading();
+    const int pillEnd = pill->mapTo(bar.bar, QPoint(pill->width(), 0)).x();
+    EXPECT_LE(pillEnd + 20, add->mapTo(bar.bar, QPoint(0, 0)).x());
+    EXPECT_LT(pill->width(), pill->sizeHint().width());
+}
 
 TEST(TopBar, SortShowsForCompressWithTwoFilesUntilARunStarts)
 {
