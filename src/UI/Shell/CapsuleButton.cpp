@@ -6,7 +6,6 @@
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
 
-#include <QChildEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -67,14 +66,6 @@ QSize CapsulePill::minimumSizeHint() const { return capsuleSize(this, true); }
 
 void CapsulePill::paintEvent(QPaintEvent *) { Capsule::paint(this); }
 
-void CapsulePill::childEvent(QChildEvent *event)
-{
-    // One element to the pointer as to accessibility: its parts take no clicks of their own.
-    if (event->added() && event->child()->isWidgetType())
-        static_cast<QWidget *>(event->child())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QWidget::childEvent(event);
-}
-
 // --- CapsuleButton -------------------------------------------------------------------------------------------
 
 CapsuleButton::CapsuleButton(const QString &title, const std::optional<QString> &symbol, std::function<void()> action,
@@ -87,9 +78,8 @@ CapsuleButton::CapsuleButton(const QString &title, const std::optional<QString> 
     setFixedHeight(Capsule::height);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Capsule::addRow(this);
+    // Its symbol and label take no clicks: the whole capsule is the button.
     Capsule::addSymbolAndTitle(this, symbol, 13, title, QStringLiteral("capsuleButton.title"));
-    for (QWidget *child : findChildren<QWidget *>())
-        child->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
@@ -100,9 +90,6 @@ QSize CapsuleButton::sizeHint() const { return capsuleSize(this, false); }
 
 QSize CapsuleButton::minimumSizeHint() const { return capsuleSize(this, false); }
 
-void CapsuleButton::paintEvent(QPaintEvent *)
-{
-    Capsule::paint(this);
-}
+void CapsuleButton::paintEvent(QPaintEvent *) { Capsule::paint(this); }
 
 bool CapsuleButton::hitButton(const QPoint &pos) const { return pv::shape::capsule(rect()).contains(pos); }

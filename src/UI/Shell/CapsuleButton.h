@@ -28,8 +28,9 @@ void paint(QWidget *owner);
 
 } // namespace Capsule
 
-/// A capsule that only shows something (a status, a batch summary, a badge): it takes no clicks and reads as
-/// one accessibility element (give it an accessible name). Fill its `Capsule::addRow` row. GUI thread.
+/// A capsule that only shows something (a status, a batch summary, a badge) and reads as one accessibility
+/// element (give it an accessible name). Fill its `Capsule::addRow` row with labels and symbols, which take no
+/// clicks. GUI thread.
 class CapsulePill : public QWidget {
     Q_OBJECT
 
@@ -41,7 +42,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void childEvent(QChildEvent *event) override;
 };
 
 /// The top bar's button: an optional symbol and a title on the glass capsule, the whole capsule its hit area.

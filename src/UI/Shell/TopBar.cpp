@@ -18,7 +18,10 @@ namespace {
 const QString compressToolId = QStringLiteral("video.compress");
 
 /// The help text of a button that the menu's Ctrl+O also runs.
-QString withOpenKey(const QString &title) { return QStringLiteral("%1 (%2)").arg(title, pv::keyHintText(QStringLiteral("⌘O"))); }
+QString withOpenKey(const QString &title)
+{
+    return QStringLiteral("%1 (%2)").arg(title, pv::keyHintText(QStringLiteral("⌘O")));
+}
 
 /// What identifies a trailing row's widgets: an equal key keeps them.
 QString keyOf(const TopBar::Trailing &trailing)
