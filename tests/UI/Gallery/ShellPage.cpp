@@ -1,4 +1,5 @@
 #include "UI/Gallery/ShellPage.h"
+#include "UI/Gallery/TopBarSamples.h"
 
 #include "UI/Shell/FakeShellContext.h"
 #include "UI/Stage/StageFakes.h"
@@ -92,5 +93,6 @@ QWidget *shellPage()
     auto *editor = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("video.trim")), true, page);
     editor->setFixedSize(340, 260);
     grid->addWidget(editor, 2, 1, Qt::AlignTop);
+    grid->addWidget(topBarSamples(page), 3, 0, 1, 3, Qt::AlignLeft);
     return page;
 }
