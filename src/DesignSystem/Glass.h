@@ -49,6 +49,8 @@ struct GlassContext {
     bool increasedContrast = false;
 
     static GlassContext of(const QWidget *widget);
+
+    bool operator==(const GlassContext &) const = default;
 };
 
 /// Paints the glass fill of `rect` (under the content).

@@ -1,5 +1,6 @@
 #include "DesignSystem/Kit/GlassFrame.h"
 
+#include "DesignSystem/Kit/PaintCache.h"
 #include "DesignSystem/Kit/ShadowUnderlay.h"
 
 #include <QChildEvent>
@@ -17,14 +18,18 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        QPainter painter(this);
-        paintGlassEdge(painter, GlassContext::of(m_frame), QRectF(rect()), m_frame->spec());
+        // Everything inside the frame repaints under the edge: keep the stroked outline as pixels.
+        const GlassContext context = GlassContext::of(m_frame);
+        m_cache.paint(*this, *event, context, [&](QPainter &painter) {
+            paintGlassEdge(painter, context, QRectF(rect()), m_frame->spec());
+        });
     }
 
 private:
     GlassFrame *m_frame;
+    PaintCache<GlassContext> m_cache;
 };
 
 GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent), m_spec(spec)
@@ -32,10 +37,11 @@ GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent)
     m_edge = new EdgeOverlay(this);
 }
 
-void GlassFrame::paintEvent(QPaintEvent *)
+void GlassFrame::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    paintGlassFill(painter, GlassContext::of(this), QRectF(rect()), m_spec);
+    const GlassContext context = GlassContext::of(this);
+    m_fill.paint(*this, *event, context,
+                 [&](QPainter &painter) { paintGlassFill(painter, context, QRectF(rect()), m_spec); });
 }
 
 void GlassFrame::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/PaintCache.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,6 +33,7 @@ private:
     GlassSpec m_spec;
     EdgeOverlay *m_edge = nullptr;
     QPointer<ShadowUnderlay> m_shadow;
+    PaintCache<GlassContext> m_fill;
 };
 
 } // namespace pv

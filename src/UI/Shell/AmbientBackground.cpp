@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -157,9 +158,16 @@ void AmbientBackground::setWash(const QImage &wash)
     update();
 }
 
-void AmbientBackground::paintEvent(QPaintEvent *)
+void AmbientBackground::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
+    // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
+    // hover), so the backdrop is drawn once per look and size and then copied.
+    const RenderKey key{mode(), pv::isDark(this), m_wash.cacheKey(), m_washOpacity};
+    m_rendered.paint(*this, *event, key, [this](QPainter &painter) { render(painter); });
+}
+
+void AmbientBackground::render(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF bounds(rect());

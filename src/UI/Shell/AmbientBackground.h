@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintCache.h"
 #include "Model/FileItem.h"
 
 #include <QFuture>
@@ -10,6 +11,7 @@
 #include <optional>
 
 class AmbientWash;
+class QPainter;
 class BackgroundWork;
 class ThumbnailCache;
 
@@ -55,7 +57,17 @@ private:
         bool operator==(const WashKey &) const = default;
     };
 
+    /// Everything the painted backdrop depends on.
+    struct RenderKey {
+        Mode mode = Mode::neutral;
+        bool dark = false;
+        qint64 wash = 0;
+        double washOpacity = 0;
+        bool operator==(const RenderKey &) const = default;
+    };
+
     WashKey currentKey() const;
+    void render(QPainter &painter) const;
     void reload();
     void setWash(const QImage &wash);
     void renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark);
@@ -66,6 +78,7 @@ private:
     std::optional<WashKey> m_loadedKey;
     QImage m_wash;
     double m_washOpacity = 0;
+    pv::PaintCache<RenderKey> m_rendered;
     QFuture<std::optional<QImage>> m_thumbnailLoad;
     BackgroundWork *m_work;
     pv::Animator *m_animator;

@@ -28,10 +28,9 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     resize(defaultWidth, defaultHeight);
 
     auto *backdrop = new AmbientBackground(m_washes, services.thumbnails());
-    auto *topBar = new TopBar(*m_shell);
-    m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip,
-                                          StageServices{desktop, services.thumbnails(), services.waveforms()},
-                                          *m_stages);
+    const StageServices stageServices{desktop, services.thumbnails(), services.waveforms()};
+    auto *topBar = new TopBar(*m_shell, stageServices);
+    m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);
     m_overlay = new DropOverlay(services.thumbnails());
     m_column = new MainColumn(topBar, m_stageContainer, strip, m_overlay);
