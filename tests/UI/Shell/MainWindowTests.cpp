@@ -9,6 +9,7 @@
 #include "DesignSystem/Kit/Animator.h"
 #include "Model/ToolCatalog.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace {
@@ -125,6 +126,42 @@ TEST_F(MainWindowTest, ADropOfFilesReplacesTheListAndPicksALikelyTool)
     EXPECT_EQ(model->files().first().url, QUrl::fromLocalFile(clip));
     EXPECT_FALSE(model->selectedToolID().isEmpty());
     EXPECT_FALSE(model->drag().has_value());
+}
+
+} // namespace
+
+namespace {
+
+// The whole window in the states a person meets first, for a person to look at (build/tests/screenshots/).
+TEST_F(MainWindowTest, RendersItsEverydayStatesForALook)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString folder = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto save = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(shot.size(), window->size() * shot.devicePixelRatio());
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/mainWindow-") + name + QStringLiteral(".png")));
+    };
+    save(QStringLiteral("home"));
+
+    const QString clip = writeFile(QStringLiteral("in/Holiday clip.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
+    const QString other = writeFile(QStringLiteral("in/Second clip.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
+    drag({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(other)}, false);
+    save(QStringLiteral("dragging"));
+    drag({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(other)}, true);
+    model->select(*ToolCatalog::tool(QStringLiteral("video.compress")));
+    save(QStringLiteral("compress-batch"));
+
+    model->select(*ToolCatalog::tool(QStringLiteral("video.trim")));
+    save(QStringLiteral("coming-soon"));
+    model->showSearch();
+    save(QStringLiteral("search"));
+    model->setSearchPresented(false);
+    model->toggleSidebar();
+    save(QStringLiteral("sidebar-hidden"));
 }
 
 } // namespace
