@@ -177,6 +177,12 @@ public:
     /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen.
     void presentFolderPanel();
 
+    // What the tools need from the screens and the services.
+    /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).
+    void setPdfUnlockPrompt(PdfUnlockPrompt *prompt) { m_tools.setPdfUnlockPrompt(prompt); }
+    /// Where the tools find the helper programs they call.
+    void setHelperPrograms(const HelperPrograms &programs) { m_tools.setHelperPrograms(programs); }
+
     // Starting and stopping a tool from the placeholder strips.
     /// Starts tool `toolId` on the working files with its model's current options; false when the tool
     /// has no such start (a text tool, a planned tool, the subtitle editor).

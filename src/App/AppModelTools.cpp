@@ -125,3 +125,22 @@ void AppModelTools::setPdfWatermarkLogo(const QUrl &image) const
 {
     pdfWatermark->setLogo(image);
 }
+
+void AppModelTools::setPdfUnlockPrompt(PdfUnlockPrompt *prompt) const
+{
+    pdfCompress->setUnlockPrompt(prompt);
+    pdfOCR->setUnlockPrompt(prompt);
+    pdfPassword->setUnlockPrompt(prompt);
+    imagesPdf->setUnlockPrompt(prompt);
+    pageNumbers->setUnlockPrompt(prompt);
+    pdfPages->setUnlockPrompt(prompt);
+    pdfWatermark->setUnlockPrompt(prompt);
+}
+
+void AppModelTools::setHelperPrograms(const HelperPrograms &programs) const
+{
+    audioConvert->setHelperPrograms(programs);
+    audioTrim->setHelperPrograms(programs);
+    extractAudio->setHelperPrograms(programs);
+    imageConvert->setHelperPrograms(programs);
+}

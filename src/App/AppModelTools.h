@@ -46,6 +46,7 @@
 #include <QUrl>
 
 class JobRunner;
+class PdfUnlockPrompt;
 class QObject;
 
 /// Every tool's view model, made in one place in declaration order, and what the application model asks of
@@ -111,6 +112,11 @@ struct AppModelTools {
     void resetWatermarkEditors() const;
     /// Resets the image and PDF watermark editors; the video one keeps its logo and text.
     void resetImageAndPdfWatermarkEditors() const;
+    /// Installs how the PDF tools ask for a locked file's password (not owned; null: locked files are not asked
+    /// about).
+    void setPdfUnlockPrompt(PdfUnlockPrompt *prompt) const;
+    /// Hands the helper programs' location to the tools whose jobs call them.
+    void setHelperPrograms(const HelperPrograms &programs) const;
     /// Hands a dropped image to a watermark editor as its logo.
     void setVideoWatermarkLogo(const QUrl &image) const;
     void setPdfWatermarkLogo(const QUrl &image) const;

@@ -4,6 +4,7 @@
 #include "UI/Bindings/AppStageContext.h"
 #include "UI/Bindings/AppStripContext.h"
 #include "UI/Bindings/DragBinding.h"
+#include "UI/Components/PasswordPrompter.h"
 #include "UI/Shell/AmbientBackground.h"
 #include "UI/Shell/DropOverlay.h"
 #include "UI/Shell/FloatingSidebar.h"
@@ -26,6 +27,11 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Pellovane"));
     resize(defaultWidth, defaultHeight);
+
+    // The PDF tools ask for passwords over this window; the prompt goes with it.
+    m_passwords = std::make_unique<PasswordPrompter>(this);
+    model.setPdfUnlockPrompt(m_passwords.get());
+    model.setHelperPrograms(services.helperPrograms());
 
     auto *backdrop = new AmbientBackground(m_washes, services.thumbnails());
     const StageServices stageServices{desktop, services.thumbnails(), services.waveforms()};
@@ -62,7 +68,10 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     connect(&model, &AppModel::anyRunFinishedChanged, this, &MainWindow::followRunFinished);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    m_model.setPdfUnlockPrompt(nullptr);
+}
 
 void MainWindow::refreshStrip()
 {

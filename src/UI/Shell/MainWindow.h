@@ -13,6 +13,7 @@ class AppShellContext;
 class AppStageContext;
 class AppStripContext;
 class MainColumn;
+class PasswordPrompter;
 class RootSplitView;
 class StageContainer;
 class ToolStageRegistry;
@@ -47,6 +48,7 @@ private:
     AmbientWash m_washes;
     ToolStripRegistry m_strips;
     std::unique_ptr<ToolStageRegistry> m_stages;
+    std::unique_ptr<PasswordPrompter> m_passwords;
     AppShellContext *m_shell;
     AppStageContext *m_stage;
     AppStripContext *m_strip;
