@@ -1,12 +1,10 @@
-#include "App/AppServices.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/DesktopPortal.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
-#include "UI/Shell/MainWindow.h"
+#include "UI/Shell/AppDelegate.h"
 
 #include <QApplication>
-#include <QSettings>
 
 int main(int argc, char *argv[])
 {
@@ -22,11 +20,9 @@ int main(int argc, char *argv[])
     pv::Appearance appearance(&portal);
     appearance.apply();
 
-    QSettings settings;
-    // Outlives the window; going away it cancels the background loads and waits for them.
-    AppServices services(settings);
-
-    MainWindow window;
-    window.show();
+    AppDelegate delegate;
+    // The arguments without the program name; QApplication has already taken out its own options.
+    if (!delegate.launch(QApplication::arguments().mid(1)))
+        return 0; // the running process took this start's files
     return QApplication::exec();
 }
