@@ -62,8 +62,8 @@ protected:
                 this,
                 [] {
                     const std::optional<double> seconds = secondsSinceProcessStart();
-                    QTextStream(stdout) << "startup " << (seconds ? QString::number(*seconds, 'f', 3) : QStringLiteral("?"))
-                                        << Qt::endl;
+                    const QString shown = seconds ? QString::number(*seconds, 'f', 3) : QStringLiteral("?");
+                    QTextStream(stdout) << "startup " << shown << Qt::endl;
                     QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
@@ -87,12 +87,7 @@ AppDelegate::Setup AppDelegate::Setup::fromEnvironment()
 
 AppDelegate::AppDelegate(Setup setup, QObject *parent) : QObject(parent), m_setup(std::move(setup)) {}
 
-AppDelegate::~AppDelegate()
-{
-    // The window goes first: it holds on to the model, the services and the desktop.
-    m_instance.reset();
-    m_window.reset();
-}
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch(const QStringList &arguments)
 {

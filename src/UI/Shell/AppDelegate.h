@@ -50,8 +50,8 @@ public:
     explicit AppDelegate(Setup setup = Setup::fromEnvironment(), QObject *parent = nullptr);
     ~AppDelegate() override;
 
-    /// Runs the start with the command-line `arguments` (the program name and Qt's options left out). False
-    /// when a running process took them: this process should then exit with 0.
+    /// Runs the start, once, with the command-line `arguments` (the program name and Qt's options left out).
+    /// False when a running process took them: this process should then exit with 0.
     bool launch(const QStringList &arguments);
 
     /// Shows the main window and brings it forward.
@@ -68,7 +68,8 @@ private:
     void open(const QList<QUrl> &urls);
 
     Setup m_setup;
-    // Declared in the order they depend on each other; destroyed in reverse.
+    // Declared in the order they depend on each other, so the window goes before the model, the services and
+    // the desktop it holds on to.
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<pv::Desktop> m_desktop;

@@ -11,7 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-PellovaneCommands::PellovaneCommands(AppModel &model, QMainWindow &window) : QObject(&window), m_model(model), m_updater(model.updater())
+PellovaneCommands::PellovaneCommands(AppModel &model, QMainWindow &window)
+    : QObject(&window), m_model(model), m_updater(model.updater())
 {
     QMenuBar *bar = window.menuBar();
 
