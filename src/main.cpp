@@ -1,12 +1,8 @@
-#include "App/AppModel.h"
-#include "App/AppServices.h"
-#include "App/Settings.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/DesktopPortal.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
-#include "Platform/Desktop/SystemDesktop.h"
-#include "UI/Shell/MainWindow.h"
+#include "UI/Shell/AppDelegate.h"
 
 #include <QApplication>
 
@@ -24,13 +20,9 @@ int main(int argc, char *argv[])
     pv::Appearance appearance(&portal);
     appearance.apply();
 
-    Settings settings;
-    // Outlives the window; going away it cancels the background loads and waits for them.
-    AppServices services(settings.store());
-    pv::SystemDesktop desktop;
-    AppModel model(settings, std::make_unique<Updater>());
-
-    MainWindow window(model, services, desktop);
-    window.show();
+    AppDelegate delegate;
+    // The arguments without the program name; QApplication has already taken out its own options.
+    if (!delegate.launch(QApplication::arguments().mid(1)))
+        return 0; // the running process took this start's files
     return QApplication::exec();
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "App/AppModel.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AppServices;
+class MainWindow;
+class Settings;
+class SingleInstance;
+class WindowFrameKeeper;
+namespace pv {
+class Desktop;
+}
+
+/// Starts the application once its QApplication exists and owns what lives for the whole run: the settings,
+/// the services, the desktop, the application model and the main window with its menus.
+///
+/// A start first offers its command-line files to an already running process (one per user, through
+/// `SingleInstance`); when one takes them this start is done. Otherwise it clamps the remembered window frames
+/// to the primary screen, builds the model and the window, takes its own files as a later start's would be
+/// taken, listens for later starts and shows the window. The window is never left hidden with nothing to
+/// show for it: only a test host keeps it hidden.
+///
+/// `PELLOVANE_BENCH_STARTUP=1` in the environment makes a start print one line, "startup <seconds>", the time
+/// from the process's start to the home view's first paint, and quit; bench/startup runs it.
+/// GUI thread.
+class AppDelegate final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        /// The settings INI file; empty: the user's store.
+        QString settingsFile;
+        /// Where later starts hand over their files; empty: no single instance (every start runs alone).
+        QString instanceSocket;
+        /// Whether the window shows at start (a test host keeps it hidden).
+        bool showWindow = true;
+        AppModelEnvironment environment;
+
+        /// The user's start; with `PELLOVANE_TEST_HOST` set the window stays hidden and no single instance
+        /// is kept, so a test never talks to a running application.
+        static Setup fromEnvironment();
+    };
+
+    explicit AppDelegate(Setup setup = Setup::fromEnvironment(), QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    /// Runs the start, once, with the command-line `arguments` (the program name and Qt's options left out).
+    /// False when a running process took them: this process should then exit with 0.
+    bool launch(const QStringList &arguments);
+
+    /// Shows the main window and brings it forward.
+    void bringMainWindowToFront();
+
+    /// Null before `launch` and after a start that handed over.
+    AppModel *model() const { return m_model.get(); }
+    MainWindow *window() const { return m_window.get(); }
+
+private:
+    bool handOffToRunningProcess(const QStringList &paths);
+    void build();
+    void listenForLaterStarts();
+    void open(const QList<QUrl> &urls);
+
+    Setup m_setup;
+    // Declared in the order they depend on each other, so the window goes before the model, the services and
+    // the desktop it holds on to.
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<AppServices> m_services;
+    std::unique_ptr<pv::Desktop> m_desktop;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<MainWindow> m_window;
+    WindowFrameKeeper *m_frameKeeper = nullptr; // a child of the window
+    std::unique_ptr<SingleInstance> m_instance;
+};

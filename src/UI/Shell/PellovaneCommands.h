@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class AppModel;
+class Updater;
+class QAction;
+class QKeySequence;
+class QMainWindow;
+class QMenu;
+
+/// The main window's menu bar: File (Add Files…, Quit), View (the sidebar toggle, Search Tools…, Home and one
+/// "Go to" item per tool category) and Help (Check for Updates…). Every item only calls the application model
+/// or its updater; titles and enabled states follow the model's notifications. The shortcuts are window-wide
+/// (the actions are added to the window too), so they work while a desktop shows the menus elsewhere or hides
+/// the bar. GUI thread; a child of `window`; `model` must outlive it.
+class PellovaneCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    PellovaneCommands(AppModel &model, QMainWindow &window);
+
+private:
+    QAction *addAction(QMainWindow &window, QMenu *menu, const QString &title, const QKeySequence &shortcut);
+    void refreshSidebarTitle();
+    void refreshHome();
+    void refreshUpdateCheck();
+
+    AppModel &m_model;
+    Updater *m_updater;
+    QAction *m_sidebar = nullptr;
+    QAction *m_home = nullptr;
+    QAction *m_checkForUpdates = nullptr;
+};

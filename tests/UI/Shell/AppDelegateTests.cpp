@@ -1,0 +1,179 @@
+#include "UI/Shell/AppDelegate.h"
+
+#include "App/AppModelFixture.h"
+#include "App/WindowFrameSanitizer.h"
+#include "Support/FifoTrap.h"
+#include "UI/Shell/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Sets an environment variable for one test and puts the old state back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+class AppDelegateTest : public TestSandbox {
+protected:
+    QString settingsFile() const { return path(QStringLiteral("settings.ini")); }
+    /// A runtime folder of this test's own, private as the desktop makes it.
+    QString runtimeFolder() const
+    {
+        const QString folder = path(QStringLiteral("run"));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return folder;
+    }
+    AppDelegate::Setup setup(AppDelegate::Setup base = {})
+    {
+        base.settingsFile = settingsFile();
+        base.environment = probes.environment();
+        return base;
+    }
+    QStringList listedNames(const AppModel &model) const
+    {
+        QStringList names;
+        for (const FileItem &item : model.files())
+            names.append(item.displayName());
+        return names;
+    }
+
+    /// Runs the real program in `folder` as a later start with `arguments`; returns its exit code.
+    int laterStart(const QString &folder, const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        environment.remove(QStringLiteral("PELLOVANE_TEST_HOST"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder);
+        process.start(QStringLiteral(PV_PELLOVANE_PROGRAM), arguments);
+        EXPECT_TRUE(process.waitForStarted());
+        // This thread's event loop serves the socket meanwhile.
+        const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the later start kept running instead of handing over";
+            return -1;
+        }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        return process.exitCode();
+    }
+
+    FakeProbes probes;
+};
+
+TEST_F(AppDelegateTest, ATestHostKeepsTheWindowHiddenAndTalksToNoOtherStart)
+{
+    const ScopedVariable testHost("PELLOVANE_TEST_HOST", "1");
+    const AppDelegate::Setup fromEnvironment = AppDelegate::Setup::fromEnvironment();
+    EXPECT_FALSE(fromEnvironment.showWindow);
+    EXPECT_TRUE(fromEnvironment.instanceSocket.isEmpty());
+
+    AppDelegate delegate(setup(fromEnvironment));
+    ASSERT_TRUE(delegate.launch({}));
+    ASSERT_TRUE(delegate.window());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delegate.window()->isVisible());
+    EXPECT_EQ(delegate.window()->objectName(), QStringLiteral("main"));
+    EXPECT_EQ(delegate.window()->menuBar()->actions().size(), 3);
+
+    // Whoever asks the model for the main window gets it shown.
+    ASSERT_TRUE(delegate.model()->openMainWindow());
+    delegate.model()->openMainWindow()();
+    EXPECT_TRUE(delegate.window()->isVisible());
+}
+
+TEST_F(AppDelegateTest, AStartAlwaysShowsTheWindowEvenWithNothingToOpen)
+{
+    AppDelegate::Setup shown;
+    shown.showWindow = true;
+    AppDelegate delegate(setup(shown));
+    ASSERT_TRUE(delegate.launch({}));
+    EXPECT_TRUE(delegate.window()->isVisible());
+}
+
+TEST_F(AppDelegateTest, AnOversizedSavedFrameComesBackOnTheScreen)
+{
+    {
+        QSettings stored(settingsFile(), QSettings::IniFormat);
+        stored.setValue(WindowFrameSanitizer::mainFrameKey, QStringLiteral("0 0 3000 2000 0 0 3000 2000"));
+    }
+    AppDelegate::Setup hidden;
+    hidden.showWindow = false;
+    AppDelegate delegate(setup(hidden));
+    ASSERT_TRUE(delegate.launch({}));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::optional<QRect> saved =
+        WindowFrameSanitizer::decode(QSettings(settingsFile(), QSettings::IniFormat)
+                                         .value(WindowFrameSanitizer::mainFrameKey)
+                                         .toString());
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(screen.contains(*saved)) << saved->width() << "x" << saved->height();
+    // The window takes that frame, kept at its minimum size when the screen is smaller still.
+    const QRect frame = delegate.window()->geometry();
+    EXPECT_EQ(frame.topLeft(), saved->topLeft());
+    EXPECT_EQ(frame.size(), saved->size().expandedTo(delegate.window()->minimumSize()));
+    EXPECT_LT(frame.width(), 3000);
+}
+
+TEST_F(AppDelegateTest, TakesItsOwnAndLaterStartsFilesAndComesForward)
+{
+    const QString own = writeFile(QStringLiteral("mine/own.mp4"), "x");
+    ASSERT_TRUE(FifoTrap::make(path(QStringLiteral("mine/pipe.mp4"))));
+    const QString clip = writeFile(QStringLiteral("elsewhere/clip.mp4"), "x");
+    const QString other = writeFile(QStringLiteral("elsewhere/a b.pdf"), "%PDF-1.4\n%%EOF\n");
+
+    AppDelegate::Setup first;
+    first.showWindow = false;
+    first.instanceSocket = QDir(runtimeFolder()).filePath(QStringLiteral("pellovane.sock"));
+    AppDelegate delegate(setup(first));
+    // Its own command line goes through the same gate: the pipe and the missing file stay out.
+    ASSERT_TRUE(delegate.launch({own, path(QStringLiteral("mine/pipe.mp4")), path(QStringLiteral("mine/gone.mp4"))}));
+    EXPECT_EQ(listedNames(*delegate.model()), QStringList{QStringLiteral("own.mp4")});
+    EXPECT_FALSE(delegate.window()->isVisible());
+
+    // A later start from another folder hands over its files, relative and as a URL, and exits with 0.
+    EXPECT_EQ(laterStart(path(QStringLiteral("elsewhere")),
+                         {QStringLiteral("clip.mp4"), QUrl::fromLocalFile(other).toString(QUrl::FullyEncoded)}),
+              0);
+    EXPECT_EQ(listedNames(*delegate.model()), (QStringList{QStringLiteral("clip.mp4"), QStringLiteral("a b.pdf")}));
+    EXPECT_TRUE(delegate.window()->isVisible());
+
+    // One with nothing to open only brings the window forward.
+    delegate.window()->hide();
+    EXPECT_EQ(laterStart(root(), {}), 0);
+    EXPECT_TRUE(delegate.window()->isVisible());
+    EXPECT_EQ(listedNames(*delegate.model()), (QStringList{QStringLiteral("clip.mp4"), QStringLiteral("a b.pdf")}));
+}
+
+} // namespace
