@@ -144,8 +144,10 @@ void HeroPlayerController::awaitFrame()
     }
     m_settled = false;
     disconnect(m_frameAfterSeek);
+    // Queued: the sink announces a frame from inside the player's own hand-over of it, and a seek made right
+    // there would wait for that very hand-over to finish (it gives up after a while, with a stream error).
     m_frameAfterSeek = connect(sink, &QVideoSink::videoFrameChanged, this, &HeroPlayerController::settle,
-                               Qt::SingleShotConnection);
+                               Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_settleTimeout.start();
 }
 

@@ -27,7 +27,7 @@ public:
     static constexpr int tickMs = 30;
     static constexpr double minimumDuration = 0.001;
     /// How long a paused seek may go without showing its frame before held seeks go ahead anyway.
-    static constexpr int settleTimeoutMs = 500;
+    static constexpr int settleTimeoutMs = 2000;
 
     /// `duration` is used until the file's own length is known; below 0.001 (or not a number) it is 0.001.
     HeroPlayerController(const QUrl &url, double duration, QObject *parent = nullptr);
