@@ -143,7 +143,7 @@ int benchScrubber(const QString &clip, double seconds, StallTimeline &timeline)
     spec.segments = {range};
     spec.activeId = range.id;
 
-    // Appearing: the scrubber is made and shown, then left a second to open its file.
+    // Appearing: the scrubber is made and shown, and opens its file.
     std::optional<Heartbeat> appearing(std::in_place, &timeline);
     VideoScrubber scrubber({thumbnails, waveforms, pool}, spec);
     scrubber.resize(900, 700);
@@ -152,6 +152,7 @@ int benchScrubber(const QString &clip, double seconds, StallTimeline &timeline)
         if (++framesShown <= 2)
             timeline.mark(QStringLiteral("frame %1 painted").arg(framesShown));
     });
+    const qint64 shownAt = timeline.now();
     timeline.timed(QStringLiteral("scrubber.show()"), [&] { scrubber.show(); });
     if (!QTest::qWaitForWindowExposed(&scrubber) || !scrubber.hasPlayer())
         return 1;
@@ -163,7 +164,12 @@ int benchScrubber(const QString &clip, double seconds, StallTimeline &timeline)
             timeline.mark(QStringLiteral("state %1").arg(QMetaEnum::fromType<QMediaPlayer::PlaybackState>().valueToKey(state)));
         });
     }
-    QTest::qWait(1000);
+    // The user presses play once the picture is there (the player shows the first frame paused), or after 3 s.
+    if (QTest::qWaitFor([&] { return framesShown > 0; }, 3000))
+        std::fprintf(stderr, "first frame shown %lld ms after show\n", timeline.now() - shownAt);
+    else
+        std::fputs("no frame shown 3 s after show\n", stderr);
+    QTest::qWait(200);
     const qint64 appearingMs = appearing->longestMs();
     appearing.reset();
 
