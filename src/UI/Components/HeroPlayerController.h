@@ -13,10 +13,10 @@
 /// player cannot play, stops playing. The owner calls `tearDown()` before letting go (twice is harmless).
 ///
 /// The file is opened as soon as the controller is made, and paused on its first frame once it is open, so
-/// that the frame is shown and playing starts at once. The player waits on the GUI thread for its previous state change to finish before
-/// it seeks, which costs as long as decoding up to the last seek's frame: a seek asked for while the player is
-/// still opening the file or showing the previous seek's frame is therefore held, and only the newest one is
-/// made once it has settled. GUI thread.
+/// that the frame is shown and playing starts at once. Before it seeks, the player waits on the GUI thread for
+/// its previous change to finish, as long as decoding up to the last seek's frame takes: a seek asked for
+/// while the file opens or the previous seek's frame is on its way is therefore held, and only the newest one
+/// is made once that frame has come. GUI thread.
 class HeroPlayerController final : public QObject {
     Q_OBJECT
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)

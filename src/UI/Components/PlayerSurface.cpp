@@ -33,7 +33,7 @@ void PlayerSurface::setPlayer(QMediaPlayer *player)
     m_frameSize = {};
     m_waiting = {};
     m_shown = {};
-    if (m_player && m_player->videoSink() != &m_sink)
+    if (m_player)
         m_player->setVideoSink(&m_sink);
     update();
 }

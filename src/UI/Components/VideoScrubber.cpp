@@ -335,7 +335,7 @@ void VideoScrubber::seek(double seconds)
     const double duration = std::max(0.0, m_spec.duration);
     m_playhead = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, duration);
     if (m_player)
-        m_player->scrub(m_playhead); // pauses, then seeks exactly
+        m_player->scrub(m_playhead); // seeks exactly and pauses
     refreshPlayhead();
     refreshPlayButton();
 }
