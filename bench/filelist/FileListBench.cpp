@@ -114,7 +114,10 @@ int benchList(const QString &folder, const QString &clip, StallTimeline &timelin
     // A screen further every 16 ms, as a fast flick through the list would.
     QScrollBar *bar = view.verticalScrollBar();
     while (bar->value() < bar->maximum()) {
+        const qint64 start = timeline.now();
         bar->setValue(bar->value() + bar->pageStep());
+        if (const qint64 ms = timeline.now() - start; ms >= StallTimeline::reportedStallMs)
+            timeline.record(start, ms, QStringLiteral("scroll a screen (to %1)").arg(bar->value()));
         QTest::qWait(16);
     }
     const qint64 scrollMs = wall.elapsed();
