@@ -2,8 +2,11 @@
 
 #include "Support/MediaFixtures.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,30 @@ namespace {
 
 QUrl clip() { return QUrl::fromLocalFile(MediaFixtures::h264WithAudio()); }
 
+/// The latest valid frame a player sends to `sink`, as its owner's view would paint it.
+struct FrameWatcher {
+    QVideoSink sink;
+    QVideoFrame latest;
+    explicit FrameWatcher(QMediaPlayer &player)
+    {
+        player.setVideoSink(&sink);
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, [this](const QVideoFrame &frame) {
+            if (frame.isValid())
+                latest = frame;
+        });
+    }
+    double seconds() const { return latest.startTime() / 1e6; }
+};
+
+/// The positions the player was asked to seek to (it reports each at once).
+QList<qint64> seeksAskedOf(const QSignalSpy &positions)
+{
+    QList<qint64> asked;
+    for (const QList<QVariant> &arguments : positions)
+        asked.append(arguments.first().toLongLong());
+    return asked;
+}
+
 TEST(HeroPlayerController, AGivenDurationBelowAMillisecondIsReplacedByTheFilesLength)
 {
     for (const double given : {0.0, -1.0, std::nan("")}) {
@@ -21,6 +48,72 @@ TEST(HeroPlayerController, AGivenDurationBelowAMillisecondIsReplacedByTheFilesLe
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(controller.duration() - 2.0) < 0.1; }, 10000));
         controller.tearDown();
     }
+}
+
+TEST(HeroPlayerController, OpensTheFileAtOnceAndShowsItsFirstFramePausedBeforePlay)
+{
+    HeroPlayerController controller(clip(), 2.0);
+    EXPECT_EQ(controller.player().source(), clip());
+    FrameWatcher frames(controller.player()); // as the owner attaches its view, right after making it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.latest.isValid(); }, 10000)) << "no frame before play";
+    EXPECT_LT(frames.seconds(), 0.2);
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_EQ(controller.player().playbackState(), QMediaPlayer::PausedState);
+    controller.tearDown();
+}
+
+TEST(HeroPlayerController, SeeksAskedForWhileTheFileOpensAreHeldAndOnlyTheNewestIsMade)
+{
+    HeroPlayerController controller(clip(), 2.0);
+    FrameWatcher frames(controller.player());
+    QSignalSpy positions(&controller.player(), &QMediaPlayer::positionChanged);
+    for (const double seconds : {0.5, 1.0, 1.5}) {
+        controller.scrub(seconds);
+        EXPECT_DOUBLE_EQ(controller.playhead(), seconds) << "the playhead moves at once";
+    }
+    EXPECT_FALSE(controller.isSettled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isSettled() && frames.seconds() > 1.4; }, 10000));
+    EXPECT_NEAR(frames.seconds(), 1.5, 0.2);
+    EXPECT_FALSE(seeksAskedOf(positions).contains(500));
+    EXPECT_FALSE(seeksAskedOf(positions).contains(1000));
+    EXPECT_TRUE(seeksAskedOf(positions).contains(1500));
+    controller.tearDown();
+}
+
+TEST(HeroPlayerController, DraggingThePlayheadAfterTheEndShowsTheLastPlaceWithoutAnError)
+{
+    HeroPlayerController controller(clip(), 2.0);
+    FrameWatcher frames(controller.player());
+    QSignalSpy errors(&controller.player(), &QMediaPlayer::errorOccurred);
+    controller.togglePlay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 10000));
+    // A pointer moving along the track: each seek comes while the one before is still being shown.
+    for (int step = 1; step <= 9; ++step) {
+        controller.scrub(step * 0.2);
+        QTest::qWait(16);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isSettled() && std::abs(frames.seconds() - 1.8) < 0.2; },
+                                10000))
+        << "last frame shown at " << frames.seconds() << " s";
+    EXPECT_DOUBLE_EQ(controller.playhead(), 1.8);
+    EXPECT_EQ(errors.count(), 0) << controller.player().errorString().toStdString();
+    controller.tearDown();
+}
+
+TEST(HeroPlayerController, ScrubbingWhilePlayingPausesOnTheFrameAsked)
+{
+    HeroPlayerController controller(clip(), 2.0);
+    FrameWatcher frames(controller.player());
+    controller.togglePlay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.playhead() > 0.3; }, 10000));
+    controller.scrub(0.2);
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_DOUBLE_EQ(controller.playhead(), 0.2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isSettled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.seconds() < 0.5; }, 10000));
+    EXPECT_NEAR(frames.seconds(), 0.2, 0.2);
+    EXPECT_EQ(controller.player().playbackState(), QMediaPlayer::PausedState);
+    controller.tearDown();
 }
 
 TEST(HeroPlayerController, ScrubHoldsThePlayheadInsideTheFileAndPauses)

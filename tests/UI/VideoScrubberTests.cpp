@@ -1,3 +1,5 @@
+#include "UI/Components/HeroPlayerController.h"
+#include "UI/Components/PlayerSurface.h"
 #include "UI/Components/ScrubberRules.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/TimecodeField.h"
@@ -203,6 +205,45 @@ TEST(VideoScrubber, PlayNearTheEndStartsFromTheBeginning)
     s.view->togglePlay();
     EXPECT_DOUBLE_EQ(s.view->playhead(), 1.0) << "earlier than the end: plays from the playhead";
     s.view->togglePlay();
+}
+
+TEST(VideoScrubber, OpensItsFileWhenShownSoTheFirstFrameCoversTheThumbnailBeforePlay)
+{
+    const QUrl url = QUrl::fromLocalFile(MediaFixtures::h264WithAudio());
+    Scrubber s(2.0, {}, {}, url);
+    const auto players = s.view->findChildren<HeroPlayerController *>();
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players.first()->player().source(), url);
+    auto *surface = s.view->findChild<PlayerSurface *>();
+    ASSERT_TRUE(surface);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->frameRect().isEmpty(); }, 10000)) << "no frame before play";
+    EXPECT_FALSE(s.view->isPlaying());
+    QWidget *thumbnail = s.part("videoScrubber.thumbnail");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !thumbnail->isVisibleTo(s.view.get()); }, 10000));
+
+    s.view->hide(); // the player goes, and the thumbnail shows again for the next time
+    EXPECT_FALSE(s.view->hasPlayer());
+    EXPECT_TRUE(thumbnail->isVisibleTo(s.view.get()));
+}
+
+TEST(VideoScrubber, ANewFileWhileThePlayerStillOpensTheOldOneLeavesOnlyTheNewFilesPlayer)
+{
+    Scrubber s(2.0, {}, {}, QUrl::fromLocalFile(MediaFixtures::h264WithAudio())); // 160 × 120
+    const QUrl wide = QUrl::fromLocalFile(MediaFixtures::clip(
+        QStringLiteral("scrubber-wide.mp4"),
+        MediaFixtures::videoSource(1.0, QStringLiteral("320x120")) + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    s.view->setSource(wide, FileKind::video, 1.0, QSizeF(320, 120)); // at once: the first file is still opening
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const auto players = s.view->findChildren<HeroPlayerController *>();
+    ASSERT_EQ(players.size(), 1);
+    EXPECT_EQ(players.first()->player().source(), wide);
+    const auto surfaces = s.view->findChildren<PlayerSurface *>();
+    ASSERT_EQ(surfaces.size(), 1);
+    PlayerSurface *surface = surfaces.first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->frameRect().isEmpty(); }, 10000));
+    const QRect shown = surface->frameRect();
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 320.0 / 120.0, 0.05) << "a frame of the old file was shown";
 }
 
 TEST(ScrubberRules, PositionsWithoutADurationSitAtTheStart)

@@ -19,12 +19,16 @@ ScrubberTrack::ScrubberTrack(Actions actions, double handleWidth, QWidget *paren
 
 void ScrubberTrack::setDuration(double duration)
 {
+    if (duration == m_duration)
+        return;
     m_duration = duration;
     update();
 }
 
 void ScrubberTrack::setRanges(const QList<TrimSegment> &segments, std::optional<int> active)
 {
+    if (segments == m_segments && active == m_active)
+        return;
     m_segments = segments;
     m_active = active;
     update();
@@ -32,8 +36,23 @@ void ScrubberTrack::setRanges(const QList<TrimSegment> &segments, std::optional<
 
 void ScrubberTrack::setPlayhead(double seconds)
 {
+    if (seconds == m_playhead)
+        return;
+    // Only where the playhead was and where it goes: this runs on every tick while playing, and the track
+    // and the film strip under it need not repaint whole.
+    const QRect before = playheadArea();
     m_playhead = seconds;
-    update();
+    update(before.united(playheadArea()));
+}
+
+QRectF ScrubberTrack::playheadRect() const
+{
+    return QRectF(m_duration > 0 ? xFor(m_playhead) - 1 : -1, 0, 2, height());
+}
+
+QRect ScrubberTrack::playheadArea() const
+{
+    return playheadRect().toAlignedRect().adjusted(-2, 0, 2, 0); // with the antialiased outline
 }
 
 double ScrubberTrack::secondsAt(double x) const { return ScrubberRules::secondsAt(x, width(), m_duration); }
@@ -94,7 +113,7 @@ void ScrubberTrack::paintEvent(QPaintEvent *)
     }
 
     // The playhead: a white capsule centred on its time.
-    const QRectF playhead(m_duration > 0 ? xFor(m_playhead) - 1 : -1, 0, 2, area.height());
+    const QRectF playhead = playheadRect();
     painter.setPen(QPen(QColor(0, 0, 0, 89), 0.5));
     painter.setBrush(Qt::white);
     painter.drawPath(pv::shape::capsule(playhead));

@@ -44,6 +44,8 @@ private:
     double secondsAt(double x) const;
     double xFor(double seconds) const;
     std::optional<int> bandAt(QPointF point) const;
+    QRectF playheadRect() const;
+    QRect playheadArea() const; ///< what to repaint when the playhead moves
 
     Actions m_actions;
     double m_handleWidth;

@@ -231,6 +231,7 @@ void VideoScrubber::buildPreview()
         m_trackBackground->deleteLater();
     }
     m_surface = nullptr;
+    m_thumbnail = nullptr;
     m_previewWave = nullptr;
 
     const bool audio = m_spec.kind == FileKind::audio;
@@ -259,10 +260,13 @@ void VideoScrubber::buildPreview()
         auto *thumbnail = new MediaThumbnail(m_services.thumbnails, {m_spec.url, m_spec.kind, 10}, preview->frame());
         thumbnail->setObjectName(QStringLiteral("videoScrubber.thumbnail"));
         preview->addLayer(thumbnail);
+        m_thumbnail = thumbnail;
         m_surface = new PlayerSurface(preview->frame());
         m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_surface->hide(); // until there is a player
         preview->addLayer(m_surface);
+        // Once the player's frames cover the thumbnail, every new frame would repaint it underneath too.
+        connect(m_surface, &PlayerSurface::frameShown, thumbnail, &QWidget::hide);
         m_preview = preview;
         removeParent = preview->frame();
         m_trackBackground = new Filmstrip(m_services.previewPool, m_spec.url, m_spec.duration, m_trackHost);
@@ -331,8 +335,9 @@ void VideoScrubber::seek(double seconds)
     const double duration = std::max(0.0, m_spec.duration);
     m_playhead = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, duration);
     if (m_player)
-        m_player->scrub(m_playhead); // pauses, then seeks exactly
-    refresh();
+        m_player->scrub(m_playhead); // seeks exactly and pauses
+    refreshPlayhead();
+    refreshPlayButton();
 }
 
 void VideoScrubber::togglePlay()
@@ -403,16 +408,18 @@ void VideoScrubber::setUpPlayer()
 {
     if (m_player || !m_spec.url.isLocalFile() || !QFileInfo(m_spec.url.toLocalFile()).isFile())
         return;
+    // Made as soon as the view shows: the player opens the file and decodes its first frame now, so that
+    // pressing play only starts it.
     m_player = new HeroPlayerController(m_spec.url, m_spec.duration, this);
     m_player->scrub(m_playhead);
     connect(m_player, &HeroPlayerController::playheadChanged, this, [this] {
         // Only playback moves the playhead from the player; seeks set it here first.
         if (m_player && m_player->isPlaying()) {
             m_playhead = std::min(m_player->playhead(), m_spec.duration);
-            refresh();
+            refreshPlayhead();
         }
     });
-    connect(m_player, &HeroPlayerController::isPlayingChanged, this, &VideoScrubber::refresh);
+    connect(m_player, &HeroPlayerController::isPlayingChanged, this, &VideoScrubber::refreshPlayButton);
     if (m_surface) {
         m_surface->setPlayer(&m_player->player());
         m_surface->show();
@@ -427,6 +434,8 @@ void VideoScrubber::tearDownPlayer()
         m_surface->setPlayer(nullptr);
         m_surface->hide();
     }
+    if (m_thumbnail)
+        m_thumbnail->show();
     m_player->tearDown();
     disconnect(m_player, nullptr, this, nullptr);
     m_player->deleteLater();
@@ -438,15 +447,8 @@ void VideoScrubber::refresh()
     const std::optional<int> active = activeIndex();
     m_track->setDuration(m_spec.duration);
     m_track->setRanges(m_spec.segments, active);
-    m_track->setPlayhead(m_playhead);
-
-    const bool playing = isPlaying();
-    m_play->setIcon(pv::symbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
-    m_play->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    m_play->setAccessibleName(m_play->toolTip());
-    m_time->setText(Format::timecode(m_playhead) + QStringLiteral(" / ") + Format::timecode(m_spec.duration));
-    if (m_previewWave)
-        m_previewWave->setProgress(m_spec.duration > 0 ? m_playhead / m_spec.duration : 0.0);
+    refreshPlayhead();
+    refreshPlayButton();
 
     for (TimecodeField *field : {m_start, m_end}) {
         field->setEnabled(active.has_value());
@@ -455,4 +457,23 @@ void VideoScrubber::refresh()
     }
     m_add->setVisible(m_spec.allowsMultipleRanges);
     m_remove->setVisible(m_spec.allowsMultipleRanges && m_spec.segments.size() >= 2 && active.has_value());
+}
+
+void VideoScrubber::refreshPlayhead()
+{
+    m_track->setPlayhead(m_playhead);
+    m_time->setText(Format::timecode(m_playhead) + QStringLiteral(" / ") + Format::timecode(m_spec.duration));
+    if (m_previewWave)
+        m_previewWave->setProgress(m_spec.duration > 0 ? m_playhead / m_spec.duration : 0.0);
+}
+
+void VideoScrubber::refreshPlayButton()
+{
+    const bool playing = isPlaying();
+    if (m_playShowsPause == playing)
+        return;
+    m_playShowsPause = playing;
+    m_play->setIcon(pv::symbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill")));
+    m_play->setToolTip(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    m_play->setAccessibleName(m_play->toolTip());
 }

@@ -97,6 +97,9 @@ private:
     void tearDownPlayer();
     void edited();
     void refresh();
+    /// What follows the playhead alone: run on every tick while playing, so it stays small.
+    void refreshPlayhead();
+    void refreshPlayButton();
     std::optional<int> activeIndex() const;
 
     Services m_services;
@@ -106,11 +109,13 @@ private:
     QWidget *m_previewHost;
     QWidget *m_preview = nullptr;
     PlayerSurface *m_surface = nullptr;
+    QWidget *m_thumbnail = nullptr; // under the surface: hidden while frames cover it, so they don't repaint it
     QPointer<Waveform> m_previewWave; // the audio preview's, which shows the progress
     QWidget *m_trackHost;
     QWidget *m_trackBackground = nullptr;
     ScrubberTrack *m_track;
     QPushButton *m_play;
+    std::optional<bool> m_playShowsPause; // what the play button shows, so ticks don't restyle it
     pv::Label *m_time;
     TimecodeField *m_start;
     TimecodeField *m_end;

@@ -1,0 +1,55 @@
+#include "StallTimeline.h"
+
+#include <QEvent>
+#include <QMetaEnum>
+
+#include <algorithm>
+#include <cstdio>
+
+void StallTimeline::print() const
+{
+    QList<Entry> entries = m_entries;
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.at < b.at; });
+    for (const Entry &entry : entries) {
+        if (entry.ms > 0)
+            std::fprintf(stderr, "%7lld ms  %-60s %5lld ms\n", entry.at, qPrintable(entry.what), entry.ms);
+        else
+            std::fprintf(stderr, "%7lld ms  %s\n", entry.at, qPrintable(entry.what));
+    }
+}
+
+Heartbeat::Heartbeat(StallTimeline *timeline) : m_timeline(timeline)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        const qint64 gap = m_clock.restart();
+        m_longest = std::max(m_longest, gap);
+        if (m_timeline && gap >= StallTimeline::reportedStallMs)
+            m_timeline->record(m_timeline->now() - gap, gap, QStringLiteral("(GUI thread stalled)"));
+    });
+    m_clock.start();
+    m_timer.start();
+}
+
+bool TimingApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!m_timeline)
+        return QApplication::notify(receiver, event);
+    const QEvent::Type type = event->type();
+    const char *className = receiver->metaObject()->className(); // the receiver may be gone afterwards
+    const qint64 start = m_timeline->now();
+    ++m_depth;
+    const bool handled = QApplication::notify(receiver, event);
+    --m_depth;
+    const qint64 ms = m_timeline->now() - start;
+    // Only the outermost delivery: a nested one is already inside its parent's time.
+    if (m_depth == 0 && ms >= StallTimeline::reportedStallMs) {
+        const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+        m_timeline->record(start, ms,
+                           QStringLiteral("event %1 to %2")
+                               .arg(typeName ? QString::fromLatin1(typeName) : QString::number(type),
+                                    QString::fromLatin1(className)));
+    }
+    return handled;
+}

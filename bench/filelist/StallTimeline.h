@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QTimer>
+
+#include <utility>
+
+/// One clock for the whole run, and what happened on it: marks the bench writes, calls it times, stalls of the
+/// GUI thread (gaps in a 5-ms heartbeat) and event deliveries that took long. Printed as a timeline so that a
+/// stall can be put beside its cause. GUI thread only.
+class StallTimeline {
+public:
+    static constexpr qint64 reportedStallMs = 20; ///< gaps and events at least this long are written down
+
+    StallTimeline() { m_clock.start(); }
+
+    qint64 now() const { return m_clock.elapsed(); }
+    void mark(const QString &what) { m_entries.append({now(), 0, what}); }
+    void record(qint64 at, qint64 ms, const QString &what) { m_entries.append({at, ms, what}); }
+    /// Runs `work`, writing down how long it took; returns its result.
+    template <typename Work>
+    auto timed(const QString &what, Work &&work)
+    {
+        const qint64 start = now();
+        struct Recorder {
+            StallTimeline &timeline;
+            qint64 start;
+            const QString &what;
+            ~Recorder() { timeline.record(start, timeline.now() - start, what); }
+        } recorder{*this, start, what};
+        return std::forward<Work>(work)();
+    }
+    /// Prints the entries in time order to stderr.
+    void print() const;
+
+private:
+    struct Entry {
+        qint64 at, ms;
+        QString what;
+    };
+    QElapsedTimer m_clock;
+    QList<Entry> m_entries;
+};
+
+/// The longest gap between the beats of a 5-ms timer while it lives; long gaps also go to the timeline.
+class Heartbeat {
+public:
+    explicit Heartbeat(StallTimeline *timeline = nullptr);
+    qint64 longestMs() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    StallTimeline *m_timeline;
+    qint64 m_longest = 0;
+};
+
+/// Times every event delivery; those that take long go to the timeline with their receiver and type.
+class TimingApplication final : public QApplication {
+public:
+    TimingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    void setTimeline(StallTimeline *timeline) { m_timeline = timeline; }
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    StallTimeline *m_timeline = nullptr;
+    int m_depth = 0;
+};
