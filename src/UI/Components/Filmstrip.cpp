@@ -1,5 +1,7 @@
 #include "UI/Components/Filmstrip.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "DesignSystem/Colors.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Core/Logging.h"
@@ -72,7 +74,7 @@ void Filmstrip::restartTask()
         taskKey, [path, plan = *plan](const CancelToken &cancel) { return std::optional(makeFrames(path, plan, cancel)); },
         [](const QList<QImage> &) {});
     m_deadline.start();
-    m_future.then(this, [this, generation, loadKey = plan->loadKey](const std::optional<QList<QImage>> &frames) {
+    whenResult(m_future, this, [this, generation, loadKey = plan->loadKey](const std::optional<QList<QImage>> &frames) {
         if (generation != m_generation)
             return; // a dropped or older load
         m_deadline.stop();

@@ -1,5 +1,7 @@
 #include "UI/Components/MediaThumbnail.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
@@ -63,7 +65,7 @@ void MediaThumbnail::startLoad()
     const quint64 generation = ++m_generation;
     m_future = m_cache.image(*m_spec.url, m_spec.requestSize);
     m_deadline.start();
-    m_future.then(this, [this, generation](const std::optional<QImage> &image) {
+    whenResult(m_future, this, [this, generation](const std::optional<QImage> &image) {
         if (generation != m_generation)
             return; // an older file's or a dropped load
         m_deadline.stop();

@@ -1,5 +1,7 @@
 #include "UI/Components/Waveform.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/WaveformCache.h"
@@ -67,7 +69,7 @@ void Waveform::startLoad()
     }
     const quint64 generation = ++m_generation;
     m_future = m_cache.load(m_url);
-    m_future.then(this, [this, generation](const std::optional<QList<float>> &levels) {
+    whenResult(m_future, this, [this, generation](const std::optional<QList<float>> &levels) {
         if (generation != m_generation)
             return;
         m_levels = levels;

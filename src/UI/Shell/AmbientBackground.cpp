@@ -1,6 +1,7 @@
 #include "UI/Shell/AmbientBackground.h"
 
 #include "UI/Shell/AmbientWash.h"
+#include "UI/Components/WhenResult.h"
 
 #include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
@@ -10,7 +11,6 @@
 #include "Util/ThumbnailCache.h"
 
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
@@ -114,19 +114,12 @@ void AmbientBackground::reload()
     // Until the thumbnail arrives the base and veil show alone.
     setWash({});
     m_thumbnailLoad = m_thumbnails.image(*key.url, thumbnailPoints);
-    // A watcher owned by this view, so that nothing is delivered to it once it is gone.
-    auto *watcher = new QFutureWatcher<std::optional<QImage>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
-        watcher->deleteLater();
-        if (m_loadedKey != key || watcher->isCanceled() || watcher->future().resultCount() == 0)
-            return;
-        const std::optional<QImage> thumbnail = watcher->result();
-        if (!thumbnail)
+    whenResult(m_thumbnailLoad, this, [this, key](const std::optional<QImage> &thumbnail) {
+        if (m_loadedKey != key || !thumbnail)
             return;
         // The appearance is read again after the wait.
         renderOnWorker(*thumbnail, *key.url, pv::isDark(this));
     });
-    watcher->setFuture(m_thumbnailLoad);
 }
 
 void AmbientBackground::renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark)

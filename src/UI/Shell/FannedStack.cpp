@@ -1,5 +1,7 @@
 #include "UI/Shell/FannedStack.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Typography.h"
@@ -80,7 +82,7 @@ void FannedStack::load(const QUrl &url)
     }
     QFuture<std::optional<QImage>> future = m_cache.image(url, requestSize);
     m_loads.append(future);
-    future.then(this, [this, url](const std::optional<QImage> &image) {
+    whenResult(future, this, [this, url](const std::optional<QImage> &image) {
         if (image) {
             m_images.insert(url, *image);
             update();

@@ -1,5 +1,7 @@
 #include "UI/Stage/ChatPagePanel.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -95,7 +97,7 @@ void ChatPagePanel::render()
         return;
     }
     ++m_inFlight;
-    QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page).then(this, [this, generation](const Rendered &result) {
+    whenResult(QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page), this, [this, generation](const Rendered &result) {
         --m_inFlight;
         if (generation != m_generation)
             return;

@@ -1,10 +1,13 @@
 #include "UI/Stage/QueueModel.h"
 
+#include "UI/Components/WhenResult.h"
+
 #include "Util/ThumbnailCache.h"
 
 namespace {
 
-constexpr double thumbnailSize = 160;
+// Asked at a file row tile's size: the queue's tiles are smaller still, and the pictures are shared.
+constexpr double thumbnailSize = 72;
 
 } // namespace
 
@@ -55,7 +58,7 @@ std::optional<QImage> QueueModel::thumbnail(int index)
         return image;
     if (!m_asked.contains(url)) {
         m_asked.insert(url);
-        m_thumbnails.image(url, thumbnailSize).then(this, [this, url](const std::optional<QImage> &image) {
+        whenResult(m_thumbnails.image(url, thumbnailSize), this, [this, url](const std::optional<QImage> &image) {
             if (!image)
                 return;
             for (int i = 0; i < m_rows.size(); ++i)
