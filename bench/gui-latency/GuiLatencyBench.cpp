@@ -1,6 +1,6 @@
 // Measures the main window's GUI thread under the two heaviest everyday loads, for bench/gui-latency/run:
-//  - compress <clip>…: the clips dropped on the window and compressed with the default options, until the
-//    batch has finished;
+//  - compress <clip>…: the clips dropped on the window and listed, then compressed with the default options:
+//    measured from the start of the batch until it has finished;
 //  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
 //    been probed.
 // A 5-ms heartbeat runs throughout; the longest gap between two beats is the longest stall. Prints one line
@@ -112,26 +112,30 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     bool finished = false;
     qint64 stall = 0;
-    {
+    if (mode == QLatin1String("compress")) {
+        // The batch is what is measured: the clips are dropped and probed first, as a user would see them
+        // listed before pressing the button.
+        drop(window, urls);
+        model.select(*ToolCatalog::tool(QStringLiteral("video.compress")));
+        JobRunner *runner = model.runner(QStringLiteral("video.compress"));
+        const bool ready =
+            QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
+        QTest::qWait(500); // the first paint of the listed clips and the backdrop's fade
+        Heartbeat heartbeat;
+        clock.start();
+        model.startTool(QStringLiteral("video.compress"));
+        finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
+        stall = heartbeat.longestMs();
+    } else {
         Heartbeat heartbeat;
         clock.start();
         drop(window, urls);
-        if (mode == QLatin1String("compress")) {
-            model.select(*ToolCatalog::tool(QStringLiteral("video.compress")));
-            JobRunner *runner = model.runner(QStringLiteral("video.compress"));
-            // The start waits for the probes the estimates need, as a user would.
-            const bool ready =
-                QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
-            model.startTool(QStringLiteral("video.compress"));
-            finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
-        } else {
-            finished = QTest::qWaitFor(
-                [&] {
-                    return model.files().size() == urls.size()
-                           && std::all_of(model.files().begin(), model.files().end(), probed);
-                },
-                600000);
-        }
+        finished = QTest::qWaitFor(
+            [&] {
+                return model.files().size() == urls.size()
+                       && std::all_of(model.files().begin(), model.files().end(), probed);
+            },
+            600000);
         stall = heartbeat.longestMs();
     }
     std::printf("%s|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),

@@ -18,6 +18,16 @@ public:
     template <class Draw>
     void paint(QWidget &widget, const QPaintEvent &event, const Key &key, Draw &&draw)
     {
+        const QImage &cached = image(widget, key, std::forward<Draw>(draw));
+        QPainter painter(&widget);
+        copy(painter, event, cached);
+    }
+
+    /// The cached drawing of `widget` for `key`, drawn afresh with `draw(QPainter&)` when the size, the pixel
+    /// ratio or `key` changed.
+    template <class Draw>
+    const QImage &image(const QWidget &widget, const Key &key, Draw &&draw)
+    {
         const qreal ratio = widget.devicePixelRatioF();
         const QSize pixels = widget.size() * ratio;
         if (m_image.isNull() || m_image.size() != pixels || !(m_key == key)) {
@@ -28,9 +38,15 @@ public:
             draw(painter);
             m_key = key;
         }
-        QPainter painter(&widget);
+        return m_image;
+    }
+
+    /// Copies `event`'s region of `image` (a widget-sized drawing) with `painter`, at its opacity.
+    static void copy(QPainter &painter, const QPaintEvent &event, const QImage &image)
+    {
+        const qreal ratio = image.devicePixelRatio();
         for (const QRect &dirty : event.region())
-            painter.drawImage(dirty, m_image, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+            painter.drawImage(dirty, image, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
     }
 
     /// Drops the image: the next paint draws afresh.

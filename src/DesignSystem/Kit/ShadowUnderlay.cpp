@@ -89,22 +89,28 @@ void ShadowUnderlay::paintEvent(QPaintEvent *)
     if (!colour || width() <= 0 || height() <= 0)
         return;
     if (m_cache.isNull()) {
-        QImage alpha(size(), QImage::Format_Alpha8);
+        // A blurred outline has no fine detail: it is blurred at a quarter of the size and scaled up, which
+        // costs a sixteenth of the full-size blur for a large card.
+        constexpr int scale = 4;
+        const QSize small((width() + scale - 1) / scale, (height() + scale - 1) / scale);
+        QImage alpha(small, QImage::Format_Alpha8);
         alpha.fill(0);
         {
             QPainter shapePainter(&alpha);
             shapePainter.setRenderHint(QPainter::Antialiasing);
+            shapePainter.scale(1.0 / scale, 1.0 / scale);
             shapePainter.fillPath(m_spec.path(QRectF(2 * blur, 2 * blur, width() - 4 * blur, height() - 4 * blur)),
                                   Qt::black);
         }
         // Three box passes of half-width blur / 2 come close to a Gaussian of sigma blur / 2.
         for (int i = 0; i < 3; ++i)
-            boxBlurAlpha(alpha, blur / 2);
+            boxBlurAlpha(alpha, blur / 2 / scale);
         m_cache = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         m_cache.fill(*colour);
         QPainter tint(&m_cache);
+        tint.setRenderHint(QPainter::SmoothPixmapTransform);
         tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        tint.drawImage(0, 0, alpha);
+        tint.drawImage(QRectF(0, 0, small.width() * scale, small.height() * scale), alpha);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, m_cache);

@@ -6,9 +6,9 @@
 
 namespace pv {
 
-/// Coalesces bursts of change notices into one call per turn of the event loop: `request()` queues the call
-/// unless one is already queued, so a thousand notices handled in one pass of the event loop cost one
-/// refresh. GUI thread; a child of the object it refreshes, so a queued call dies with it.
+/// Coalesces bursts of change notices into one call a moment later: `request()` schedules the call unless one
+/// is already scheduled, so a thousand notices handled in one pass of the event loop cost one refresh, run in
+/// a later turn. GUI thread; a child of the object it refreshes, so a queued call dies with it.
 class UpdateGate final : public QObject {
     Q_OBJECT
 

@@ -10,15 +10,19 @@ AppShellContext::AppShellContext(AppModel &model, AppServices &services, QObject
     : ShellContext(parent), m_model(model), m_services(services)
 {
     connect(&model, &AppModel::recentsChanged, this, &ShellContext::recentsChanged);
-    connect(&model, &AppModel::filesChanged, this, &ShellContext::filesChanged);
-    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
-    // hear of them once per pass.
-    auto *probed = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
-    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
-    connect(&model, &AppModel::selectedToolIDChanged, this, [this] {
-        Q_EMIT selectionChanged();
-        Q_EMIT runStateChanged();
-    });
+    // A drop or a probe result changes the list and often the tool in one go, and probe results arrive one
+    // file at a time, often thousands in one pass of the event loop: the views hear of them once, in the
+    // next turn, so the event that brought the files ends before the views rebuild.
+    auto *files = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
+    connect(&model, &AppModel::filesChanged, files, &pv::UpdateGate::request);
+    connect(&model, &AppModel::fileUpdated, files, &pv::UpdateGate::request);
+    auto *selection = new pv::UpdateGate(
+        [this] {
+            Q_EMIT selectionChanged();
+            Q_EMIT runStateChanged();
+        },
+        this);
+    connect(&model, &AppModel::selectedToolIDChanged, selection, &pv::UpdateGate::request);
     connect(&model, &AppModel::sidebarExpansionChanged, this, &ShellContext::sidebarChanged);
     connect(&model, &AppModel::sidebarShowAllChanged, this, &ShellContext::sidebarChanged);
     connect(&model, &AppModel::toolUsageCountsChanged, this, &ShellContext::sidebarChanged);

@@ -7,11 +7,10 @@
 
 AppStageContext::AppStageContext(AppModel &model, QObject *parent) : StageContext(parent), m_model(model)
 {
-    connect(&model, &AppModel::filesChanged, this, &StageContext::filesChanged);
-    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
-    // hear of them once per pass.
-    auto *probed = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
-    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
+    // Heard once per turn of the event loop, after the event that brought the files (see AppShellContext).
+    auto *files = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
+    connect(&model, &AppModel::filesChanged, files, &pv::UpdateGate::request);
+    connect(&model, &AppModel::fileUpdated, files, &pv::UpdateGate::request);
     connect(&model, &AppModel::dragChanged, this, &StageContext::dragChanged);
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StageContext::runActivityChanged);
 }

@@ -8,12 +8,11 @@ AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &r
                                  QObject *parent)
     : StripContext(parent), m_model(model), m_requirements(requirements), m_desktop(desktop)
 {
-    connect(&model, &AppModel::filesChanged, this, &StripContext::changed);
-    // Probe results arrive one file at a time, often thousands in one pass of the event loop: the views
-    // hear of them once per pass.
-    auto *probed = new pv::UpdateGate([this] { Q_EMIT changed(); }, this);
-    connect(&model, &AppModel::fileUpdated, probed, &pv::UpdateGate::request);
-    connect(&model, &AppModel::selectedToolIDChanged, this, &StripContext::changed);
+    // Heard once per turn of the event loop, after the event that brought the files (see AppShellContext).
+    auto *changes = new pv::UpdateGate([this] { Q_EMIT changed(); }, this);
+    connect(&model, &AppModel::filesChanged, changes, &pv::UpdateGate::request);
+    connect(&model, &AppModel::fileUpdated, changes, &pv::UpdateGate::request);
+    connect(&model, &AppModel::selectedToolIDChanged, changes, &pv::UpdateGate::request);
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StripContext::changed);
     connect(&model, &AppModel::anyRunFinishedChanged, this, &StripContext::changed);
 }

@@ -154,12 +154,27 @@ void AmbientBackground::setWash(const QImage &wash)
 void AmbientBackground::paintEvent(QPaintEvent *event)
 {
     // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
-    // hover), so the backdrop is drawn once per look and size and then copied.
-    const RenderKey key{mode(), pv::isDark(this), m_wash.cacheKey(), m_washOpacity};
-    m_rendered.paint(*this, *event, key, [this](QPainter &painter) { render(painter); });
+    // hover), so the backdrop is drawn once per look and size and then copied. While the wash fades in, the
+    // look without it and the look with it are blended: the veil over the wash is the same in both, so the
+    // blend equals drawing the wash at that opacity.
+    const bool dark = pv::isDark(this);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const bool washes = mode() == Mode::wash && !m_wash.isNull() && m_washOpacity > 0;
+    if (!washes || m_washOpacity < 1) {
+        const QImage &plain = m_plain.image(*this, RenderKey{mode(), dark, 0}, [this](QPainter &p) { render(p, false); });
+        pv::PaintCache<RenderKey>::copy(painter, *event, plain);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (washes) {
+        const QImage &washed =
+            m_washed.image(*this, RenderKey{mode(), dark, m_wash.cacheKey()}, [this](QPainter &p) { render(p, true); });
+        painter.setOpacity(m_washOpacity);
+        pv::PaintCache<RenderKey>::copy(painter, *event, washed);
+    }
 }
 
-void AmbientBackground::render(QPainter &painter) const
+void AmbientBackground::render(QPainter &painter, bool withWash) const
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -185,15 +200,13 @@ void AmbientBackground::render(QPainter &painter) const
     case Mode::wash: {
         painter.setClipRect(bounds);
         painter.fillRect(bounds, dark ? rgb(28, 29, 32) : rgb(243, 241, 237));
-        if (!m_wash.isNull() && m_washOpacity > 0) {
+        if (withWash && !m_wash.isNull()) {
             // Fill the view 60 points beyond each edge, keeping the wash's aspect ratio.
             const QRectF target = bounds.adjusted(-60, -60, 60, 60);
             const QSizeF scaled = QSizeF(m_wash.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
             QRectF placed(QPointF(), scaled);
             placed.moveCenter(target.center());
-            painter.setOpacity(m_washOpacity);
             painter.drawImage(placed, m_wash);
-            painter.setOpacity(1);
         }
         radial(painter, bounds, {0.6, 0.35}, 0, dark ? rgb(12, 14, 16, 0.30) : rgb(250, 248, 245, 0.42), 1000,
                dark ? rgb(10, 11, 13, 0.82) : rgb(246, 244, 240, 0.82));

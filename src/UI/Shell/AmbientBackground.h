@@ -62,12 +62,12 @@ private:
         Mode mode = Mode::neutral;
         bool dark = false;
         qint64 wash = 0;
-        double washOpacity = 0;
         bool operator==(const RenderKey &) const = default;
     };
 
     WashKey currentKey() const;
-    void render(QPainter &painter) const;
+    /// Paints the whole look, with the wash at full strength or without it.
+    void render(QPainter &painter, bool withWash) const;
     void reload();
     void setWash(const QImage &wash);
     void renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark);
@@ -78,7 +78,8 @@ private:
     std::optional<WashKey> m_loadedKey;
     QImage m_wash;
     double m_washOpacity = 0;
-    pv::PaintCache<RenderKey> m_rendered;
+    pv::PaintCache<RenderKey> m_plain;
+    pv::PaintCache<RenderKey> m_washed;
     QFuture<std::optional<QImage>> m_thumbnailLoad;
     BackgroundWork *m_work;
     pv::Animator *m_animator;
