@@ -17,7 +17,8 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_tools(AppModelTools::make(this)),
       m_runners(m_tools.runnerTable()),
       m_quickActions(new QuickActionCenter(this)),
-      m_updater(updater.release())
+      m_updater(updater.release()),
+      m_probeQueue(makeProbeQueue())
 {
     m_updater->setParent(this);
     m_probePool.setMaxThreadCount(JobRunner::maxLightConcurrency(QThread::idealThreadCount()));
@@ -42,6 +43,7 @@ AppModel::~AppModel()
 {
     for (const std::shared_ptr<std::atomic_bool> &wanted : std::as_const(m_pendingProbes))
         wanted->store(false);
+    closeProbeQueue();
     m_probePool.clear();
     m_probePool.waitForDone();
 }

@@ -352,6 +352,12 @@ private:
     template <class Value>
     void startProbe(const FileItem &item, std::function<std::optional<Value>(const QUrl &)> probe,
                     void (AppModel::*apply)(const QUuid &, const Value &));
+    struct ProbeQueue;
+    static std::shared_ptr<ProbeQueue> makeProbeQueue();
+    /// Queues one probe for the pool's threads, starting another drainer while fewer run than the pool allows.
+    void enqueueProbe(std::function<void()> work);
+    /// Drops every queued probe and lets no drainer take another.
+    void closeProbeQueue();
     void probeReturned(const QUuid &id);
     /// Tells the probes of files that left the list not to start.
     void forgetProbesOfRemovedFiles();
@@ -395,6 +401,8 @@ private:
 
     // A probe starts only while its flag is set; a file leaving the list clears it.
     QHash<QUuid, std::shared_ptr<std::atomic_bool>> m_pendingProbes;
+    std::shared_ptr<ProbeQueue> m_probeQueue; // shared with the drainers on the pool
+
     QThreadPool m_probePool;
 };
 

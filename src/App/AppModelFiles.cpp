@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 void AppModel::removeFile(const QUuid &id)
 {
@@ -99,7 +101,7 @@ void AppModel::startProbe(const FileItem &item, std::function<std::optional<Valu
     auto wanted = std::make_shared<std::atomic_bool>(true);
     m_pendingProbes.insert(item.id, wanted);
     QPointer<AppModel> self(this);
-    m_probePool.start([self, wanted, probe = std::move(probe), apply, id = item.id, url = item.url] {
+    enqueueProbe([self, wanted, probe = std::move(probe), apply, id = item.id, url = item.url] {
         // A file that left the list while its probe waited in the queue is not probed at all.
         std::optional<Value> value;
         if (wanted->load())
@@ -119,6 +121,57 @@ void AppModel::startProbe(const FileItem &item, std::function<std::optional<Valu
             },
             Qt::QueuedConnection);
     });
+}
+
+struct AppModel::ProbeQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> work;
+    int drainers = 0;
+    bool closed = false;
+};
+
+std::shared_ptr<AppModel::ProbeQueue> AppModel::makeProbeQueue()
+{
+    return std::make_shared<ProbeQueue>();
+}
+
+void AppModel::enqueueProbe(std::function<void()> work)
+{
+    // A large drop queues thousands of probes: they wait in one list that a few pool threads drain, instead
+    // of one pool task each, whose start-up cost on the GUI thread would add up to as much as the listing.
+    bool startDrainer = false;
+    {
+        const std::lock_guard lock(m_probeQueue->mutex);
+        m_probeQueue->work.push_back(std::move(work));
+        if (m_probeQueue->drainers < m_probePool.maxThreadCount()) {
+            ++m_probeQueue->drainers;
+            startDrainer = true;
+        }
+    }
+    if (!startDrainer)
+        return;
+    m_probePool.start([queue = m_probeQueue] {
+        for (;;) {
+            std::function<void()> next;
+            {
+                const std::lock_guard lock(queue->mutex);
+                if (queue->closed || queue->work.empty()) {
+                    --queue->drainers;
+                    return;
+                }
+                next = std::move(queue->work.front());
+                queue->work.pop_front();
+            }
+            next();
+        }
+    });
+}
+
+void AppModel::closeProbeQueue()
+{
+    const std::lock_guard lock(m_probeQueue->mutex);
+    m_probeQueue->closed = true;
+    m_probeQueue->work.clear();
 }
 
 void AppModel::probeReturned(const QUuid &id)
