@@ -1,5 +1,9 @@
 #include "App/AppServices.h"
 
+#include "Tools/Language/LanguageModelLocation.h"
+
+#include <QFileInfo>
+
 int AppServices::maxCacheLoads()
 {
     // Thumbnails, film strips and waveforms decode whole pictures and sound tracks: two at a time keep the
@@ -12,6 +16,11 @@ AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms)
       m_toolUsage(settings)
 {
     m_cachePool.setMaxThreadCount(maxCacheLoads());
+    // Looked for once, at start-up: the answer is read whenever a tool row is drawn, so it must not touch the
+    // disk then. A model file added while the program runs counts from the next start.
+    const std::optional<QString> model = LanguageModelLocation::current();
+    const bool hasModel = model && QFileInfo(*model).isFile();
+    m_requirements.setAvailabilityProbe(ToolRequirement::languageModel, [hasModel] { return hasModel; });
 }
 
 AppServices::~AppServices()

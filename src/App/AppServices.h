@@ -12,8 +12,9 @@ class QSettings;
 
 /// The services the application owns for its whole run and hands to whoever needs them: the thumbnail and
 /// waveform caches with their own small thread pool, where the helper programs are found, the availability
-/// probes of the tool requirements and the tool usage counts (over the settings store it is given, which
-/// must outlive it). Created by `main` before the first window and destroyed after the last.
+/// probes of the tool requirements (the local language model's answered from a look made once, at
+/// construction) and the tool usage counts (over the settings store it is given, which must outlive it).
+/// Created before the first window and destroyed after the last.
 /// GUI thread; the caches load on the pool, the probes may be asked from any thread.
 class AppServices {
 public:

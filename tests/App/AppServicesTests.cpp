@@ -1,8 +1,11 @@
 #include "App/AppServices.h"
 
 #include "Support/MediaFixtures.h"
+#include "Tools/Language/LanguageModelLocation.h"
 #include "Support/TestSandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include <memory>
@@ -42,6 +45,27 @@ TEST_F(AppServicesTest, UsageCountsGoToTheSettingsItWasGiven)
         services.toolUsage().record(QStringLiteral("pdf.ocr"));
     }
     EXPECT_EQ(ToolUsage(settings).counts().value(QStringLiteral("pdf.ocr")), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppServicesTest, TheLanguageModelRequirementIsMetOnlyWithAModelFileAtStart)
+{
+    const QString folder = LanguageModelLocation::defaultModelsFolder();
+    QDir(folder).removeRecursively();
+    EXPECT_FALSE(AppServices(settings).requirements().isSatisfied(ToolRequirement::languageModel));
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile model(folder + QStringLiteral("/chat.gguf"));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.write("GGUF");
+    model.close();
+    AppServices services(settings);
+    EXPECT_TRUE(services.requirements().isSatisfied(ToolRequirement::languageModel));
+    EXPECT_FALSE(services.requirements().isSatisfied(ToolRequirement::translationEngine));
+    QDir(folder).removeRecursively();
 }
 
 } // namespace

@@ -23,9 +23,11 @@ AppShellContext::AppShellContext(AppModel &model, AppServices &services, QObject
         },
         this);
     connect(&model, &AppModel::selectedToolIDChanged, selection, &pv::UpdateGate::request);
-    connect(&model, &AppModel::sidebarExpansionChanged, this, &ShellContext::sidebarChanged);
-    connect(&model, &AppModel::sidebarShowAllChanged, this, &ShellContext::sidebarChanged);
-    connect(&model, &AppModel::toolUsageCountsChanged, this, &ShellContext::sidebarChanged);
+    // Choosing a tool counts a use and may open its group: the sidebar rebuilds once, with the rest.
+    auto *sidebar = new pv::UpdateGate([this] { Q_EMIT sidebarChanged(); }, this);
+    connect(&model, &AppModel::sidebarExpansionChanged, sidebar, &pv::UpdateGate::request);
+    connect(&model, &AppModel::sidebarShowAllChanged, sidebar, &pv::UpdateGate::request);
+    connect(&model, &AppModel::toolUsageCountsChanged, sidebar, &pv::UpdateGate::request);
     connect(&model, &AppModel::searchQueryChanged, this, &ShellContext::searchChanged);
     connect(&model, &AppModel::isSearchPresentedChanged, this, &ShellContext::searchChanged);
     connect(&model, &AppModel::sidebarVisibleChanged, this, &ShellContext::sidebarVisibilityChanged);
