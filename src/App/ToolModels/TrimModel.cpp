@@ -57,12 +57,9 @@ void TrimModel::prepare(const std::optional<FileItem> &file)
         setPredictedMode(std::nullopt);
     }
     const double duration = file->durationSeconds.value_or(0.0);
-    if (m_options.segments.isEmpty() && duration > 0) {
-        const TrimSegment whole{QUuid::createUuid(), 0.0, duration};
-        TrimOptions options = m_options;
-        options.segments = {whole};
-        setOptions(options);
-        setActiveSegmentID(whole.id);
+    if (const std::optional<TrimOptions> seeded = m_options.seededWithWholeClip(duration)) {
+        setOptions(*seeded);
+        setActiveSegmentID(seeded->segments.first().id);
     }
     if (duration > 0)
         updateMode(*file);

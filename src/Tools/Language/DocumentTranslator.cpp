@@ -10,8 +10,8 @@
 #include "Platform/Language/TextEncoding.h"
 #include "Platform/Language/WordDocument.h"
 #include "Platform/Pdf/PdfDocument.h"
-#include "Platform/Pdf/PdfError.h"
 #include "Tools/Language/TextExport.h"
+#include "Tools/PDF/Shared/PdfJobFrame.h"
 #include "Tools/Speech/SubtitleWriter.h"
 
 #include <QFile>
@@ -105,18 +105,10 @@ QString attributedText(const QString &path, TranslateInputFormat format)
 
 QString pdfText(const QString &path)
 {
-    std::optional<PdfDocument> document;
-    try {
-        document.emplace(PdfDocument::open(path));
-    } catch (const PdfError &error) {
-        qCWarning(lcPdf).noquote() << error.what();
-        throw ToolError(QStringLiteral("Pellovane couldn't read this PDF."), error);
-    }
-    if (document->isLocked())
-        throw ToolError(QStringLiteral("This PDF is password-protected. Open it with its password, then try again."));
+    PdfDocument document = PdfJobFrame::openSource(QUrl::fromLocalFile(path), std::nullopt, PdfApostrophe::straight);
     QStringList pages;
-    for (int i = 0; i < document->pageCount(); ++i) {
-        const QString text = document->pageText(i);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        const QString text = document.pageText(i);
         if (!text.isEmpty())
             pages.append(text);
     }

@@ -5,6 +5,7 @@
 #include "Platform/Pdf/PdfDocument.h"
 #include "Tools/Language/DocumentTranslator.h"
 #include "Tools/Language/KeywordTokens.h"
+#include "Tools/PDF/Shared/PdfJobFrame.h"
 
 #include <QSet>
 
@@ -23,19 +24,12 @@ QSet<QString> tokenSet(const QString &text)
 
 PdfIndex::PdfIndex(const QString &path)
 {
-    std::optional<PdfDocument> document;
-    try {
-        document.emplace(PdfDocument::open(path));
-    } catch (const PdfError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't read this PDF."), error);
-    }
-    if (document->isLocked())
-        throw ToolError(QStringLiteral("This PDF is password-protected. Open it with its password, then try again."));
-    m_pageCount = document->pageCount();
+    PdfDocument document = PdfJobFrame::openSource(QUrl::fromLocalFile(path), std::nullopt, PdfApostrophe::straight);
+    m_pageCount = document.pageCount();
     for (int index = 0; index < m_pageCount; ++index) {
         QString text;
         try {
-            text = document->pageText(index);
+            text = document.pageText(index);
         } catch (const PdfError &error) {
             // A page whose text cannot be read adds nothing; the other pages are still indexed.
             qCWarning(lcPdf).noquote() << "Skipping the text of a page:" << error.what();

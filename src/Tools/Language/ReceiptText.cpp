@@ -8,6 +8,7 @@
 #include "Platform/Pdf/PdfDocument.h"
 #include "Platform/Vision/TextLineReader.h"
 #include "Tools/Images/ImageEncoder.h"
+#include "Tools/PDF/Shared/PdfJobFrame.h"
 
 #include <QStringList>
 
@@ -69,19 +70,12 @@ QString recognizedPages(const PdfDocument &document, const CancelToken &cancel)
 
 QString pdfText(const FileItem &file, const CancelToken &cancel)
 {
-    std::optional<PdfDocument> document;
-    try {
-        document.emplace(PdfDocument::open(file.url.toLocalFile()));
-    } catch (const PdfError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't read this PDF."), error);
-    }
-    if (document->isLocked())
-        throw ToolError(QStringLiteral("This PDF is password-protected. Open it with its password, then try again."));
+    PdfDocument document = PdfJobFrame::openSource(file.url, std::nullopt, PdfApostrophe::straight);
 
     QString text;
-    for (int index = 0; index < document->pageCount(); ++index) {
+    for (int index = 0; index < document.pageCount(); ++index) {
         try {
-            text += document->pageText(index);
+            text += document.pageText(index);
         } catch (const PdfError &error) {
             qCWarning(lcPdf).noquote() << "Skipping the text of a receipt page:" << error.what();
         }
@@ -90,7 +84,7 @@ QString pdfText(const FileItem &file, const CancelToken &cancel)
     if (TextBoundaries::graphemeCount(text.trimmed()) >= kMinimumPdfTextCharacters)
         return text;
 
-    const QString recognized = recognizedPages(*document, cancel);
+    const QString recognized = recognizedPages(document, cancel);
     if (recognized.trimmed().isEmpty())
         throw ToolError(kNoText);
     return recognized;

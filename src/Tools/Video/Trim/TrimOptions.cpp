@@ -85,3 +85,12 @@ double TrimOptions::outputDuration(double duration) const
         total += range.end - range.start;
     return total;
 }
+
+std::optional<TrimOptions> TrimOptions::seededWithWholeClip(double duration) const
+{
+    if (!segments.isEmpty() || !(duration > 0))
+        return std::nullopt;
+    TrimOptions seeded = *this;
+    seeded.segments = {TrimSegment{QUuid::createUuid(), 0.0, duration}};
+    return seeded;
+}

@@ -59,6 +59,9 @@ struct TrimOptions {
     QList<TimeRange> keptRanges(double duration) const;
     /// Total length of `keptRanges(duration)`, summed in list order.
     double outputDuration(double duration) const;
+    /// These options with the whole clip as their one segment (under a new id), when they have no segment and
+    /// `duration` is above 0; nothing otherwise. How a trim screen starts on a new file.
+    std::optional<TrimOptions> seededWithWholeClip(double duration) const;
 
     bool operator==(const TrimOptions &) const = default;
 };
