@@ -29,8 +29,9 @@ QString unfinished()
 
 WhisperDownloader::WhisperDownloader() = default;
 
-WhisperDownloader::WhisperDownloader(QStringList allowedHosts, QSslConfiguration tls)
-    : m_allowedHosts(std::move(allowedHosts)), m_tls(std::move(tls))
+WhisperDownloader::WhisperDownloader(QStringList allowedHosts, QSslConfiguration tls,
+                                     std::chrono::milliseconds stallTimeout)
+    : m_allowedHosts(std::move(allowedHosts)), m_tls(std::move(tls)), m_stallTimeout(stallTimeout)
 {
 }
 
@@ -41,6 +42,8 @@ void WhisperDownloader::download(const QUrl &url, const QString &destination, co
     QNetworkRequest request = NetworkPolicy::checkedRequest(url, hosts);
     if (m_tls)
         request.setSslConfiguration(*m_tls);
+    // A server that stops sending would otherwise keep the download waiting for ever.
+    request.setTransferTimeout(int(m_stallTimeout.count()));
     cancel.throwIfCancelled();
 
     QFile file(destination);
@@ -86,6 +89,10 @@ void WhisperDownloader::download(const QUrl &url, const QString &destination, co
         throw *writeFailure;
     if (cancel.isCancelled())
         throw Cancelled();
+    // Neither the token nor a write failure aborted it, so only the transfer timeout did.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        throw ToolError(unfinished(), u"received nothing for %1 ms after %2 bytes"_s.arg(m_stallTimeout.count())
+                                          .arg(file.size()));
     const QByteArray rest = reply->readAll();
     if (file.write(rest) != rest.size() || !file.flush())
         throw FileSystemError(QStringLiteral("write download file"), destination, file.errorString());

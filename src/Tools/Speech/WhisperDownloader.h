@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -19,18 +20,23 @@ public:
     /// Reports the fraction received, or none while the server gives no total size. Called on the calling thread.
     using Progress = std::function<void(std::optional<double>)>;
 
+    /// How long a transfer may go without receiving a byte before it is given up.
+    static constexpr std::chrono::milliseconds defaultStallTimeout{30'000};
+
     /// The network policy's hosts and the system's TLS configuration.
     WhisperDownloader();
-    /// Only `allowedHosts` (lower case) are reached, and TLS uses `tls` (e.g. a test's own certificate authority).
-    WhisperDownloader(QStringList allowedHosts, QSslConfiguration tls);
+    /// Only `allowedHosts` (lower case) are reached, and TLS uses `tls` (e.g. a test's own certificate authority);
+    /// a transfer that receives nothing for `stallTimeout` is given up.
+    WhisperDownloader(QStringList allowedHosts, QSslConfiguration tls,
+                      std::chrono::milliseconds stallTimeout = defaultStallTimeout);
 
     /// Writes the body at `url` into a new file `destination` (never replacing one). A body that arrives whole
     /// is not judged here: the caller's digest test rejects a wrong one.
     ///
     /// Throws ToolError "Pellovane only connects to its own servers." for a refused address or redirect (before
     /// anything is written for the first), ToolError "The language model download didn't finish." when the
-    /// body ends short of its announced size or the transfer fails (network, TLS or HTTP error; Qt's text as
-    /// detail) and FileSystemError when the file cannot be written; Cancelled when `cancel` fires. What was
+    /// body ends short of its announced size, the server sends nothing for the stall timeout, or the transfer
+    /// fails (network, TLS or HTTP error; Qt's text as detail) and FileSystemError when the file cannot be written; Cancelled when `cancel` fires. What was
     /// written stays in `destination` after a failure: removing it is the caller's duty.
     void download(const QUrl &url, const QString &destination, const Progress &progress,
                   const CancelToken &cancel) const;
@@ -38,4 +44,5 @@ public:
 private:
     std::optional<QStringList> m_allowedHosts;
     std::optional<QSslConfiguration> m_tls;
+    std::chrono::milliseconds m_stallTimeout = defaultStallTimeout;
 };

@@ -80,7 +80,7 @@ void LoopbackHttpsServer::answer(QSslSocket *socket, const QByteArray &request)
     m_requests << path;
 
     const auto found = m_responses.constFind(path);
-    const Response response = found != m_responses.constEnd() ? *found : Response{404, "not here", {}, -1};
+    const Response response = found != m_responses.constEnd() ? *found : Response{404, "not here", {}, -1, -1};
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (!response.location.isEmpty())
@@ -90,6 +90,10 @@ void LoopbackHttpsServer::answer(QSslSocket *socket, const QByteArray &request)
     if (response.cutShortAfter >= 0) {
         socket->write(response.body.left(response.cutShortAfter));
         socket->disconnectFromHost();
+        return;
+    }
+    if (response.stallAfter >= 0) {
+        socket->write(response.body.left(response.stallAfter));
         return;
     }
     socket->write(response.body);

@@ -22,6 +22,9 @@ public:
         QByteArray location;
         /// Announce the whole body's length but send only this many bytes, then close the connection.
         qsizetype cutShortAfter = -1;
+        /// Announce the whole body's length but send only this many bytes, then nothing more while keeping the
+        /// connection open (a stalled server).
+        qsizetype stallAfter = -1;
     };
 
     /// Makes the certificate in `folder` and listens; `isReady()` tells whether both worked (failures are

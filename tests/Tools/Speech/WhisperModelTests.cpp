@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -103,9 +104,11 @@ protected:
         return {QStringLiteral("ggml-test.bin"), body.size(), sha256Hex(body), server->url(urlPath)};
     }
 
-    WhisperModelManager manager(const QStringList &hosts = {QStringLiteral("127.0.0.1")}) const
+    WhisperModelManager manager(const QStringList &hosts = {QStringLiteral("127.0.0.1")},
+                                std::chrono::milliseconds stallTimeout = WhisperDownloader::defaultStallTimeout) const
     {
-        return WhisperModelManager(modelsFolder(), WhisperDownloader(hosts, server->clientConfiguration()));
+        return WhisperModelManager(modelsFolder(),
+                                   WhisperDownloader(hosts, server->clientConfiguration(), stallTimeout));
     }
 
     QString modelsFolder() const { return path(QStringLiteral("Models")); }
@@ -239,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedDownload{"cutShort", {200, {}, {}, 1000}, {QStringLiteral("127.0.0.1")}, false,
                         "The language model download didn't finish.", 1}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WhisperModelManagerTest, AServerThatStopsSendingIsGivenUpLeavingNothingBehind)
+{
+    // Headers and a first part of the body arrive, then the connection stays open and silent.
+    LoopbackHttpsServer::Response stalled{200, body, {}, -1};
+    stalled.stallAfter = 70000;
+    server->serve(QStringLiteral("/models/ggml-test.bin"), stalled);
+    std::optional<double> lastFraction;
+    const auto progress = [&lastFraction](std::optional<double> fraction) { lastFraction = fraction; };
+
+    try {
+        manager({QStringLiteral("127.0.0.1")}, std::chrono::milliseconds(300)).ensure(file(), progress, CancelToken::none());
+        FAIL() << "the stalled download was accepted";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("The language model download didn't finish."));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("received nothing"))) << error.what();
+    }
+    ASSERT_TRUE(lastFraction.has_value());
+    EXPECT_GT(*lastFraction, 0.0) << "part of the body arrived before the stall";
+    EXPECT_LT(*lastFraction, 1.0);
+    EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
+    EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
+}
 
 TEST_F(WhisperModelManagerTest, CancellingDuringTheDownloadLeavesTheModelsFolderAsItWas)
 {
