@@ -76,6 +76,10 @@ bool runProgram(const QString &program, const QStringList &arguments)
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
+    if (!process.waitForStarted(-1)) {
+        QTextStream(stderr) << QStringLiteral("%1 could not be started: %2\n").arg(program, process.errorString());
+        return false;
+    }
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return false;
     // qpdf exits with 3 when it succeeded with warnings.
@@ -98,6 +102,14 @@ double bestSeconds(int runs, const std::function<bool()> &work)
 
 void report(QTextStream &out, const QString &name, double ours, double theirs, const QString &program)
 {
+    // A failed side has no time to compare: say which one failed instead of printing a negative time.
+    if (ours < 0 || theirs < 0) {
+        const QString failed = ours < 0 ? QStringLiteral("our %1 failed").arg(name)
+                                        : QStringLiteral("the %1 program failed or is not installed").arg(program);
+        out << QStringLiteral("%1 | %2 pages | no comparison: %3\n").arg(name, -9).arg(kPages).arg(failed);
+        out.flush();
+        return;
+    }
     out << QStringLiteral("%1 | %2 pages | ours %3 s (%4 pages/s) | %5 %6 s (%7 pages/s) | ratio %8\n")
                .arg(name, -9)
                .arg(kPages)

@@ -14,7 +14,10 @@ Result run(const QString &program, const QStringList &arguments, int timeoutSeco
     process.start(program, arguments);
     Result result;
     if (!process.waitForStarted(10'000)) {
-        result.standardError = QStringLiteral("%1 did not start").arg(program).toUtf8();
+        result.standardError = QStringLiteral("%1 did not start (%2); scripts/install-deps installs every program the "
+                                              "tests use")
+                                   .arg(program, process.errorString())
+                                   .toUtf8();
         return result;
     }
     process.closeWriteChannel();

@@ -64,8 +64,10 @@ TEST_F(PdfOCRTest, CatalogueListsTheInstalledPacksByName)
 {
     using namespace OCRLanguageCatalog;
     // The packs tesseract itself lists, script detection aside.
-    QStringList listed = QString::fromUtf8(ExternalTools::runOrFail(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")}).standardOutput)
-                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const ExternalTools::Result tesseract = ExternalTools::run(QStringLiteral("tesseract"), {QStringLiteral("--list-langs")});
+    ASSERT_TRUE(tesseract.ok()) << "tesseract --list-langs failed: " << tesseract.standardError.toStdString();
+    QStringList listed = QString::fromUtf8(tesseract.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(listed.isEmpty()) << "tesseract listed no languages";
     listed.removeFirst(); // "List of available languages in ..."
     listed.removeAll(QStringLiteral("osd"));
     QStringList packs = installedPacks();
