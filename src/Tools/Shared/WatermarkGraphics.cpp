@@ -3,6 +3,7 @@
 #include "Platform/Imaging/ImageFile.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -48,21 +49,31 @@ std::optional<QString> installedFamily(const QStringList &candidates)
     return std::nullopt;
 }
 
-// A family whose glyphs all have one width. The desktop's fixed font comes first when the font database
-// confirms it is fixed-pitch and scalable (some desktops name a family whose files do not say so); otherwise
-// the first installed family that is. Nothing when the computer has none.
+// The family actually drawn for `font` when its glyphs all have one width, it scales smoothly and it writes
+// Latin text; nothing otherwise. A name can stand for another family: the desktop's "monospace" may resolve
+// to a family whose files do not say it is fixed-pitch.
+std::optional<QString> drawnFixedPitchFamily(const QFont &font)
+{
+    const QFontInfo drawn(font);
+    const QString family = drawn.family();
+    if (drawn.fixedPitch() && QFontDatabase::isSmoothlyScalable(family)
+        && QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+        return family;
+    return std::nullopt;
+}
+
+// A family whose glyphs all have one width: the desktop's fixed font when the family it resolves to is one,
+// otherwise the first installed family that is. Nothing when the computer has none.
 std::optional<QString> fixedPitchFamily()
 {
-    const auto usable = [](const QString &family) {
-        return QFontDatabase::isFixedPitch(family) && QFontDatabase::isSmoothlyScalable(family);
-    };
-    const QString preferred = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    if (usable(preferred))
+    if (const auto preferred = drawnFixedPitchFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont)))
         return preferred;
-    const QStringList installed = QFontDatabase::families();
-    const auto found = std::find_if(installed.cbegin(), installed.cend(), usable);
-    if (found != installed.cend())
-        return *found;
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        if (const auto drawn = drawnFixedPitchFamily(QFont(family)))
+            return drawn;
+    }
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 
@@ -111,10 +110,17 @@ TEST_F(WatermarkGraphicsTests, FontFollowsDesignWeightAndSlant)
     EXPECT_DOUBLE_EQ(plain.pointSizeF(), 20);
     EXPECT_FALSE(QFontInfo(plain).fixedPitch());
 
+    // Whatever the desktop's "monospace" resolves to, the family drawn is one fontconfig itself spaces as mono.
     const QFont mono = WatermarkGraphics::font(20, false, false, WatermarkFontDesign::monospaced);
-    EXPECT_TRUE(QFontInfo(mono).fixedPitch());
-    // The family drawn is one the font database itself knows to be fixed-pitch, whatever the desktop names.
-    EXPECT_TRUE(QFontDatabase::isFixedPitch(QFontInfo(mono).family())) << QFontInfo(mono).family().toStdString();
+    const QString monoFamily = QFontInfo(mono).family();
+    EXPECT_TRUE(QFontInfo(mono).fixedPitch()) << monoFamily.toStdString();
+    const ExternalTools::Result spacedMono =
+        ExternalTools::runOrFail(QStringLiteral("fc-list"), {QStringLiteral(":spacing=mono"), QStringLiteral("family")});
+    QStringList monoFamilies;
+    for (const QString &line : QString::fromUtf8(spacedMono.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        monoFamilies << line.split(QLatin1Char(','));
+    EXPECT_TRUE(monoFamilies.contains(monoFamily)) << monoFamily.toStdString() << " is not among fontconfig's mono families: "
+                                                   << monoFamilies.join(QStringLiteral(", ")).toStdString();
 
     const QFont serif = WatermarkGraphics::font(20, false, false, WatermarkFontDesign::serif);
     EXPECT_NE(QFontInfo(serif).family(), QFontInfo(plain).family());
