@@ -31,5 +31,12 @@ int main(int argc, char **argv)
 
     const int result = RUN_ALL_TESTS();
     TestSandbox::removeProcessSandbox();
+    // ctest runs a whole suite in one process; a suite whose every case was skipped (a missing engine) reports
+    // itself skipped rather than passed when ctest asks for that with its own exit code.
+    const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    bool skippedCodeValid = false;
+    const int skippedCode = qEnvironmentVariableIntValue("PELLOVANE_ALL_SKIPPED_EXIT_CODE", &skippedCodeValid);
+    if (result == 0 && skippedCodeValid && run.skipped_test_count() > 0 && run.successful_test_count() == 0)
+        return skippedCode;
     return result;
 }
