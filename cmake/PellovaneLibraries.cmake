@@ -22,11 +22,14 @@ function(pv_rerun_moc_when_sources_change target sources)
   endif()
 endfunction()
 
-# pv_add_layer(<name> [DIRS dir...] [EXCLUDE regex] [LINKS lib...] [PRIVATE_LINKS lib...])
+# pv_add_layer(<name> [DIRS dir...] [EXCLUDE regex] [LINKS lib...] [PRIVATE_LINKS lib...]
+#              [OWN_PRECOMPILED_HEADERS])
 # DIRS defaults to the calling folder. LINKS are our layers and Qt, whose types appear in the layer's headers;
 # PRIVATE_LINKS are the third-party libraries behind the layer, whose headers the layers above never see.
+# OWN_PRECOMPILED_HEADERS: a private library changes how the layer compiles (OpenMP), so it cannot share its
+# level's precompiled headers and makes its own.
 function(pv_add_layer name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PRECOMPILED_HEADERS" "EXCLUDE" "DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ARG_DIRS)
     set(ARG_DIRS "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
@@ -53,6 +56,12 @@ function(pv_add_layer name)
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS POINTERHOLDER_TRANSITION=4)
   pv_rerun_moc_when_sources_change(${name} "${sources}")
   pv_warnings(${name})
+  pv_precompiled_header_level(level ${ARG_LINKS})
+  if(ARG_OWN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE ${pv_pch_${level}})
+  else()
+    pv_use_precompiled_headers(${name} ${level})
+  endif()
 endfunction()
 
 # Links `target` as `name` inside every program folder, or removes a stale link when `target` is gone.
