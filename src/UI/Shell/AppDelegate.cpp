@@ -128,7 +128,9 @@ void AppDelegate::build()
 
     m_services = std::make_unique<AppServices>(m_settings->store());
     m_desktop = std::make_unique<pv::SystemDesktop>();
-    m_model = std::make_unique<AppModel>(*m_settings, std::make_unique<Updater>(), m_setup.environment);
+    AppModelEnvironment environment = m_setup.environment;
+    environment.outputs = m_services->outputs();
+    m_model = std::make_unique<AppModel>(*m_settings, std::make_unique<Updater>(), std::move(environment));
     m_window = std::make_unique<MainWindow>(*m_model, *m_services, *m_desktop);
     new PellovaneCommands(*m_model, *m_window);
     m_frameKeeper = new WindowFrameKeeper(m_window.get(), m_settings->store(), WindowFrameSanitizer::mainFrameKey);
