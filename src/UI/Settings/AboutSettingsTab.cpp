@@ -36,9 +36,11 @@ void AboutSettingsTab::setShowsAcknowledgements(bool shown)
                                  parent);
         });
     }
-    // The keyboard stays in the tab, on the first control of what it shows now: the control that had it is
-    // going away.
-    if (QWidget *content = m_content->current(); content && isVisible()) {
+    // Shown now rather than in a later turn, and the keyboard stays in the tab, on the first control of what
+    // it shows now: the control that had it is going away.
+    QWidget *content = m_content->current();
+    content->show();
+    if (isVisible()) {
         for (QWidget *next = content->nextInFocusChain(); next != content; next = next->nextInFocusChain()) {
             if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(content) && content->isAncestorOf(next)) {
                 next->setFocus(Qt::TabFocusReason);

@@ -12,6 +12,12 @@
 
 using pv::TypeToken;
 
+// Resources of a static library are registered by hand, once, outside any namespace.
+static void registerAppMarkResource()
+{
+    Q_INIT_RESOURCE(appmark);
+}
+
 namespace {
 
 constexpr int kMarkSize = 64;
@@ -19,7 +25,7 @@ constexpr int kMarkSize = 64;
 /// The application's mark, drawn from its vector artwork at any pixel ratio. Decoration only.
 class AppMark final : public QWidget {
 public:
-    explicit AppMark(QWidget *parent) : QWidget(parent), m_renderer(QStringLiteral(":/appmark/AppMark.svg"))
+    explicit AppMark(QWidget *parent) : QWidget(parent), m_renderer(artwork())
     {
         setFixedSize(kMarkSize, kMarkSize);
         setAccessibleName(QString());
@@ -33,6 +39,13 @@ protected:
     }
 
 private:
+    static QString artwork()
+    {
+        static const bool registered = (registerAppMarkResource(), true);
+        Q_UNUSED(registered);
+        return QStringLiteral(":/appmark/AppMark.svg");
+    }
+
     QSvgRenderer m_renderer;
 };
 

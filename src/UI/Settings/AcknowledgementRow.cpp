@@ -5,10 +5,12 @@
 #include "UI/Settings/SelectableText.h"
 #include "UI/Settings/SettingsForm.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Symbols.h"
 #include "Platform/Desktop/Desktop.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -97,9 +99,7 @@ AcknowledgementRow::AcknowledgementRow(Acknowledgement entry, QStringList licens
     disclosure->setAccessibleName(QStringLiteral("License text"));
     disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     disclosure->setAutoRaise(true);
-    disclosure->setCheckable(true);
     disclosure->setFont(pv::font(TypeToken::secondary));
-    disclosure->setIconSize(QSize(12, 12));
     m_disclosure = disclosure;
     column->addWidget(disclosure, 0, Qt::AlignLeft);
 
@@ -113,22 +113,33 @@ AcknowledgementRow::AcknowledgementRow(Acknowledgement entry, QStringList licens
     m_license->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(m_license);
 
-    connect(disclosure, &QToolButton::toggled, this, &AcknowledgementRow::setShowsLicense);
+    connect(disclosure, &QToolButton::clicked, this, [this] { setShowsLicense(!m_showsLicense); });
     setShowsLicense(false);
 }
 
 void AcknowledgementRow::setShowsLicense(bool shown)
 {
     m_showsLicense = shown;
-    {
-        const QSignalBlocker quiet(m_disclosure);
-        m_disclosure->setChecked(shown);
-    }
-    m_disclosure->setIcon(pv::symbol(shown ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right")));
-    m_disclosure->setAccessibleDescription(shown ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
+    refreshDisclosure();
     m_license->setVisible(shown);
     if (shown)
         loadLicense();
+}
+
+void AcknowledgementRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshDisclosure();
+}
+
+void AcknowledgementRow::refreshDisclosure()
+{
+    constexpr int side = 12;
+    const QString chevron = m_showsLicense ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right");
+    m_disclosure->setIcon(pv::symbolPixmap(chevron, side, pv::color(this, Palette::fg), devicePixelRatioF()));
+    m_disclosure->setIconSize(QSize(side, side));
+    m_disclosure->setAccessibleDescription(m_showsLicense ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
 }
 
 void AcknowledgementRow::loadLicense()

@@ -31,7 +31,11 @@ public:
     bool showsLicense() const { return m_showsLicense; }
     void setShowsLicense(bool shown);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void refreshDisclosure();
     void loadLicense();
 
     Acknowledgement m_entry;

@@ -4,9 +4,11 @@
 #include "UI/Settings/Divider.h"
 #include "UI/Settings/SettingsForm.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Symbols.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QToolButton>
@@ -26,16 +28,14 @@ AcknowledgementsView::AcknowledgementsView(QList<Acknowledgement> entries, QStri
     auto *header = new QHBoxLayout;
     column->addLayout(header);
     if (onBack) {
-        auto *back = new QToolButton(this);
-        back->setObjectName(QStringLiteral("acknowledgements.back"));
-        back->setText(QStringLiteral("About"));
-        back->setAccessibleName(QStringLiteral("About"));
-        back->setIcon(pv::symbol(QStringLiteral("chevron.left")));
-        back->setIconSize(QSize(12, 12));
-        back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        back->setAutoRaise(true);
-        connect(back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
-        header->addWidget(back);
+        m_back = new QToolButton(this);
+        m_back->setObjectName(QStringLiteral("acknowledgements.back"));
+        m_back->setText(QStringLiteral("About"));
+        m_back->setAccessibleName(QStringLiteral("About"));
+        m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        m_back->setAutoRaise(true);
+        connect(m_back, &QToolButton::clicked, this, [onBack = std::move(onBack)] { onBack(); });
+        header->addWidget(m_back);
     }
     header->addStretch();
 
@@ -50,6 +50,7 @@ AcknowledgementsView::AcknowledgementsView(QList<Acknowledgement> entries, QStri
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget(scroll);
     list->setAutoFillBackground(false);
@@ -67,4 +68,21 @@ AcknowledgementsView::AcknowledgementsView(QList<Acknowledgement> entries, QStri
     rows->addStretch();
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
+    tintSymbols();
+}
+
+void AcknowledgementsView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintSymbols();
+}
+
+void AcknowledgementsView::tintSymbols()
+{
+    if (!m_back)
+        return;
+    constexpr int side = 12;
+    m_back->setIcon(pv::symbolPixmap(QStringLiteral("chevron.left"), side, pv::color(this, Palette::fg), devicePixelRatioF()));
+    m_back->setIconSize(QSize(side, side));
 }

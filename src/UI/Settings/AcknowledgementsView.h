@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QToolButton;
+
 namespace pv {
 class Desktop;
 }
@@ -22,4 +24,12 @@ public:
     /// `onBack` empty: no back button.
     AcknowledgementsView(QList<Acknowledgement> entries, QStringList licenseFolders, pv::Desktop &desktop,
                          std::function<void()> onBack, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void tintSymbols();
+
+    QToolButton *m_back = nullptr;
 };

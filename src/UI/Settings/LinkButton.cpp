@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 LinkButton::LinkButton(const QString &text, pv::TypeToken token, QWidget *parent) : QAbstractButton(parent)
 {
@@ -19,8 +20,9 @@ LinkButton::LinkButton(const QString &text, pv::TypeToken token, QWidget *parent
 
 QSize LinkButton::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2, metrics.height() + 2};
+    // Fractional advances: at a higher pixel ratio the text is a little wider than whole-pixel metrics say.
+    const QFontMetricsF metrics(font());
+    return {int(std::ceil(metrics.horizontalAdvance(text()))) + 4, int(std::ceil(metrics.height())) + 2};
 }
 
 QSize LinkButton::minimumSizeHint() const
@@ -36,7 +38,7 @@ void LinkButton::paintEvent(QPaintEvent *)
     shown.setUnderline(m_hovered || hasFocus());
     painter.setFont(shown);
     painter.setPen(isEnabled() ? Palette::accent : palette().color(QPalette::Disabled, QPalette::WindowText));
-    const QString fitted = QFontMetrics(shown).elidedText(text(), Qt::ElideMiddle, width() - 2);
+    const QString fitted = QFontMetricsF(shown).elidedText(text(), Qt::ElideMiddle, width() - 2);
     painter.drawText(rect().adjusted(1, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter, fitted);
 }
 

@@ -11,6 +11,8 @@ SelectableText::SelectableText(const QString &text, pv::TypeToken token, std::op
     setText(text);
     setWordWrap(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Reached with Tab too, so the keyboard can select and copy it.
+    setFocusPolicy(Qt::StrongFocus);
     setFont(pv::font(token));
     followAppearance();
 }

@@ -20,6 +20,8 @@ SettingsForm::SettingsForm(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keyboard goes to the controls; the area scrolls to whichever has the focus.
+    setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(this);
     content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -39,7 +41,7 @@ pv::GroupedCard *SettingsForm::addSection(const QString &title)
     auto *heading = settingsText(title, pv::TypeToken::bodyEmphasis, QStringLiteral("settings.section"), section);
     heading->setContentsMargins(4, 0, 4, 0);
     column->addWidget(heading);
-    auto *card = new pv::GroupedCard(section);
+    auto *card = new pv::GroupedCard(section, kRowMargins.left());
     column->addWidget(card);
     // Before the stretch that keeps the sections at the top.
     m_sections->insertWidget(m_sections->count() - 1, section);

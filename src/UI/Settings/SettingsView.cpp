@@ -6,11 +6,20 @@
 #include "UI/Settings/PrivacySettingsTab.h"
 #include "UI/Settings/SubtitlesSettingsTab.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Symbols.h"
 #include "Engine/NetworkPolicy.h"
 
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kWidth = 620;
+constexpr int kSymbolSize = 14;
+
+} // namespace
 
 SettingsView::SettingsView(Settings &settings, pv::Desktop &desktop, SettingsEnvironment environment, SettingsTab tab,
                            QWidget *parent)
@@ -19,14 +28,14 @@ SettingsView::SettingsView(Settings &settings, pv::Desktop &desktop, SettingsEnv
     setObjectName(QStringLiteral("settings"));
     setWindowTitle(QStringLiteral("Settings"));
     setModal(false);
-    setFixedSize(width, SettingsTabs::height(tab));
+    setFixedSize(kWidth, SettingsTabs::height(tab));
 
     m_tabs->setObjectName(QStringLiteral("settings.tabs"));
     m_tabs->setDocumentMode(true);
     const auto add = [this](SettingsTab which, QWidget *page) {
         // A tab's text takes "&" as a keyboard mnemonic: double it to show it.
         QString title = SettingsTabs::title(which);
-        m_tabs->addTab(page, pv::symbol(SettingsTabs::symbol(which)), title.replace(u'&', QStringLiteral("&&")));
+        m_tabs->addTab(page, title.replace(u'&', QStringLiteral("&&")));
     };
     add(SettingsTab::general, new GeneralSettingsTab(environment.resultsFolder));
     add(SettingsTab::subtitles, new SubtitlesSettingsTab(settings));
@@ -39,6 +48,7 @@ SettingsView::SettingsView(Settings &settings, pv::Desktop &desktop, SettingsEnv
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
 
+    tintSymbols();
     selectTab(tab);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { Q_EMIT selectedTabChanged(selectedTab()); });
 }
@@ -51,4 +61,20 @@ SettingsTab SettingsView::selectedTab() const
 void SettingsView::selectTab(SettingsTab tab)
 {
     m_tabs->setCurrentIndex(int(SettingsTabs::allCases().indexOf(tab)));
+}
+
+void SettingsView::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        tintSymbols();
+}
+
+void SettingsView::tintSymbols()
+{
+    const QColor tint = pv::color(this, Palette::fg);
+    const QList<SettingsTab> &tabs = SettingsTabs::allCases();
+    for (int index = 0; index < m_tabs->count(); ++index)
+        m_tabs->setTabIcon(index, pv::symbolPixmap(SettingsTabs::symbol(tabs[index]), kSymbolSize, tint, devicePixelRatioF()));
+    m_tabs->setIconSize(QSize(kSymbolSize, kSymbolSize));
 }

@@ -20,8 +20,6 @@ class SettingsView final : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr int width = 620;
-
     SettingsView(Settings &settings, pv::Desktop &desktop, SettingsEnvironment environment, SettingsTab tab,
                  QWidget *parent = nullptr);
 
@@ -32,6 +30,11 @@ public:
 Q_SIGNALS:
     void selectedTabChanged(SettingsTab tab);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void tintSymbols();
+
     QTabWidget *m_tabs;
 };
