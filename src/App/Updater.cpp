@@ -112,25 +112,29 @@ void Updater::replyFinished()
         return;
     reply->deleteLater();
     m_timeout.stop();
+    const UpdateCheckResult result = resultOf(*reply);
+    Q_EMIT canCheckForUpdatesChanged();
+    finish(result);
+}
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+UpdateCheckResult Updater::resultOf(QNetworkReply &reply) const
+{
     if (m_failure)
-        return finish(UpdateCheckResult::failure(*m_failure));
-    if (reply->error() != QNetworkReply::NoError)
-        return finish(UpdateCheckResult::failure(reply->errorString()));
+        return UpdateCheckResult::failure(*m_failure);
+    if (reply.error() != QNetworkReply::NoError)
+        return UpdateCheckResult::failure(reply.errorString());
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200)
-        return finish(UpdateCheckResult::failure(QStringLiteral("HTTP status %1").arg(status)));
-    const QByteArray body = reply->read(m_options.maxBytes + 1);
+        return UpdateCheckResult::failure(QStringLiteral("HTTP status %1").arg(status));
+    const QByteArray body = reply.read(m_options.maxBytes + 1);
     if (body.size() > m_options.maxBytes)
-        return finish(UpdateCheckResult::failure(QStringLiteral("the feed is larger than %1 bytes").arg(m_options.maxBytes)));
-    finish(UpdateFeed::read(body, m_options.runningVersion));
+        return UpdateCheckResult::failure(QStringLiteral("the feed is larger than %1 bytes").arg(m_options.maxBytes));
+    return UpdateFeed::read(body, m_options.runningVersion);
 }
 
 void Updater::finish(const UpdateCheckResult &result)
 {
     m_settings->setValue(lastCheckKey(), m_options.now().toUTC().toString(Qt::ISODate));
-    Q_EMIT canCheckForUpdatesChanged();
-
     bool announce = m_trigger == Trigger::asked;
     if (result.outcome == UpdateCheckResult::Outcome::failed) {
         qCWarning(lcUpdates).noquote() << "The update check of" << m_options.feed.toString() << "failed:" << result.detail;

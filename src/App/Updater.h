@@ -79,6 +79,9 @@ private:
 
     void check(Trigger trigger);
     void replyFinished();
+    /// What the finished `reply` of the running check says.
+    UpdateCheckResult resultOf(QNetworkReply &reply) const;
+    /// Records the check and announces `result` when the user should see it.
     void finish(const UpdateCheckResult &result);
     void scheduleDailyCheck();
 
