@@ -26,7 +26,6 @@
 #include <QTimer>
 
 #include <functional>
-
 #include <optional>
 
 #include <time.h>
