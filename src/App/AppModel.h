@@ -55,7 +55,7 @@
 #include "QuickActions/QuickAction.h"
 #include "QuickActions/QuickActionCenter.h"
 #include "QuickActions/QuickActionHud.h"
-#include "Updates/Updater.h"
+#include "App/Updater.h"
 #include "Util/ImageProbe.h"
 #include "Util/MediaProbe.h"
 #include "Util/PdfProbe.h"
