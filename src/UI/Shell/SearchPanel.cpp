@@ -7,6 +7,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
@@ -63,8 +64,8 @@ private:
     Tool m_tool;
 };
 
-/// The Return chip of the highlighted row.
-class ReturnChip final : public QWidget {
+/// The Return chip of the highlighted row, read as the key's name.
+class ReturnChip final : public QWidget, public pv::PaintedText {
 public:
     explicit ReturnChip(QWidget *parent) : QWidget(parent)
     {
@@ -72,6 +73,7 @@ public:
         setFixedSize(30, 18);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    QString paintedText() const override { return QStringLiteral("Return"); }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -7,6 +7,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -234,12 +235,13 @@ private:
 namespace {
 
 /// The column titles over the rows.
-class QueueHeader final : public QWidget {
+class QueueHeader final : public QWidget, public pv::PaintedText {
 public:
     explicit QueueHeader(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(QFontMetrics(StagePaint::font(11.5, QFont::DemiBold)).height() + 16);
     }
+    QString paintedText() const override { return titles().join(QStringLiteral(", ")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -248,10 +250,17 @@ protected:
         painter.setFont(StagePaint::font(11.5, QFont::DemiBold));
         painter.setPen(Palette::fg3.pick(pv::isDark(this)));
         const Columns columns(rect());
-        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("File"));
-        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
-        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("After"));
-        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Status"));
+        const QStringList texts = titles();
+        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, texts[0]);
+        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, texts[1]);
+        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, texts[2]);
+        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, texts[3]);
+    }
+
+private:
+    static QStringList titles()
+    {
+        return {QStringLiteral("File"), QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Status")};
     }
 };
 
