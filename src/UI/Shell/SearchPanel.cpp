@@ -263,6 +263,10 @@ SearchPanel::SearchPanel(ShellContext &context, QWidget *parent)
 
 void SearchPanel::refresh()
 {
+    // A closed panel only waits to be deleted. Rebuilding it then would also replace the results under the
+    // call that closed it, which is still reading the tool it opens.
+    if (!m_context.isSearchPresented())
+        return;
     const QString query = m_context.searchQuery();
     if (m_field->text() != query)
         m_field->setText(query);
@@ -305,8 +309,15 @@ void SearchPanel::refresh()
             m_rows.append(row);
         }
     }
-    m_list->adjustSize();
-    m_scroll->setFixedHeight(std::min(m_list->sizeHint().height(), maxListHeight));
+    // Children added to a shown list stay hidden until the next turn of the event loop, and a layout leaves
+    // hidden children out of its size: show them now, so the list is measured with its rows.
+    for (int index = 0; index < m_listLayout->count(); ++index) {
+        if (QWidget *widget = m_listLayout->itemAt(index)->widget())
+            widget->show();
+    }
+    const int contentHeight = m_listLayout->hasHeightForWidth() ? m_listLayout->totalHeightForWidth(panelWidth)
+                                                                : m_listLayout->totalSizeHint().height();
+    m_scroll->setFixedHeight(std::min(contentHeight, maxListHeight));
     setSelection(m_selection);
 }
 
@@ -323,8 +334,9 @@ void SearchPanel::openSelected()
         open(m_all[m_selection].tool);
 }
 
-void SearchPanel::open(const Tool &tool)
+void SearchPanel::open(Tool tool)
 {
+    // `tool` is a copy: closing the search notifies the views, this panel among them, before the tool is chosen.
     m_context.setSearchPresented(false);
     m_context.select(tool);
 }
