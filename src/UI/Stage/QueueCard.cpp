@@ -183,22 +183,22 @@ private:
                 painter->fillPath(pv::shape::capsule(fill), Palette::ember.pick(dark));
             painter->setPen(Palette::fg2.pick(dark));
             painter->drawText(QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              QString::number(StageRules::percentOf(row.state.progress())) + QLatin1Char('%'));
+                              StageRules::queueStatusText(row));
         } else if (row.state.isDone()) {
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::checkCircle,
                                    QRectF(cell.left(), cell.center().y() - 7, 14, 14), Palette::ember.pick(dark));
             painter->setPen(Palette::fg.pick(dark));
-            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Done"));
+            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isFailed()) {
             painter->drawPixmap(QPointF(cell.left(), cell.center().y() - 6),
                                 pv::symbolPixmap(QStringLiteral("xmark"), 12, Palette::fail.pick(dark), dpr));
             painter->setPen(Palette::failText.pick(dark));
             const QRectF text = cell.adjusted(20, 0, 0, 0);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(font).elidedText(row.state.message(), Qt::ElideRight, text.width()));
+                              QFontMetricsF(font).elidedText(StageRules::queueStatusText(row), Qt::ElideRight, text.width()));
         } else {
             painter->setPen(Palette::fg2.pick(dark));
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Waiting"));
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         }
     }
 
