@@ -1,5 +1,6 @@
 #include "UI/Gallery/GalleryPages.h"
 #include "UI/Gallery/MediaPage.h"
+#include "UI/Gallery/SearchPage.h"
 #include "UI/Gallery/ShellPage.h"
 #include "UI/Gallery/StripsPage.h"
 #include "UI/Gallery/StagePage.h"
@@ -402,5 +403,6 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("strips"), stripsPage},
         {QStringLiteral("stage"), stagePage},
         {QStringLiteral("shell"), shellPage},
+        {QStringLiteral("search"), searchPage},
     };
 }
