@@ -10,7 +10,6 @@
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
 
-#include <QAbstractButton>
 #include <QTest>
 
 namespace {
@@ -60,12 +59,7 @@ TEST_F(MainWindowAccessibility, EveryEverydayStateReadsItsTexts)
 
     // Run on the files that only look like clips: each fails with its sentence.
     JobRunner *runner = model->runner(QStringLiteral("video.compress"));
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        auto *main = window->findChild<QAbstractButton *>(QStringLiteral("controlStrip.main"));
-        return main && main->isVisible() && main->isEnabled();
-    }, 10000));
-    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([runner] { return runner->isFinished(); }, 60000));
+    ASSERT_TRUE(runSelectedTool(*runner));
     ASSERT_TRUE(runner->items().first().state.isFailed());
     const QString sentence = runner->items().first().state.message();
     EXPECT_EQ(faultsNow(), QStringList()) << "a failed batch";
