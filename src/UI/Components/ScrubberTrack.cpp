@@ -13,10 +13,11 @@
 ScrubberTrack::ScrubberTrack(Actions actions, double handleWidth, QWidget *parent)
     : QWidget(parent), m_actions(std::move(actions)), m_handleWidth(handleWidth)
 {
+    // First: naming the track may already make its accessible element.
+    ScrubberTrackAccessible::install();
     setObjectName(QStringLiteral("videoScrubber.track"));
     setAccessibleName(QStringLiteral("Timeline"));
     setCursor(Qt::PointingHandCursor);
-    ScrubberTrackAccessible::install();
 }
 
 void ScrubberTrack::setDuration(double duration)
