@@ -123,6 +123,17 @@ void walk(QWidget *root, const std::function<void(QAccessibleInterface *)> &visi
     step(QAccessible::queryAccessibleInterface(root));
 }
 
+/// Whether a screen reader reads the element's text through a text interface, its own or that of the text
+/// view whose viewport it is (a plain or rich text view names none of its painted lines).
+bool readsAsText(QAccessibleInterface *element)
+{
+    const auto hasText = [](QAccessibleInterface *candidate) {
+        QAccessibleTextInterface *text = candidate ? candidate->textInterface() : nullptr;
+        return text && text->characterCount() > 0;
+    };
+    return hasText(element) || hasText(element->parent());
+}
+
 } // namespace
 
 QStringList paintedTexts(QWidget *widget)
@@ -145,7 +156,7 @@ QStringList accessibilityFaults(QWidget *root)
                 faults << QStringLiteral("%1 has no name").arg(describe(element));
             return;
         }
-        if (name.isEmpty()) {
+        if (name.isEmpty() && !readsAsText(element)) {
             if (const QStringList texts = paintedTexts(widget); !texts.isEmpty())
                 faults << QStringLiteral("%1 paints “%2” but has no name").arg(describe(element), texts.join(u' '));
         }
