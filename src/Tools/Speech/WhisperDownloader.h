@@ -36,8 +36,9 @@ public:
     /// Throws ToolError "Pellovane only connects to its own servers." for a refused address or redirect (before
     /// anything is written for the first), ToolError "The language model download didn't finish." when the
     /// body ends short of its announced size, the server sends nothing for the stall timeout, or the transfer
-    /// fails (network, TLS or HTTP error; Qt's text as detail) and FileSystemError when the file cannot be written; Cancelled when `cancel` fires. What was
-    /// written stays in `destination` after a failure: removing it is the caller's duty.
+    /// fails (network, TLS or HTTP error; Qt's text as detail) and FileSystemError when the file cannot be
+    /// written; Cancelled when `cancel` fires. What was written stays in `destination` after a failure:
+    /// removing it is the caller's duty.
     void download(const QUrl &url, const QString &destination, const Progress &progress,
                   const CancelToken &cancel) const;
 
