@@ -85,7 +85,7 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
             figure(QStringLiteral("Before"), Format::bytes(before),
                    done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
             figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-            figure(QStringLiteral("Saved"), CompressStage::percent(before, after)),
+            figure(QStringLiteral("Saved"), savedPercent(before, after)),
             figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
         };
     }
@@ -107,7 +107,7 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     if (!unknown) {
         figures << figure(QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
                           std::nullopt, true);
-        figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
+        figures << figure(QStringLiteral("Saved"), savedPercent(before, after));
     }
     if (batch.isRunning)
         figures << figure(QStringLiteral("Done"),
@@ -116,6 +116,14 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     else
         figures << figure(QStringLiteral("Files"), QString::number(rows.size()));
     return figures;
+}
+
+QString savedPercent(qint64 before, qint64 after)
+{
+    if (before < 1)
+        return QStringLiteral("—");
+    const double saved = std::max(0.0, 1.0 - double(after) / double(before));
+    return QString::number(std::llround(saved * 100.0)) + QLatin1Char('%');
 }
 
 qint64 beforeBytes(const JobRunner::Item &item, bool batches, const QList<FileItem> &files)
@@ -171,15 +179,3 @@ QString errorSymbol(const QString &message)
 }
 
 } // namespace StageRules
-
-namespace CompressStage {
-
-QString percent(qint64 before, qint64 after)
-{
-    if (before < 1)
-        return QStringLiteral("—");
-    const double saved = std::max(0.0, 1.0 - double(after) / double(before));
-    return QString::number(std::llround(saved * 100.0)) + QLatin1Char('%');
-}
-
-} // namespace CompressStage

@@ -44,6 +44,10 @@ struct QueueChoice {
 /// Whether the stage shows the batch queue rather than the single-file view.
 bool showsQueue(const QueueChoice &choice);
 
+/// A size saving as the figures show it: "—" when `before` is below 1, else the whole percent saved (halves
+/// away from zero), never negative.
+QString savedPercent(qint64 before, qint64 after);
+
 /// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
 
@@ -64,8 +68,3 @@ QString afterText(const QueueRow &row);
 QString errorSymbol(const QString &message);
 
 } // namespace StageRules
-
-/// The compress stage's saving: "—" when `before` is below 1, else the whole percent saved, never negative.
-namespace CompressStage {
-QString percent(qint64 before, qint64 after);
-} // namespace CompressStage
