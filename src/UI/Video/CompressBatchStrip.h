@@ -1,12 +1,12 @@
 #pragma once
 
+#include "UI/Strips/PresetTiles.h"
 #include "UI/Video/ToolJobStrip.h"
 
 #include <QList>
 #include <QUrl>
 
 class CompressModel;
-struct PresetTile;
 
 /// The compress tool's strip for several videos: the destination tiles (each limit "each"; while the batch
 /// runs they are shown without Custom and take no clicks), the predicted total size against the sources, the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UI/Strips/PresetTiles.h"
 #include "UI/Video/ToolJobStrip.h"
 
 #include <QList>
@@ -7,7 +8,6 @@
 #include <optional>
 
 class CompressModel;
-struct PresetTile;
 
 /// The compress tool's strip for one video: "Send to" tiles (WhatsApp, Discord, Email, Custom), the predicted
 /// size against the destination's limit (with a hint where it is over), the options panel and "Compress"
