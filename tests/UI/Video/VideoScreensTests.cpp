@@ -155,7 +155,8 @@ TEST_F(VideoScreens, CompressTwoClipsShowsEstimatesThenTimeLeftThenTook)
     QString timeLeftNote;
     bool tilesTakeClicks = true;
     JobRunner *runner = model->compress()->runner();
-    QObject::connect(runner, &JobRunner::isRunningChanged, window.get(), [&] {
+    // Read at the first progress tick, when every view has taken the running state in.
+    QObject::connect(runner, &JobRunner::itemChanged, window.get(), [&] {
         if (!runner->isRunning() || !runningLabels.isEmpty())
             return;
         for (const QueueFigure &figure : figures()) {
@@ -210,7 +211,7 @@ TEST_F(VideoScreens, CompressOneClipForQualityInHevcHasNoLimit)
 
     QString heading;
     JobRunner *runner = model->compress()->runner();
-    QObject::connect(runner, &JobRunner::isRunningChanged, window.get(), [&] {
+    QObject::connect(runner, &JobRunner::itemChanged, window.get(), [&] {
         if (auto *progress = shown<StripProgress>(QStringLiteral("stripProgress")); progress && heading.isEmpty())
             heading = progress->values().trailing.value_or(QString());
     });
@@ -342,8 +343,8 @@ TEST_F(VideoScreens, FramesEveryTwoSecondsAsJpeg)
     ASSERT_NE(interval, nullptr);
     interval->slider()->setFocus();
     QTest::keyClick(interval->slider(), Qt::Key_Home);
-    QTest::keyClick(interval->slider(), Qt::Key_Right);
-    QTest::keyClick(interval->slider(), Qt::Key_Right);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(interval->slider(), Qt::Key_Right);
     settle();
     EXPECT_EQ(model->extractFrames()->options().intervalSeconds, 2.0) << "arrows step the slider by 0.5 s";
     EXPECT_EQ(interval->valueText(), QStringLiteral("2s"));
