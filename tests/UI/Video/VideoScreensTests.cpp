@@ -530,3 +530,57 @@ TEST_F(VideoScreens, CtrlPeriodCancelsARunningJob)
 }
 
 } // namespace
+
+namespace {
+
+// Screen readers read what a sighted user reads, and Tab goes through a panel in reading order.
+TEST_F(VideoScreens, TitlesValuesTilesFiguresRowsNotesAndButtonsReadTheirTexts)
+{
+    open(QStringLiteral("video.merge"));
+    dropFiles({clip(QStringLiteral("merge-1.mp4"), 2), clip(QStringLiteral("merge-2.mp4"), 2)});
+    EXPECT_EQ(spoken(shown<pv::Label>(QStringLiteral("mergeStage.title"))), QStringLiteral("Plays top to bottom"));
+    EXPECT_EQ(spoken(shown<pv::Label>(QStringLiteral("mergeStage.hint"))), QStringLiteral("Drag a clip to change the order"));
+    const auto rows = window->findChildren<MergeClipRow *>();
+    ASSERT_EQ(rows.size(), 2);
+    const QString firstName = model->files().first().displayName();
+    EXPECT_EQ(spoken(rows.first()), QStringLiteral("1. ") + firstName);
+    EXPECT_EQ(spoken(shown<QAbstractButton>(QStringLiteral("presetTiles.portrait"))), QStringLiteral("9:16, Portrait"));
+    EXPECT_TRUE(spoken(shown<QWidget>(QStringLiteral("stripFigure"))).startsWith(QStringLiteral("Result, 0:04")));
+    EXPECT_EQ(spoken(mainButton()), QStringLiteral("Merge 2 videos"));
+
+    open(QStringLiteral("video.gif"));
+    settle();
+    auto *note = shown<QWidget>(QStringLiteral("stageNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(spoken(note), QStringLiteral("GIFs are made one clip at a time, using ") + firstName + QLatin1Char('.'));
+    EXPECT_EQ(spoken(shown<QPushButton>(QStringLiteral("gifPreview.build"))), QStringLiteral("Preview the GIF"));
+
+    open(QStringLiteral("video.speed"));
+    settle();
+    QWidget *panel = openOptions();
+    ASSERT_NE(panel, nullptr);
+    click(panel->findChild<QAbstractButton *>(QStringLiteral("speedPresetPicker.custom")));
+    auto *custom = panel->findChild<LabeledSlider *>(QStringLiteral("speedInspector.custom"));
+    EXPECT_EQ(spoken(custom->valueLabel()), QStringLiteral("2×"));
+    EXPECT_EQ(spoken(custom->slider()), QStringLiteral("Speed"));
+    EXPECT_EQ(spoken(panel->findChild<pv::Label *>(QStringLiteral("speedInspector.pitch"))),
+              QStringLiteral("Keeps the original pitch, so voices still sound natural."));
+    EXPECT_EQ(spoken(panel->findChild<pv::Label *>(QStringLiteral("form.header"))), QStringLiteral("Speed"));
+
+    // Tab order: the rows top to bottom, then the slider.
+    QStringList order;
+    QWidget *first = panel->findChild<QAbstractButton *>(QStringLiteral("speedPresetPicker.quarter"));
+    first->setFocus(Qt::TabFocusReason);
+    QWidget *at = first;
+    for (int step = 0; step < 8 && at; ++step) {
+        order << at->objectName();
+        at = at->nextInFocusChain();
+        while (at && (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(panel)))
+            at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(order, (QStringList{"speedPresetPicker.quarter", "speedPresetPicker.half", "speedPresetPicker.oneAndHalf",
+                                  "speedPresetPicker.double", "speedPresetPicker.triple", "speedPresetPicker.quadruple",
+                                  "speedPresetPicker.custom", "labeledSlider.slider"}));
+}
+
+} // namespace
