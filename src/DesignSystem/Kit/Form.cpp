@@ -55,13 +55,15 @@ Form::Form(QWidget *parent, int margin) : QScrollArea(parent)
     setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("form.content"));
-    content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     m_sections = new QVBoxLayout(content);
     m_sections->setContentsMargins(margin, margin, margin, margin);
     m_sections->setSpacing(sectionSpacing);
     m_sections->addStretch();
     setWidget(content);
+    // setWidget turns the content's background on: the surface behind the form (a popover's rounded glass)
+    // must show through, corners included.
+    content->setAutoFillBackground(false);
 }
 
 FormSection *Form::addSection(const QString &title)
