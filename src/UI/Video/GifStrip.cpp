@@ -10,7 +10,8 @@ namespace {
 
 std::optional<GifPlan> plan(const AppModel &app, const GifModel &gif)
 {
-    if (app.files().isEmpty())
+    // Until the clip's length is known a plan would promise frames and a size of nothing.
+    if (app.files().isEmpty() || !(app.files().first().durationSeconds.value_or(0) > 0))
         return std::nullopt;
     return gif.plan(app.files().first());
 }

@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -115,8 +116,21 @@ private:
         ids.reserve(files.size());
         for (const FileItem &file : files)
             ids << file.id;
-        m_rows->setIds(ids);
+        // A long list arrives a few rows per turn of the event loop, top first, so the window keeps answering
+        // while hundreds of rows are made.
+        int made = 0;
+        QList<QUuid> shown;
+        for (const QUuid &id : ids) {
+            if (!m_rows->row(id) && ++made > rowsPerTurn)
+                break;
+            shown << id;
+        }
+        m_rows->setIds(shown);
+        if (shown.size() < ids.size())
+            QTimer::singleShot(0, this, [this] { refresh(); });
     }
+
+    static constexpr int rowsPerTurn = 12;
 
     AppModel &m_app;
     ThumbnailCache &m_thumbnails;
