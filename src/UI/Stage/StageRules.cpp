@@ -70,25 +70,29 @@ bool showsQueue(const QueueChoice &choice)
     return choice.fileCount >= 2;
 }
 
+QList<QueueFigure> finishedFigures(const BatchView &batch)
+{
+    qint64 before = 0;
+    for (const JobRunner::Item &item : batch.items)
+        if (item.state.isDone())
+            before += item.source.byteSize;
+    qint64 after = 0;
+    for (const FileResult &result : batch.results())
+        after += result.outputBytes;
+    const int done = batch.successCount();
+    return {
+        figure(QStringLiteral("Before"), Format::bytes(before),
+               done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
+        figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
+        figure(QStringLiteral("Saved"), savedPercent(before, after)),
+        figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
+    };
+}
+
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
 {
-    if (batch.isFinished) {
-        qint64 before = 0;
-        for (const JobRunner::Item &item : batch.items)
-            if (item.state.isDone())
-                before += item.source.byteSize;
-        qint64 after = 0;
-        for (const FileResult &result : batch.results())
-            after += result.outputBytes;
-        const int done = batch.successCount();
-        return {
-            figure(QStringLiteral("Before"), Format::bytes(before),
-                   done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
-            figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-            figure(QStringLiteral("Saved"), savedPercent(before, after)),
-            figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
-        };
-    }
+    if (batch.isFinished)
+        return finishedFigures(batch);
 
     qint64 before = 0;
     qint64 after = 0;

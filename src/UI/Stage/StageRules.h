@@ -48,6 +48,10 @@ bool showsQueue(const QueueChoice &choice);
 /// away from zero), never negative.
 QString savedPercent(qint64 before, qint64 after);
 
+/// The totals of a finished batch: before and after over the files that succeeded (with their count), the
+/// saving and the time it took.
+QList<QueueFigure> finishedFigures(const BatchView &batch);
+
 /// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
 

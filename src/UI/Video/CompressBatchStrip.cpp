@@ -1,8 +1,6 @@
 #include "UI/Video/CompressBatchStrip.h"
 
 #include "UI/Strips/PresetTiles.h"
-#include "UI/Strips/SizeGauge.h"
-#include "UI/Strips/StripGroup.h"
 #include "UI/Strips/StripTexts.h"
 #include "UI/Video/CompressOptionsPanel.h"
 #include "UI/Video/CompressStrip.h"
@@ -28,23 +26,10 @@ JobStrip::Spec spec(AppModel &app, CompressModel &compress)
     // Built again for each face: the running batch gets the tiles without Custom.
     spec.leading = [&app, &compress](QWidget *parent) {
         JobRunner *runner = compress.runner();
-        return VideoParts::tiles(
-            app, compress, QStringLiteral("Send to"), CompressBatchStrip::tiles(runner->isRunning()),
-            [&compress] { return CompressPresets::toString(compress.options().preset); },
-            [&compress](const QString &id) {
-                CompressOptions options = compress.options();
-                options.preset = CompressPresets::fromString(id).value_or(CompressPreset::whatsApp);
-                compress.setOptions(options);
-            },
-            [runner] { return !runner->isRunning(); })(parent);
+        return CompressStrip::destinations(app, compress, CompressBatchStrip::tiles(runner->isRunning()),
+                                           [runner] { return !runner->isRunning(); })(parent);
     };
-    spec.result = [&app, &compress](QWidget *parent) -> QWidget * {
-        return new StripGroup(QStringLiteral("Result"), [&](QWidget *groupParent) {
-            auto *gauge = new SizeGauge(gaugeValues(app, compress), 170, groupParent);
-            VideoParts::follow(gauge, app, compress, [gauge, &app, &compress] { gauge->setValues(gaugeValues(app, compress)); });
-            return gauge;
-        }, parent);
-    };
+    spec.result = CompressStrip::result(app, compress, [&app, &compress] { return gaugeValues(app, compress); });
     spec.options = [&compress](QWidget *parent) -> QWidget * { return new CompressOptionsPanel(compress, parent); };
     return spec;
 }

@@ -67,23 +67,8 @@ std::optional<double> CompressStage::timeLeft(const QList<JobRunner::Item> &item
 
 QList<QueueFigure> CompressStage::figures(const QList<QueueRow> &rows, const BatchView &batch)
 {
-    if (batch.isFinished) {
-        qint64 before = 0;
-        for (const JobRunner::Item &item : batch.items)
-            if (item.state.isDone())
-                before += item.source.byteSize;
-        qint64 after = 0;
-        for (const FileResult &result : batch.results())
-            after += result.outputBytes;
-        const int done = batch.successCount();
-        return {
-            figure(QStringLiteral("Before"), Format::bytes(before),
-                   done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
-            figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-            figure(QStringLiteral("Saved"), percent(before, after)),
-            figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
-        };
-    }
+    if (batch.isFinished)
+        return StageRules::finishedFigures(batch);
     qint64 before = 0;
     qint64 after = 0;
     for (const QueueRow &row : rows) {

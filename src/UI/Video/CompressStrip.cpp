@@ -29,26 +29,38 @@ JobStrip::Spec spec(AppModel &app, CompressModel &compress)
 {
     JobStrip::Spec spec;
     spec.start = [&app, &compress] { compress.start(firstFile(app)); };
-    spec.leading = VideoParts::tiles(
-        app, compress, QStringLiteral("Send to"), CompressStrip::tiles(),
-        [&compress] { return CompressPresets::toString(compress.options().preset); },
-        [&compress](const QString &id) {
-            CompressOptions options = compress.options();
-            options.preset = CompressPresets::fromString(id).value_or(CompressPreset::whatsApp);
-            compress.setOptions(options);
-        });
-    spec.result = [&app, &compress](QWidget *parent) -> QWidget * {
-        return new StripGroup(QStringLiteral("Result"), [&](QWidget *groupParent) {
-            auto *gauge = new SizeGauge(gaugeValues(app, compress), 170, groupParent);
-            VideoParts::follow(gauge, app, compress, [gauge, &app, &compress] { gauge->setValues(gaugeValues(app, compress)); });
-            return gauge;
-        }, parent);
-    };
+    spec.leading = CompressStrip::destinations(app, compress, CompressStrip::tiles());
+    spec.result = CompressStrip::result(app, compress, [&app, &compress] { return gaugeValues(app, compress); });
     spec.options = [&compress](QWidget *parent) -> QWidget * { return new CompressOptionsPanel(compress, parent); };
     return spec;
 }
 
 } // namespace
+
+pv::Factory CompressStrip::destinations(AppModel &app, CompressModel &compress, QList<PresetTile> tiles,
+                                        std::function<bool()> enabled)
+{
+    return VideoParts::tiles(
+        app, compress, QStringLiteral("Send to"), std::move(tiles),
+        [&compress] { return CompressPresets::toString(compress.options().preset); },
+        [&compress](const QString &id) {
+            CompressOptions options = compress.options();
+            options.preset = CompressPresets::fromString(id).value_or(CompressPreset::whatsApp);
+            compress.setOptions(options);
+        },
+        std::move(enabled));
+}
+
+pv::Factory CompressStrip::result(AppModel &app, CompressModel &compress, std::function<SizeGauge::Values()> values)
+{
+    return [&app, &compress, values](QWidget *parent) -> QWidget * {
+        return new StripGroup(QStringLiteral("Result"), [&](QWidget *groupParent) {
+            auto *gauge = new SizeGauge(values(), 170, groupParent);
+            VideoParts::follow(gauge, app, compress, [gauge, values] { gauge->setValues(values()); });
+            return gauge;
+        }, parent);
+    };
+}
 
 QList<PresetTile> CompressStrip::tiles()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Strips/PresetTiles.h"
+#include "UI/Strips/SizeGauge.h"
 #include "UI/Video/ToolJobStrip.h"
 
 #include <QList>
@@ -26,4 +27,11 @@ public:
     static std::optional<QString> overHint(qint64 predicted);
     /// "Heading for ~<predicted>" and, with a limit, " of <limit>".
     static QString heading(qint64 predicted, std::optional<qint64> limit);
+
+    /// The "Send to" group over `tiles`, bound to the destination; it takes clicks while `enabled()` (absent:
+    /// always). Shared by the one-video and the batch strip.
+    static pv::Factory destinations(AppModel &app, CompressModel &compress, QList<PresetTile> tiles,
+                                    std::function<bool()> enabled = {});
+    /// The "Result" group over a 170-px size gauge showing `values()`. Shared by both strips.
+    static pv::Factory result(AppModel &app, CompressModel &compress, std::function<SizeGauge::Values()> values);
 };
