@@ -1,7 +1,10 @@
 // Renders the video screens in each state, light and dark, into <build>/gallery/video-<state>-<scheme>.png for a
-// person to look at, with a contact sheet per scheme. It asserts only that every state was reached and drawn.
+// person to look at, with a contact sheet per scheme. It asserts that every state was reached and drawn, and that
+// a screen reader walking the window in each state finds every painted text named.
 
 #include "UI/Video/VideoScreensFixture.h"
+
+#include "UI/AccessibilityWalk.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
@@ -30,9 +33,11 @@ protected:
         return path;
     }
 
-    /// Saves the window in both schemes as video-<state>-<scheme>.png.
+    /// Saves the window in both schemes as video-<state>-<scheme>.png, after walking it as a screen reader would.
     void capture(const QString &state)
     {
+        settle();
+        EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
