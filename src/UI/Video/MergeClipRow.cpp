@@ -7,6 +7,7 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const File
 
     auto *grip = new pv::SymbolView(QStringLiteral("line.3.horizontal"), 14, Palette::tertiaryLabel, this);
     grip->setObjectName(QStringLiteral("mergeClipRow.grip"));
-    grip->setToolTip(QStringLiteral("Drag to reorder"));
+    pv::setPlainToolTip(grip, QStringLiteral("Drag to reorder"));
     row->addWidget(grip);
     auto *remove = new RemoveButton([this] { m_app.removeFile(m_file.id); }, this);
     remove->setObjectName(QStringLiteral("mergeClipRow.remove"));
@@ -70,7 +71,7 @@ void MergeClipRow::setFile(const FileItem &file, int position)
     m_position = position;
     pv::setFormText(m_number, QString::number(position));
     pv::setFormText(m_name, file.displayName());
-    m_name->setToolTip(file.displayName());
+    pv::setPlainToolTip(m_name, file.displayName()); // a name is never markup
     pv::setFormText(m_facts, file.metadataLine());
     m_thumbnail->setUrl(file.url);
     setAccessibleName(QStringLiteral("%1. %2").arg(position).arg(file.displayName()));

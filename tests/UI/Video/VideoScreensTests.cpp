@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -450,7 +451,7 @@ TEST_F(VideoScreens, MergeRowsReorderByDropAndRefuseOtherText)
 {
     open(QStringLiteral("video.merge"));
     dropFiles({clip(QStringLiteral("merge-1.mp4"), 2), clip(QStringLiteral("merge-2.mp4"), 2),
-               clip(QStringLiteral("merge-3.mp4"), 3)});
+               clip(QStringLiteral("<i>merge-3.mp4"), 3)});
     const QList<FileItem> before = model->files();
     EXPECT_EQ(label(QStringLiteral("mergeStage.hint")), QStringLiteral("Drag a clip to change the order"));
     const auto rowOf = [&](const QUuid &id) {
@@ -461,6 +462,16 @@ TEST_F(VideoScreens, MergeRowsReorderByDropAndRefuseOtherText)
     };
     MergeClipRow *third = rowOf(before[2].id);
     ASSERT_NE(third, nullptr);
+    {
+        // A name that looks like markup shows as itself in its tooltip.
+        auto *name = third->findChild<QWidget *>(QStringLiteral("mergeClipRow.name"));
+        ASSERT_NE(name, nullptr);
+        QTextDocument tip;
+        tip.setHtml(name->toolTip());
+        const QString shown = Qt::mightBeRichText(name->toolTip()) ? tip.toPlainText() : name->toolTip();
+        EXPECT_EQ(shown, before[2].displayName());
+        EXPECT_TRUE(before[2].displayName().contains(QStringLiteral("<i>")));
+    }
     const auto dropOn = [](QWidget *target, QMimeData *data) {
         const QPoint middle = target->rect().center();
         QDragEnterEvent enter(middle, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
