@@ -49,6 +49,14 @@ JobRunner *AppModel::runner(const QString &toolId) const
     return m_tools.runner(toolId);
 }
 
+QString AppModel::toolId(const QObject *model) const
+{
+    for (const AppModelTools::Entry &entry : m_tools.entries())
+        if (entry.model == model)
+            return entry.record->id;
+    return {};
+}
+
 void AppModel::resetRunners()
 {
     m_tools.resetRuns();

@@ -44,6 +44,14 @@ struct QueueChoice {
 /// Whether the stage shows the batch queue rather than the single-file view.
 bool showsQueue(const QueueChoice &choice);
 
+/// A size saving as the figures show it: "—" when `before` is below 1, else the whole percent saved (halves
+/// away from zero), never negative.
+QString savedPercent(qint64 before, qint64 after);
+
+/// The totals of a finished batch: before and after over the files that succeeded (with their count), the
+/// saving and the time it took.
+QList<QueueFigure> finishedFigures(const BatchView &batch);
+
 /// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
 
@@ -69,8 +77,3 @@ QString queueRowText(const QueueRow &row);
 QString errorSymbol(const QString &message);
 
 } // namespace StageRules
-
-/// The compress stage's saving: "—" when `before` is below 1, else the whole percent saved, never negative.
-namespace CompressStage {
-QString percent(qint64 before, qint64 after);
-} // namespace CompressStage

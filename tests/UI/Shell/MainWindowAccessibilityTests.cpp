@@ -47,7 +47,7 @@ TEST_F(MainWindowAccessibility, EveryEverydayStateReadsItsTexts)
 
     model->select(*ToolCatalog::tool(QStringLiteral("video.compress")));
     EXPECT_EQ(faultsNow(), QStringList()) << "a tool without files";
-    EXPECT_TRUE(namesNow().contains(QStringLiteral("Drop files for Compress"))) << namesNow().join(u'|').toStdString();
+    EXPECT_TRUE(namesNow().contains(QStringLiteral("Drop videos to compress"))) << namesNow().join(u'|').toStdString();
 
     // Files that only look like clips: the probe fails and says so.
     const QString clip = writeFile(QStringLiteral("in/Holiday clip.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
@@ -57,8 +57,10 @@ TEST_F(MainWindowAccessibility, EveryEverydayStateReadsItsTexts)
     EXPECT_EQ(faultsNow(), QStringList()) << "a batch of two";
     EXPECT_TRUE(namesNow().contains(QStringLiteral("Compress"))) << "the strip's title";
 
-    // Run on the files that only look like clips: each fails with its sentence.
-    JobRunner *runner = model->runner(QStringLiteral("video.compress"));
+    // Run on the files that only look like clips: each fails with its sentence. Compress waits for a probe
+    // that never comes; mute starts at once.
+    model->select(*ToolCatalog::tool(QStringLiteral("video.mute")));
+    JobRunner *runner = model->runner(QStringLiteral("video.mute"));
     ASSERT_TRUE(runSelectedTool(*runner));
     ASSERT_TRUE(runner->items().first().state.isFailed());
     const QString sentence = runner->items().first().state.message();

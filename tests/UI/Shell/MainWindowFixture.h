@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
+
 #include <memory>
 
 /// The whole main window over a real application model, services and settings in the test's folder, with a
@@ -64,9 +66,10 @@ protected:
     /// has finished; false when either wait ran out.
     bool runSelectedTool(const JobRunner &runner, int timeoutMs = 120000)
     {
+        // A strip's idle face holds a full and a compact row, each with a main button; the width shows one.
         const bool ready = QTest::qWaitFor([this] {
-            auto *main = window->findChild<QAbstractButton *>(QStringLiteral("controlStrip.main"));
-            return main && main->isVisible() && main->isEnabled();
+            const auto mains = window->findChildren<QAbstractButton *>(QStringLiteral("controlStrip.main"));
+            return std::any_of(mains.begin(), mains.end(), [](QAbstractButton *main) { return main->isVisible() && main->isEnabled(); });
         }, 10000);
         if (!ready)
             return false;

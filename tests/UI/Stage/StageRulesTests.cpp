@@ -37,7 +37,7 @@ TEST(StageRules, PercentSavedNeverNegativeAndDashWithoutInput)
         {0, 10, "—"}, {-5, 0, "—"}, {1, 1, "0%"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CompressStage::percent(c.before, c.after), QString::fromUtf8(c.text)) << c.before << " " << c.after;
+        EXPECT_EQ(StageRules::savedPercent(c.before, c.after), QString::fromUtf8(c.text)) << c.before << " " << c.after;
 }
 
 TEST(StageRules, ProgressPercentCountsNonFiniteAsZero)
