@@ -13,12 +13,14 @@ struct JobRow {
     /// Whether the files are separate jobs of one batch (false: the tool makes one output from the list, or
     /// takes only its first file).
     bool batches = true;
+    /// Whether each output is a smaller version of its file (a compression), so its saving may be shown.
+    bool showsSaving = false;
 };
 
 const QList<JobRow> &jobRows()
 {
     static const QList<JobRow> rows{
-        {QStringLiteral("video.compress"), QStringLiteral("Compressing")},
+        {QStringLiteral("video.compress"), QStringLiteral("Compressing"), true, true},
         {QStringLiteral("video.convert"), QStringLiteral("Converting")},
         {QStringLiteral("video.gif"), QStringLiteral("Making your GIF"), false},
         {QStringLiteral("video.mute"), QStringLiteral("Removing the sound")},
@@ -29,9 +31,9 @@ const QList<JobRow> &jobRows()
         {QStringLiteral("image.convert"), QStringLiteral("Converting")},
         {QStringLiteral("image.resize"), QStringLiteral("Resizing")},
         {QStringLiteral("image.stripMetadata"), QStringLiteral("Removing metadata")},
-        {QStringLiteral("image.compress"), QStringLiteral("Compressing")},
+        {QStringLiteral("image.compress"), QStringLiteral("Compressing"), true, true},
         {QStringLiteral("audio.convert"), QStringLiteral("Converting")},
-        {QStringLiteral("pdf.compress"), QStringLiteral("Compressing")},
+        {QStringLiteral("pdf.compress"), QStringLiteral("Compressing"), true, true},
         {QStringLiteral("pdf.ocr"), QStringLiteral("Reading the pages")},
         {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Making your PDF"), false},
         {QStringLiteral("pdf.pageNumbers"), QStringLiteral("Adding page numbers")},
@@ -109,6 +111,7 @@ JobStage::Spec spec(const Tool &tool)
     const JobRow *row = jobRow(tool.id);
     spec.workingTitle = row ? row->workingTitle : tool.name;
     spec.batches = row ? row->batches : true;
+    spec.showsSaving = row && row->showsSaving;
     return spec;
 }
 

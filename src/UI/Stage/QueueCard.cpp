@@ -1,7 +1,7 @@
 #include "UI/Stage/QueueCard.h"
 
 #include "UI/Components/ProgressTrack.h"
-#include "UI/Stage/QueueModel.h"
+#include "UI/Components/WhenResult.h"
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/StageRules.h"
 
@@ -10,8 +10,10 @@
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
+#include "App/JobQueueModel.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/Format.h"
+#include "Util/ThumbnailCache.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr int lineHeight = 64;
+// Asked at a file row tile's size: the queue's tiles are smaller still, and the pictures are shared.
+constexpr double thumbnailSize = 72;
 constexpr int errorInset = 90;
 
 /// The five columns of a row or the header inside `line`.
@@ -75,7 +79,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         const int width = m_card->m_view->viewport()->width();
         int height = lineHeight + 1; // the hair rule under every row
         if (row.state.isFailed())
@@ -87,7 +91,7 @@ public:
     {
         const QWidget *view = m_card->m_view;
         const bool dark = pv::isDark(view);
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         const QRectF rowRect = option.rect;
         const QRectF line(rowRect.left(), rowRect.top(), rowRect.width(), lineHeight);
         painter->save();
@@ -121,7 +125,7 @@ public:
     {
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         if (!row.state.isFailed())
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -138,7 +142,7 @@ private:
         const QPainterPath clip = pv::shape::rounded(thumb, 7);
         const Palette::Appearance appearance = dark ? Palette::Appearance::dark : Palette::Appearance::light;
         painter->fillPath(clip, Palette::fill(Palette::tint(row.file.kind), appearance));
-        if (const auto image = m_card->m_model->thumbnail(index)) {
+        if (const auto image = m_card->thumbnail(index)) {
             painter->save();
             painter->setClipPath(clip);
             const QSizeF scaled = QSizeF(image->size()).scaled(thumb.size(), Qt::KeepAspectRatioByExpanding);
@@ -300,12 +304,12 @@ QWidget *figureCell(const QueueFigure &figure, QWidget *parent)
 
 } // namespace
 
-QueueCard::QueueCard(StageServices services, Spec spec, QWidget *parent)
+QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWidget *parent)
     : pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, parent),
       m_services(services),
+      m_model(rows),
       m_spec(std::move(spec)),
       m_figures(new QHBoxLayout),
-      m_model(new QueueModel(services.thumbnails, this)),
       m_view(new QListView(this))
 {
     setObjectName(QStringLiteral("queueCard"));
@@ -327,12 +331,11 @@ QueueCard::QueueCard(StageServices services, Spec spec, QWidget *parent)
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setResizeMode(QListView::Adjust);
     m_view->setMouseTracking(true);
-    m_view->setModel(m_model);
+    m_view->setModel(&m_model);
     m_view->setItemDelegate(new Delegate(this));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &QueueCard::showRowMenu);
 
-    m_model->setRows(m_spec.rows);
     rebuildFigures();
 }
 
@@ -344,27 +347,13 @@ void QueueCard::setFigures(const QList<QueueFigure> &figures)
     rebuildFigures();
 }
 
-void QueueCard::setRows(const QList<QueueRow> &rows)
-{
-    m_spec.rows = rows;
-    m_model->setRows(rows);
-}
-
-void QueueCard::setRow(int index, const QueueRow &row)
-{
-    if (index < 0 || index >= m_spec.rows.size())
-        return;
-    m_spec.rows[index] = row;
-    m_model->setRow(index, row);
-}
-
 void QueueCard::setOnRemove(std::function<void(const QUuid &)> onRemove) { m_spec.onRemove = std::move(onRemove); }
 
 QString QueueCard::failureReport(int index) const
 {
-    if (index < 0 || index >= m_model->rowCount())
+    if (index < 0 || index >= m_model.rowCount())
         return {};
-    const QueueRow &row = m_model->row(index);
+    const QueueRow &row = m_model.row(index);
     if (!row.state.isFailed())
         return {};
     return StageRules::failureReport(m_spec.toolName, m_spec.failureVerb, row.file, row.state.message(),
@@ -380,15 +369,33 @@ void QueueCard::copyDetails(int index)
 
 QRect QueueCard::detailsButtonRect(int index) const
 {
-    if (index < 0 || index >= m_model->rowCount() || !m_model->row(index).state.isFailed())
+    if (index < 0 || index >= m_model.rowCount() || !m_model.row(index).state.isFailed())
         return {};
-    const QRect rowRect = m_view->visualRect(m_model->index(index));
-    return ErrorLayout(rowRect, m_model->row(index).state.message()).button.toAlignedRect();
+    const QRect rowRect = m_view->visualRect(m_model.index(index));
+    return ErrorLayout(rowRect, m_model.row(index).state.message()).button.toAlignedRect();
 }
 
 bool QueueCard::canRemove(int index) const
 {
-    return m_spec.onRemove && index >= 0 && index < m_model->rowCount() && !m_model->row(index).state.isRunning();
+    return m_spec.onRemove && index >= 0 && index < m_model.rowCount() && !m_model.row(index).state.isRunning();
+}
+
+std::optional<QImage> QueueCard::thumbnail(int index)
+{
+    const QUrl url = m_model.row(index).file.url;
+    if (auto image = m_services.thumbnails.cached(url, thumbnailSize))
+        return image;
+    if (!m_askedThumbnails.contains(url)) {
+        m_askedThumbnails.insert(url);
+        whenResult(m_services.thumbnails.image(url, thumbnailSize), this, [this, url](const std::optional<QImage> &image) {
+            if (!image)
+                return;
+            for (int i = 0; i < m_model.rowCount(); ++i)
+                if (m_model.row(i).file.url == url)
+                    m_view->update(m_model.index(i));
+        });
+    }
+    return std::nullopt;
 }
 
 void QueueCard::rebuildFigures()
@@ -414,7 +421,7 @@ void QueueCard::showRowMenu(const QPoint &pos)
         return;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QUuid id = m_model->row(index.row()).file.id;
+    const QUuid id = m_model.row(index.row()).file.id;
     menu->addAction(QStringLiteral("Remove from the list"), this, [this, id] {
         if (m_spec.onRemove)
             m_spec.onRemove(id);

@@ -70,7 +70,7 @@ bool showsQueue(const QueueChoice &choice)
     return choice.fileCount >= 2;
 }
 
-QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
+QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch, bool showsSaving)
 {
     if (batch.isFinished) {
         qint64 before = 0;
@@ -81,13 +81,15 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
         for (const FileResult &result : batch.results())
             after += result.outputBytes;
         const int done = batch.successCount();
-        return {
+        QList<QueueFigure> figures{
             figure(QStringLiteral("Before"), Format::bytes(before),
                    done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
             figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-            figure(QStringLiteral("Saved"), CompressStage::percent(before, after)),
-            figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
         };
+        if (showsSaving)
+            figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
+        figures << figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—"));
+        return figures;
     }
 
     qint64 before = 0;
@@ -107,7 +109,8 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     if (!unknown) {
         figures << figure(QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
                           std::nullopt, true);
-        figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
+        if (showsSaving)
+            figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
     }
     if (batch.isRunning)
         figures << figure(QStringLiteral("Done"),

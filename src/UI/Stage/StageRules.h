@@ -44,8 +44,11 @@ struct QueueChoice {
 /// Whether the stage shows the batch queue rather than the single-file view.
 bool showsQueue(const QueueChoice &choice);
 
-/// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
-QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
+/// The totals above the queue: before, after (known or estimated), saved, and done / files / took. "Saved"
+/// only with `showsSaving`: a size saving is a true statement only where the output is a smaller version of
+/// the same content (the compress tools), not where it is something else made from the file (its sound,
+/// its frames, another format).
+QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch, bool showsSaving);
 
 /// The input size a single result compares against: all files' sizes together when one output was made of
 /// several files (`batches` off), else the item's own source size.

@@ -11,6 +11,7 @@
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/TwoPanelStage.h"
 
+#include "App/JobQueueModel.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/ThumbnailCache.h"
@@ -96,8 +97,10 @@ QWidget *stagePage()
     batch.isRunning = true;
     for (const QueueRow &row : rows)
         batch.items << JobRunner::Item{QUuid::createUuid(), row.file, row.state, std::nullopt, std::nullopt};
-    auto *queue = new QueueCard(sources->services(),
-                                {StageRules::figures(rows, batch), rows, {}, QStringLiteral("Couldn't finish"),
+    auto *queueRows = new JobQueueModel(nullptr, {}, page);
+    queueRows->setListedRows(rows);
+    auto *queue = new QueueCard(sources->services(), *queueRows,
+                                {StageRules::figures(rows, batch, true), {}, QStringLiteral("Couldn't finish"),
                                  QStringLiteral("Compress")},
                                 page);
     queue->setFixedSize(820, 420);
@@ -106,6 +109,7 @@ QWidget *stagePage()
     ResultHero::Spec hero;
     hero.beforeBytes = 800;
     hero.afterBytes = 700;
+    hero.showsSaving = true; // the gallery's hero is a compression
     hero.output = output;
     hero.source = done;
     hero.keepGoing = {*ToolCatalog::tool(QStringLiteral("video.trim")), *ToolCatalog::tool(QStringLiteral("video.gif"))};
