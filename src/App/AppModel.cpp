@@ -1,6 +1,7 @@
 #include "App/AppModel.h"
 
 #include "App/Settings.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 
 #include <QFileInfo>
@@ -17,6 +18,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_tools(AppModelTools::make(this)),
       m_runners(m_tools.runnerTable()),
       m_quickActions(new QuickActionCenter(this)),
+      m_folderScan(new BackgroundWork(this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
 {
@@ -41,8 +43,8 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
 
 AppModel::~AppModel()
 {
-    for (const std::shared_ptr<std::atomic_bool> &wanted : std::as_const(m_pendingProbes))
-        wanted->store(false);
+    for (const CancelToken &probe : std::as_const(m_pendingProbes))
+        probe.cancel();
     closeProbeQueue();
     m_probePool.clear();
     m_probePool.waitForDone();

@@ -11,11 +11,14 @@
 
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"
+#include "Support/LoggedWarnings.h"
 #include "Support/PdfFixtures.h"
 #include "Util/Format.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -143,6 +146,34 @@ struct ReadyModel final : IntelligenceGate::Backend {
     std::optional<IntelligenceGate::Unavailable> unavailable() const override { return std::nullopt; }
 };
 
+TEST(DragOutFile, InvitesToDragIntoAChatOnlyAFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString frames = folder.filePath(QStringLiteral("clip frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const QString sound = folder.filePath(QStringLiteral("clip.m4a"));
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("m4a");
+    file.close();
+    TestServices services;
+    const FileItem source(QUuid::createUuid(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("clip.mp4"))),
+                          FileKind::video, 1000);
+    const struct {
+        QString output;
+        bool invites;
+    } cases[] = {{sound, true}, {frames, false}};
+    for (const auto &c : cases) {
+        DragOutFile tile(services.services(), FileResult{QUrl::fromLocalFile(c.output), 3}, source);
+        const auto *caption = tile.findChild<pv::Label *>(QStringLiteral("dragOutFile.caption"));
+        EXPECT_EQ(caption != nullptr, c.invites) << c.output.toStdString();
+        if (caption) {
+            EXPECT_EQ(caption->text(), QStringLiteral("Drag it straight into WhatsApp, Mail or Slack"));
+        }
+    }
+}
+
 TEST(IntelligenceGate, WithoutABackendNeedsALocalModelAndOffersNoSettings)
 {
     const auto unavailable = IntelligenceGate().unavailable();
@@ -266,6 +297,28 @@ TEST(TextOutput, CopiesTheCurrentTextAndSaysCopied)
     TextOutput withFile(services.desktop, QStringLiteral("Summary"), QStringLiteral("One."), saved);
     withFile.findChild<QPushButton *>(QStringLiteral("textOutput.show"))->click();
     EXPECT_EQ(services.desktop.revealed, QList<QList<QUrl>>{{saved}});
+}
+
+// Opening fails on the worker: the panel says so and stops rendering instead of waiting for ever, and the
+// failure is logged with its detail.
+TEST(ChatPagePanel, AFileThatCannotBeOpenedShowsANoticeAndTheDetailIsLogged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("not really.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.7\nthis is no PDF\n");
+    file.close();
+    LoggedWarnings warnings;
+    ChatPagePanel panel(QUrl::fromLocalFile(path));
+    EXPECT_TRUE(panel.isRendering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering(); }, 10000));
+    EXPECT_TRUE(panel.image().isNull());
+    EXPECT_EQ(panel.accessibleDescription(), QStringLiteral("This page can't be shown."));
+    const QStringList logged = warnings.all();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("pellovane.views "))) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(path)) << logged.first().toStdString();
 }
 
 TEST(ChatPagePanel, RendersTheChosenPageOfAPdf)
