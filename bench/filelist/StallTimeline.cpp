@@ -5,6 +5,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+/// CPU time this thread has used, in microseconds: unlike the wall clock, it does not grow while the
+/// thread waits for a core on a busy machine.
+qint64 threadCpuMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+} // namespace
 
 void StallTimeline::print() const
 {
@@ -39,17 +53,20 @@ bool TimingApplication::notify(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     const char *className = receiver->metaObject()->className(); // the receiver may be gone afterwards
     const qint64 start = m_timeline->now();
+    const qint64 cpuStart = threadCpuMicroseconds();
     ++m_depth;
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
     const qint64 ms = m_timeline->now() - start;
+    const qint64 cpuMs = (threadCpuMicroseconds() - cpuStart) / 1000;
     // Only the outermost delivery: a nested one is already inside its parent's time.
-    if (m_depth == 0 && ms >= StallTimeline::reportedStallMs) {
+    if (m_depth == 0 && (ms >= StallTimeline::reportedStallMs || cpuMs >= StallTimeline::reportedCpuMs)) {
         const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         m_timeline->record(start, ms,
-                           QStringLiteral("event %1 to %2")
+                           QStringLiteral("event %1 to %2 (cpu %3 ms)")
                                .arg(typeName ? QString::fromLatin1(typeName) : QString::number(type),
-                                    QString::fromLatin1(className)));
+                                    QString::fromLatin1(className))
+                               .arg(cpuMs));
     }
     return handled;
 }

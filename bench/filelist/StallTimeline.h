@@ -14,6 +14,7 @@
 class StallTimeline {
 public:
     static constexpr qint64 reportedStallMs = 20; ///< gaps and events at least this long are written down
+    static constexpr qint64 reportedCpuMs = 8;    ///< and events whose own CPU time is at least this long
 
     StallTimeline() { m_clock.start(); }
 

@@ -1,20 +1,25 @@
-// Measures the main window's GUI thread under the two heaviest everyday loads, for bench/gui-latency/run:
+// Measures the main window's GUI thread under the heaviest everyday loads, for bench/gui-latency/run:
 //  - compress <clip>…: the clips dropped on the window and listed, then compressed with the default options:
 //    measured from the start of the batch until it has finished;
+//  - finalize <clip>…: the same batch, with today's results folder on a file system of its own (a tmpfs
+//    mounted there, which needs the right to mount), so that filing each output copies it;
 //  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
 //    been probed.
-// A 5-ms heartbeat runs throughout; the longest gap between two beats is the longest stall. Prints one line
-// "case|files|elapsed ms|longest stall ms|".
+// The run's home, settings, caches and results live in a scratch folder. A 5-ms heartbeat runs throughout; the
+// longest gap between two beats is the longest stall. Prints one line "case|files|elapsed ms|longest stall
+// ms|" on stdout and, on stderr, a timeline of the stalls and of the event deliveries that took 20 ms or more.
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
 #include "Engine/JobRunner.h"
+#include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
 
-#include <QApplication>
+#include "StallTimeline.h"
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,30 +27,16 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include <sys/mount.h>
 
 namespace {
-
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 class NoDesktop final : public pv::Desktop {
 public:
@@ -78,17 +69,54 @@ bool probed(const FileItem &file)
     return true;
 }
 
+/// A tmpfs mounted on a folder while it lives.
+class Mount {
+public:
+    explicit Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=512m,mode=0755") == 0;
+        if (!m_mounted)
+            std::fprintf(stderr, "cannot mount a tmpfs on %s: %s\n", m_folder.constData(), std::strerror(errno));
+    }
+    ~Mount()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    Mount(const Mount &) = delete;
+    Mount &operator=(const Mount &) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(scratch.path()));
+    TimingApplication application(argc, argv);
+    StallTimeline timeline;
+    application.setTimeline(&timeline);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: %s compress <clip>… | drop <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s compress <clip>… | finalize <clip>… | drop <folder>\n", argv[0]);
         return 2;
     }
-    QTemporaryDir scratch;
+    const QString mode = arguments.first();
+    std::optional<Mount> otherFileSystem;
+    if (mode == QLatin1String("finalize")) {
+        const QString day = OutputPolicy().datedDirectory(QDateTime::currentDateTime()).toLocalFile();
+        QDir().mkpath(day);
+        otherFileSystem.emplace(day);
+        if (!otherFileSystem->mounted())
+            return 3;
+    }
+
     Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
     AppServices services(settings.store());
     NoDesktop desktop;
@@ -99,7 +127,6 @@ int main(int argc, char *argv[])
         return 1;
 
     QList<QUrl> urls;
-    const QString mode = arguments.first();
     if (mode == QLatin1String("drop")) {
         const QDir folder(arguments.at(1));
         for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
@@ -112,7 +139,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     bool finished = false;
     qint64 stall = 0;
-    if (mode == QLatin1String("compress")) {
+    if (mode == QLatin1String("compress") || mode == QLatin1String("finalize")) {
         // The batch is what is measured: the clips are dropped and probed first, as a user would see them
         // listed before pressing the button.
         drop(window, urls);
@@ -121,13 +148,18 @@ int main(int argc, char *argv[])
         const bool ready =
             QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
         QTest::qWait(500); // the first paint of the listed clips and the backdrop's fade
-        Heartbeat heartbeat;
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("batch started"));
         clock.start();
         model.startTool(QStringLiteral("video.compress"));
-        finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
+        finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000)
+                   && runner->successCount() == int(urls.size());
+        timeline.mark(QStringLiteral("batch finished"));
         stall = heartbeat.longestMs();
     } else {
-        Heartbeat heartbeat;
+        QTest::qWait(500); // the window's first paints and the backdrop's fade, as for the batch
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("dropped"));
         clock.start();
         drop(window, urls);
         finished = QTest::qWaitFor(
@@ -136,8 +168,10 @@ int main(int argc, char *argv[])
                        && std::all_of(model.files().begin(), model.files().end(), probed);
             },
             600000);
+        timeline.mark(QStringLiteral("every file listed and probed"));
         stall = heartbeat.longestMs();
     }
+    timeline.print();
     std::printf("%s|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
                 static_cast<long long>(clock.elapsed()), static_cast<long long>(stall));
     return finished ? 0 : 1;

@@ -18,7 +18,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_tools(AppModelTools::make(this)),
       m_runners(m_tools.runnerTable()),
       m_quickActions(new QuickActionCenter(this)),
-      m_folderScan(new BackgroundWork(this)),
+      m_intake(new BackgroundWork(this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
 {

@@ -218,6 +218,10 @@ public:
     /// it, routed to the slots of the replace-audio and watermark tools, probed in the background; picks
     /// the likeliest tool when none usable is open. Only local URLs naming a regular file are taken.
     void receive(const QList<QUrl> &urls, bool append);
+    /// `receive` for a drop on the window: the drag ends at once, the files are read (kind and size) on the
+    /// pool so that even thousands never hold up the window, and the list changes once they are read. A
+    /// newer intake (this, `receive`, a folder scan, clearing the list) replaces one still reading.
+    void receiveLater(const QList<QUrl> &urls, bool append);
     /// Opens `tool` with the finished `result` as its whole input list.
     void keepGoing(const Tool &tool, const FileResult &result);
     /// A tool is open and available, the list is not empty, and no runner is running or finished.
@@ -407,7 +411,7 @@ private:
     std::function<void()> m_openMainWindow;
     std::optional<MenuBarDrop> m_menuBarDrop;
     FilePanelPresenter m_filePanels;
-    BackgroundWork *m_folderScan;
+    BackgroundWork *m_intake; // files read on the pool: the newest drop or folder scan
     Updater *m_updater;
 
     bool m_anyRunFinished = false;

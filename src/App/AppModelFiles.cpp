@@ -49,6 +49,7 @@ void AppModel::moveFile(const QUuid &draggedId, const QUuid &beforeId)
 
 void AppModel::clearFiles()
 {
+    m_intake->invalidate(); // files still being read for the list would refill it
     if (m_files.isEmpty())
         return;
     m_tools.commitPendingCaptionEdit();

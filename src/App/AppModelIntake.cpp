@@ -67,7 +67,15 @@ QList<FileItem> AppModel::intakeItems(const QList<QUrl> &urls)
 
 void AppModel::receive(const QList<QUrl> &urls, bool append)
 {
+    m_intake->invalidate();
     receiveItems(intakeItems(urls), append);
+}
+
+void AppModel::receiveLater(const QList<QUrl> &urls, bool append)
+{
+    endDrag();
+    m_intake->run<QList<FileItem>>([urls](const CancelToken &) { return intakeItems(urls); },
+                                   [this, append](QList<FileItem> items) { receiveItems(items, append); });
 }
 
 void AppModel::receiveItems(const QList<FileItem> &items, bool append)

@@ -80,7 +80,7 @@ void AppModel::scanFolders(const QList<QUrl> &folders)
     // The walk reads and sniffs up to 2000 files per folder, and so does the intake of what it found: both run
     // on the pool, and the list changes once they are done. A newer scan replaces one still running.
     const std::set<FileKind> kinds = panelKinds();
-    m_folderScan->run<QList<FileItem>>(
+    m_intake->run<QList<FileItem>>(
         [folders, kinds](const CancelToken &cancel) {
             QList<QUrl> found;
             for (const QUrl &folder : folders)

@@ -145,6 +145,31 @@ TEST_F(AppModelIntake, FolderPanelScansOnThePoolAndTheNewestScanWins)
     ASSERT_TRUE(probesApplied());
 }
 
+// A drop's files are read on the pool: the drag ends at once, the list follows once they are read, and an
+// intake that comes later wins over one still reading.
+TEST_F(AppModelIntake, ADropIsReadOnThePoolAndALaterIntakeWins)
+{
+    model->updateDrag(DragInfo{});
+    model->receiveLater({file(QStringLiteral("a.mp4")), file(QStringLiteral("b.mp4"))}, false);
+    EXPECT_FALSE(model->drag().has_value());
+    EXPECT_TRUE(model->files().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->files().size() == 2; }, 10'000));
+    EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4"}));
+
+    model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
+    model->receive({file(QStringLiteral("now.mp4"))}, false);
+    EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
+    BackgroundWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
+
+    model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
+    model->clearFiles();
+    BackgroundWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->files().isEmpty());
+}
+
 TEST_F(AppModelIntake, ReplaceAudioToolFillsItsSlots)
 {
     model->setSelectedToolID(QStringLiteral("video.replaceAudio"));

@@ -274,33 +274,48 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::hair.pick(pv::isDark(this))); }
 };
 
-QWidget *figureCell(const QueueFigure &figure, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    cell->setObjectName(QStringLiteral("queueCard.figure"));
-    cell->setAccessibleName(figure.label + QLatin1Char(' ') + figure.value +
-                            (figure.note ? QLatin1Char(' ') + *figure.note : QString()));
-    auto *column = new QVBoxLayout(cell);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(4);
-    auto *label = new pv::Label(figure.label, pv::TypeToken::caption, cell);
-    column->addWidget(label);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(5);
-    auto *value = new pv::Label(figure.value, pv::TypeToken::displayM, cell);
-    value->setObjectName(QStringLiteral("queueCard.figureValue"));
-    value->setMinScale(0.7);
-    value->setColor(figure.accent ? Palette::ember : Palette::fg);
-    row->addWidget(value, 0, Qt::AlignBottom);
-    if (figure.note) {
-        auto *note = new pv::Label(*figure.note, pv::TypeToken::small, cell);
-        note->setColor(Palette::fg2);
-        row->addWidget(note, 0, Qt::AlignBottom);
+/// One total: its label over its value and note. The figures change with every file whose facts come in,
+/// so a cell changes its texts in place rather than being made again.
+class FigureCell final : public QWidget {
+public:
+    FigureCell(const QueueFigure &figure, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("queueCard.figure"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 16);
+        column->setSpacing(4);
+        m_label = new pv::Label(figure.label, pv::TypeToken::caption, this);
+        column->addWidget(m_label);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(5);
+        m_value = new pv::Label({}, pv::TypeToken::displayM, this);
+        m_value->setObjectName(QStringLiteral("queueCard.figureValue"));
+        m_value->setMinScale(0.7);
+        row->addWidget(m_value, 0, Qt::AlignBottom);
+        m_note = new pv::Label({}, pv::TypeToken::small, this);
+        m_note->setColor(Palette::fg2);
+        row->addWidget(m_note, 0, Qt::AlignBottom);
+        row->addStretch(1);
+        column->addLayout(row);
+        show(figure);
     }
-    row->addStretch(1);
-    column->addLayout(row);
-    return cell;
-}
+
+    /// Shows `figure`, whose label is this cell's.
+    void show(const QueueFigure &figure)
+    {
+        setAccessibleName(figure.label + QLatin1Char(' ') + figure.value +
+                          (figure.note ? QLatin1Char(' ') + *figure.note : QString()));
+        m_value->setText(figure.value);
+        m_value->setColor(figure.accent ? Palette::ember : Palette::fg);
+        m_note->setText(figure.note.value_or(QString()));
+        m_note->setVisible(figure.note.has_value());
+    }
+
+private:
+    pv::Label *m_label;
+    pv::Label *m_value;
+    pv::Label *m_note;
+};
 
 } // namespace
 
@@ -330,6 +345,10 @@ QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWi
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setResizeMode(QListView::Adjust);
+    // A scan or a drop lists up to thousands of rows: they are laid out a batch per turn of the event loop,
+    // so the first paint of the card never waits for all of them.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(100);
     m_view->setMouseTracking(true);
     m_view->setModel(&m_model);
     m_view->setItemDelegate(new Delegate(this));
@@ -343,8 +362,15 @@ void QueueCard::setFigures(const QList<QueueFigure> &figures)
 {
     if (figures == m_spec.figures)
         return;
+    const bool sameLabels = std::equal(figures.begin(), figures.end(), m_spec.figures.begin(), m_spec.figures.end(),
+                                       [](const QueueFigure &a, const QueueFigure &b) { return a.label == b.label; });
     m_spec.figures = figures;
-    rebuildFigures();
+    if (!sameLabels) {
+        rebuildFigures();
+        return;
+    }
+    for (qsizetype i = 0; i < figures.size() && i < m_figureCells.size(); ++i)
+        static_cast<FigureCell *>(m_figureCells.at(i))->show(figures.at(i));
 }
 
 void QueueCard::setOnRemove(std::function<void(const QUuid &)> onRemove) { m_spec.onRemove = std::move(onRemove); }
@@ -400,6 +426,7 @@ std::optional<QImage> QueueCard::thumbnail(int index)
 
 void QueueCard::rebuildFigures()
 {
+    m_figureCells.clear();
     while (QLayoutItem *item = m_figures->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -410,7 +437,8 @@ void QueueCard::rebuildFigures()
     for (int i = 0; i < m_spec.figures.size(); ++i) {
         if (i > 0)
             m_figures->addWidget(new Hair(true, this));
-        m_figures->addWidget(figureCell(m_spec.figures.at(i), this), 1);
+        m_figureCells.append(new FigureCell(m_spec.figures.at(i), this));
+        m_figures->addWidget(m_figureCells.last(), 1);
     }
 }
 

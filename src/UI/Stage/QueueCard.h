@@ -66,6 +66,7 @@ private:
     JobQueueModel &m_model;
     Spec m_spec;
     QHBoxLayout *m_figures;
+    QList<QWidget *> m_figureCells; // one per figure, in order
     QListView *m_view;
     QSet<QUrl> m_askedThumbnails;
 };
