@@ -19,6 +19,7 @@
 #include "UI/Shell/MainWindow.h"
 
 #include "StallTimeline.h"
+#include "Support/TmpfsMount.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -29,12 +30,8 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-
-#include <sys/mount.h>
 
 namespace {
 
@@ -69,29 +66,6 @@ bool probed(const FileItem &file)
     return true;
 }
 
-/// A tmpfs mounted on a folder while it lives.
-class Mount {
-public:
-    explicit Mount(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=512m,mode=0755") == 0;
-        if (!m_mounted)
-            std::fprintf(stderr, "cannot mount a tmpfs on %s: %s\n", m_folder.constData(), std::strerror(errno));
-    }
-    ~Mount()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    Mount(const Mount &) = delete;
-    Mount &operator=(const Mount &) = delete;
-    bool mounted() const { return m_mounted; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -108,13 +82,16 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString mode = arguments.first();
-    std::optional<Mount> otherFileSystem;
+    std::optional<TmpfsMount> otherFileSystem;
     if (mode == QLatin1String("finalize")) {
         const QString day = OutputPolicy().datedDirectory(QDateTime::currentDateTime()).toLocalFile();
         QDir().mkpath(day);
-        otherFileSystem.emplace(day);
-        if (!otherFileSystem->mounted())
+        otherFileSystem.emplace(day, "size=512m,mode=0755");
+        if (!otherFileSystem->isMounted()) {
+            std::fprintf(stderr, "cannot mount a tmpfs on %s: %s\n", qPrintable(day),
+                         qPrintable(otherFileSystem->error()));
             return 3;
+        }
     }
 
     Settings settings(scratch.filePath(QStringLiteral("settings.ini")));

@@ -5,6 +5,7 @@
 #include "Engine/ToolError.h"
 
 #include "Support/FakeJob.h"
+#include "Support/TmpfsMount.h"
 #include "Support/TestSandbox.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -63,32 +62,6 @@ int heldRename(const char *from, const char *to)
     g_moveGate->pass(CancelToken::none());
     return FileMove::renameWithoutReplacing(from, to);
 }
-
-/// A tmpfs mounted at a folder for the life of the object, where the system allows it.
-class TmpfsMount {
-public:
-    explicit TmpfsMount(const QString &folder) : m_folder(QFile::encodeName(folder))
-    {
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=4m,mode=0755") == 0)
-            m_mounted = true;
-        else
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-    }
-    ~TmpfsMount()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    TmpfsMount(const TmpfsMount &) = delete;
-    TmpfsMount &operator=(const TmpfsMount &) = delete;
-    bool isMounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
 
 dev_t deviceOf(const QString &path)
 {

@@ -13,12 +13,12 @@
 #include "Model/ToolCatalog.h"
 #include "Support/LoggedWarnings.h"
 #include "Support/PdfFixtures.h"
+#include "Support/TestSandbox.h"
 #include "Util/Format.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,20 +146,17 @@ struct ReadyModel final : IntelligenceGate::Backend {
     std::optional<IntelligenceGate::Unavailable> unavailable() const override { return std::nullopt; }
 };
 
-TEST(DragOutFile, InvitesToDragIntoAChatOnlyAFile)
+/// Views over files a test writes in its own folder.
+class ResultViewFiles : public TestSandbox {};
+
+TEST_F(ResultViewFiles, DragOutInvitesToDragIntoAChatOnlyAFile)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString frames = folder.filePath(QStringLiteral("clip frames"));
+    const QString frames = path(QStringLiteral("clip frames"));
     ASSERT_TRUE(QDir().mkpath(frames));
-    const QString sound = folder.filePath(QStringLiteral("clip.m4a"));
-    QFile file(sound);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("m4a");
-    file.close();
+    const QString sound = writeFile(QStringLiteral("clip.m4a"), "m4a");
     TestServices services;
-    const FileItem source(QUuid::createUuid(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("clip.mp4"))),
-                          FileKind::video, 1000);
+    const FileItem source(QUuid::createUuid(), QUrl::fromLocalFile(path(QStringLiteral("clip.mp4"))), FileKind::video,
+                          1000);
     const struct {
         QString output;
         bool invites;
@@ -301,16 +298,11 @@ TEST(TextOutput, CopiesTheCurrentTextAndSaysCopied)
 
 // Opening fails on the worker: the panel says so and stops rendering instead of waiting for ever, and the
 // failure is logged with its detail.
-TEST(ChatPagePanel, AFileThatCannotBeOpenedShowsANoticeAndTheDetailIsLogged)
+TEST_F(ResultViewFiles, AChatPageThatCannotBeOpenedShowsANoticeAndTheDetailIsLogged)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("not really.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.7\nthis is no PDF\n");
-    file.close();
+    const QString broken = writeFile(QStringLiteral("not really.pdf"), "%PDF-1.7\nthis is no PDF\n");
     LoggedWarnings warnings;
-    ChatPagePanel panel(QUrl::fromLocalFile(path));
+    ChatPagePanel panel(QUrl::fromLocalFile(broken));
     EXPECT_TRUE(panel.isRendering());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering(); }, 10000));
     EXPECT_TRUE(panel.image().isNull());
@@ -318,7 +310,7 @@ TEST(ChatPagePanel, AFileThatCannotBeOpenedShowsANoticeAndTheDetailIsLogged)
     const QStringList logged = warnings.all();
     ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(logged.first().startsWith(QStringLiteral("pellovane.views "))) << logged.first().toStdString();
-    EXPECT_TRUE(logged.first().contains(path)) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(broken)) << logged.first().toStdString();
 }
 
 TEST(ChatPagePanel, RendersTheChosenPageOfAPdf)
