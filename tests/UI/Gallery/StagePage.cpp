@@ -17,6 +17,8 @@
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"
 
+#include <QDir>
+
 #include <QGridLayout>
 #include <QPainter>
 #include <QThreadPool>
@@ -150,5 +152,19 @@ QWidget *stagePage()
     column->addWidget(new FailedResult(QStringLiteral("The file is damaged."), [] {}, side));
     side->setFixedWidth(620);
     grid->addWidget(side, 2, 1);
+
+    // A result that is no smaller version of its source (a clip's frames, a folder): no saving, and no
+    // invitation to drag a folder into a chat.
+    const QString frames = QDir::temp().filePath(QStringLiteral("gallery/interview frames"));
+    QDir().mkpath(frames);
+    ResultHero::Spec folderHero;
+    folderHero.beforeBytes = 120'000'000;
+    folderHero.afterBytes = 56'000'000;
+    folderHero.output = FileResult{QUrl::fromLocalFile(frames), 56'000'000};
+    folderHero.source = done;
+    folderHero.reduceMotion = true;
+    auto *folderView = new ResultHero(sources->services(), folderHero, page);
+    folderView->setFixedSize(620, 520);
+    grid->addWidget(folderView, 3, 1);
     return page;
 }
