@@ -101,6 +101,17 @@ QUrl OutputPolicy::finalize(const QUrl &output, const QDateTime &date) const
     return destination;
 }
 
+void OutputPolicy::removeAbandonedStaging(const QDateTime &before) const
+{
+    const QDir root(m_resultsRoot);
+    const QFileInfoList folders = root.entryInfoList({QStringLiteral(".Pellovane-staging-*")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        if (!folder.isSymLink() && folder.lastModified() < before)
+            cleanUpStaging(QUrl::fromLocalFile(folder.absoluteFilePath()));
+    }
+}
+
 void OutputPolicy::cleanUpStaging(const QUrl &stagingDirectory)
 {
     const QString path = stagingDirectory.toLocalFile();

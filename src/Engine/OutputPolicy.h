@@ -41,6 +41,10 @@ public:
     /// Removes a staging folder with everything in it; ignores every error. Blocking: a folder of staged
     /// outputs may hold many files.
     static void cleanUpStaging(const QUrl &stagingDirectory);
+    /// Removes the staging folders in the results root that nothing has touched since `before`: what a
+    /// process that ended abruptly left behind (a running batch creates a folder in its staging folder for
+    /// every job it starts). Ignores every error. Blocking: call it on a worker thread.
+    void removeAbandonedStaging(const QDateTime &before) const;
 
     bool operator==(const OutputPolicy &) const = default;
 

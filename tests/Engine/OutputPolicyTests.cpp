@@ -16,7 +16,9 @@
 #include <cerrno>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -105,6 +107,26 @@ TEST_F(OutputPolicyTest, StagingFolderIsNewPrivateAndHiddenInTheResultsRoot)
     OutputPolicy::cleanUpStaging(staging);
     EXPECT_FALSE(QFileInfo::exists(info.filePath()));
     OutputPolicy::cleanUpStaging(staging); // gone already: nothing happens
+}
+
+// What an abruptly ended run left in the results root goes; a batch's staging folder in use (touched lately),
+// the dated folders and anything else stay.
+TEST_F(OutputPolicyTest, OnlyStagingFoldersNobodyTouchedLatelyAreRemoved)
+{
+    const QUrl old = outputPolicy().makeStagingDirectory();
+    writeFile(QDir(resultsRoot()).relativeFilePath(old.toLocalFile()) + QStringLiteral("/job/clip.mp4"), "x");
+    const timespec threeDaysAgo{::time(nullptr) - 3 * 24 * 3600, 0};
+    const timespec times[2]{threeDaysAgo, threeDaysAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old.toLocalFile()).constData(), times, 0), 0);
+    const QUrl fresh = outputPolicy().makeStagingDirectory();
+    QDir().mkpath(QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16")));
+    QDir().mkpath(QDir(resultsRoot()).filePath(QStringLiteral(".other")));
+
+    outputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1));
+    EXPECT_FALSE(QFileInfo::exists(old.toLocalFile()));
+    EXPECT_TRUE(QFileInfo(fresh.toLocalFile()).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(resultsRoot()).filePath(QStringLiteral(".other"))).isDir());
 }
 
 TEST_F(OutputPolicyTest, FinalizeCreatesTheDayFolderAndNeverReplaces)

@@ -6,6 +6,7 @@
 #include "App/Settings.h"
 #include "App/SingleInstance.h"
 #include "App/WindowFrameSanitizer.h"
+#include "Engine/OutputPolicy.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "UI/Shell/FileDialogPanels.h"
 #include "UI/Shell/HomeView.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -127,6 +129,10 @@ void AppDelegate::build()
                                            screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
 
     m_services = std::make_unique<AppServices>(m_settings->store());
+    // Batches stage their outputs in the results folder: what a run that ended abruptly left there goes
+    // now, on a worker (a day's grace keeps any batch of another process out of harm's way).
+    QThreadPool::globalInstance()->start(
+        [] { OutputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1)); });
     m_desktop = std::make_unique<pv::SystemDesktop>();
     m_model = std::make_unique<AppModel>(*m_settings, std::make_unique<Updater>(), m_setup.environment);
     m_window = std::make_unique<MainWindow>(*m_model, *m_services, *m_desktop);
