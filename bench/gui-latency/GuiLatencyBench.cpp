@@ -122,8 +122,13 @@ int main(int argc, char *argv[])
         drop(window, urls);
         model.select(*ToolCatalog::tool(QStringLiteral("video.compress")));
         JobRunner *runner = model.runner(QStringLiteral("video.compress"));
-        const bool ready =
-            QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
+        // The dropped files are read on a worker: the list is complete once all of them are listed.
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                return model.files().size() == urls.size()
+                       && std::all_of(model.files().begin(), model.files().end(), probed);
+            },
+            60000);
         QTest::qWait(500); // the first paint of the listed clips and the backdrop's fade
         Heartbeat heartbeat(&timeline);
         timeline.mark(QStringLiteral("batch started"));
@@ -132,6 +137,14 @@ int main(int argc, char *argv[])
         finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000)
                    && runner->successCount() == int(urls.size());
         timeline.mark(QStringLiteral("batch finished"));
+        if (!finished) {
+            std::fprintf(stderr, "the batch did not finish: running %d, finished %d\n", runner->isRunning(),
+                         runner->isFinished());
+            for (const JobRunner::Item &item : runner->items())
+                std::fprintf(stderr, "  %s: running %d, done %d, failed %d (%s) %.2f\n",
+                             qPrintable(item.source.displayName()), item.state.isRunning(), item.state.isDone(),
+                             item.state.isFailed(), qPrintable(item.state.message()), item.state.progress());
+        }
         stall = heartbeat.longestMs();
     } else {
         QTest::qWait(500); // the window's first paints and the backdrop's fade, as for the batch
