@@ -39,10 +39,16 @@ Heartbeat::Heartbeat(StallTimeline *timeline) : m_timeline(timeline)
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         const qint64 gap = m_clock.restart();
         m_longest = std::max(m_longest, gap);
+        const qint64 cpu = threadCpuMicroseconds();
+        const qint64 busy = cpu - m_cpuAtBeatUs;
+        m_cpuAtBeatUs = cpu;
+        m_longestBusyUs = std::max(m_longestBusyUs, busy);
         if (m_timeline && gap >= StallTimeline::reportedStallMs)
-            m_timeline->record(m_timeline->now() - gap, gap, QStringLiteral("(GUI thread stalled)"));
+            m_timeline->record(m_timeline->now() - gap, gap,
+                               QStringLiteral("(GUI thread stalled, busy %1 ms)").arg(busy / 1000));
     });
     m_clock.start();
+    m_cpuAtBeatUs = threadCpuMicroseconds();
     m_timer.start();
 }
 

@@ -6,8 +6,10 @@
 //  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
 //    been probed.
 // The run's home, settings, caches and results live in a scratch folder. A 5-ms heartbeat runs throughout; the
-// longest gap between two beats is the longest stall. Prints one line "case|files|elapsed ms|longest stall
-// ms|" on stdout and, on stderr, a timeline of the stalls and of the event deliveries that took 20 ms or more.
+// longest gap between two beats is the longest stall, and the most CPU time the GUI thread spent between two
+// beats the longest stretch of its own work (which a busy machine does not inflate). Prints one line
+// "case|files|elapsed ms|longest stall ms|longest busy stretch ms|" on stdout and, on stderr, a timeline of the
+// stalls and of the event deliveries that took 20 ms (or 8 ms of CPU time) or more.
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -116,6 +118,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     bool finished = false;
     qint64 stall = 0;
+    qint64 busy = 0;
     if (mode == QLatin1String("compress") || mode == QLatin1String("finalize")) {
         // The batch is what is measured: the clips are dropped and probed first, as a user would see them
         // listed before pressing the button.
@@ -137,6 +140,8 @@ int main(int argc, char *argv[])
         finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000)
                    && runner->successCount() == int(urls.size());
         timeline.mark(QStringLiteral("batch finished"));
+        stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
         if (!finished) {
             std::fprintf(stderr, "the batch did not finish: running %d, finished %d\n", runner->isRunning(),
                          runner->isFinished());
@@ -145,7 +150,6 @@ int main(int argc, char *argv[])
                              qPrintable(item.source.displayName()), item.state.isRunning(), item.state.isDone(),
                              item.state.isFailed(), qPrintable(item.state.message()), item.state.progress());
         }
-        stall = heartbeat.longestMs();
     } else {
         QTest::qWait(500); // the window's first paints and the backdrop's fade, as for the batch
         Heartbeat heartbeat(&timeline);
@@ -160,9 +164,10 @@ int main(int argc, char *argv[])
             600000);
         timeline.mark(QStringLiteral("every file listed and probed"));
         stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
     }
     timeline.print();
-    std::printf("%s|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
-                static_cast<long long>(clock.elapsed()), static_cast<long long>(stall));
+    std::printf("%s|%lld|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
+                static_cast<long long>(clock.elapsed()), static_cast<long long>(stall), static_cast<long long>(busy));
     return finished ? 0 : 1;
 }
