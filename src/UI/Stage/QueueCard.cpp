@@ -7,6 +7,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -17,6 +18,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -186,22 +188,22 @@ private:
                 painter->fillPath(pv::shape::capsule(fill), Palette::ember.pick(dark));
             painter->setPen(Palette::fg2.pick(dark));
             painter->drawText(QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              QString::number(StageRules::percentOf(row.state.progress())) + QLatin1Char('%'));
+                              StageRules::queueStatusText(row));
         } else if (row.state.isDone()) {
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::checkCircle,
                                    QRectF(cell.left(), cell.center().y() - 7, 14, 14), Palette::ember.pick(dark));
             painter->setPen(Palette::fg.pick(dark));
-            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Done"));
+            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isFailed()) {
             painter->drawPixmap(QPointF(cell.left(), cell.center().y() - 6),
                                 pv::symbolPixmap(QStringLiteral("xmark"), 12, Palette::fail.pick(dark), dpr));
             painter->setPen(Palette::failText.pick(dark));
             const QRectF text = cell.adjusted(20, 0, 0, 0);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(font).elidedText(row.state.message(), Qt::ElideRight, text.width()));
+                              QFontMetricsF(font).elidedText(StageRules::queueStatusText(row), Qt::ElideRight, text.width()));
         } else {
             painter->setPen(Palette::fg2.pick(dark));
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Waiting"));
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         }
     }
 
@@ -238,12 +240,13 @@ private:
 namespace {
 
 /// The column titles over the rows.
-class QueueHeader final : public QWidget {
+class QueueHeader final : public QWidget, public pv::PaintedText {
 public:
     explicit QueueHeader(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(QFontMetrics(StagePaint::font(11.5, QFont::DemiBold)).height() + 16);
     }
+    QString paintedText() const override { return titles().join(QStringLiteral(", ")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -252,10 +255,17 @@ protected:
         painter.setFont(StagePaint::font(11.5, QFont::DemiBold));
         painter.setPen(Palette::fg3.pick(pv::isDark(this)));
         const Columns columns(rect());
-        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("File"));
-        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
-        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("After"));
-        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Status"));
+        const QStringList texts = titles();
+        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, texts[0]);
+        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, texts[1]);
+        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, texts[2]);
+        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, texts[3]);
+    }
+
+private:
+    static QStringList titles()
+    {
+        return {QStringLiteral("File"), QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Status")};
     }
 };
 
@@ -317,6 +327,23 @@ private:
     pv::Label *m_note;
 };
 
+/// The queue's rows as the card shows them: a screen reader reads each row as it is painted (name, facts,
+/// sizes and status, a failure's sentence included) rather than the file's name alone.
+class ReadRows final : public QIdentityProxyModel {
+public:
+    ReadRows(JobQueueModel &rows, QObject *parent) : QIdentityProxyModel(parent), m_rows(rows) { setSourceModel(&rows); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && index.isValid() && index.row() < m_rows.rowCount())
+            return StageRules::queueRowText(m_rows.row(index.row()));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    JobQueueModel &m_rows;
+};
+
 } // namespace
 
 QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWidget *parent)
@@ -350,7 +377,7 @@ QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWi
     m_view->setLayoutMode(QListView::Batched);
     m_view->setBatchSize(100);
     m_view->setMouseTracking(true);
-    m_view->setModel(&m_model);
+    m_view->setModel(new ReadRows(m_model, this));
     m_view->setItemDelegate(new Delegate(this));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &QueueCard::showRowMenu);
@@ -397,7 +424,7 @@ QRect QueueCard::detailsButtonRect(int index) const
 {
     if (index < 0 || index >= m_model.rowCount() || !m_model.row(index).state.isFailed())
         return {};
-    const QRect rowRect = m_view->visualRect(m_model.index(index));
+    const QRect rowRect = m_view->visualRect(m_view->model()->index(index, 0));
     return ErrorLayout(rowRect, m_model.row(index).state.message()).button.toAlignedRect();
 }
 
@@ -418,7 +445,7 @@ std::optional<QImage> QueueCard::thumbnail(int index)
                 return;
             for (int i = 0; i < m_model.rowCount(); ++i)
                 if (m_model.row(i).file.url == url)
-                    m_view->update(m_model.index(i));
+                    m_view->update(m_view->model()->index(i, 0));
         });
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "UI/Shell/PlaceholderStages.h"
 
+#include "App/Records/ToolRecords.h"
 #include "Model/ToolCatalog.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ TEST(PlaceholderStages, OnlyTheCompressToolsShowASaving)
 {
     const QStringList compressions{QStringLiteral("video.compress"), QStringLiteral("image.compress"),
                                    QStringLiteral("pdf.compress")};
-    for (const QString &id : PlaceholderStages::tableIds()) {
+    for (const ToolRecord &record : ToolRecords::all()) {
+        const QString &id = record.id;
         if (PlaceholderStages::kind(id) != PlaceholderStages::Kind::jobStage)
             continue;
         const std::optional<Tool> tool = ToolCatalog::tool(id);
