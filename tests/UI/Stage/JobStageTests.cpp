@@ -220,7 +220,7 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
     QueueCard *idle = find<QueueCard>();
     ASSERT_NE(idle, nullptr);
     EXPECT_TRUE(idle->canRemove(1));
-    Q_EMIT idle->view()->customContextMenuRequested(idle->view()->visualRect(idle->model()->index(1)).center());
+    Q_EMIT idle->view()->customContextMenuRequested(idle->view()->visualRect(idle->view()->model()->index(1, 0)).center());
     auto *menu = idle->findChild<QMenu *>();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);

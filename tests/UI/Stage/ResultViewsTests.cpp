@@ -306,7 +306,7 @@ TEST_F(ResultViewFiles, AChatPageThatCannotBeOpenedShowsANoticeAndTheDetailIsLog
     EXPECT_TRUE(panel.isRendering());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering(); }, 10000));
     EXPECT_TRUE(panel.image().isNull());
-    EXPECT_EQ(panel.accessibleDescription(), QStringLiteral("This page can't be shown."));
+    EXPECT_EQ(panel.paintedText(), QStringLiteral("This page can't be shown."));
     const QStringList logged = warnings.all();
     ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(logged.first().startsWith(QStringLiteral("pellovane.views "))) << logged.first().toStdString();
