@@ -5,6 +5,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+/// CPU time this thread has used, in microseconds: unlike the wall clock, it does not grow while the
+/// thread waits for a core on a busy machine.
+qint64 threadCpuMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+} // namespace
 
 void StallTimeline::print() const
 {
@@ -25,10 +39,16 @@ Heartbeat::Heartbeat(StallTimeline *timeline) : m_timeline(timeline)
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         const qint64 gap = m_clock.restart();
         m_longest = std::max(m_longest, gap);
+        const qint64 cpu = threadCpuMicroseconds();
+        const qint64 busy = cpu - m_cpuAtBeatUs;
+        m_cpuAtBeatUs = cpu;
+        m_longestBusyUs = std::max(m_longestBusyUs, busy);
         if (m_timeline && gap >= StallTimeline::reportedStallMs)
-            m_timeline->record(m_timeline->now() - gap, gap, QStringLiteral("(GUI thread stalled)"));
+            m_timeline->record(m_timeline->now() - gap, gap,
+                               QStringLiteral("(GUI thread stalled, busy %1 ms)").arg(busy / 1000));
     });
     m_clock.start();
+    m_cpuAtBeatUs = threadCpuMicroseconds();
     m_timer.start();
 }
 
@@ -39,17 +59,20 @@ bool TimingApplication::notify(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     const char *className = receiver->metaObject()->className(); // the receiver may be gone afterwards
     const qint64 start = m_timeline->now();
+    const qint64 cpuStart = threadCpuMicroseconds();
     ++m_depth;
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
     const qint64 ms = m_timeline->now() - start;
+    const qint64 cpuMs = (threadCpuMicroseconds() - cpuStart) / 1000;
     // Only the outermost delivery: a nested one is already inside its parent's time.
-    if (m_depth == 0 && ms >= StallTimeline::reportedStallMs) {
+    if (m_depth == 0 && (ms >= StallTimeline::reportedStallMs || cpuMs >= StallTimeline::reportedCpuMs)) {
         const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
         m_timeline->record(start, ms,
-                           QStringLiteral("event %1 to %2")
+                           QStringLiteral("event %1 to %2 (cpu %3 ms)")
                                .arg(typeName ? QString::fromLatin1(typeName) : QString::number(type),
-                                    QString::fromLatin1(className)));
+                                    QString::fromLatin1(className))
+                               .arg(cpuMs));
     }
     return handled;
 }

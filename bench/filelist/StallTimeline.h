@@ -14,6 +14,7 @@
 class StallTimeline {
 public:
     static constexpr qint64 reportedStallMs = 20; ///< gaps and events at least this long are written down
+    static constexpr qint64 reportedCpuMs = 8;    ///< and events whose own CPU time is at least this long
 
     StallTimeline() { m_clock.start(); }
 
@@ -50,12 +51,17 @@ class Heartbeat {
 public:
     explicit Heartbeat(StallTimeline *timeline = nullptr);
     qint64 longestMs() const { return m_longest; }
+    /// The most CPU time the GUI thread spent between two beats: the longest stretch of its own work, which
+    /// other programs competing for the cores do not lengthen.
+    qint64 longestBusyMs() const { return m_longestBusyUs / 1000; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     StallTimeline *m_timeline;
     qint64 m_longest = 0;
+    qint64 m_cpuAtBeatUs = 0;
+    qint64 m_longestBusyUs = 0;
 };
 
 /// Times every event delivery; those that take long go to the timeline with their receiver and type.

@@ -1,59 +1,46 @@
-// Measures the main window's GUI thread under the two heaviest everyday loads, for bench/gui-latency/run:
+// Measures the main window's GUI thread under the heaviest everyday loads, for bench/gui-latency/run:
 //  - compress <clip>…: the clips dropped on the window and listed, then compressed with the default options:
 //    measured from the start of the batch until it has finished;
+//  - finalize <clip>…: the same batch, with today's results folder on a file system of its own (a tmpfs
+//    mounted there, which needs the right to mount), so that filing each output copies it;
 //  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
 //    been probed;
 //  - tool <tool id> <folder>: the tool opened first, then every clip of the folder dropped on the window,
 //    until every file is probed, no estimate on screen still reads "Estimating…" and every thumbnail on
-//    screen (previews and the queue's visible rows) is shown.
-// A 5-ms heartbeat runs throughout; the longest gap between two beats is the longest stall. Prints one line
-// "case|files|elapsed ms|longest stall ms|".
+//    screen is shown.
+// The run's home, settings, caches and results live in a scratch folder. A 5-ms heartbeat runs throughout; the
+// longest gap between two beats is the longest stall, and the most CPU time the GUI thread spent between two
+// beats the longest stretch of its own work (which a busy machine does not inflate). Prints one line
+// "case|files|elapsed ms|longest stall ms|longest busy stretch ms|" on stdout and, on stderr, a timeline of the
+// stalls and of the event deliveries that took 20 ms (or 8 ms of CPU time) or more.
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
 #include "Engine/JobRunner.h"
+#include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Components/MediaThumbnail.h"
-#include "UI/Stage/QueueCard.h"
-#include "UI/Stage/QueueModel.h"
 #include "DesignSystem/Kit/Label.h"
 
-#include <QApplication>
+#include "StallTimeline.h"
+#include "Support/TmpfsMount.h"
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
-
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 longestMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
 
 class NoDesktop final : public pv::Desktop {
 public:
@@ -87,7 +74,7 @@ bool probed(const FileItem &file)
 }
 
 /// Whether what the window shows for the listed files has caught up: no estimate still pending and every
-/// thumbnail in view shown (or given up).
+/// preview thumbnail in view shown (or given up).
 bool caughtUp(const QWidget &window)
 {
     for (const auto *label : window.findChildren<pv::Label *>())
@@ -96,18 +83,6 @@ bool caughtUp(const QWidget &window)
     for (const auto *thumbnail : window.findChildren<MediaThumbnail *>())
         if (thumbnail->isVisible() && !thumbnail->image() && thumbnail->isLoading())
             return false;
-    for (auto *queue : window.findChildren<QueueCard *>()) {
-        if (!queue->isVisible())
-            continue;
-        QListView *view = queue->view();
-        const QModelIndex first = view->indexAt(QPoint(1, 1));
-        const QModelIndex last = view->indexAt(QPoint(1, view->viewport()->height() - 2));
-        if (!first.isValid())
-            continue;
-        for (int row = first.row(); row <= (last.isValid() ? last.row() : first.row()); ++row)
-            if (!queue->model()->thumbnail(row))
-                return false;
-    }
     return true;
 }
 
@@ -115,13 +90,31 @@ bool caughtUp(const QWidget &window)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    QTemporaryDir scratch;
+    for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, QFile::encodeName(scratch.path()));
+    TimingApplication application(argc, argv);
+    StallTimeline timeline;
+    application.setTimeline(&timeline);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: %s compress <clip>… | drop <folder> | tool <tool id> <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s compress <clip>… | finalize <clip>… | drop <folder> | tool <tool id> <folder>\n",
+                     argv[0]);
         return 2;
     }
-    QTemporaryDir scratch;
+    const QString mode = arguments.first();
+    std::optional<TmpfsMount> otherFileSystem;
+    if (mode == QLatin1String("finalize")) {
+        const QString day = OutputPolicy().datedDirectory(QDateTime::currentDateTime()).toLocalFile();
+        QDir().mkpath(day);
+        otherFileSystem.emplace(day, "size=512m,mode=0755");
+        if (!otherFileSystem->isMounted()) {
+            std::fprintf(stderr, "cannot mount a tmpfs on %s: %s\n", qPrintable(day),
+                         qPrintable(otherFileSystem->error()));
+            return 3;
+        }
+    }
+
     Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
     AppServices services(settings.store());
     NoDesktop desktop;
@@ -132,7 +125,6 @@ int main(int argc, char *argv[])
         return 1;
 
     QList<QUrl> urls;
-    const QString mode = arguments.first();
     const bool perTool = mode == QLatin1String("tool");
     if (perTool && arguments.size() < 3) {
         std::fprintf(stderr, "usage: %s tool <tool id> <folder>\n", argv[0]);
@@ -150,24 +142,43 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     bool finished = false;
     qint64 stall = 0;
-    if (mode == QLatin1String("compress")) {
+    qint64 busy = 0;
+    if (mode == QLatin1String("compress") || mode == QLatin1String("finalize")) {
         // The batch is what is measured: the clips are dropped and probed first, as a user would see them
         // listed before pressing the button.
         drop(window, urls);
         model.select(*ToolCatalog::tool(QStringLiteral("video.compress")));
         JobRunner *runner = model.runner(QStringLiteral("video.compress"));
-        const bool ready =
-            QTest::qWaitFor([&] { return std::all_of(model.files().begin(), model.files().end(), probed); }, 60000);
+        // The dropped files are read on a worker: the list is complete once all of them are listed.
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                return model.files().size() == urls.size()
+                       && std::all_of(model.files().begin(), model.files().end(), probed);
+            },
+            60000);
         QTest::qWait(500); // the first paint of the listed clips and the backdrop's fade
-        Heartbeat heartbeat;
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("batch started"));
         clock.start();
         model.startTool(QStringLiteral("video.compress"));
-        finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
+        finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000)
+                   && runner->successCount() == int(urls.size());
+        timeline.mark(QStringLiteral("batch finished"));
         stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
+        if (!finished) {
+            std::fprintf(stderr, "the batch did not finish: running %d, finished %d\n", runner->isRunning(),
+                         runner->isFinished());
+            for (const JobRunner::Item &item : runner->items())
+                std::fprintf(stderr, "  %s: running %d, done %d, failed %d (%s) %.2f\n",
+                             qPrintable(item.source.displayName()), item.state.isRunning(), item.state.isDone(),
+                             item.state.isFailed(), qPrintable(item.state.message()), item.state.progress());
+        }
     } else if (perTool) {
         model.select(*ToolCatalog::tool(arguments.at(1)));
         QTest::qWait(300); // the tool's empty stage settles before the files arrive
-        Heartbeat heartbeat;
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("dropped"));
         clock.start();
         drop(window, urls);
         finished = QTest::qWaitFor(
@@ -176,9 +187,13 @@ int main(int argc, char *argv[])
                        && std::all_of(model.files().begin(), model.files().end(), probed) && caughtUp(window);
             },
             600000);
+        timeline.mark(QStringLiteral("every file listed, probed and shown"));
         stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
     } else {
-        Heartbeat heartbeat;
+        QTest::qWait(500); // the window's first paints and the backdrop's fade, as for the batch
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("dropped"));
         clock.start();
         drop(window, urls);
         finished = QTest::qWaitFor(
@@ -187,9 +202,13 @@ int main(int argc, char *argv[])
                        && std::all_of(model.files().begin(), model.files().end(), probed);
             },
             600000);
+        timeline.mark(QStringLiteral("every file listed and probed"));
         stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
     }
-    std::printf("%s|%lld|%lld|%lld|\n", qPrintable(perTool ? arguments.at(1) : mode), static_cast<long long>(urls.size()),
-                static_cast<long long>(clock.elapsed()), static_cast<long long>(stall));
+    timeline.print();
+    std::printf("%s|%lld|%lld|%lld|%lld|\n", qPrintable(perTool ? arguments.at(1) : mode),
+                static_cast<long long>(urls.size()), static_cast<long long>(clock.elapsed()),
+                static_cast<long long>(stall), static_cast<long long>(busy));
     return finished ? 0 : 1;
 }

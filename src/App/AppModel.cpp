@@ -2,6 +2,7 @@
 
 #include "App/Records/ToolRecords.h"
 #include "App/Settings.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 
 #include <QFileInfo>
@@ -17,6 +18,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
       m_tools(ToolRecords::all(), m_environment.outputs, this),
       m_quickActions(new QuickActionCenter(this)),
+      m_intake(new BackgroundWork(this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
 {
@@ -41,8 +43,8 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
 
 AppModel::~AppModel()
 {
-    for (const std::shared_ptr<std::atomic_bool> &wanted : std::as_const(m_pendingProbes))
-        wanted->store(false);
+    for (const CancelToken &probe : std::as_const(m_pendingProbes))
+        probe.cancel();
     closeProbeQueue();
     m_probePool.clear();
     m_probePool.waitForDone();

@@ -76,16 +76,20 @@
 #include <optional>
 #include <set>
 
+class BackgroundWork;
 class JobRunner;
 class Settings;
 
 /// What the application model needs from outside besides its settings: the blocking probes that fill in an
-/// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe) and
-/// whether the file-manager integration is on. Tests put fakes here.
+/// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe; the
+/// token fires when the file leaves the list) and whether the file-manager integration is on. Tests put fakes
+/// here.
 struct AppModelEnvironment {
-    std::function<std::optional<MediaProbe::Info>(const QUrl &)> mediaProbe = &MediaProbe::probe;
-    std::function<std::optional<QSizeF>(const QUrl &)> imageProbe = &ImageProbe::pixelSize;
-    std::function<std::optional<int>(const QUrl &)> pdfProbe = &PdfProbe::pageCount;
+    template <class Value>
+    using Probe = std::function<std::optional<Value>(const QUrl &, const CancelToken &)>;
+    Probe<MediaProbe::Info> mediaProbe = &MediaProbe::probe;
+    Probe<QSizeF> imageProbe = &ImageProbe::pixelSize;
+    Probe<int> pdfProbe = &PdfProbe::pageCount;
     std::function<bool()> fileManagerIntegrationEnabled = &FileManagerIntegration::isEnabled;
     /// Where the batch tools file their results; the application hands down its own.
     OutputPolicy outputs = OutputPolicy();
@@ -215,10 +219,12 @@ public:
     // Open and folder panels.
     /// Installs how the choosers are shown; without one the panels do nothing.
     void setFilePanelPresenter(FilePanelPresenter presenter);
-    /// The Open panel: chosen files join the list (`receive` with append on).
+    /// The Open panel: chosen files join the list (`receive` with append on). Returns at once; the choice
+    /// arrives later.
     void presentOpenPanel();
     /// The folder panel: the files of the open tool's kinds found in the chosen folders (at most 2000 per
-    /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen.
+    /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen. Returns at once;
+    /// the folders are walked and their files taken in on the pool, and the list changes when that is done.
     void presentFolderPanel();
 
     // What the tools need from the screens and the services.
@@ -256,6 +262,10 @@ public:
     /// it, routed to the slots of the replace-audio and watermark tools, probed in the background; picks
     /// the likeliest tool when none usable is open. Only local URLs naming a regular file are taken.
     void receive(const QList<QUrl> &urls, bool append);
+    /// `receive` for a drop on the window: the drag ends at once, the files are read (kind and size) on the
+    /// pool so that even thousands never hold up the window, and the list changes once they are read. A
+    /// newer intake (this, `receive`, a folder scan, clearing the list) replaces one still reading.
+    void receiveLater(const QList<QUrl> &urls, bool append);
     /// Opens `tool` with the finished `result` as its whole input list.
     void keepGoing(const Tool &tool, const FileResult &result);
     /// A tool is open and available, the list is not empty, and no runner is running or finished.
@@ -392,6 +402,14 @@ private:
 
     std::set<FileKind> panelKinds() const;
     FilePanelRequest panelRequest(FilePanelRequest::Mode mode) const;
+    /// Walks `folders` on the pool and takes their files in on the GUI thread.
+    void scanFolders(const QList<QUrl> &folders);
+
+    /// A new item for each URL that names a regular file of some kind, in order. Reads every file (its kind
+    /// by name and content, its size). Any thread.
+    static QList<FileItem> intakeItems(const QList<QUrl> &urls);
+    /// `receive` for items already made.
+    void receiveItems(const QList<FileItem> &items, bool append);
 
     void setSlotVideoItems(const QList<FileItem> &items);
     void addSlotAudioItems(const QList<FileItem> &items);
@@ -401,7 +419,7 @@ private:
 
     void probeMetadata(const QList<FileItem> &items);
     template <class Value>
-    void startProbe(const FileItem &item, std::function<std::optional<Value>(const QUrl &)> probe,
+    void startProbe(const FileItem &item, AppModelEnvironment::Probe<Value> probe,
                     void (AppModel::*apply)(const QUuid &, const Value &));
     struct ProbeQueue;
     static std::shared_ptr<ProbeQueue> makeProbeQueue();
@@ -410,7 +428,7 @@ private:
     /// Drops every queued probe and lets no drainer take another.
     void closeProbeQueue();
     void probeReturned(const QUuid &id);
-    /// Tells the probes of files that left the list not to start.
+    /// Tells the probes of files that left the list not to start, or to stop.
     void forgetProbesOfRemovedFiles();
     void applyPixelSize(const QUuid &id, const QSizeF &size);
     void applyPageCount(const QUuid &id, const int &count);
@@ -443,14 +461,15 @@ private:
     std::function<void()> m_openMainWindow;
     std::optional<MenuBarDrop> m_menuBarDrop;
     FilePanelPresenter m_filePanels;
+    BackgroundWork *m_intake; // files read on the pool: the newest drop or folder scan
     Updater *m_updater;
 
     bool m_anyRunFinished = false;
     bool m_isAnyRunActive = false;
     bool m_canAppendFiles = false;
 
-    // A probe starts only while its flag is set; a file leaving the list clears it.
-    QHash<QUuid, std::shared_ptr<std::atomic_bool>> m_pendingProbes;
+    // A probe starts, and goes on, only while its token has not fired; a file leaving the list fires it.
+    QHash<QUuid, CancelToken> m_pendingProbes;
     std::shared_ptr<ProbeQueue> m_probeQueue; // shared with the drainers on the pool
 
     QThreadPool m_probePool;

@@ -49,6 +49,7 @@ void AppModel::moveFile(const QUuid &draggedId, const QUuid &beforeId)
 
 void AppModel::clearFiles()
 {
+    m_intake->invalidate(); // files still being read for the list would refill it
     if (m_files.isEmpty())
         return;
     m_tools.commitPendingEdits();
@@ -95,17 +96,18 @@ void AppModel::probeMetadata(const QList<FileItem> &items)
 }
 
 template <class Value>
-void AppModel::startProbe(const FileItem &item, std::function<std::optional<Value>(const QUrl &)> probe,
+void AppModel::startProbe(const FileItem &item, AppModelEnvironment::Probe<Value> probe,
                           void (AppModel::*apply)(const QUuid &, const Value &))
 {
-    auto wanted = std::make_shared<std::atomic_bool>(true);
-    m_pendingProbes.insert(item.id, wanted);
+    const CancelToken token;
+    m_pendingProbes.insert(item.id, token);
     QPointer<AppModel> self(this);
-    enqueueProbe([self, wanted, probe = std::move(probe), apply, id = item.id, url = item.url] {
-        // A file that left the list while its probe waited in the queue is not probed at all.
+    enqueueProbe([self, token, probe = std::move(probe), apply, id = item.id, url = item.url] {
+        // A file that left the list while its probe waited in the queue is not probed at all, and one that
+        // leaves while it is probed stops the probe.
         std::optional<Value> value;
-        if (wanted->load())
-            value = probe(url);
+        if (!token.isCancelled())
+            value = probe(url, token);
         // The application object outlives the model; the model is checked on the GUI thread, where it dies.
         QCoreApplication *application = QCoreApplication::instance();
         if (!application)
@@ -191,7 +193,7 @@ void AppModel::forgetProbesOfRemovedFiles()
         if (listed.contains(it.key())) {
             ++it;
         } else {
-            it.value()->store(false);
+            it.value().cancel();
             it = m_pendingProbes.erase(it);
         }
     }

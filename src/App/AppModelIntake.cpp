@@ -20,20 +20,6 @@ bool namesRegularFile(const QUrl &url)
     return !canonical.isEmpty() && QFileInfo(canonical).isFile();
 }
 
-/// A new item for each URL that names a regular file of some kind, in order.
-QList<FileItem> itemsFor(const QList<QUrl> &urls)
-{
-    QList<FileItem> items;
-    items.reserve(urls.size());
-    for (const QUrl &url : urls) {
-        if (!namesRegularFile(url))
-            continue;
-        if (std::optional<FileItem> item = FileItem::fromUrl(url))
-            items.append(std::move(*item));
-    }
-    return items;
-}
-
 QList<FileItem> ofKind(const QList<FileItem> &items, FileKind kind)
 {
     QList<FileItem> matching;
@@ -66,12 +52,37 @@ QList<FileItem> notListed(const QList<FileItem> &items, const QList<FileItem> &l
 
 } // namespace
 
+QList<FileItem> AppModel::intakeItems(const QList<QUrl> &urls)
+{
+    QList<FileItem> items;
+    items.reserve(urls.size());
+    for (const QUrl &url : urls) {
+        if (!namesRegularFile(url))
+            continue;
+        if (std::optional<FileItem> item = FileItem::fromUrl(url))
+            items.append(std::move(*item));
+    }
+    return items;
+}
+
 void AppModel::receive(const QList<QUrl> &urls, bool append)
+{
+    m_intake->invalidate();
+    receiveItems(intakeItems(urls), append);
+}
+
+void AppModel::receiveLater(const QList<QUrl> &urls, bool append)
+{
+    endDrag();
+    m_intake->run<QList<FileItem>>([urls](const CancelToken &) { return intakeItems(urls); },
+                                   [this, append](QList<FileItem> items) { receiveItems(items, append); });
+}
+
+void AppModel::receiveItems(const QList<FileItem> &items, bool append)
 {
     endDrag();
     if (!append)
         setScannedFolder({});
-    const QList<FileItem> items = itemsFor(urls);
     if (items.isEmpty())
         return;
 
@@ -185,12 +196,12 @@ void AppModel::keepGoing(const Tool &tool, const FileResult &result)
 
 void AppModel::setSlotVideo(const QList<QUrl> &urls)
 {
-    setSlotVideoItems(itemsFor(urls));
+    setSlotVideoItems(intakeItems(urls));
 }
 
 void AppModel::addSlotAudios(const QList<QUrl> &urls)
 {
-    addSlotAudioItems(itemsFor(urls));
+    addSlotAudioItems(intakeItems(urls));
 }
 
 void AppModel::setSlotVideoItems(const QList<FileItem> &items)

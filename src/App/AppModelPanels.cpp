@@ -1,12 +1,14 @@
 // The Open and folder panels: what they offer, where they start and where their choices go.
 #include "App/AppModel.h"
 #include "App/Settings.h"
+#include "App/ToolModels/BackgroundWork.h"
 
 #include "Engine/FolderScan.h"
 #include "Model/FileKind.h"
 #include "Model/ToolCatalog.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringLiteral>
 
 namespace {
@@ -52,27 +54,44 @@ void AppModel::presentOpenPanel()
 {
     if (!m_filePanels)
         return;
-    const QList<QUrl> urls = m_filePanels(panelRequest(FilePanelRequest::Mode::files));
-    if (urls.isEmpty())
-        return;
-    m_settings.setValue(lastOpenDirectoryKey, QFileInfo(urls.first().toLocalFile()).absolutePath());
-    receive(urls, true);
+    QPointer<AppModel> self(this);
+    m_filePanels(panelRequest(FilePanelRequest::Mode::files), [self](const QList<QUrl> &urls) {
+        if (!self || urls.isEmpty())
+            return;
+        self->m_settings.setValue(lastOpenDirectoryKey, QFileInfo(urls.first().toLocalFile()).absolutePath());
+        self->receive(urls, true);
+    });
 }
 
 void AppModel::presentFolderPanel()
 {
     if (!m_filePanels)
         return;
-    const QList<QUrl> folders = m_filePanels(panelRequest(FilePanelRequest::Mode::folders));
-    if (folders.isEmpty())
-        return;
+    QPointer<AppModel> self(this);
+    m_filePanels(panelRequest(FilePanelRequest::Mode::folders), [self](const QList<QUrl> &folders) {
+        if (self && !folders.isEmpty())
+            self->scanFolders(folders);
+    });
+}
+
+void AppModel::scanFolders(const QList<QUrl> &folders)
+{
     m_settings.setValue(lastOpenDirectoryKey, QFileInfo(folders.first().toLocalFile()).absoluteFilePath());
+    // The walk reads and sniffs up to 2000 files per folder, and so does the intake of what it found: both run
+    // on the pool, and the list changes once they are done. A newer scan replaces one still running.
     const std::set<FileKind> kinds = panelKinds();
-    QList<QUrl> found;
-    for (const QUrl &folder : folders)
-        found += FolderScan::files(folder, kinds, folderScanLimit);
-    if (found.isEmpty())
-        return;
-    receive(found, false);
-    setScannedFolder(folders.size() == 1 ? folders.first() : QUrl());
+    m_intake->run<QList<FileItem>>(
+        [folders, kinds](const CancelToken &cancel) {
+            QList<QUrl> found;
+            for (const QUrl &folder : folders)
+                found += FolderScan::files(folder, kinds, folderScanLimit, cancel);
+            cancel.throwIfCancelled();
+            return intakeItems(found);
+        },
+        [this, folders](QList<FileItem> items) {
+            if (items.isEmpty())
+                return;
+            receiveItems(items, false);
+            setScannedFolder(folders.size() == 1 ? folders.first() : QUrl());
+        });
 }

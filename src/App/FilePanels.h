@@ -24,6 +24,11 @@ struct FilePanelRequest {
     bool operator==(const FilePanelRequest &) const = default;
 };
 
-/// Shows a chooser modally and returns the chosen items in the chooser's order; empty when cancelled. The
-/// window installs the desktop's dialog; tests install a fake. GUI thread.
-using FilePanelPresenter = std::function<QList<QUrl>(const FilePanelRequest &)>;
+/// What a chooser hands back once the user chose: the chosen items in the chooser's order. Not called when
+/// the chooser was cancelled.
+using FilePanelChosen = std::function<void(const QList<QUrl> &)>;
+
+/// Shows a chooser without waiting for it (the window's dialog is window-modal and returns at once, so the
+/// event loop goes on) and calls `chosen` later from the event loop. The window installs the desktop's
+/// dialog; tests install a fake. GUI thread.
+using FilePanelPresenter = std::function<void(const FilePanelRequest &, FilePanelChosen chosen)>;

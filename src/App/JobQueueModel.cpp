@@ -23,14 +23,14 @@ double progressOf(const JobState &state)
     return state.isFinished() ? 1.0 : state.progress();
 }
 
-/// Which of `before` stay when the list became `after`, matching in order; nothing when `after` is not
-/// `before` with some items left out.
-std::optional<QList<bool>> keptRows(const QList<JobRunner::Item> &before, const QList<JobRunner::Item> &after)
+/// Which of `before` stay when the list became `after`, matching files in order; nothing when `after` is
+/// not `before` with some rows left out.
+std::optional<QList<bool>> keptRows(const QList<QueueRow> &before, const QList<QueueRow> &after)
 {
     QList<bool> kept(before.size(), false);
     qsizetype next = 0;
     for (qsizetype row = 0; row < before.size() && next < after.size(); ++row) {
-        if (before[row].id == after[next].id) {
+        if (before[row].file.id == after[next].file.id) {
             kept[row] = true;
             ++next;
         }
@@ -40,52 +40,79 @@ std::optional<QList<bool>> keptRows(const QList<JobRunner::Item> &before, const 
     return kept;
 }
 
-bool sameIds(const QList<JobRunner::Item> &a, const QList<JobRunner::Item> &b)
+bool sameFiles(const QList<QueueRow> &a, const QList<QueueRow> &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const JobRunner::Item &x, const JobRunner::Item &y) { return x.id == y.id; });
+                      [](const QueueRow &x, const QueueRow &y) { return x.file.id == y.file.id; });
 }
 
 } // namespace
 
-JobQueueModel::JobQueueModel(JobRunner *runner, QObject *parent) : QAbstractListModel(parent), m_runner(runner)
+JobQueueModel::JobQueueModel(JobRunner *runner, Estimate estimate, QObject *parent)
+    : QAbstractListModel(parent), m_runner(runner), m_estimate(std::move(estimate))
 {
+    const Shown shown = wanted();
+    m_rows = shown.rows;
+    m_ids = shown.ids;
+    m_etas = shown.etas;
     if (!runner)
         return;
-    m_items = runner->items();
     connect(runner, &JobRunner::itemChanged, this, &JobQueueModel::itemChanged);
-    connect(runner, &JobRunner::itemsChanged, this, &JobQueueModel::listChanged);
-    connect(runner, &QObject::destroyed, this, &JobQueueModel::runnerDestroyed);
+    connect(runner, &JobRunner::itemsChanged, this, &JobQueueModel::sync);
+    // The runner is half destroyed when it says so: it is not asked anything more.
+    connect(runner, &QObject::destroyed, this, [this] {
+        m_runner = nullptr;
+        sync();
+    });
+}
+
+void JobQueueModel::setListedRows(const QList<QueueRow> &rows)
+{
+    m_listed = rows;
+    if (!m_runner || m_runner->items().isEmpty())
+        sync();
+}
+
+QList<QueueRow> JobQueueModel::waitingRows(const QList<FileItem> &files) const
+{
+    QList<QueueRow> rows;
+    rows.reserve(files.size());
+    for (const FileItem &file : files)
+        rows << QueueRow{file, JobState::pending(), m_estimate ? m_estimate(file) : std::nullopt};
+    return rows;
 }
 
 int JobQueueModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_items.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant JobQueueModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.model() != this || index.row() >= m_items.size())
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return {};
-    const JobRunner::Item &item = m_items.at(index.row());
+    const QueueRow &row = m_rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
     case FileNameRole:
-        return item.source.displayName();
+        return row.file.displayName();
     case IdRole:
-        return item.id;
+        return m_ids.at(index.row());
     case StatusRole:
-        return QVariant::fromValue(statusOf(item.state));
+        return QVariant::fromValue(statusOf(row.state));
     case ProgressRole:
-        return progressOf(item.state);
+        return progressOf(row.state);
     case MessageRole:
-        return item.state.message();
+        return row.state.message();
     case DetailRole:
-        return item.state.detail();
+        return row.state.detail();
     case EtaRole:
-        return item.etaSeconds ? QVariant(*item.etaSeconds) : QVariant();
+        if (const std::optional<double> eta = m_etas.at(index.row()))
+            return *eta;
+        return {};
     case ResultUrlRole:
-        if (const auto result = item.state.result())
+        if (const auto result = row.state.result())
             return result->outputURL;
         return {};
     default:
@@ -107,39 +134,69 @@ QHash<int, QByteArray> JobQueueModel::roleNames() const
     return names;
 }
 
+QueueRow JobQueueModel::rowOf(const JobRunner::Item &item) const
+{
+    return QueueRow{item.source, item.state, m_estimate ? m_estimate(item.source) : std::nullopt};
+}
+
+JobQueueModel::Shown JobQueueModel::wanted() const
+{
+    Shown shown;
+    if (m_runner && !m_runner->items().isEmpty()) {
+        for (const JobRunner::Item &item : m_runner->items()) {
+            shown.rows << rowOf(item);
+            shown.ids << item.id;
+            shown.etas << item.etaSeconds;
+        }
+        return shown;
+    }
+    shown.rows = m_listed;
+    for (const QueueRow &row : m_listed) {
+        shown.ids << row.file.id;
+        shown.etas << std::nullopt;
+    }
+    return shown;
+}
+
 void JobQueueModel::itemChanged(int row)
 {
-    // The runner's list has the model's shape here: every change of the list itself came through
-    // listChanged() first.
-    if (row < 0 || row >= m_items.size() || row >= m_runner->items().size())
+    // The runner's list has the model's shape here: every change of the list itself came through sync()
+    // first.
+    if (!m_runner || row < 0 || row >= m_rows.size() || row >= m_runner->items().size())
         return;
-    m_items[row] = m_runner->items().at(row);
+    const JobRunner::Item &item = m_runner->items().at(row);
+    m_rows[row] = rowOf(item);
+    m_etas[row] = item.etaSeconds;
     const QModelIndex changed = index(row);
     Q_EMIT dataChanged(changed, changed);
 }
 
-void JobQueueModel::listChanged()
+void JobQueueModel::sync()
 {
-    const QList<JobRunner::Item> items = m_runner->items();
-    if (sameIds(m_items, items)) {
-        updateChangedRows(items);
-    } else if (m_items.isEmpty()) {
-        beginInsertRows({}, 0, static_cast<int>(items.size()) - 1);
-        m_items = items;
+    const Shown shown = wanted();
+    if (sameFiles(m_rows, shown.rows)) {
+        updateChangedRows(shown);
+    } else if (m_rows.isEmpty()) {
+        beginInsertRows({}, 0, static_cast<int>(shown.rows.size()) - 1);
+        m_rows = shown.rows;
+        m_ids = shown.ids;
+        m_etas = shown.etas;
         endInsertRows();
-    } else if (keptRows(m_items, items)) {
-        removeRowsNotIn(items);
-        updateChangedRows(items);
+    } else if (keptRows(m_rows, shown.rows)) {
+        removeRowsNotIn(shown.rows);
+        updateChangedRows(shown);
     } else {
         beginResetModel();
-        m_items = items;
+        m_rows = shown.rows;
+        m_ids = shown.ids;
+        m_etas = shown.etas;
         endResetModel();
     }
 }
 
-void JobQueueModel::removeRowsNotIn(const QList<JobRunner::Item> &items)
+void JobQueueModel::removeRowsNotIn(const QList<QueueRow> &rows)
 {
-    const QList<bool> kept = *keptRows(m_items, items);
+    const QList<bool> kept = *keptRows(m_rows, rows);
     // From the bottom up, one run of neighbouring rows at a time, so the rows above keep their numbers.
     for (qsizetype last = kept.size() - 1; last >= 0; --last) {
         if (kept[last])
@@ -148,28 +205,23 @@ void JobQueueModel::removeRowsNotIn(const QList<JobRunner::Item> &items)
         while (first > 0 && !kept[first - 1])
             --first;
         beginRemoveRows({}, static_cast<int>(first), static_cast<int>(last));
-        m_items.remove(first, last - first + 1);
+        m_rows.remove(first, last - first + 1);
+        m_ids.remove(first, last - first + 1);
+        m_etas.remove(first, last - first + 1);
         endRemoveRows();
         last = first;
     }
 }
 
-void JobQueueModel::updateChangedRows(const QList<JobRunner::Item> &items)
+void JobQueueModel::updateChangedRows(const Shown &shown)
 {
-    for (qsizetype row = 0; row < m_items.size(); ++row) {
-        if (m_items[row] == items[row])
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row] == shown.rows[row] && m_ids[row] == shown.ids[row] && m_etas[row] == shown.etas[row])
             continue;
-        m_items[row] = items[row];
+        m_rows[row] = shown.rows[row];
+        m_ids[row] = shown.ids[row];
+        m_etas[row] = shown.etas[row];
         const QModelIndex changed = index(static_cast<int>(row));
         Q_EMIT dataChanged(changed, changed);
     }
-}
-
-void JobQueueModel::runnerDestroyed()
-{
-    if (m_items.isEmpty())
-        return;
-    beginRemoveRows({}, 0, static_cast<int>(m_items.size()) - 1);
-    m_items.clear();
-    endRemoveRows();
 }

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
@@ -131,13 +133,67 @@ void copyTreeExclusive(const QString &source, const QString &destination)
     }
 }
 
-void moveByCopying(const QString &source, const QString &destination)
+/// Where a copy is made before it is renamed into place: a hidden name in the destination's folder, so the
+/// final rename never crosses a file system.
+QString partialPath(const QString &destination)
 {
+    const QFileInfo info(destination);
+    const QString token = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".partial-") + token;
+}
+
+/// Where the file system cannot rename without replacing: a hard link never replaces, so a file is linked and
+/// unlinked; a folder (or a system without links) is copied into place item by item, each created exclusively.
+void moveWithoutRenaming(const QString &source, const QString &destination)
+{
+    const QByteArray from = native(source);
+    const QByteArray to = native(destination);
+    struct stat info {};
+    if (::lstat(from.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return;
+        }
+        if (errno == EEXIST)
+            throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
+    }
     copyTreeExclusive(source, destination);
     removeTree(source);
 }
 
+/// Puts a finished copy in place without replacing anything; on failure the copy is removed.
+void placeCopy(const QString &partial, const QString &destination)
+{
+    try {
+        const int error =
+            renameWithoutReplacing(native(partial).constData(), native(destination).constData()) == 0 ? 0 : errno;
+        if (error == 0)
+            return;
+        if (error != EINVAL && error != ENOSYS) {
+            errno = error;
+            throw FileSystemError::fromErrno(QStringLiteral("Moving"), destination);
+        }
+        moveWithoutRenaming(partial, destination);
+    } catch (...) {
+        removeTree(partial);
+        throw;
+    }
+}
+
+void moveByCopying(const QString &source, const QString &destination)
+{
+    const QString partial = partialPath(destination);
+    copyTreeExclusive(source, partial);
+    placeCopy(partial, destination);
+    removeTree(source);
+}
+
 } // namespace
+
+int renameWithoutReplacing(const char *from, const char *to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 
 bool existsAt(const QString &path)
 {
@@ -145,34 +201,22 @@ bool existsAt(const QString &path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
-void moveWithoutReplacing(const QString &source, const QString &destination)
+void moveWithoutReplacing(const QString &source, const QString &destination, Rename rename)
 {
-    const QByteArray from = native(source);
-    const QByteArray to = native(destination);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    // errno is read within the call's own expression, before anything else may change it.
+    const int error = rename(native(source).constData(), native(destination).constData()) == 0 ? 0 : errno;
+    if (error == 0)
         return;
-
-    switch (errno) {
+    switch (error) {
     case EXDEV:
         moveByCopying(source, destination);
         return;
     case EINVAL:
-    case ENOSYS: {
-        // The file system cannot rename without replacing: a hard link never replaces, so link and unlink a
-        // file; a folder (or a system without links) is copied exclusively instead.
-        struct stat info {};
-        if (::lstat(from.constData(), &info) == 0 && S_ISREG(info.st_mode)) {
-            if (::link(from.constData(), to.constData()) == 0) {
-                ::unlink(from.constData());
-                return;
-            }
-            if (errno == EEXIST)
-                throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
-        }
-        moveByCopying(source, destination);
+    case ENOSYS:
+        moveWithoutRenaming(source, destination);
         return;
-    }
     default:
+        errno = error;
         throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
     }
 }

@@ -26,7 +26,7 @@ std::unique_ptr<QDirIterator> listing(const QString &directory)
 
 } // namespace
 
-QList<QUrl> files(const QUrl &folder, const std::set<FileKind> &kinds, int limit)
+QList<QUrl> files(const QUrl &folder, const std::set<FileKind> &kinds, int limit, const CancelToken &cancel)
 {
     QList<QUrl> kept;
     if (limit <= 0 || !folder.isLocalFile())
@@ -39,6 +39,7 @@ QList<QUrl> files(const QUrl &folder, const std::set<FileKind> &kinds, int limit
     std::vector<std::unique_ptr<QDirIterator>> stack;
     stack.push_back(listing(root.absoluteFilePath()));
     while (!stack.empty() && paths.size() < limit) {
+        cancel.throwIfCancelled();
         QDirIterator &current = *stack.back();
         if (!current.hasNext()) {
             stack.pop_back();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/FileKind.h"
+#include "Platform/Core/CancelToken.h"
 
 #include <QList>
 #include <QUrl>
@@ -15,7 +16,9 @@ namespace FolderScan {
 /// Hidden entries (names starting with ".") are skipped and symbolic links are neither listed nor entered;
 /// the folder itself may be reached through a link. The walk stops once `limit` files are kept, so a huge
 /// tree is not walked to its end. Never fails: unreadable entries are passed over, and a folder that cannot
-/// be read gives an empty list. Synchronous; any thread; reads the file system for every entry.
-QList<QUrl> files(const QUrl &folder, const std::set<FileKind> &kinds, int limit);
+/// be read gives an empty list. Throws `Cancelled` when `cancel` fires. Blocking (it reads the file system for
+/// every entry and sniffs every file): run it on a worker thread.
+QList<QUrl> files(const QUrl &folder, const std::set<FileKind> &kinds, int limit,
+                  const CancelToken &cancel = CancelToken::none());
 
 } // namespace FolderScan

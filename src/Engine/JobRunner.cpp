@@ -27,12 +27,24 @@ constexpr double kEtaThreshold = 0.03;
 
 } // namespace
 
+// A batch's staging folder, removed with everything in it when the last holder lets go: the batch, each of
+// its running jobs and the end of the batch hold it, so a folder that a job of an abandoned batch still
+// writes into goes only after that job has stopped. Removal may delete many files; the runner makes sure
+// the last holder is never the GUI thread, except in its own destructor.
+struct JobRunner::StagingFolder {
+    explicit StagingFolder(QUrl url) : url(std::move(url)) {}
+    ~StagingFolder() { OutputPolicy::cleanUpStaging(url); }
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+    const QUrl url;
+};
+
 // One batch's private state. Every queued call from a worker carries the batch's generation, so a batch
 // that `reset()` abandoned can never touch a newer batch.
 struct JobRunner::Batch {
     quint64 generation = 0;
     CancelToken token;
-    QUrl staging;
+    std::shared_ptr<StagingFolder> staging;
     QList<JobPtr> heavy;
     QList<JobPtr> light;
     qsizetype heavyCursor = 0;
@@ -67,12 +79,11 @@ JobRunner::JobRunner(OutputPolicy outputs, int activeProcessorCount, Clock clock
 
 JobRunner::~JobRunner()
 {
-    // Jobs of a batch that reset() abandoned may still be stopping; none may outlive the runner.
+    // Jobs of a batch that reset() abandoned may still be stopping, and a batch's end may still be filing its
+    // outputs; none may outlive the runner. The batch's staging folder goes with it.
     if (m_batch)
         m_batch->token.cancel();
     m_pool.waitForDone();
-    if (m_batch && !m_batch->staging.isEmpty())
-        OutputPolicy::cleanUpStaging(m_batch->staging);
 }
 
 int JobRunner::maxLightConcurrency(int activeProcessorCount)
@@ -180,8 +191,8 @@ void JobRunner::reset()
 {
     if (m_batch) {
         m_batch->token.cancel();
-        if (!m_batch->staging.isEmpty())
-            OutputPolicy::cleanUpStaging(m_batch->staging);
+        // The staging folder goes once the abandoned jobs (or the batch's end) let go of it, on a worker.
+        releaseOnWorker(std::move(m_batch->staging));
         m_batch.reset();
     }
     if (!m_items.isEmpty()) {
@@ -223,7 +234,7 @@ void JobRunner::runBatch(quint64 generation)
     if (!isCurrent(generation))
         return;
     try {
-        m_batch->staging = OutputPolicy::makeStagingDirectory();
+        m_batch->staging = std::make_shared<StagingFolder>(m_outputs.makeStagingDirectory());
     } catch (...) {
         const JobState failed = loggedFailure(std::current_exception(), QStringLiteral("the staging folder"));
         for (Item &item : m_items)
@@ -309,10 +320,49 @@ void JobRunner::laneReturned()
 {
     if (--m_batch->lanesRunning > 0)
         return;
-    if (batchCancelled())
-        rollBack();
-    else
-        finishBatch();
+    endBatch();
+}
+
+void JobRunner::endBatch()
+{
+    // Filing the outputs may copy them across file systems, and removing the staging folder may delete many
+    // files: both happen on a worker, and the batch ends once they are done. Whether it was cancelled is
+    // decided here: a cancel that comes later, while the finished outputs are being filed, changes nothing.
+    Batch &batch = *m_batch;
+    const bool cancelled = batchCancelled();
+    const quint64 generation = batch.generation;
+    QList<std::pair<QUuid, JobOutput>> staged = cancelled ? QList<std::pair<QUuid, JobOutput>>{}
+                                                          : std::exchange(batch.staged, {});
+    QPointer<JobRunner> self(this);
+    m_pool.start([self, generation, cancelled, outputs = m_outputs, staged = std::move(staged),
+                  staging = batch.staging] {
+        QList<std::pair<QUuid, JobState>> filed;
+        for (const auto &[id, output] : staged) {
+            try {
+                // Each output is dated by its own move: a batch that runs past midnight splits across days.
+                const QUrl destination = outputs.finalize(output.url, QDateTime::currentDateTime());
+                filed.append({id, JobState::done(FileResult{destination, output.byteSize})});
+            } catch (...) {
+                filed.append({id, loggedFailure(std::current_exception(), output.url.toLocalFile())});
+            }
+        }
+        // Removed now rather than by the last holder: the batch ends only once its staging folder is gone.
+        OutputPolicy::cleanUpStaging(staging->url);
+        QMetaObject::invokeMethod(self.data(), [self, generation, cancelled, filed = std::move(filed)] {
+            if (!self || !self->isCurrent(generation))
+                return;
+            if (cancelled)
+                self->rollBack();
+            else
+                self->finishBatch(filed);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void JobRunner::releaseOnWorker(std::shared_ptr<StagingFolder> staging)
+{
+    if (staging)
+        m_pool.start([staging = std::move(staging)]() mutable { staging.reset(); });
 }
 
 void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
@@ -325,7 +375,7 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     }
 
     const quint64 generation = m_batch->generation;
-    const QString folder = QDir(m_batch->staging.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
+    const QString folder = QDir(m_batch->staging->url.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkpath(folder)) {
         setState(id, loggedFailure(std::make_exception_ptr(FileSystemError(QStringLiteral("make the job's folder"),
                                                                            folder, QStringLiteral("mkpath failed"))),
@@ -338,6 +388,7 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     }
 
     const CancelToken token = m_batch->token;
+    const std::shared_ptr<StagingFolder> staging = m_batch->staging;
     auto mailbox = std::make_shared<ProgressMailbox>();
     QPointer<JobRunner> self(this);
 
@@ -363,7 +414,7 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     };
 
     const QString sourcePath = job->source().url.toLocalFile();
-    m_pool.start([job, folder, progress, token, id, complete, sourcePath] {
+    m_pool.start([job, folder, progress, token, id, complete, sourcePath, staging] {
         try {
             const JobOutput output = job->run(QUrl::fromLocalFile(folder), progress, token);
             complete([id, output](JobRunner &runner) { runner.jobReturned(id, output); });
@@ -393,33 +444,20 @@ void JobRunner::rollBack()
     }
     if (changed)
         Q_EMIT itemsChanged();
-    OutputPolicy::cleanUpStaging(m_batch->staging);
+    releaseOnWorker(std::move(m_batch->staging));
     m_batch.reset();
     setRunning(false);
 }
 
-void JobRunner::finishBatch()
+void JobRunner::finishBatch(const QList<std::pair<QUuid, JobState>> &filed)
 {
-    finalizeOutputs();
-    OutputPolicy::cleanUpStaging(m_batch->staging);
+    for (const auto &[id, state] : filed)
+        setState(id, state);
+    releaseOnWorker(std::move(m_batch->staging));
     m_batch.reset();
     setRunning(false);
     setBatchFinishedAt(m_clock());
     setFinished(successCount() != 0 || failureCount() != 0);
-}
-
-void JobRunner::finalizeOutputs()
-{
-    const auto staged = std::exchange(m_batch->staged, {});
-    for (const auto &[id, output] : staged) {
-        try {
-            // Each output is dated by its own move: a batch that runs past midnight splits across days.
-            const QUrl destination = m_outputs.finalize(output.url, QDateTime::currentDateTime());
-            setState(id, JobState::done(FileResult{destination, output.byteSize}));
-        } catch (...) {
-            setState(id, loggedFailure(std::current_exception(), output.url.toLocalFile()));
-        }
-    }
 }
 
 // MARK: state

@@ -17,9 +17,12 @@
 /// Runs one tool's jobs as a batch and publishes what the screens show of it. Lives on the GUI thread;
 /// every member is called there. Heavy jobs run one after another; beside them, up to
 /// `maxLightConcurrency()` light jobs run at once. Jobs run on worker threads; their progress and results
-/// come back to the GUI thread. Each job writes into its own staging sub-folder; when the whole batch has
-/// ended the outputs move into the dated results folder of the runner's `OutputPolicy`. A cancelled batch
-/// moves nothing and puts its unfinished items back to pending. Pausing never interrupts a running job: a
+/// come back to the GUI thread. Each job writes into its own sub-folder of the batch's staging folder; when
+/// the whole batch has ended a worker moves the outputs into the dated results folder of the runner's
+/// `OutputPolicy` (a copy where that crosses file systems) and removes the staging folder, and only then
+/// does the batch finish: the GUI thread never waits for the file system. A cancel that comes while the
+/// outputs are being filed is too late to stop them. A cancelled batch moves nothing and puts its
+/// unfinished items back to pending. Pausing never interrupts a running job: a
 /// lane that reaches the next job while paused stops there until `resume()` or `cancel()` restarts it.
 ///
 /// Views follow the queue through two signals: `itemChanged(row)` when one item's state, progress or time
@@ -49,7 +52,8 @@ public:
     /// For tests: a runner that believes the machine has `activeProcessorCount` cores and reads time from
     /// `clock`.
     JobRunner(OutputPolicy outputs, int activeProcessorCount, Clock clock, QObject *parent = nullptr);
-    /// Cancels a running batch and waits for its jobs to stop before the runner goes away.
+    /// Cancels a running batch and waits for its jobs (and the filing of finished outputs) to stop before the
+    /// runner goes away.
     ~JobRunner() override;
 
     /// 2 below 4 cores, otherwise half the cores rounded down.
@@ -103,6 +107,7 @@ Q_SIGNALS:
 private:
     struct Batch;
     struct ProgressMailbox;
+    struct StagingFolder;
 
     void runBatch(quint64 generation);
     void heavyStep();
@@ -112,9 +117,13 @@ private:
     void laneReturned();
     void runOne(const JobPtr &job, std::function<void()> finished);
     void jobReturned(const QUuid &id, const JobOutput &output);
+    /// Both lanes returned: files the outputs (or, cancelled, drops them) on a worker, then rolls back or
+    /// finishes on the GUI thread.
+    void endBatch();
     void rollBack();
-    void finishBatch();
-    void finalizeOutputs();
+    void finishBatch(const QList<std::pair<QUuid, JobState>> &filed);
+    /// Lets go of the runner's hold on a staging folder on a worker, so its removal never runs here.
+    void releaseOnWorker(std::shared_ptr<StagingFolder> staging);
     /// Runs `step` now, or parks it until `resume()` or `cancel()` when the batch is paused.
     void afterPause(void (JobRunner::*step)());
     /// Runs the steps that lanes parked while paused.

@@ -44,8 +44,8 @@ QString OutputPolicy::defaultResultsRoot()
     return joined(downloads, QStringLiteral("Pellovane"));
 }
 
-OutputPolicy::OutputPolicy(QString resultsRoot)
-    : m_resultsRoot(resultsRoot.isEmpty() ? defaultResultsRoot() : QDir::cleanPath(resultsRoot))
+OutputPolicy::OutputPolicy(QString resultsRoot, FileMove::Rename rename)
+    : m_resultsRoot(resultsRoot.isEmpty() ? defaultResultsRoot() : QDir::cleanPath(resultsRoot)), m_rename(rename)
 {
 }
 
@@ -82,10 +82,10 @@ QUrl OutputPolicy::uniqueDestination(const QUrl &folder, const QString &name)
     return QUrl::fromLocalFile(candidate);
 }
 
-QUrl OutputPolicy::makeStagingDirectory()
+QUrl OutputPolicy::makeStagingDirectory() const
 {
-    const QString name = QStringLiteral("Pellovane-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString path = joined(QDir::tempPath(), name);
+    const QString name = QStringLiteral(".Pellovane-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString path = joined(m_resultsRoot, name);
     makeNewFolder(path, 0700); // private to the user: outputs may hold personal content
     return folderUrl(path);
 }
@@ -97,8 +97,19 @@ QUrl OutputPolicy::finalize(const QUrl &output, const QDateTime &date) const
         throw FileSystemError(QStringLiteral("Creating"), folder, QStringLiteral("the folder cannot be made"));
     const QString source = QDir::cleanPath(output.toLocalFile());
     const QUrl destination = uniqueDestination(QUrl::fromLocalFile(folder), QFileInfo(source).fileName());
-    FileMove::moveWithoutReplacing(source, destination.toLocalFile());
+    FileMove::moveWithoutReplacing(source, destination.toLocalFile(), m_rename);
     return destination;
+}
+
+void OutputPolicy::removeAbandonedStaging(const QDateTime &before) const
+{
+    const QDir root(m_resultsRoot);
+    const QFileInfoList folders = root.entryInfoList({QStringLiteral(".Pellovane-staging-*")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        if (!folder.isSymLink() && folder.lastModified() < before)
+            cleanUpStaging(QUrl::fromLocalFile(folder.absoluteFilePath()));
+    }
 }
 
 void OutputPolicy::cleanUpStaging(const QUrl &stagingDirectory)

@@ -1,39 +1,54 @@
 #pragma once
 
+#include "Engine/FileMove.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUrl>
 
-/// Where finished outputs go and how they are named, and the temporary staging folders jobs write into.
-/// The application owns one policy (its results root) and hands a copy to each runner; tests give theirs a
-/// folder of their own. A plain immutable value: any thread. Nothing here ever replaces an existing file.
+/// Where finished outputs go and how they are named, and the staging folders jobs write into. The application
+/// owns one policy (its results root) and hands a copy to each runner; tests give theirs a folder of their
+/// own. A plain immutable value: any thread. Nothing here ever replaces an existing file.
+///
+/// A staging folder lies hidden in the results root, on the same file system as the dated folders, so that
+/// filing an output is a rename. Where that still crosses file systems (a dated folder that is a mount point
+/// of its own) the output is copied, which is why `finalize` belongs on a worker thread.
 class OutputPolicy {
 public:
     /// "Pellovane" in the user's Downloads folder (in the home folder when the desktop names none).
     static QString defaultResultsRoot();
 
-    /// A policy that files outputs under the absolute folder `resultsRoot` (an empty one means the default).
-    /// Creates nothing.
-    explicit OutputPolicy(QString resultsRoot = defaultResultsRoot());
+    /// A policy that files outputs under the absolute folder `resultsRoot` (an empty one means the default),
+    /// moving them with `rename` first (tests play another file system with their own). Creates nothing.
+    explicit OutputPolicy(QString resultsRoot = defaultResultsRoot(),
+                          FileMove::Rename rename = &FileMove::renameWithoutReplacing);
 
     /// The results root. Creates nothing.
     QUrl baseDirectory() const;
     /// The results folder of the local calendar day of `date` ("yyyy-MM-dd", ASCII digits). Creates nothing.
     QUrl datedDirectory(const QDateTime &date) const;
     /// Moves a staged output (file or folder) into the dated folder of `date` under a unique name and returns
-    /// where it went. Never replaces anything, also across file systems. Throws FileSystemError and then
-    /// leaves the output where it was.
+    /// where it went. Never replaces anything, also across file systems, where the output is copied and
+    /// appears whole or not at all. Throws FileSystemError and then leaves the output where it was. Blocking:
+    /// call it on a worker thread.
     QUrl finalize(const QUrl &output, const QDateTime &date) const;
 
     /// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
     static QUrl uniqueDestination(const QUrl &folder, const QString &name);
-    /// A new, empty staging folder private to the user, in the temporary folder. Throws FileSystemError.
-    static QUrl makeStagingDirectory();
-    /// Removes a staging folder with everything in it; ignores every error.
+    /// A new, empty staging folder private to the user, hidden in the results root (".Pellovane-staging-" and
+    /// a unique id), which is made when missing. Throws FileSystemError.
+    QUrl makeStagingDirectory() const;
+    /// Removes a staging folder with everything in it; ignores every error. Blocking: a folder of staged
+    /// outputs may hold many files.
     static void cleanUpStaging(const QUrl &stagingDirectory);
+    /// Removes the staging folders in the results root that nothing has touched since `before`: what a
+    /// process that ended abruptly left behind (a running batch creates a folder in its staging folder for
+    /// every job it starts). Ignores every error. Blocking: call it on a worker thread.
+    void removeAbandonedStaging(const QDateTime &before) const;
 
     bool operator==(const OutputPolicy &) const = default;
 
 private:
     QString m_resultsRoot;
+    FileMove::Rename m_rename;
 };

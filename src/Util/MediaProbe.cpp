@@ -1,6 +1,7 @@
 #include "Util/MediaProbe.h"
 
-#include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Error.h"
+#include "Platform/Core/Logging.h"
 #include "Platform/Media/MediaAsset.h"
 
 #include <limits>
@@ -32,12 +33,12 @@ QString codecName(const MediaTrack &track)
     return QStringLiteral("Video");
 }
 
-std::optional<Info> probe(const QUrl &url)
+std::optional<Info> probe(const QUrl &url, const CancelToken &cancel)
 {
-    if (!url.isLocalFile())
+    if (!url.isLocalFile() || cancel.isCancelled())
         return std::nullopt;
     try {
-        const MediaAsset asset = MediaAsset::open(url.toLocalFile(), CancelToken::none());
+        const MediaAsset asset = MediaAsset::open(url.toLocalFile(), cancel);
         Info info;
         info.duration = asset.durationSeconds().value_or(std::numeric_limits<double>::quiet_NaN());
         if (const std::optional<MediaTrack> video = asset.firstTrack(TrackKind::video)) {
@@ -46,7 +47,11 @@ std::optional<Info> probe(const QUrl &url)
             info.codec = codecName(*video);
         }
         return info;
+    } catch (const Cancelled &) {
+        return std::nullopt;
     } catch (const std::exception &) {
+        qCWarning(lcMedia).noquote() << "No facts for" << url.toLocalFile() << "|"
+                                     << Error::describe(std::current_exception());
         return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/CancelToken.h"
+
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -10,7 +12,7 @@
 struct MediaTrack;
 
 /// The facts an audio or video file's row shows: duration, display size and codec of the first video track.
-/// Stateless; never throws.
+/// Stateless; never throws: why a file gave nothing is logged.
 namespace MediaProbe {
 
 struct Info {
@@ -26,8 +28,9 @@ struct Info {
 };
 
 /// Probes the file at `url`. Nothing when it cannot be opened as media (missing, empty, truncated, not
-/// media); an audio-only file gives its duration alone. Blocking: run it on a worker thread.
-std::optional<Info> probe(const QUrl &url);
+/// media; the reason is logged) or when `cancel` fires (also while a read blocks); an audio-only file gives
+/// its duration alone. Blocking: run it on a worker thread.
+std::optional<Info> probe(const QUrl &url, const CancelToken &cancel = CancelToken::none());
 
 /// The short codec name of a video track: by its four-character tag ('avc1' "H.264"; 'hvc1', 'muxa'
 /// "HEVC"; 'ap4h', 'apcn' "ProRes"; 'mp4v' "MPEG-4"; any other tag "Video", so 'hev1' is "Video"), and

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -40,24 +41,30 @@ public:
         std::lock_guard lock(m_mutex);
         return m_threads;
     }
+    /// The files whose probe saw its token fire while it ran.
+    QStringList stoppedNames() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
 
     AppModelEnvironment environment(std::function<bool()> integrationEnabled = [] { return false; })
     {
         AppModelEnvironment environment;
-        environment.mediaProbe = [this](const QUrl &url) -> std::optional<MediaProbe::Info> {
-            if (!visit(url))
+        environment.mediaProbe = [this](const QUrl &url, const CancelToken &cancel) -> std::optional<MediaProbe::Info> {
+            if (!visit(url, cancel))
                 return std::nullopt;
             if (url.fileName().endsWith(QLatin1String(".m4a")))
                 return MediaProbe::Info{42.0, std::nullopt, std::nullopt};
             return MediaProbe::Info{12.5, QSizeF(1920, 1080), QStringLiteral("H.264")};
         };
-        environment.imageProbe = [this](const QUrl &url) -> std::optional<QSizeF> {
-            if (!visit(url))
+        environment.imageProbe = [this](const QUrl &url, const CancelToken &cancel) -> std::optional<QSizeF> {
+            if (!visit(url, cancel))
                 return std::nullopt;
             return QSizeF(640, 480);
         };
-        environment.pdfProbe = [this](const QUrl &url) -> std::optional<int> {
-            if (!visit(url))
+        environment.pdfProbe = [this](const QUrl &url, const CancelToken &cancel) -> std::optional<int> {
+            if (!visit(url, cancel))
                 return std::nullopt;
             return 3;
         };
@@ -66,13 +73,19 @@ public:
     }
 
 private:
-    /// Records the call, waits while held; false for files named "broken…", whose probe gives nothing.
-    bool visit(const QUrl &url)
+    /// Records the call, waits while held (a probe whose token fires stops waiting and is recorded as
+    /// stopped); false for files named "broken…", whose probe gives nothing, and for stopped ones.
+    bool visit(const QUrl &url, const CancelToken &cancel)
     {
         std::unique_lock lock(m_mutex);
         m_names.append(url.fileName());
         m_threads.append(QThread::currentThread());
-        m_released.wait(lock, [this] { return !m_held; });
+        while (m_held && !cancel.isCancelled())
+            m_released.wait_for(lock, std::chrono::milliseconds(5));
+        if (cancel.isCancelled()) {
+            m_stopped.append(url.fileName());
+            return false;
+        }
         return !url.fileName().startsWith(QLatin1String("broken"));
     }
 
@@ -80,6 +93,7 @@ private:
     std::condition_variable m_released;
     bool m_held = false;
     QStringList m_names;
+    QStringList m_stopped;
     QList<QThread *> m_threads;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Support/FifoTrap.h"
 
+#include "App/ToolModels/BackgroundWork.h"
+
 #include <QDir>
 #include <QSignalSpy>
 
@@ -106,6 +108,66 @@ TEST_F(AppModelIntake, OpenPanelAppendsUnlistedFilesUntilSomethingRan)
     model->receive({png("d.png")}, true);
     EXPECT_EQ(listedNames(), QStringList{"d.png"});
     EXPECT_FALSE(model->anyRunFinished()); // the intake reset every runner
+}
+
+// The chooser answers later, and the folder is walked on the pool: the list changes only once that is done,
+// and a newer scan replaces one still running.
+TEST_F(AppModelIntake, FolderPanelScansOnThePoolAndTheNewestScanWins)
+{
+    selectTool(QStringLiteral("video.compress"));
+    file(QStringLiteral("old/x.mp4"));
+    for (const char *name : {"b.mp4", "a.mp4", "sub/c.mp4"})
+        file(QStringLiteral("folder/") + QString::fromUtf8(name));
+    png(QStringLiteral("folder/skipped.png")); // not a kind the open tool takes
+    QList<FilePanelRequest> requests;
+    QList<FilePanelChosen> pending;
+    model->setFilePanelPresenter([&](const FilePanelRequest &request, FilePanelChosen chosen) {
+        requests.append(request);
+        pending.append(std::move(chosen));
+    });
+    model->receive({file(QStringLiteral("listed.mp4"))}, false);
+
+    model->presentFolderPanel();
+    model->presentFolderPanel();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.first().mode, FilePanelRequest::Mode::folders);
+    EXPECT_EQ(listedNames(), QStringList{"listed.mp4"}); // nothing chosen yet
+    const QUrl folder = QUrl::fromLocalFile(path(QStringLiteral("in/folder")));
+    pending[0]({QUrl::fromLocalFile(path(QStringLiteral("in/old")))});
+    pending[1]({folder});
+    EXPECT_EQ(listedNames(), QStringList{"listed.mp4"}); // the walks run on the pool
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->files().size() == 3; }, 10'000));
+    EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4", "c.mp4"}));
+    EXPECT_EQ(model->scannedFolder(), folder);
+    BackgroundWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4", "c.mp4"})) << "the older scan never lands";
+    ASSERT_TRUE(probesApplied());
+}
+
+// A drop's files are read on the pool: the drag ends at once, the list follows once they are read, and an
+// intake that comes later wins over one still reading.
+TEST_F(AppModelIntake, ADropIsReadOnThePoolAndALaterIntakeWins)
+{
+    model->updateDrag(DragInfo{});
+    model->receiveLater({file(QStringLiteral("a.mp4")), file(QStringLiteral("b.mp4"))}, false);
+    EXPECT_FALSE(model->drag().has_value());
+    EXPECT_TRUE(model->files().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->files().size() == 2; }, 10'000));
+    EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4"}));
+
+    model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
+    model->receive({file(QStringLiteral("now.mp4"))}, false);
+    EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
+    BackgroundWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
+
+    model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
+    model->clearFiles();
+    BackgroundWork::pool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->files().isEmpty());
 }
 
 TEST_F(AppModelIntake, ReplaceAudioToolFillsItsSlots)

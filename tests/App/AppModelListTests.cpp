@@ -16,6 +16,8 @@ TEST_F(AppModelList, ProbesRunOffTheGuiThreadAndFillEachFileOnce)
     ASSERT_TRUE(probesApplied());
     ASSERT_TRUE(QTest::qWaitFor([&] { return updated.size() == 4; }, 10'000));
 
+    // The broken file's probe gives nothing and so announces nothing: it may still be on its way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probes.probedNames().size() >= 5; }, 10'000));
     EXPECT_EQ(probes.probedNames().size(), 5); // the document has no probe
     for (QThread *thread : probes.threads())
         EXPECT_NE(thread, QThread::currentThread());
@@ -51,11 +53,15 @@ TEST_F(AppModelList, AProbeReturningAfterItsFileLeftChangesNothing)
     const FileItem stays = model->files().at(1);
     ASSERT_EQ(stays.displayName(), QStringLiteral("stays.png"));
     QSignalSpy updated(model.get(), &AppModel::fileUpdated);
+    // The probe of the file that left was told to stop while it ran; the others were not.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !probes.stoppedNames().isEmpty(); }, 10'000));
+    EXPECT_EQ(probes.stoppedNames(), QStringList{QStringLiteral("gone.mp4")});
     probes.release();
     ASSERT_TRUE(probesApplied());
     ASSERT_TRUE(QTest::qWaitFor([&] { return updated.size() == 2; }, 10'000));
     EXPECT_EQ(listedNames(), (QStringList{"moved.mp4", "stays.png"}));
     EXPECT_FALSE(updated.contains(QList<QVariant>{QVariant::fromValue(gone)}));
+    EXPECT_EQ(probes.stoppedNames(), QStringList{QStringLiteral("gone.mp4")});
 }
 
 TEST_F(AppModelList, QueuedProbesOfFilesThatLeftNeverRun)

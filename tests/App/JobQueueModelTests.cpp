@@ -86,7 +86,11 @@ protected:
     }
 
     QVariant at(int row, int role) const { return m_model->data(m_model->index(row), role); }
-    JobQueueModel::Status status(int row) const { return at(row, JobQueueModel::StatusRole).value<JobQueueModel::Status>(); }
+    JobQueueModel::Status status(int row) const { return status(*m_model, row); }
+    static JobQueueModel::Status status(const JobQueueModel &model, int row)
+    {
+        return model.data(model.index(row), JobQueueModel::StatusRole).value<JobQueueModel::Status>();
+    }
 
     QStringList names() const
     {
@@ -214,6 +218,61 @@ TEST_F(JobQueueModelTest, ARollBackChangesRowsInPlace)
     EXPECT_EQ(status(1), JobQueueModel::Status::pending);
     EXPECT_EQ(ranges(changed, true), (QList<std::pair<int, int>>{{0, 0}}));
     EXPECT_EQ(resets.count(), 0);
+}
+
+// Before a batch the listed files wait as rows of their own; when the batch of those files starts, the same
+// rows change in place, and after a reset the listed files come back.
+TEST_F(JobQueueModelTest, ListedFilesWaitAndBecomeTheBatchInPlace)
+{
+    const FileItem a(QUuid::createUuid(), QUrl::fromLocalFile(path(QStringLiteral("a.mov"))), FileKind::video, 1000);
+    const FileItem b(QUuid::createUuid(), QUrl::fromLocalFile(path(QStringLiteral("b.mov"))), FileKind::video, 3000);
+    JobQueueModel queue(m_runner.get(), [&a](const FileItem &file) {
+        return file.id == a.id ? std::optional<qint64>(400) : std::nullopt;
+    });
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy inserted(&queue, &QAbstractItemModel::rowsInserted);
+    queue.setListedRows(queue.waitingRows({a, b}));
+    EXPECT_EQ(ranges(inserted, false), (QList<std::pair<int, int>>{{0, 1}}));
+    EXPECT_EQ(queue.rows(), (QList<QueueRow>{{a, JobState::pending(), 400}, {b, JobState::pending(), std::nullopt}}));
+    EXPECT_EQ(queue.data(queue.index(1), JobQueueModel::IdRole).toUuid(), b.id);
+
+    QSignalSpy resets(&queue, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&queue, &QAbstractItemModel::rowsRemoved);
+    QList<JobPtr> jobs;
+    for (const FileItem &file : {a, b}) {
+        FakeJob::Script script;
+        script.name = file.displayName();
+        script.source = file;
+        jobs << std::make_shared<FakeJob>(script, m_log);
+    }
+    ASSERT_TRUE(finishBatch(jobs));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(queue.rowCount(), 2);
+    EXPECT_TRUE(queue.row(0).state.isDone());
+    EXPECT_EQ(queue.row(0).afterEstimate, 400);
+    EXPECT_EQ(queue.data(queue.index(1), JobQueueModel::IdRole).toUuid(), jobs[1]->id());
+
+    queue.setListedRows(queue.waitingRows({b})); // the list changed; the finished batch still shows
+    EXPECT_EQ(queue.rowCount(), 2);
+    m_runner->reset();
+    EXPECT_EQ(queue.rows(), (QList<QueueRow>{{b, JobState::pending(), std::nullopt}}));
+    EXPECT_EQ(resets.count(), 0);
+}
+
+// A queue that is not a runner's (or a gallery's) shows the rows its caller lists, in any state.
+TEST_F(JobQueueModelTest, WithoutARunnerTheListedRowsAreAllThereIs)
+{
+    const FileItem a(QUuid::createUuid(), QUrl::fromLocalFile(path(QStringLiteral("a.pdf"))), FileKind::pdf, 10);
+    JobQueueModel queue(nullptr);
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy changed(&queue, &QAbstractItemModel::dataChanged);
+    queue.setListedRows({{a, JobState::running(0.25), std::nullopt}});
+    queue.setListedRows({{a, JobState::failed(QStringLiteral("No.")), std::nullopt}});
+    EXPECT_EQ(ranges(changed, true), (QList<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(status(queue, 0), JobQueueModel::Status::failed);
+    EXPECT_EQ(queue.data(queue.index(0), JobQueueModel::MessageRole).toString(), QStringLiteral("No."));
 }
 
 TEST_F(JobQueueModelTest, StartsWithTheRunnersItemsAndEmptiesWhenTheRunnerGoes)

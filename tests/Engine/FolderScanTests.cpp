@@ -106,6 +106,14 @@ TEST_F(FolderScanTest, NothingToScanGivesAnEmptyList)
     EXPECT_TRUE(FolderScan::files(QUrl(QStringLiteral("https://example.com/folder")), kAllKinds, 10).isEmpty());
 }
 
+TEST_F(FolderScanTest, AFiredTokenStopsTheWalk)
+{
+    add(QStringLiteral("a.mov"));
+    CancelToken cancel;
+    cancel.cancel();
+    EXPECT_THROW(FolderScan::files(QUrl::fromLocalFile(folder()), kAllKinds, 10, cancel), Cancelled);
+}
+
 TEST_F(FolderScanTest, UnreadableSubFolderIsPassedOver)
 {
     if (::geteuid() == 0)

@@ -1,9 +1,11 @@
+#include "Engine/FileMove.h"
 #include "Engine/FileSystemError.h"
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Engine/ToolError.h"
 
 #include "Support/FakeJob.h"
+#include "Support/TmpfsMount.h"
 #include "Support/TestSandbox.h"
 
 #include <QCoreApplication>
@@ -12,20 +14,66 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int kWait = 10'000;
+
+/// Fails the move of any output named B.txt, as a failing disk would; the others move as usual.
+int failingForB(const char *from, const char *to)
+{
+    if (QFileInfo(QFile::decodeName(from)).fileName() == QLatin1String("B.txt")) {
+        errno = EIO;
+        return -1;
+    }
+    return FileMove::renameWithoutReplacing(from, to);
+}
+
+/// Moves as usual, or (with g_playAnotherFileSystem) fails as a rename between two file systems does; counts
+/// the moves and those made on the GUI thread, which must be none.
+std::atomic<bool> g_playAnotherFileSystem{false};
+std::atomic<int> g_moves{0};
+std::atomic<int> g_movesOnGuiThread{0};
+int watchedRename(const char *from, const char *to)
+{
+    ++g_moves;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++g_movesOnGuiThread;
+    if (g_playAnotherFileSystem) {
+        errno = EXDEV;
+        return -1;
+    }
+    return FileMove::renameWithoutReplacing(from, to);
+}
+
+/// Waits at g_moveGate before moving, so a test can act while a batch files its outputs.
+std::shared_ptr<Gate> g_moveGate;
+std::atomic<bool> g_moveWaiting{false};
+int heldRename(const char *from, const char *to)
+{
+    g_moveWaiting = true;
+    g_moveGate->pass(CancelToken::none());
+    return FileMove::renameWithoutReplacing(from, to);
+}
+
+dev_t deviceOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
 
 class JobRunnerTest : public TestSandbox {
 protected:
     void SetUp() override
     {
         TestSandbox::SetUp();
-        // Each test gets its own temporary folder, so staging folders are counted per test.
-        m_savedTmp = qgetenv("TMPDIR");
-        QDir().mkpath(path(QStringLiteral("tmp")));
-        qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
         m_log = std::make_shared<JobLog>();
         m_now = QDateTime(QDate(2026, 12, 16), QTime(12, 0), Qt::LocalTime);
         // Two cores: the light lane's limit is 2.
@@ -37,7 +85,6 @@ protected:
         for (const auto &gate : m_gates)
             gate->open();
         m_runner.reset();
-        qputenv("TMPDIR", m_savedTmp);
         TestSandbox::TearDown();
     }
 
@@ -83,12 +130,12 @@ protected:
         return files;
     }
 
-    static QStringList stagingFolders()
+    /// The staging folders left in the results root (where they are made, hidden).
+    QStringList stagingFolders() const
     {
-        return QDir(QDir::tempPath()).entryList({QStringLiteral("Pellovane-staging-*")}, QDir::Dirs);
+        return QDir(resultsRoot()).entryList({QStringLiteral(".Pellovane-staging-*")}, QDir::Dirs | QDir::Hidden);
     }
 
-    QByteArray m_savedTmp;
     std::shared_ptr<JobLog> m_log;
     QDateTime m_now;
     std::unique_ptr<JobRunner> m_runner;
@@ -220,8 +267,8 @@ TEST_F(JobRunnerTest, PausedLightLaneWaitsEvenAfterItsLastJob)
     ASSERT_TRUE(waitUntil([this] { return item(0).state == JobState::running(1.0); }));
     drainEvents();
     EXPECT_TRUE(m_runner->isRunning());
-    m_runner->resume(); // the parked lane ends the batch at once
-    EXPECT_FALSE(m_runner->isRunning());
+    m_runner->resume(); // the parked lane returns: the batch files its output and ends
+    ASSERT_TRUE(waitForEnd());
     EXPECT_TRUE(item(0).state.isDone());
 }
 
@@ -366,21 +413,104 @@ TEST_F(JobRunnerTest, FiguresOfAMixedBatch)
 
 TEST_F(JobRunnerTest, FailedMoveFailsOnlyThatItem)
 {
-    // The results root lies under a regular file, so no dated folder can be made there.
-    m_runner = std::make_unique<JobRunner>(OutputPolicy(writeFile(QStringLiteral("blocker"), "x") + QStringLiteral("/results")),
-                                           2, [this] { return m_now; });
-    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr)});
+    m_runner = std::make_unique<JobRunner>(OutputPolicy(resultsRoot(), &failingForB), 2, [this] { return m_now; });
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr), gated(QStringLiteral("B"), JobClass::light, nullptr)});
     ASSERT_TRUE(waitForEnd());
-    EXPECT_EQ(item(0).state.message(), QStringLiteral("Something went wrong with this file."));
-    EXPECT_FALSE(item(0).state.detail().isEmpty());
+    EXPECT_TRUE(item(0).state.isDone());
+    EXPECT_EQ(item(1).state.message(), QStringLiteral("Something went wrong with this file."));
+    EXPECT_TRUE(item(1).state.detail().contains(QStringLiteral("B.txt"))) << item(1).state.detail().toStdString();
     EXPECT_TRUE(m_runner->isFinished());
+    EXPECT_EQ(resultFiles(), QStringList{QStringLiteral("A.txt")});
     EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+// Outputs move into the dated folder on a worker; where that crosses file systems they are copied there whole
+// (no partial copy is left beside them) and the staging folder goes. Played by a rename that says "another
+// file system", and for real by a tmpfs mounted on the dated folder where the system allows mounting.
+struct AcrossCase {
+    const char *name;
+    bool mountTmpfs;
+    friend void PrintTo(const AcrossCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class JobRunnerAcrossFileSystems : public JobRunnerTest, public ::testing::WithParamInterface<AcrossCase> {};
+
+TEST_P(JobRunnerAcrossFileSystems, OutputsAreFiledWholeOnAWorker)
+{
+    const QString day = outputPolicy().datedDirectory(QDateTime::currentDateTime()).toLocalFile();
+    std::optional<TmpfsMount> mount;
+    if (GetParam().mountTmpfs) {
+        ASSERT_TRUE(QDir().mkpath(day));
+        mount.emplace(day);
+        if (!mount->isMounted())
+            GTEST_SKIP() << "cannot mount a file system here: " << mount->error().toStdString();
+        ASSERT_NE(deviceOf(day), deviceOf(resultsRoot()));
+    }
+    g_playAnotherFileSystem = !GetParam().mountTmpfs;
+    g_moves = 0;
+    g_movesOnGuiThread = 0;
+    m_runner = std::make_unique<JobRunner>(OutputPolicy(resultsRoot(), &watchedRename), 2, [this] { return m_now; });
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr), gated(QStringLiteral("B"), JobClass::light, nullptr),
+                     gated(QStringLiteral("C"), JobClass::heavy, nullptr)});
+    ASSERT_TRUE(waitForEnd());
+    g_playAnotherFileSystem = false;
+
+    EXPECT_EQ(m_runner->successCount(), 3);
+    EXPECT_EQ(g_moves, 3);
+    EXPECT_EQ(g_movesOnGuiThread, 0);
+    EXPECT_EQ(QDir(day).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("A.txt"), QStringLiteral("B.txt"), QStringLiteral("C.txt")}));
+    for (const FileResult &result : m_runner->results()) {
+        QFile output(result.outputURL.toLocalFile());
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_EQ(output.readAll(), QFileInfo(output.fileName()).completeBaseName().toUtf8());
+        EXPECT_EQ(QFileInfo(output.fileName()).absolutePath(), day);
+    }
+    EXPECT_TRUE(stagingFolders().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobRunnerAcrossFileSystems,
+                         ::testing::Values(AcrossCase{"RenameSaysAnotherFileSystem", false},
+                                           AcrossCase{"TmpfsOnTheDatedFolder", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Once every job has returned the batch commits: a cancel while its outputs are being filed is too late (they
+// arrive and the batch finishes), and a reset lets them arrive while the runner forgets the batch.
+TEST_F(JobRunnerTest, ACancelOrResetWhileOutputsAreFiledComesTooLate)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "cancel");
+        g_moveGate = gate();
+        g_moveWaiting = false;
+        m_runner = std::make_unique<JobRunner>(OutputPolicy(resultsRoot(), &heldRename), 2, [this] { return m_now; });
+        const QString name = reset ? QStringLiteral("Reset") : QStringLiteral("Cancel");
+        m_runner->start({gated(name, JobClass::light, nullptr)});
+        ASSERT_TRUE(waitUntil([] { return g_moveWaiting.load(); }));
+        drainEvents();
+        EXPECT_TRUE(m_runner->isRunning());
+        EXPECT_EQ(item(0).state, JobState::running(1.0));
+        if (reset) {
+            m_runner->reset();
+            EXPECT_TRUE(m_runner->items().isEmpty());
+            g_moveGate->open();
+            m_runner.reset(); // waits for the filing
+        } else {
+            m_runner->cancel();
+            g_moveGate->open();
+            ASSERT_TRUE(waitForEnd());
+            EXPECT_TRUE(item(0).state.isDone());
+            EXPECT_TRUE(m_runner->isFinished());
+        }
+        EXPECT_TRUE(resultFiles().contains(name + QStringLiteral(".txt")));
+        EXPECT_TRUE(stagingFolders().isEmpty());
+    }
 }
 
 TEST_F(JobRunnerTest, StagingFailureFailsEveryItem)
 {
-    // A folder where nobody, root included, can create anything.
-    qputenv("TMPDIR", "/proc");
+    // A results root where nobody, root included, can create anything.
+    m_runner = std::make_unique<JobRunner>(OutputPolicy(QStringLiteral("/proc/pellovane-results")), 2,
+                                           [this] { return m_now; });
     m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr), gated(QStringLiteral("B"), JobClass::heavy, nullptr)});
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(m_runner->failureCount(), 2);

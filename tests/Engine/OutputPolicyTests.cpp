@@ -2,6 +2,7 @@
 #include "Engine/FileSystemError.h"
 #include "Engine/OutputPolicy.h"
 
+#include "Support/FifoTrap.h"
 #include "Support/TestSandbox.h"
 
 #include <QDir>
@@ -9,9 +10,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 
 namespace {
 
@@ -82,21 +89,44 @@ TEST_F(OutputPolicyTest, ResultsRootIsPellovaneInDownloadsUnlessGiven)
     EXPECT_EQ(theirs.toLocalFile(), path(QStringLiteral("elsewhere/2026-12-16/a.txt")));
 }
 
-TEST_F(OutputPolicyTest, StagingFolderIsNewAndPrivate)
+// Staging lies beside the dated folders, on their file system, so filing an output is a rename; hidden, and
+// private to the user.
+TEST_F(OutputPolicyTest, StagingFolderIsNewPrivateAndHiddenInTheResultsRoot)
 {
-    const QUrl staging = OutputPolicy::makeStagingDirectory();
+    const QUrl staging = outputPolicy().makeStagingDirectory();
     const QFileInfo info(staging.toLocalFile());
     EXPECT_TRUE(info.isDir());
-    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("Pellovane-staging-")));
-    EXPECT_EQ(info.absolutePath(), QDir::cleanPath(QDir::tempPath()));
+    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral(".Pellovane-staging-")));
+    EXPECT_TRUE(info.isHidden());
+    EXPECT_EQ(info.absolutePath(), QDir::cleanPath(resultsRoot()));
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(info.filePath()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_NE(OutputPolicy::makeStagingDirectory(), staging);
+    EXPECT_NE(outputPolicy().makeStagingDirectory(), staging);
 
     OutputPolicy::cleanUpStaging(staging);
     EXPECT_FALSE(QFileInfo::exists(info.filePath()));
     OutputPolicy::cleanUpStaging(staging); // gone already: nothing happens
+}
+
+// What an abruptly ended run left in the results root goes; a batch's staging folder in use (touched lately),
+// the dated folders and anything else stay.
+TEST_F(OutputPolicyTest, OnlyStagingFoldersNobodyTouchedLatelyAreRemoved)
+{
+    const QUrl old = outputPolicy().makeStagingDirectory();
+    writeFile(QDir(resultsRoot()).relativeFilePath(old.toLocalFile()) + QStringLiteral("/job/clip.mp4"), "x");
+    const timespec threeDaysAgo{::time(nullptr) - 3 * 24 * 3600, 0};
+    const timespec times[2]{threeDaysAgo, threeDaysAgo};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old.toLocalFile()).constData(), times, 0), 0);
+    const QUrl fresh = outputPolicy().makeStagingDirectory();
+    QDir().mkpath(QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16")));
+    QDir().mkpath(QDir(resultsRoot()).filePath(QStringLiteral(".other")));
+
+    outputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1));
+    EXPECT_FALSE(QFileInfo::exists(old.toLocalFile()));
+    EXPECT_TRUE(QFileInfo(fresh.toLocalFile()).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(resultsRoot()).filePath(QStringLiteral("2026-12-16"))).isDir());
+    EXPECT_TRUE(QFileInfo(QDir(resultsRoot()).filePath(QStringLiteral(".other"))).isDir());
 }
 
 TEST_F(OutputPolicyTest, FinalizeCreatesTheDayFolderAndNeverReplaces)
@@ -137,38 +167,102 @@ TEST_F(OutputPolicyTest, MoveRefusesAnExistingDestination)
     EXPECT_TRUE(QFile::exists(source));
 }
 
-// The temporary folder is often on another file system (tmpfs) than Downloads; /dev/shm stands in for one.
-TEST_F(OutputPolicyTest, MoveWorksAcrossFileSystems)
+/// A rename that fails as it would between two file systems, so the move copies.
+int renameAcrossFileSystems(const char *, const char *)
 {
-    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        GTEST_SKIP() << "no second file system to move across";
-    QTemporaryDir other(QStringLiteral("/dev/shm/pellovane-test-XXXXXX"));
-    ASSERT_TRUE(other.isValid());
-    const QString file = QDir(other.path()).filePath(QStringLiteral("a.txt"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("payload");
-    out.close();
-    QDir(other.path()).mkpath(QStringLiteral("frames/sub"));
-    QFile inner(QDir(other.path()).filePath(QStringLiteral("frames/sub/f.png")));
-    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
-    inner.write("png");
-    inner.close();
-
-    FileMove::moveWithoutReplacing(file, path(QStringLiteral("a.txt")));
-    FileMove::moveWithoutReplacing(QDir(other.path()).filePath(QStringLiteral("frames")), path(QStringLiteral("frames")));
-    EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("frames/sub/f.png"))));
-    EXPECT_FALSE(QFileInfo::exists(QDir(other.path()).filePath(QStringLiteral("frames"))));
-
-    // Across file systems the copy still never replaces.
-    const QString again = QDir(other.path()).filePath(QStringLiteral("b.txt"));
-    QFile b(again);
-    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
-    b.write("b");
-    b.close();
-    EXPECT_THROW(FileMove::moveWithoutReplacing(again, path(QStringLiteral("a.txt"))), FileSystemError);
-    EXPECT_TRUE(QFile::exists(again));
+    errno = EXDEV;
+    return -1;
 }
+
+/// The ways a move can cross file systems: a rename that says so, and a real second file system (/dev/shm,
+/// a tmpfs on Linux) where the machine has one.
+struct CrossCase {
+    const char *name;
+    bool realSecondFileSystem;
+    friend void PrintTo(const CrossCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class MoveAcrossFileSystems : public OutputPolicyTest, public ::testing::WithParamInterface<CrossCase> {
+protected:
+    void SetUp() override
+    {
+        OutputPolicyTest::SetUp();
+        if (GetParam().realSecondFileSystem) {
+            if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+                GTEST_SKIP() << "no second file system to move across";
+            m_other.emplace(QStringLiteral("/dev/shm/pellovane-test-XXXXXX"));
+            ASSERT_TRUE(m_other->isValid());
+        }
+    }
+
+    /// Where the sources are written: on the other file system, or beside the destinations.
+    QString source(const QString &relative) const
+    {
+        return m_other ? QDir(m_other->path()).filePath(relative) : path(QStringLiteral("src/") + relative);
+    }
+    QString writeSource(const QString &relative, const QByteArray &bytes) const
+    {
+        const QString file = source(relative);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return file;
+    }
+    void move(const QString &from, const QString &to) const
+    {
+        FileMove::moveWithoutReplacing(from, to, m_other ? &FileMove::renameWithoutReplacing : &renameAcrossFileSystems);
+    }
+    /// Every entry of the destination folder, hidden ones included: no partial copy may be left there.
+    QStringList destinationEntries() const
+    {
+        return QDir(path(QStringLiteral("dest"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    std::optional<QTemporaryDir> m_other;
+};
+
+TEST_P(MoveAcrossFileSystems, FilesAndFoldersArriveWholeAndNothingIsReplaced)
+{
+    QDir().mkpath(path(QStringLiteral("dest")));
+    const QString file = writeSource(QStringLiteral("a.txt"), "payload");
+    writeSource(QStringLiteral("frames/sub/f.png"), "png");
+    writeSource(QStringLiteral("frames/g.png"), "g");
+    move(file, path(QStringLiteral("dest/a.txt")));
+    move(source(QStringLiteral("frames")), path(QStringLiteral("dest/frames")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(source(QStringLiteral("frames"))));
+    QFile arrived(path(QStringLiteral("dest/a.txt")));
+    ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arrived.readAll(), QByteArray("payload"));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dest/frames/sub/f.png"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("dest/frames/g.png"))));
+    EXPECT_EQ(destinationEntries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("frames")}));
+
+    // The copy never replaces: the destination keeps its bytes, the source stays, no partial copy lingers.
+    const QString again = writeSource(QStringLiteral("b.txt"), "b");
+    EXPECT_THROW(move(again, path(QStringLiteral("dest/a.txt"))), FileSystemError);
+    EXPECT_TRUE(QFile::exists(again));
+    ASSERT_TRUE(arrived.seek(0));
+    EXPECT_EQ(arrived.readAll(), QByteArray("payload"));
+    EXPECT_EQ(destinationEntries(), (QStringList{QStringLiteral("a.txt"), QStringLiteral("frames")}));
+}
+
+TEST_P(MoveAcrossFileSystems, AFolderThatCannotBeCopiedWholeLeavesNothingBehind)
+{
+    QDir().mkpath(path(QStringLiteral("dest")));
+    writeSource(QStringLiteral("pages/page 1.png"), "1");
+    writeSource(QStringLiteral("pages/page 2.png"), "2");
+    // Something no copy can take: a named pipe.
+    ASSERT_TRUE(FifoTrap::make(source(QStringLiteral("pages/page 3.png"))));
+    EXPECT_THROW(move(source(QStringLiteral("pages")), path(QStringLiteral("dest/pages"))), FileSystemError);
+    EXPECT_TRUE(destinationEntries().isEmpty());
+    EXPECT_TRUE(QFile::exists(source(QStringLiteral("pages/page 1.png"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveAcrossFileSystems,
+                         ::testing::Values(CrossCase{"RenameSaysAnotherFileSystem", false},
+                                           CrossCase{"RealSecondFileSystem", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

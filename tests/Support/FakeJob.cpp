@@ -55,8 +55,9 @@ int JobLog::maxConcurrent() const
 }
 
 FakeJob::FakeJob(Script script, std::shared_ptr<JobLog> log)
-    : BasicJob(FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/sources/") + script.name),
-                        FileKind::video, 100),
+    : BasicJob(script.source.value_or(FileItem(QUuid::createUuid(),
+                                               QUrl::fromLocalFile(QStringLiteral("/sources/") + script.name),
+                                               FileKind::video, 100)),
                script.jobClass),
       m_script(std::move(script)), m_log(std::move(log))
 {

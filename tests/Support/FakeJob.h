@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 /// A latch a test opens to let a fake job go on.
 class Gate {
@@ -55,6 +56,7 @@ public:
         QString outputName;
         std::exception_ptr error; ///< thrown instead of writing
         std::shared_ptr<ProgressCallback> keepProgress; ///< receives the runner's callback
+        std::optional<FileItem> source; ///< the job's file; a made-up video named after the job when absent
     };
 
     FakeJob(Script script, std::shared_ptr<JobLog> log);

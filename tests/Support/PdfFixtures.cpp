@@ -176,7 +176,15 @@ bool writeDocument(const QString &path, const Document &document)
     QList<int> pageObjects;
     QList<QSizeF> pageSizes;
     QList<int> fields;
+    QByteArray kids;
+    bool damaged = false;
     for (const Page &page : document.pages) {
+        if (page.missing) {
+            // An object number the file never defines.
+            kids += "9999 0 R ";
+            damaged = true;
+            continue;
+        }
         const int pageObject = objects.reserve();
         const int content = objects.reserve();
         const double w = page.size.width();
@@ -199,11 +207,9 @@ bool writeDocument(const QString &path, const Document &document)
         objects.set(pageObject, body + " >>");
         pageObjects.append(pageObject);
         pageSizes.append(page.size);
+        kids += ref(pageObject) + ' ';
     }
-    QByteArray kids;
-    for (const int page : pageObjects)
-        kids += ref(page) + ' ';
-    QByteArray tree = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageObjects.size());
+    QByteArray tree = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(document.pages.size());
     if (document.inheritedRotate)
         tree += " /Rotate " + QByteArray::number(*document.inheritedRotate);
     objects.set(pageTree, tree + " >>");
@@ -235,7 +241,7 @@ bool writeDocument(const QString &path, const Document &document)
         return false;
     }
     file.close();
-    return qpdfCheck(path);
+    return damaged || qpdfCheck(path);
 }
 
 namespace {

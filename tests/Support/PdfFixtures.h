@@ -38,6 +38,9 @@ struct Page {
     std::optional<int> rotate;
     /// A text-field widget annotation on the page (and the field in the document's form).
     bool formField = false;
+    /// The damage of a broken file: the page tree's entry in this page's place names an object the file
+    /// does not have, and nothing of the page is written.
+    bool missing = false;
 };
 
 /// One outline entry: it points at the top-left corner of page `page` (from 0), or nowhere when `page` is -1.
@@ -67,7 +70,8 @@ struct Document {
 Document textPages(const QStringList &texts);
 
 /// Writes `document` object by object, with a correct cross-reference table, and checks it with
-/// `qpdf --check`. Adds a test failure and returns false when either fails.
+/// `qpdf --check` (unless a page is `missing` on purpose). Adds a test failure and returns false when either
+/// fails.
 bool writeDocument(const QString &path, const Document &document);
 
 /// `pdftotext -layout` of the file, each page's lines trimmed and joined by spaces, one entry per page.

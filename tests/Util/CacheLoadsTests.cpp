@@ -1,5 +1,7 @@
 #include "Util/CacheLoads.h"
 
+#include "Support/LoggedWarnings.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -33,30 +35,6 @@ struct BlockingWork {
             return 1;
         };
     }
-};
-
-/// Warnings logged while it lives.
-class LoggedWarnings {
-public:
-    LoggedWarnings() { s_previous = qInstallMessageHandler(&LoggedWarnings::handle); }
-    ~LoggedWarnings() { qInstallMessageHandler(s_previous); }
-    static QStringList all()
-    {
-        std::lock_guard lock(s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (type != QtWarningMsg)
-            return;
-        std::lock_guard lock(s_mutex);
-        s_lines << QString::fromLatin1(context.category) + QLatin1Char(' ') + text;
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline std::mutex s_mutex;
-    static inline QStringList s_lines;
 };
 
 template <typename T>

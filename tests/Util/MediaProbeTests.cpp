@@ -4,6 +4,7 @@
 #include "Platform/Media/MediaTrack.h"
 
 #include "Support/ExternalTools.h"
+#include "Support/LoggedWarnings.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 
@@ -75,9 +76,27 @@ TEST_F(MediaProbeFailures, UnreadableFilesGiveNothing)
         MediaFixtures::truncatedCopy(MediaFixtures::h264WithAudio(), root(), QStringLiteral("cut.mp4"), 0.3),
         path(QStringLiteral("missing.mov")),
     };
+    LoggedWarnings warnings;
     for (const QString &file : paths)
         EXPECT_FALSE(MediaProbe::probe(QUrl::fromLocalFile(file)).has_value()) << file.toStdString();
     EXPECT_FALSE(MediaProbe::probe(QUrl(QStringLiteral("https://example.com/a.mp4"))).has_value());
+    // Each local file's reason is logged with its path.
+    const QStringList logged = warnings.all();
+    ASSERT_EQ(logged.size(), paths.size()) << logged.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        EXPECT_TRUE(logged.at(i).startsWith(QStringLiteral("pellovane.media "))) << logged.at(i).toStdString();
+        EXPECT_TRUE(logged.at(i).contains(paths.at(i))) << logged.at(i).toStdString();
+    }
+}
+
+TEST_F(MediaProbeFailures, AFiredTokenGivesNothingAndLogsNothing)
+{
+    CancelToken cancel;
+    cancel.cancel();
+    LoggedWarnings warnings;
+    EXPECT_FALSE(MediaProbe::probe(QUrl::fromLocalFile(MediaFixtures::h264WithAudio()), cancel).has_value());
+    EXPECT_TRUE(warnings.all().isEmpty());
+    EXPECT_TRUE(MediaProbe::probe(QUrl::fromLocalFile(MediaFixtures::h264WithAudio())).has_value());
 }
 
 TEST(MediaProbeCodecNames, FollowTheTagTableThenTheCodec)

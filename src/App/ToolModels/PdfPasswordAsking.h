@@ -10,10 +10,10 @@
 class PdfUnlockPrompt;
 class QObject;
 
-/// Asks for the password of a PDF already known to be locked, like PdfUnlock: up to three questions (the
-/// second and third saying the previous password was wrong), Cancel skips at once, a third wrong password is
-/// announced and then skips. Unlike PdfUnlock, every password is tried on the look-up pool, so the GUI
-/// thread never opens or decrypts the file (a modern password check alone takes tens of milliseconds).
+/// Asks for the password of a PDF already known to be locked: up to three questions (the second and third
+/// saying the previous password was wrong), Cancel skips at once, a third wrong password is announced and
+/// then skips. An empty answer is tried like any other. Every password is tried on the look-up pool, so the
+/// GUI thread never opens or decrypts the file (a modern password check alone takes tens of milliseconds).
 namespace PdfPasswordAsking {
 
 /// Receives the password that unlocked the file, or nothing when it was skipped (or is no longer readable).

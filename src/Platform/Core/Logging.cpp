@@ -7,3 +7,4 @@ Q_LOGGING_CATEGORY(lcPdf, "pellovane.pdf")
 Q_LOGGING_CATEGORY(lcCache, "pellovane.cache")
 Q_LOGGING_CATEGORY(lcHelpers, "pellovane.helpers")
 Q_LOGGING_CATEGORY(lcSpeech, "pellovane.speech", QtInfoMsg) // the recogniser talks a lot: debug on request
+Q_LOGGING_CATEGORY(lcViews, "pellovane.views")

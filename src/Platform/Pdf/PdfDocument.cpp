@@ -1,5 +1,7 @@
 #include "Platform/Pdf/PdfDocument.h"
 
+#include "Platform/Pdf/Internal/QpdfSupport.h"
+
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <QColor>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -34,14 +38,47 @@ void installPopplerMessageRoute()
 struct PdfDocument::Private {
     QString path;
     std::unique_ptr<Poppler::Document> document;
+    /// For each entry of the page tree in order, the renderer's index of that page, or -1 for an entry that
+    /// is no page; read once the document is unlocked. Nothing when the tree could not be read that way: then
+    /// the renderer's own numbering is all there is.
+    std::optional<std::vector<int>> treeIndexes;
+
+    /// The renderer passes over an entry of the page tree that is no page and numbers the later pages one
+    /// lower; the page tree, which the rewriting tools follow, keeps every entry in its place.
+    void readPageTree(const std::optional<QString> &password)
+    {
+        try {
+            const PdfStructure structure = PdfStructure::open(path, password);
+            std::vector<int> indexes;
+            indexes.reserve(structure.d->pages.size());
+            int next = 0;
+            for (QPDFPageObjectHelper page : structure.d->pages)
+                indexes.push_back(page.getObjectHandle().isDictionary() ? next++ : -1);
+            treeIndexes = std::move(indexes);
+        } catch (const PdfError &error) {
+            qCDebug(lcPoppler).noquote() << "Page tree not read, pages numbered as rendered:" << error.what();
+            treeIndexes.reset();
+        }
+    }
+
+    int pageCount() const
+    {
+        if (document->isLocked())
+            return 0;
+        return treeIndexes ? int(treeIndexes->size()) : document->numPages();
+    }
 
     std::unique_ptr<Poppler::Page> page(int index, const QString &operation) const
     {
         if (document->isLocked())
             throw PdfError(path, operation, QStringLiteral("the document is locked"));
-        if (index < 0 || index >= document->numPages())
+        if (index < 0 || index >= pageCount())
             throw PdfError(path, operation, QStringLiteral("page %1 is out of range").arg(index));
-        std::unique_ptr<Poppler::Page> page = document->page(index);
+        const int rendered = treeIndexes ? (*treeIndexes)[size_t(index)] : index;
+        if (rendered < 0)
+            throw PdfError(path, operation,
+                           QStringLiteral("page %1 could not be read: its page tree entry is no page").arg(index));
+        std::unique_ptr<Poppler::Page> page = document->page(rendered);
         if (!page)
             throw PdfError(path, operation, QStringLiteral("page %1 could not be read").arg(index));
         return page;
@@ -69,6 +106,8 @@ PdfDocument PdfDocument::open(const QString &path)
     auto d = std::make_unique<Private>();
     d->path = path;
     d->document = std::move(document);
+    if (!d->document->isLocked())
+        d->readPageTree(std::nullopt);
     return PdfDocument(std::move(d));
 }
 
@@ -83,17 +122,18 @@ bool PdfDocument::unlock(const QString &password)
     // Newer (AES-256) handlers take UTF-8, older ones Latin-1; try both encodings, each as owner and user
     // password. Poppler's unlock returns whether the document is still locked.
     const QByteArray utf8 = password.toUtf8();
-    if (!d->document->unlock(utf8, utf8))
-        return true;
+    const QByteArray latin1 = password.toLatin1();
     // Only a password that Latin-1 can hold is tried that way: a lossy conversion would turn "€" into "?"
     // and could unlock the file with a password the user never typed.
-    const QByteArray latin1 = password.toLatin1();
-    if (latin1 != utf8 && QString::fromLatin1(latin1) == password && !d->document->unlock(latin1, latin1))
-        return true;
-    return false;
+    const bool unlocked = !d->document->unlock(utf8, utf8)
+                          || (latin1 != utf8 && QString::fromLatin1(latin1) == password
+                              && !d->document->unlock(latin1, latin1));
+    if (unlocked)
+        d->readPageTree(password);
+    return unlocked;
 }
 
-int PdfDocument::pageCount() const { return d->document->isLocked() ? 0 : d->document->numPages(); }
+int PdfDocument::pageCount() const { return d->pageCount(); }
 
 QSizeF PdfDocument::pageSize(int index) const { return d->page(index, QStringLiteral("measure"))->pageSizeF(); }
 

@@ -15,6 +15,10 @@ enum class PdfPageBackground { white, transparent };
 /// One PDF file opened read-only for inspection and rendering; the file on disk is never changed.
 /// An instance may be used from any thread, but by one thread at a time (move it, don't share it). A
 /// moved-from instance may only be assigned to or destroyed.
+///
+/// Pages are numbered as the document's page tree lists them, the numbering every tool that rewrites a PDF
+/// uses too. An entry of the tree that is no page (it names an object that is missing or is no dictionary)
+/// keeps its number and cannot be read, rather than letting the later pages move up one place.
 class PdfDocument {
 public:
     /// Opens `path`. Throws PdfError when the file cannot be read or is not a PDF. An encrypted file that
@@ -34,11 +38,11 @@ public:
     /// unlocked (also when it was never locked). The password is held only for this call.
     bool unlock(const QString &password);
 
-    /// Number of pages; 0 while locked.
+    /// Number of pages, broken entries of the page tree included; 0 while locked.
     int pageCount() const;
 
     /// Size of page `index` in points (1/72 inch), after the page's own rotation.
-    /// Throws PdfError when locked or `index` is out of range.
+    /// Throws PdfError when locked, `index` is out of range or the page cannot be read.
     QSizeF pageSize(int index) const;
 
     /// Renders page `index` scaled to fit inside `targetSize` (aspect ratio kept, white background).

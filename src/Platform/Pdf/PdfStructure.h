@@ -39,6 +39,7 @@ public:
 
 private:
     friend class PdfAssembly;
+    friend class PdfDocument;
     friend class PdfStamper;
     friend class PdfImageCompressor;
     struct Private;

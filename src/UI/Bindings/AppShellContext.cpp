@@ -10,12 +10,14 @@ AppShellContext::AppShellContext(AppModel &model, AppServices &services, QObject
     : ShellContext(parent), m_model(model), m_services(services)
 {
     connect(&model, &AppModel::recentsChanged, this, &ShellContext::recentsChanged);
-    // A drop or a probe result changes the list and often the tool in one go, and probe results arrive one
-    // file at a time, often thousands in one pass of the event loop: the views hear of them once, in the
-    // next turn, so the event that brought the files ends before the views rebuild.
+    // A drop changes the list and often the tool in one go, and probe results arrive one file at a time,
+    // often thousands in one pass of the event loop: the views hear of them once, in the next turn, so the
+    // event that brought the files ends before the views rebuild. Probe results are told apart, as most of
+    // the shell (the sidebar above all) depends on the list, not on the facts of its files.
     auto *files = new pv::UpdateGate([this] { Q_EMIT filesChanged(); }, this);
     connect(&model, &AppModel::filesChanged, files, &pv::UpdateGate::request);
-    connect(&model, &AppModel::fileUpdated, files, &pv::UpdateGate::request);
+    auto *facts = new pv::UpdateGate([this] { Q_EMIT fileFactsChanged(); }, this);
+    connect(&model, &AppModel::fileUpdated, facts, &pv::UpdateGate::request);
     auto *selection = new pv::UpdateGate(
         [this] {
             Q_EMIT selectionChanged();

@@ -7,6 +7,7 @@
 #include "App/SingleInstance.h"
 #include "App/Updater.h"
 #include "App/WindowFrameSanitizer.h"
+#include "Engine/OutputPolicy.h"
 #include "Platform/Desktop/SystemDesktop.h"
 #include "UI/Settings/SettingsWindow.h"
 #include "UI/Settings/UpdatePrompter.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -168,6 +170,10 @@ void AppDelegate::build()
                                            screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
 
     m_services = std::make_unique<AppServices>(m_settings->store());
+    // Batches stage their outputs in the results folder: what a run that ended abruptly left there goes
+    // now, on a worker (a day's grace keeps any batch of another process out of harm's way).
+    QThreadPool::globalInstance()->start(
+        [] { OutputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1)); });
     m_desktop = std::make_unique<pv::SystemDesktop>();
     AppModelEnvironment environment = m_setup.environment;
     environment.outputs = m_services->outputs();

@@ -54,12 +54,18 @@ void configure(QFileDialog &dialog, const FilePanelRequest &request)
 
 FilePanelPresenter presenter(QWidget *parent)
 {
-    return [parent = QPointer<QWidget>(parent)](const FilePanelRequest &request) -> QList<QUrl> {
-        QFileDialog dialog(parent);
-        configure(dialog, request);
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return dialog.selectedUrls();
+    return [parent = QPointer<QWidget>(parent)](const FilePanelRequest &request, FilePanelChosen chosen) {
+        // Window-modal and shown with open(): the event loop goes on while the user chooses (no nested loop),
+        // and the dialog deletes itself once closed.
+        auto *dialog = new QFileDialog(parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        configure(*dialog, request);
+        QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, chosen = std::move(chosen)] {
+            const QList<QUrl> urls = dialog->selectedUrls();
+            if (!urls.isEmpty())
+                chosen(urls);
+        });
+        dialog->open();
     };
 }
 

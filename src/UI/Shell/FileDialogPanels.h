@@ -20,7 +20,8 @@ QString supportedFilter(const QStringList &mimeTypes);
 /// folder; its title, accept button and start folder from the request.
 void configure(QFileDialog &dialog, const FilePanelRequest &request);
 
-/// Shows a modal chooser over `parent` (may be null; not owned, may go away between calls) for each request.
+/// Shows a window-modal chooser over `parent` (may be null; not owned, may go away between calls) for each
+/// request and returns at once; the choice is handed on when the user accepts, nothing when they cancel.
 FilePanelPresenter presenter(QWidget *parent);
 
 } // namespace FileDialogPanels

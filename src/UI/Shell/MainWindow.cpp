@@ -54,7 +54,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
             });
     connect(drops, &WindowDropDelegate::dragEnded, &model, &AppModel::endDrag);
     connect(drops, &WindowDropDelegate::filesDropped, this,
-            [this](const QList<QUrl> &urls) { m_model.receive(urls, false); });
+            [this](const QList<QUrl> &urls) { m_model.receiveLater(urls, false); });
     connect(&model, &AppModel::dragChanged, this, &MainWindow::followDrag);
 
     auto followFirstFile = [this, backdrop] {

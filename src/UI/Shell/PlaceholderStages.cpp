@@ -50,6 +50,7 @@ JobStage::Spec spec(const Tool &tool)
     const ToolRecord *record = ToolRecords::find(tool.id);
     spec.workingTitle = record && !record->workingTitle.isEmpty() ? record->workingTitle : tool.name;
     spec.batches = record ? record->batches : true;
+    spec.showsSaving = record && record->showsSizeSaving;
     return spec;
 }
 

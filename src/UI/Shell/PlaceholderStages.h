@@ -25,8 +25,9 @@ QString formatsLine(const FileKindSet &kinds);
 /// The line under a placeholder job stage saying the tool's own screen comes later.
 QString note();
 
-/// The job stage of `tool`'s placeholder: its drop prompt, formats line and working title, and whether its
-/// files form a batch. Meaningful for tools whose `kind` is `jobStage`.
+/// The job stage of `tool`'s placeholder: its drop prompt, formats line and working title, whether its
+/// files form a batch, and whether its outputs are compressions whose saving shows. Meaningful for tools
+/// whose `kind` is `jobStage`.
 JobStage::Spec spec(const Tool &tool);
 
 } // namespace PlaceholderStages

@@ -85,7 +85,11 @@ public:
 
 Q_SIGNALS:
     void recentsChanged();
+    /// The list of files changed (files came, went or moved).
     void filesChanged();
+    /// Probed facts of listed files (duration, size in pixels, pages) came in; the list itself is the same.
+    /// Only views that show such facts follow it: a large drop brings thousands, one turn at a time.
+    void fileFactsChanged();
     void selectionChanged();
     /// Expansions, listings or usage counts changed.
     void sidebarChanged();

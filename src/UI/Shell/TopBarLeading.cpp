@@ -46,6 +46,7 @@ TopBarLeading::TopBarLeading(ShellContext &context, StageServices services, QWid
     m_host = new pv::SwapHost(this);
     layout->addWidget(m_host);
     connect(&m_context, &ShellContext::filesChanged, this, &TopBarLeading::refresh);
+    connect(&m_context, &ShellContext::fileFactsChanged, this, &TopBarLeading::refresh); // the pill shows them
     connect(&m_context, &ShellContext::runStateChanged, this, &TopBarLeading::refresh);
     refresh();
 }

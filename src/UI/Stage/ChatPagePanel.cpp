@@ -5,8 +5,6 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
-#include "Platform/Core/Error.h"
-#include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfDocument.h"
 
 #include <QFuture>
@@ -26,23 +24,21 @@ struct Rendered {
 
 const QSize renderBox(1200, 1600);
 
+const QString cannotShow = QStringLiteral("This page can't be shown.");
+
+/// Throws whatever opening or rendering throws; the panel's failure path logs it and says so.
 Rendered renderPage(const QString &path, int page)
 {
-    try {
-        const PdfDocument document = PdfDocument::open(path);
-        Rendered result;
-        result.pageCount = document.pageCount();
-        if (document.isLocked()) {
-            result.failure = QStringLiteral("This PDF is locked.");
-            return result;
-        }
-        const int index = std::clamp(page, 1, std::max(1, result.pageCount)) - 1;
-        result.image = document.renderPage(index, renderBox);
+    const PdfDocument document = PdfDocument::open(path);
+    Rendered result;
+    result.pageCount = document.pageCount();
+    if (document.isLocked()) {
+        result.failure = QStringLiteral("This PDF is locked.");
         return result;
-    } catch (const Error &) {
-        qCWarning(lcPdf) << "A page could not be shown:" << Error::describe(std::current_exception());
-        return {{}, 0, QStringLiteral("This page can't be shown.")};
     }
+    const int index = std::clamp(page, 1, std::max(1, result.pageCount)) - 1;
+    result.image = document.renderPage(index, renderBox);
+    return result;
 }
 
 } // namespace
@@ -92,20 +88,30 @@ void ChatPagePanel::render()
     const quint64 generation = ++m_generation;
     refresh();
     if (!m_url.isLocalFile()) {
-        m_failure = QStringLiteral("This page can't be shown.");
+        m_failure = cannotShow;
         refresh();
         return;
     }
     ++m_inFlight;
-    whenResult(QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page), this, [this, generation](const Rendered &result) {
-        --m_inFlight;
-        if (generation != m_generation)
-            return;
-        m_image = result.image;
-        m_failure = result.failure;
-        m_pageCount = result.pageCount;
-        refresh();
-    });
+    whenResult(
+        QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page), this,
+        [this, generation](const Rendered &result) {
+            --m_inFlight;
+            if (generation != m_generation)
+                return;
+            m_image = result.image;
+            m_failure = result.failure;
+            m_pageCount = result.pageCount;
+            refresh();
+        },
+        [this, generation](const std::exception_ptr &) {
+            --m_inFlight;
+            if (generation != m_generation)
+                return;
+            m_image = QImage();
+            m_failure = cannotShow;
+            refresh();
+        });
 }
 
 void ChatPagePanel::refresh()

@@ -4,11 +4,11 @@
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePreview.h"
 #include "UI/Stage/QueueCard.h"
-#include "UI/Stage/QueueModel.h"
 #include "UI/Stage/ResultHero.h"
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/WorkingOverlay.h"
 
+#include "App/JobQueueModel.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
@@ -33,6 +33,8 @@ QWidget *inset(QWidget *parent, const QMargins &margins, const std::function<QWi
 
 JobStage::JobStage(StageContext &context, JobRunner &runner, StageServices services, Spec spec, QWidget *parent)
     : QWidget(parent), m_context(context), m_runner(runner), m_services(services), m_spec(std::move(spec)),
+      // Made before the stage follows the runner, so the rows have changed when the stage looks at them.
+      m_queueRows(new JobQueueModel(&runner, m_spec.estimate, this)),
       m_host(new pv::SwapHost(this))
 {
     setObjectName(QStringLiteral("jobStage"));
@@ -44,7 +46,11 @@ JobStage::JobStage(StageContext &context, JobRunner &runner, StageServices servi
     remove->setContext(Qt::WidgetWithChildrenShortcut);
     connect(remove, &QShortcut::activated, this, &JobStage::deleteCommand);
 
-    connect(&m_context, &StageContext::filesChanged, this, &JobStage::refresh);
+    m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+    connect(&m_context, &StageContext::filesChanged, this, [this] {
+        m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+        refresh();
+    });
     connect(&m_context, &StageContext::dragChanged, this, &JobStage::refresh);
     connect(&m_runner, &JobRunner::itemsChanged, this, &JobStage::refresh);
     connect(&m_runner, &JobRunner::itemChanged, this, &JobStage::itemChanged);
@@ -76,24 +82,6 @@ std::optional<FileItem> JobStage::file() const
     return files.first();
 }
 
-std::optional<qint64> JobStage::estimateOf(const FileItem &file) const
-{
-    return m_spec.estimate ? m_spec.estimate(file) : std::nullopt;
-}
-
-QList<QueueRow> JobStage::rows() const
-{
-    QList<QueueRow> rows;
-    if (!m_runner.items().isEmpty()) {
-        for (const JobRunner::Item &item : m_runner.items())
-            rows << QueueRow{item.source, item.state, estimateOf(item.source)};
-        return rows;
-    }
-    for (const FileItem &file : m_context.files())
-        rows << QueueRow{file, JobState::pending(), estimateOf(file)};
-    return rows;
-}
-
 void JobStage::deleteCommand()
 {
     if (m_empty || m_runner.isRunning() || m_context.isAnyRunActive())
@@ -110,12 +98,10 @@ void JobStage::refreshOptions()
 {
     if (m_overlay)
         m_overlay->setTitle(workingTitle());
-    if (m_queue && stateKey() == QLatin1String("queue")) {
-        // Same files, new estimates: only the rows whose estimate moved repaint.
-        const QList<QueueRow> rows = this->rows();
-        m_queue->setRows(rows);
-        m_queue->setFigures(StageRules::figures(rows, BatchView::of(m_runner)));
-    }
+    // Same files, new estimates: the listed rows change in place, so only the rows whose estimate moved repaint.
+    m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+    if (m_queue && stateKey() == QLatin1String("queue"))
+        m_queue->setFigures(StageRules::figures(m_queueRows->rows(), BatchView::of(m_runner), m_spec.showsSaving));
 }
 
 void JobStage::refresh()
@@ -144,9 +130,7 @@ void JobStage::refresh()
 void JobStage::itemChanged(int row)
 {
     if (m_queue && stateKey() == QLatin1String("queue") && row >= 0 && row < m_runner.items().size()) {
-        const JobRunner::Item &item = m_runner.items().at(row);
-        m_queue->setRow(row, QueueRow{item.source, item.state, estimateOf(item.source)});
-        m_queue->setFigures(StageRules::figures(m_queue->model()->rows(), BatchView::of(m_runner)));
+        m_queue->setFigures(StageRules::figures(m_queueRows->rows(), BatchView::of(m_runner), m_spec.showsSaving));
         return;
     }
     if (stateKey().startsWith(QLatin1String("running:"))) {
@@ -160,16 +144,15 @@ void JobStage::showQueue()
 {
     m_host->show(QStringLiteral("queue"), [this](QWidget *parent) {
         return inset(parent, QMargins(24, 0, 24, 0), [this](QWidget *box) {
-            auto *card = new QueueCard(m_services, {{}, {}, {}, QStringLiteral("Couldn't finish"), m_spec.tool.name}, box);
+            auto *card = new QueueCard(m_services, *m_queueRows,
+                                       {{}, {}, QStringLiteral("Couldn't finish"), m_spec.tool.name}, box);
             m_queue = card;
             return card;
         });
     });
     if (!m_queue)
         return;
-    const QList<QueueRow> rows = this->rows();
-    m_queue->setRows(rows);
-    m_queue->setFigures(StageRules::figures(rows, BatchView::of(m_runner)));
+    m_queue->setFigures(StageRules::figures(m_queueRows->rows(), BatchView::of(m_runner), m_spec.showsSaving));
     if (m_runner.isRunning() || m_runner.isFinished())
         m_queue->setOnRemove({});
     else
@@ -197,6 +180,7 @@ void JobStage::showSingle()
                     ResultHero::Spec hero;
                     hero.beforeBytes = StageRules::beforeBytes(item, m_spec.batches, m_context.files());
                     hero.afterBytes = result->outputBytes;
+                    hero.showsSaving = m_spec.showsSaving;
                     hero.output = *result;
                     hero.source = item.source;
                     hero.keepGoing = keepGoingTools();

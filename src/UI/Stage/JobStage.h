@@ -15,6 +15,7 @@
 #include <optional>
 
 class FilePreview;
+class JobQueueModel;
 class QueueCard;
 class WorkingOverlay;
 class ToolEmptyState;
@@ -28,7 +29,8 @@ class SwapHost;
 /// time: the empty drop prompt; for one file its preview (or the tool's editor), then the preview dimmed under
 /// a progress ring while the job runs, then the result (the result hero, the caller's own view or the failure
 /// card); for a batch the queue card. It holds no state of its own: every change of the files or the runner
-/// recomputes what shows, and a progress tick updates the ring or one queue row in place. The Delete key
+/// recomputes what shows, and a progress tick updates the ring or one queue row in place (the queue's rows
+/// are a `JobQueueModel` over the runner and, before a batch, the files). The Delete key
 /// clears the files, except while any tool's batch runs (it would cancel that batch and lose its outputs).
 /// GUI thread; the context, runner and services outlive the stage.
 class JobStage final : public QWidget {
@@ -50,6 +52,9 @@ public:
         std::optional<FileItem> subject; ///< the file the stage is about, when not the first of the list
         QStringList keepGoing;           ///< follow-up tool ids after a single result, in order
         std::function<std::optional<qint64>(const FileItem &)> estimate; ///< expected output size; none by default
+        /// The outputs are smaller versions of the same content (the compress tools): the queue's "Saved" figure
+        /// and the hero's "% smaller" show. Off, a size saving would misstate what another tool made.
+        bool showsSaving = false;
         ResultFactory result; ///< absent: the result hero
         pv::Factory editor;   ///< absent: the file's preview
     };
@@ -74,8 +79,6 @@ private:
     void refresh();
     void itemChanged(int row);
     std::optional<FileItem> file() const;
-    QList<QueueRow> rows() const;
-    std::optional<qint64> estimateOf(const FileItem &file) const;
     void showSingle();
     void showQueue();
     void refreshOverlay();
@@ -84,6 +87,7 @@ private:
     JobRunner &m_runner;
     StageServices m_services;
     Spec m_spec;
+    JobQueueModel *m_queueRows;
     pv::SwapHost *m_host;
     QPointer<ToolEmptyState> m_empty;
     QPointer<QueueCard> m_queue;

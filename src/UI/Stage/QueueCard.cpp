@@ -1,7 +1,7 @@
 #include "UI/Stage/QueueCard.h"
 
 #include "UI/Components/ProgressTrack.h"
-#include "UI/Stage/QueueModel.h"
+#include "UI/Components/WhenResult.h"
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/StageRules.h"
 
@@ -11,11 +11,14 @@
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
+#include "App/JobQueueModel.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/Format.h"
+#include "Util/ThumbnailCache.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -27,6 +30,8 @@
 namespace {
 
 constexpr int lineHeight = 64;
+// Asked at a file row tile's size: the queue's tiles are smaller still, and the pictures are shared.
+constexpr double thumbnailSize = 72;
 constexpr int errorInset = 90;
 
 /// The five columns of a row or the header inside `line`.
@@ -76,7 +81,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         const int width = m_card->m_view->viewport()->width();
         int height = lineHeight + 1; // the hair rule under every row
         if (row.state.isFailed())
@@ -88,7 +93,7 @@ public:
     {
         const QWidget *view = m_card->m_view;
         const bool dark = pv::isDark(view);
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         const QRectF rowRect = option.rect;
         const QRectF line(rowRect.left(), rowRect.top(), rowRect.width(), lineHeight);
         painter->save();
@@ -122,7 +127,7 @@ public:
     {
         if (event->type() != QEvent::MouseButtonRelease)
             return false;
-        const QueueRow &row = m_card->m_model->row(index.row());
+        const QueueRow &row = m_card->m_model.row(index.row());
         if (!row.state.isFailed())
             return false;
         const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -139,7 +144,7 @@ private:
         const QPainterPath clip = pv::shape::rounded(thumb, 7);
         const Palette::Appearance appearance = dark ? Palette::Appearance::dark : Palette::Appearance::light;
         painter->fillPath(clip, Palette::fill(Palette::tint(row.file.kind), appearance));
-        if (const auto image = m_card->m_model->thumbnail(index)) {
+        if (const auto image = m_card->thumbnail(index)) {
             painter->save();
             painter->setClipPath(clip);
             const QSizeF scaled = QSizeF(image->size()).scaled(thumb.size(), Qt::KeepAspectRatioByExpanding);
@@ -279,42 +284,74 @@ protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Palette::hair.pick(pv::isDark(this))); }
 };
 
-QWidget *figureCell(const QueueFigure &figure, QWidget *parent)
-{
-    auto *cell = new QWidget(parent);
-    cell->setObjectName(QStringLiteral("queueCard.figure"));
-    cell->setAccessibleName(figure.label + QLatin1Char(' ') + figure.value +
-                            (figure.note ? QLatin1Char(' ') + *figure.note : QString()));
-    auto *column = new QVBoxLayout(cell);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(4);
-    auto *label = new pv::Label(figure.label, pv::TypeToken::caption, cell);
-    column->addWidget(label);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(5);
-    auto *value = new pv::Label(figure.value, pv::TypeToken::displayM, cell);
-    value->setObjectName(QStringLiteral("queueCard.figureValue"));
-    value->setMinScale(0.7);
-    value->setColor(figure.accent ? Palette::ember : Palette::fg);
-    row->addWidget(value, 0, Qt::AlignBottom);
-    if (figure.note) {
-        auto *note = new pv::Label(*figure.note, pv::TypeToken::small, cell);
-        note->setColor(Palette::fg2);
-        row->addWidget(note, 0, Qt::AlignBottom);
+/// One total: its label over its value and note. The figures change with every file whose facts come in,
+/// so a cell changes its texts in place rather than being made again.
+class FigureCell final : public QWidget {
+public:
+    FigureCell(const QueueFigure &figure, QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("queueCard.figure"));
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 16);
+        column->setSpacing(4);
+        m_label = new pv::Label(figure.label, pv::TypeToken::caption, this);
+        column->addWidget(m_label);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(5);
+        m_value = new pv::Label({}, pv::TypeToken::displayM, this);
+        m_value->setObjectName(QStringLiteral("queueCard.figureValue"));
+        m_value->setMinScale(0.7);
+        row->addWidget(m_value, 0, Qt::AlignBottom);
+        m_note = new pv::Label({}, pv::TypeToken::small, this);
+        m_note->setColor(Palette::fg2);
+        row->addWidget(m_note, 0, Qt::AlignBottom);
+        row->addStretch(1);
+        column->addLayout(row);
+        show(figure);
     }
-    row->addStretch(1);
-    column->addLayout(row);
-    return cell;
-}
+
+    /// Shows `figure`, whose label is this cell's.
+    void show(const QueueFigure &figure)
+    {
+        setAccessibleName(figure.label + QLatin1Char(' ') + figure.value +
+                          (figure.note ? QLatin1Char(' ') + *figure.note : QString()));
+        m_value->setText(figure.value);
+        m_value->setColor(figure.accent ? Palette::ember : Palette::fg);
+        m_note->setText(figure.note.value_or(QString()));
+        m_note->setVisible(figure.note.has_value());
+    }
+
+private:
+    pv::Label *m_label;
+    pv::Label *m_value;
+    pv::Label *m_note;
+};
+
+/// The queue's rows as the card shows them: a screen reader reads each row as it is painted (name, facts,
+/// sizes and status, a failure's sentence included) rather than the file's name alone.
+class ReadRows final : public QIdentityProxyModel {
+public:
+    ReadRows(JobQueueModel &rows, QObject *parent) : QIdentityProxyModel(parent), m_rows(rows) { setSourceModel(&rows); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && index.isValid() && index.row() < m_rows.rowCount())
+            return StageRules::queueRowText(m_rows.row(index.row()));
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    JobQueueModel &m_rows;
+};
 
 } // namespace
 
-QueueCard::QueueCard(StageServices services, Spec spec, QWidget *parent)
+QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWidget *parent)
     : pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, parent),
       m_services(services),
+      m_model(rows),
       m_spec(std::move(spec)),
       m_figures(new QHBoxLayout),
-      m_model(new QueueModel(services.thumbnails, this)),
       m_view(new QListView(this))
 {
     setObjectName(QStringLiteral("queueCard"));
@@ -335,13 +372,16 @@ QueueCard::QueueCard(StageServices services, Spec spec, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setResizeMode(QListView::Adjust);
+    // A scan or a drop lists up to thousands of rows: they are laid out a batch per turn of the event loop,
+    // so the first paint of the card never waits for all of them.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(100);
     m_view->setMouseTracking(true);
-    m_view->setModel(m_model);
+    m_view->setModel(new ReadRows(m_model, this));
     m_view->setItemDelegate(new Delegate(this));
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_view, &QWidget::customContextMenuRequested, this, &QueueCard::showRowMenu);
 
-    m_model->setRows(m_spec.rows);
     rebuildFigures();
 }
 
@@ -349,31 +389,24 @@ void QueueCard::setFigures(const QList<QueueFigure> &figures)
 {
     if (figures == m_spec.figures)
         return;
+    const bool sameLabels = std::equal(figures.begin(), figures.end(), m_spec.figures.begin(), m_spec.figures.end(),
+                                       [](const QueueFigure &a, const QueueFigure &b) { return a.label == b.label; });
     m_spec.figures = figures;
-    rebuildFigures();
-}
-
-void QueueCard::setRows(const QList<QueueRow> &rows)
-{
-    m_spec.rows = rows;
-    m_model->setRows(rows);
-}
-
-void QueueCard::setRow(int index, const QueueRow &row)
-{
-    if (index < 0 || index >= m_spec.rows.size())
+    if (!sameLabels) {
+        rebuildFigures();
         return;
-    m_spec.rows[index] = row;
-    m_model->setRow(index, row);
+    }
+    for (qsizetype i = 0; i < figures.size() && i < m_figureCells.size(); ++i)
+        static_cast<FigureCell *>(m_figureCells.at(i))->show(figures.at(i));
 }
 
 void QueueCard::setOnRemove(std::function<void(const QUuid &)> onRemove) { m_spec.onRemove = std::move(onRemove); }
 
 QString QueueCard::failureReport(int index) const
 {
-    if (index < 0 || index >= m_model->rowCount())
+    if (index < 0 || index >= m_model.rowCount())
         return {};
-    const QueueRow &row = m_model->row(index);
+    const QueueRow &row = m_model.row(index);
     if (!row.state.isFailed())
         return {};
     return StageRules::failureReport(m_spec.toolName, m_spec.failureVerb, row.file, row.state.message(),
@@ -389,19 +422,38 @@ void QueueCard::copyDetails(int index)
 
 QRect QueueCard::detailsButtonRect(int index) const
 {
-    if (index < 0 || index >= m_model->rowCount() || !m_model->row(index).state.isFailed())
+    if (index < 0 || index >= m_model.rowCount() || !m_model.row(index).state.isFailed())
         return {};
-    const QRect rowRect = m_view->visualRect(m_model->index(index));
-    return ErrorLayout(rowRect, m_model->row(index).state.message()).button.toAlignedRect();
+    const QRect rowRect = m_view->visualRect(m_view->model()->index(index, 0));
+    return ErrorLayout(rowRect, m_model.row(index).state.message()).button.toAlignedRect();
 }
 
 bool QueueCard::canRemove(int index) const
 {
-    return m_spec.onRemove && index >= 0 && index < m_model->rowCount() && !m_model->row(index).state.isRunning();
+    return m_spec.onRemove && index >= 0 && index < m_model.rowCount() && !m_model.row(index).state.isRunning();
+}
+
+std::optional<QImage> QueueCard::thumbnail(int index)
+{
+    const QUrl url = m_model.row(index).file.url;
+    if (auto image = m_services.thumbnails.cached(url, thumbnailSize))
+        return image;
+    if (!m_askedThumbnails.contains(url)) {
+        m_askedThumbnails.insert(url);
+        whenResult(m_services.thumbnails.image(url, thumbnailSize), this, [this, url](const std::optional<QImage> &image) {
+            if (!image)
+                return;
+            for (int i = 0; i < m_model.rowCount(); ++i)
+                if (m_model.row(i).file.url == url)
+                    m_view->update(m_view->model()->index(i, 0));
+        });
+    }
+    return std::nullopt;
 }
 
 void QueueCard::rebuildFigures()
 {
+    m_figureCells.clear();
     while (QLayoutItem *item = m_figures->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -412,7 +464,8 @@ void QueueCard::rebuildFigures()
     for (int i = 0; i < m_spec.figures.size(); ++i) {
         if (i > 0)
             m_figures->addWidget(new Hair(true, this));
-        m_figures->addWidget(figureCell(m_spec.figures.at(i), this), 1);
+        m_figureCells.append(new FigureCell(m_spec.figures.at(i), this));
+        m_figures->addWidget(m_figureCells.last(), 1);
     }
 }
 
@@ -423,7 +476,7 @@ void QueueCard::showRowMenu(const QPoint &pos)
         return;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QUuid id = m_model->row(index.row()).file.id;
+    const QUuid id = m_model.row(index.row()).file.id;
     menu->addAction(QStringLiteral("Remove from the list"), this, [this, id] {
         if (m_spec.onRemove)
             m_spec.onRemove(id);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Engine/Job.h"
-#include "Model/FileItem.h"
+#include "App/QueueRow.h"
 
 #include <QString>
 
@@ -16,10 +15,3 @@ struct QueueFigure {
     bool operator==(const QueueFigure &) const = default;
 };
 
-/// One file of a batch as the queue card shows it: the file, its job's state and the expected output size.
-struct QueueRow {
-    FileItem file;
-    JobState state;
-    std::optional<qint64> afterEstimate;
-    bool operator==(const QueueRow &) const = default;
-};

@@ -113,8 +113,14 @@ DragOutFile::DragOutFile(StageServices services, FileResult result, FileItem sou
     nameLabel->setElide(Qt::ElideMiddle);
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(nameLabel);
-    text->addWidget(new pv::Label(QStringLiteral("Drag it straight into WhatsApp, Mail or Slack"),
-                                  pv::TypeToken::caption, this));
+    // A folder (a video's frames, a PDF's pages as pictures) is no attachment a chat or a mail takes whole:
+    // the invitation to drag it into one would be wrong there.
+    if (!QFileInfo(m_result.outputURL.toLocalFile()).isDir()) {
+        auto *caption = new pv::Label(QStringLiteral("Drag it straight into WhatsApp, Mail or Slack"),
+                                      pv::TypeToken::caption, this);
+        caption->setObjectName(QStringLiteral("dragOutFile.caption"));
+        text->addWidget(caption);
+    }
     row->addLayout(text, 1);
     row->addSpacing(12);
     auto *grip = new QWidget(this);

@@ -48,8 +48,8 @@ private:
     ResultAction *m_button;
 };
 
-/// The drag-out tile of a result: thumbnails of the output over its source, the output's name, a hint and a
-/// grip. Dragging it past the platform's drag distance hands the output file to the desktop's drag.
+/// The drag-out tile of a result: thumbnails of the output over its source, the output's name, a hint (not
+/// for a folder, which no chat or mail takes whole) and a grip. Dragging it past the platform's drag distance hands the output file to the desktop's drag.
 /// GUI thread; the services outlive the tile.
 class DragOutFile final : public QWidget {
     Q_OBJECT

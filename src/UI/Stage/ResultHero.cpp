@@ -252,7 +252,7 @@ std::optional<qint64> ResultHero::savedPercent(qint64 before, qint64 after)
 QString ResultHero::summaryText(const Spec &spec)
 {
     QString text = QStringLiteral("from ") + Format::bytes(spec.beforeBytes);
-    if (const auto percent = savedPercent(spec.beforeBytes, spec.afterBytes))
+    if (const auto percent = spec.showsSaving ? savedPercent(spec.beforeBytes, spec.afterBytes) : std::nullopt)
         text += QStringLiteral(" · %1% smaller").arg(*percent);
     if (spec.purpose)
         text += QStringLiteral(" · ready for ") + *spec.purpose;
@@ -275,7 +275,7 @@ double ResultHero::afterBarWidth() const { return m_bars->afterWidth(); }
 QWidget *ResultHero::buildSummary()
 {
     QList<RunsLine::Run> runs{{QStringLiteral("from ") + Format::bytes(m_spec.beforeBytes), Palette::fg2}};
-    if (const auto percent = savedPercent(m_spec.beforeBytes, m_spec.afterBytes)) {
+    if (const auto percent = m_spec.showsSaving ? savedPercent(m_spec.beforeBytes, m_spec.afterBytes) : std::nullopt) {
         runs << RunsLine::Run{QStringLiteral(" · "), Palette::fg2};
         runs << RunsLine::Run{QStringLiteral("%1% smaller").arg(*percent), Palette::ember, true};
     }

@@ -44,8 +44,8 @@ private:
 };
 
 /// The result of one job that made one file: a check badge, the output size counting down from the input
-/// size, "from <before> · 13% smaller", before/after bars, the drag-out tile, Show in Files / Share / Copy and
-/// the keep-going tools. It changes no model: its buttons hand the output to the desktop or call
+/// size, "from <before> · 13% smaller" (the saving only for a smaller version of the same content),
+/// before/after bars, the drag-out tile, Show in Files / Share / Copy and the keep-going tools. It changes no model: its buttons hand the output to the desktop or call
 /// `onKeepGoing`. GUI thread; the services outlive the hero.
 class ResultHero final : public QWidget {
     Q_OBJECT
@@ -58,6 +58,9 @@ public:
         qint64 beforeBytes = 0;
         qint64 afterBytes = 0;
         std::optional<QString> purpose;
+        /// The output is a smaller version of the input's content (a compression), so its saving is shown.
+        /// Off for every other tool: the sound of a video is not "96% smaller" than the video.
+        bool showsSaving = false;
         FileResult output;
         FileItem source;
         QList<Tool> keepGoing;
@@ -69,7 +72,8 @@ public:
 
     /// The whole percent saved, or nothing when no saving shows (no input size, growth, or 0.5 % or less).
     static std::optional<qint64> savedPercent(qint64 before, qint64 after);
-    /// The summary line as plain text: "from 800 bytes · 13% smaller · ready for WhatsApp".
+    /// The summary line as plain text: "from 800 bytes · 13% smaller · ready for WhatsApp"; the saving only
+    /// with `showsSaving`.
     static QString summaryText(const Spec &spec);
     /// The After bar's fraction of the full bar: after ÷ before when before > 0 (else 1).
     static double afterFraction(qint64 before, qint64 after);

@@ -70,7 +70,7 @@ bool showsQueue(const QueueChoice &choice)
     return choice.fileCount >= 2;
 }
 
-QList<QueueFigure> finishedFigures(const BatchView &batch)
+QList<QueueFigure> finishedFigures(const BatchView &batch, bool showsSaving)
 {
     qint64 before = 0;
     for (const JobRunner::Item &item : batch.items)
@@ -80,19 +80,21 @@ QList<QueueFigure> finishedFigures(const BatchView &batch)
     for (const FileResult &result : batch.results())
         after += result.outputBytes;
     const int done = batch.successCount();
-    return {
+    QList<QueueFigure> figures{
         figure(QStringLiteral("Before"), Format::bytes(before),
                done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
         figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-        figure(QStringLiteral("Saved"), savedPercent(before, after)),
-        figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
     };
+    if (showsSaving)
+        figures << figure(QStringLiteral("Saved"), savedPercent(before, after));
+    figures << figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—"));
+    return figures;
 }
 
-QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
+QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch, bool showsSaving)
 {
     if (batch.isFinished)
-        return finishedFigures(batch);
+        return finishedFigures(batch, showsSaving);
 
     qint64 before = 0;
     qint64 after = 0;
@@ -111,7 +113,8 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     if (!unknown) {
         figures << figure(QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
                           std::nullopt, true);
-        figures << figure(QStringLiteral("Saved"), savedPercent(before, after));
+        if (showsSaving)
+            figures << figure(QStringLiteral("Saved"), savedPercent(before, after));
     }
     if (batch.isRunning)
         figures << figure(QStringLiteral("Done"),

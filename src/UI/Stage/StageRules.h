@@ -49,11 +49,14 @@ bool showsQueue(const QueueChoice &choice);
 QString savedPercent(qint64 before, qint64 after);
 
 /// The totals of a finished batch: before and after over the files that succeeded (with their count), the
-/// saving and the time it took.
-QList<QueueFigure> finishedFigures(const BatchView &batch);
+/// saving (only with `showsSaving`) and the time it took.
+QList<QueueFigure> finishedFigures(const BatchView &batch, bool showsSaving);
 
-/// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
-QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
+/// The totals above the queue: before, after (known or estimated), saved, and done / files / took. "Saved"
+/// only with `showsSaving`: a size saving is a true statement only where the output is a smaller version of
+/// the same content (the compress tools), not where it is something else made from the file (its sound,
+/// its frames, another format).
+QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch, bool showsSaving);
 
 /// The input size a single result compares against: all files' sizes together when one output was made of
 /// several files (`batches` off), else the item's own source size.

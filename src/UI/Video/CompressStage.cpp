@@ -5,12 +5,12 @@
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePreview.h"
 #include "UI/Stage/QueueCard.h"
-#include "UI/Stage/QueueModel.h"
 #include "UI/Stage/ResultHero.h"
 #include "UI/Stage/StageContext.h"
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/WorkingOverlay.h"
 
+#include "App/JobQueueModel.h"
 #include "App/ToolModels/CompressModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
@@ -68,7 +68,7 @@ std::optional<double> CompressStage::timeLeft(const QList<JobRunner::Item> &item
 QList<QueueFigure> CompressStage::figures(const QList<QueueRow> &rows, const BatchView &batch)
 {
     if (batch.isFinished)
-        return StageRules::finishedFigures(batch);
+        return StageRules::finishedFigures(batch, true);
     qint64 before = 0;
     qint64 after = 0;
     for (const QueueRow &row : rows) {
@@ -108,7 +108,9 @@ QString CompressStage::workingTitle(CompressPreset preset)
 
 CompressStage::CompressStage(const ToolStageInputs &inputs, CompressModel &compress, QWidget *parent)
     : QWidget(parent), m_context(inputs.context), m_compress(compress), m_runner(*compress.runner()),
-      m_services(inputs.services), m_tool(inputs.tool), m_host(new pv::SwapHost(this))
+      m_services(inputs.services), m_tool(inputs.tool),
+      m_queueRows(new JobQueueModel(m_compress.runner(), [this](const FileItem &file) { return estimate(file); }, this)),
+      m_host(new pv::SwapHost(this))
 {
     setObjectName(QStringLiteral("compressStage"));
     auto *layout = new QVBoxLayout(this);
@@ -119,14 +121,15 @@ CompressStage::CompressStage(const ToolStageInputs &inputs, CompressModel &compr
     remove->setContext(Qt::WidgetWithChildrenShortcut);
     connect(remove, &QShortcut::activated, this, &CompressStage::deleteCommand);
 
-    connect(&m_context, &StageContext::filesChanged, this, &CompressStage::refresh);
+    m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+    connect(&m_context, &StageContext::filesChanged, this, &CompressStage::listAndRefresh);
     connect(&m_context, &StageContext::dragChanged, this, &CompressStage::refresh);
     connect(&m_runner, &JobRunner::itemsChanged, this, &CompressStage::refresh);
     connect(&m_runner, &JobRunner::itemChanged, this, &CompressStage::itemChanged);
     connect(&m_runner, &JobRunner::isRunningChanged, this, &CompressStage::refresh);
     connect(&m_runner, &JobRunner::isFinishedChanged, this, &CompressStage::refresh);
     // New options change the estimates, the figures and the working title: all shown in place.
-    connect(&compress, &BatchToolModel::optionsChanged, this, &CompressStage::refresh);
+    connect(&compress, &BatchToolModel::optionsChanged, this, &CompressStage::listAndRefresh);
     refresh();
 }
 
@@ -148,17 +151,11 @@ std::optional<qint64> CompressStage::estimate(const FileItem &file) const
     return CompressVideoJob(file, m_compress.options(), QUuid()).estimatedOutputBytes();
 }
 
-QList<QueueRow> CompressStage::rows() const
+void CompressStage::listAndRefresh()
 {
-    QList<QueueRow> rows;
-    if (!m_runner.items().isEmpty()) {
-        for (const JobRunner::Item &item : m_runner.items())
-            rows << QueueRow{item.source, item.state, estimate(item.source)};
-        return rows;
-    }
-    for (const FileItem &file : m_context.files())
-        rows << QueueRow{file, JobState::pending(), estimate(file)};
-    return rows;
+    // The waiting rows carry the estimates: same files in the same order change in place.
+    m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+    refresh();
 }
 
 QList<Tool> CompressStage::keepGoing() const
@@ -196,9 +193,7 @@ void CompressStage::refresh()
 void CompressStage::itemChanged(int row)
 {
     if (m_queue && stateKey() == QLatin1String("queue") && row >= 0 && row < m_runner.items().size()) {
-        const JobRunner::Item &item = m_runner.items().at(row);
-        m_queue->setRow(row, QueueRow{item.source, item.state, estimate(item.source)});
-        m_queue->setFigures(figures(m_queue->model()->rows(), BatchView::of(m_runner)));
+        m_queue->setFigures(figures(m_queueRows->rows(), BatchView::of(m_runner)));
         return;
     }
     if (stateKey().startsWith(QLatin1String("running:"))) {
@@ -212,17 +207,15 @@ void CompressStage::showQueue()
 {
     m_host->show(QStringLiteral("queue"), [this](QWidget *parent) {
         return inset(parent, QMargins(24, 0, 24, 0), [this](QWidget *box) {
-            auto *card = new QueueCard(m_services, {{}, {}, {}, QStringLiteral("Couldn't compress"), QStringLiteral("Compress Video")},
-                                       box);
+            auto *card = new QueueCard(m_services, *m_queueRows,
+                                       {{}, {}, QStringLiteral("Couldn't compress"), QStringLiteral("Compress Video")}, box);
             m_queue = card;
             return card;
         });
     });
     if (!m_queue)
         return;
-    const QList<QueueRow> rows = this->rows();
-    m_queue->setRows(rows);
-    m_queue->setFigures(figures(rows, BatchView::of(m_runner)));
+    m_queue->setFigures(figures(m_queueRows->rows(), BatchView::of(m_runner)));
     if (m_runner.isRunning() || m_runner.isFinished())
         m_queue->setOnRemove({});
     else
@@ -240,6 +233,7 @@ void CompressStage::showSingle()
                     ResultHero::Spec hero;
                     hero.beforeBytes = item.source.byteSize;
                     hero.afterBytes = result->outputBytes;
+                    hero.showsSaving = true;
                     hero.purpose = purpose(m_compress.options().preset);
                     hero.output = *result;
                     hero.source = item.source;

@@ -13,6 +13,7 @@
 #include <optional>
 
 class CompressModel;
+class JobQueueModel;
 class QueueCard;
 class StageContext;
 class ToolEmptyState;
@@ -64,7 +65,7 @@ private:
     void itemChanged(int row);
     void showSingle();
     void showQueue();
-    QList<QueueRow> rows() const;
+    void listAndRefresh();
     std::optional<qint64> estimate(const FileItem &file) const;
     QList<Tool> keepGoing() const;
     void refreshOverlay();
@@ -74,6 +75,7 @@ private:
     JobRunner &m_runner;
     StageServices m_services;
     Tool m_tool;
+    JobQueueModel *m_queueRows;
     pv::SwapHost *m_host;
     QPointer<ToolEmptyState> m_empty;
     QPointer<QueueCard> m_queue;

@@ -42,6 +42,35 @@ TEST_F(PdfDocumentTest, OpensAPlainPdfWithItsPages)
     EXPECT_TRUE(document.unlock(QStringLiteral("anything")));
 }
 
+// The page tree's third entry names an object the file lacks. The renderer passes over such an entry and
+// would number the later pages one lower; the pages keep their places in the tree instead, as the tools that
+// rewrite the file count them, and the broken one alone cannot be read. Locked or not.
+TEST_F(PdfDocumentTest, PagesKeepTheirPlaceInThePageTreeAroundABrokenEntry)
+{
+    PdfFixtures::Document broken = PdfFixtures::textPages({"P1", "P2", "P3", "P4", "P5"});
+    broken.pages[2].missing = true;
+    const QString file = path(QStringLiteral("broken.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(file, broken));
+    const QString locked = path(QStringLiteral("broken locked.pdf"));
+    ASSERT_TRUE(PdfFixtures::encrypt(file, locked, QStringLiteral("pw"), QStringLiteral("owner")));
+
+    for (const QString &path : {file, locked}) {
+        PdfDocument document = PdfDocument::open(path);
+        if (document.isLocked()) {
+            EXPECT_EQ(document.pageCount(), 0);
+            ASSERT_TRUE(document.unlock(QStringLiteral("pw")));
+        }
+        EXPECT_EQ(document.pageCount(), 5) << path.toStdString();
+        EXPECT_EQ(document.pageCount(), PdfFixtures::qpdfPageCount(path, path == locked ? QStringLiteral("pw") : QString()));
+        EXPECT_EQ(document.pageText(1).trimmed(), QStringLiteral("P2"));
+        EXPECT_THROW(document.pageText(2), PdfError);
+        EXPECT_THROW(document.renderPage(2, 1.0, PdfPageBackground::white), PdfError);
+        EXPECT_EQ(document.pageText(3).trimmed(), QStringLiteral("P4"));
+        EXPECT_EQ(document.pageText(4).trimmed(), QStringLiteral("P5"));
+        EXPECT_FALSE(document.renderPage(4, 1.0, PdfPageBackground::white).isNull());
+    }
+}
+
 TEST_F(PdfDocumentTest, RendersAPageToFitTheTargetSize)
 {
     const PdfDocument document = PdfDocument::open(plainPdf(1));

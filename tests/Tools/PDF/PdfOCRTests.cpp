@@ -192,6 +192,11 @@ TEST_F(PdfOCRTest, FailuresNameWhatWentWrong)
     const QString unreadable = QStringLiteral("Pellovane couldn\u2019t read this PDF.");
     const QString locked = QStringLiteral("This PDF is password-protected. Open it with its password, then try again.");
     const QString scan = scanned(QStringLiteral("scan.pdf"), {{{QStringLiteral("HELLO")}}});
+    // Its third page tree entry names a missing object: the renderer alone would shift the later pages up.
+    PdfFixtures::Document broken = PdfFixtures::textPages({"P1", "P2", "P3", "P4", "P5"});
+    broken.pages[2].missing = true;
+    const QString damaged = path(QStringLiteral("damaged.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(damaged, broken));
     struct Case {
         const char *name;
         QString source;
@@ -203,6 +208,8 @@ TEST_F(PdfOCRTest, FailuresNameWhatWentWrong)
         {"notPdf", bad.notPdf, std::nullopt, std::nullopt, unreadable},
         {"truncated", bad.truncated, std::nullopt, std::nullopt, unreadable},
         {"noPages", bad.noPages, std::nullopt, std::nullopt, QStringLiteral("This PDF has no pages.")},
+        {"brokenPageEntry", damaged, std::nullopt, std::nullopt,
+         QStringLiteral("Pellovane couldn\u2019t read page 3 of this PDF.")},
         {"lockedNoPassword", bad.locked, std::nullopt, std::nullopt, locked},
         {"lockedWrongPassword", bad.locked, std::nullopt, QStringLiteral("nope"), locked},
         {"noSuchPack", scan, QStringLiteral("qq-QQ"), std::nullopt,

@@ -159,6 +159,13 @@ TEST_F(PdfToImagesTest, FailuresNameWhatWentWrong)
                   render(poster, ImagesPdfOptions{PdfPageSize::fitImage, PageImageFormat::png, PageImageResolution::print});
               }),
               QStringLiteral("Pellovane couldn't read page 2 of this PDF."));
+
+    // A page tree entry naming a missing object is the page that fails, under its own number.
+    Document broken = PdfFixtures::textPages(numbered(5));
+    broken.pages[2].missing = true;
+    const QString damaged = path(QStringLiteral("damaged.pdf"));
+    ASSERT_TRUE(PdfFixtures::writeDocument(damaged, broken));
+    EXPECT_EQ(toolErrorOf([&] { render(damaged); }), QStringLiteral("Pellovane couldn't read page 3 of this PDF."));
 }
 
 TEST_F(PdfToImagesTest, CancelledBeforeAPageWritesNothing)

@@ -11,10 +11,13 @@
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/TwoPanelStage.h"
 
+#include "App/JobQueueModel.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"
+
+#include <QDir>
 
 #include <QGridLayout>
 #include <QPainter>
@@ -99,8 +102,10 @@ QWidget *stagePage()
     batch.isRunning = true;
     for (const QueueRow &row : rows)
         batch.items << JobRunner::Item{QUuid::createUuid(), row.file, row.state, std::nullopt, std::nullopt};
-    auto *queue = new QueueCard(sources->services(),
-                                {StageRules::figures(rows, batch), rows, {}, QStringLiteral("Couldn't finish"),
+    auto *queueRows = new JobQueueModel(nullptr, {}, page);
+    queueRows->setListedRows(rows);
+    auto *queue = new QueueCard(sources->services(), *queueRows,
+                                {StageRules::figures(rows, batch, true), {}, QStringLiteral("Couldn't finish"),
                                  QStringLiteral("Compress")},
                                 page);
     queue->setFixedSize(820, 420);
@@ -109,6 +114,7 @@ QWidget *stagePage()
     ResultHero::Spec hero;
     hero.beforeBytes = 800;
     hero.afterBytes = 700;
+    hero.showsSaving = true; // the gallery's hero is a compression
     hero.output = output;
     hero.source = done;
     hero.keepGoing = {*ToolCatalog::tool(QStringLiteral("video.trim")), *ToolCatalog::tool(QStringLiteral("video.gif"))};
@@ -149,5 +155,19 @@ QWidget *stagePage()
     column->addWidget(new FailedResult(QStringLiteral("The file is damaged."), [] {}, side));
     side->setFixedWidth(620);
     grid->addWidget(side, 2, 1);
+
+    // A result that is no smaller version of its source (a clip's frames, a folder): no saving, and no
+    // invitation to drag a folder into a chat.
+    const QString frames = QDir::temp().filePath(QStringLiteral("gallery/interview frames"));
+    QDir().mkpath(frames);
+    ResultHero::Spec folderHero;
+    folderHero.beforeBytes = 120'000'000;
+    folderHero.afterBytes = 56'000'000;
+    folderHero.output = FileResult{QUrl::fromLocalFile(frames), 56'000'000};
+    folderHero.source = done;
+    folderHero.reduceMotion = true;
+    auto *folderView = new ResultHero(sources->services(), folderHero, page);
+    folderView->setFixedSize(620, 520);
+    grid->addWidget(folderView, 3, 1);
     return page;
 }

@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "App/Settings.h"
 #include "Engine/JobRunner.h"
 #include "Platform/Desktop/Desktop.h"
@@ -61,6 +62,9 @@ protected:
             return;
         QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &dropped);
+        // The dropped files are read on the pool; their arrival is delivered from the event loop.
+        BackgroundWork::pool().waitForDone();
+        QCoreApplication::processEvents();
     }
     /// Starts the selected tool with Ctrl+Return once the strip's main button can, and waits until `runner`
     /// has finished; false when either wait ran out.

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,9 +157,9 @@ TEST_F(PellovaneCommandsTest, AddFilesAppendsTheChosenFiles)
 {
     const QUrl clip = file(QStringLiteral("clip.mp4"));
     QList<FilePanelRequest> requests;
-    model->setFilePanelPresenter([&](const FilePanelRequest &request) {
+    model->setFilePanelPresenter([&](const FilePanelRequest &request, FilePanelChosen chosen) {
         requests.append(request);
-        return QList<QUrl>{clip};
+        chosen({clip});
     });
     press("Ctrl+O");
     ASSERT_EQ(requests.size(), 1);
@@ -219,6 +220,35 @@ TEST_F(FileDialogPanelsTest, SetsTheChooserUpFromTheRequest)
     EXPECT_EQ(folderDialog.labelText(QFileDialog::Accept), folders.prompt);
     EXPECT_EQ(folderDialog.fileMode(), QFileDialog::Directory);
     EXPECT_TRUE(folderDialog.testOption(QFileDialog::ShowDirsOnly));
+}
+
+// The chooser opens without a nested event loop and hands the choice on only when accepted.
+TEST_F(FileDialogPanelsTest, TheChooserReturnsAtOnceAndHandsOnOnlyAnAcceptedChoice)
+{
+    const QString chosenFile = writeFile(QStringLiteral("clip.mp4"), "x");
+    QWidget window;
+    window.show();
+    FilePanelRequest request;
+    request.startFolder = root();
+    QList<QList<QUrl>> chosen;
+    const FilePanelPresenter present = FileDialogPanels::presenter(&window);
+    for (const bool accept : {true, false}) {
+        present(request, [&](const QList<QUrl> &urls) { chosen.append(urls); });
+        QPointer<QFileDialog> dialog = window.findChild<QFileDialog *>();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(chosen.size() == (accept ? 0 : 1));
+        if (accept) {
+            dialog->selectFile(chosenFile);
+            static_cast<QDialog *>(dialog.data())->accept(); // public as QDialog, and still the file dialog's own
+        } else {
+            dialog->reject();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(dialog) << "the dialog deletes itself once closed";
+    }
+    EXPECT_EQ(chosen, (QList<QList<QUrl>>{{QUrl::fromLocalFile(chosenFile)}}));
 }
 
 } // namespace

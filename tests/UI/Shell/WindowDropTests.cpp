@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -60,6 +61,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {{FileKind::audio, 1}, {FileKind::pdf, 1}, {FileKind::image, 1}, {FileKind::document, 1}}, 0,
                      std::nullopt, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Names are looked up once per extension in a drag; each still gets the types its whole name has.
+TEST(DragClassifierNames, AGroupLookUpGivesEachNameItsOwnTypes)
+{
+    const QMimeDatabase database;
+    const QStringList names{"clip.mp4", "IMG_0001.JPG", "archive.tar.gz", "other.tar.gz", "Makefile", "README.md",
+                            "notes.txt", "song.flac", "scan.pdf", "holiday.2024.mov", "blob.qqqzz", "noextension"};
+    QList<QUrl> urls;
+    QList<QStringList> expected;
+    for (const QString &name : names) {
+        urls.append(QUrl::fromLocalFile(QStringLiteral("/nowhere/") + name));
+        QStringList types;
+        for (const QMimeType &type : database.mimeTypesForFileName(name))
+            types.append(type.name());
+        expected.append(types.isEmpty() ? generic : types);
+        EXPECT_EQ(DragClassifier::typeNames(urls.last()), expected.last()) << name.toStdString();
+    }
+    EXPECT_EQ(DragClassifier::classify(urls), DragClassifier::classify(expected));
+}
 
 TEST(DragClassifierNames, AreToldByFileNameWithoutOpeningAnything)
 {

@@ -6,7 +6,7 @@
 #include "UI/Stage/JobStage.h"
 #include "UI/Stage/ProgressRing.h"
 #include "UI/Stage/QueueCard.h"
-#include "UI/Stage/QueueModel.h"
+#include "App/JobQueueModel.h"
 #include "UI/Stage/ResultActions.h"
 #include "UI/Stage/ResultHero.h"
 
@@ -95,6 +95,7 @@ TEST_F(JobStageTest, OneFileGoesFromPromptThroughQueueAndRingToTheResultHero)
     build([] {
         JobStage::Spec spec;
         spec.keepGoing = {QStringLiteral("video.trim"), QStringLiteral("no.such.tool"), QStringLiteral("video.gif")};
+        spec.showsSaving = true;
         return spec;
     }());
     EXPECT_EQ(stage->stateKey(), QStringLiteral("empty"));
@@ -164,6 +165,35 @@ TEST_F(JobStageTest, OneFileGoesFromPromptThroughQueueAndRingToTheResultHero)
     EXPECT_EQ(context.fileList.first().url, result.outputURL);
 }
 
+// Extracting a video's sound makes a much smaller file that is no smaller version of the video: neither the
+// hero nor a batch's figures may call that a saving.
+TEST_F(JobStageTest, AToolThatMakesSomethingElseShowsNoSaving)
+{
+    build([] {
+        JobStage::Spec spec;
+        spec.tool = *ToolCatalog::tool(QStringLiteral("video.extractAudio"));
+        return spec;
+    }());
+    const FileItem clip = file(QStringLiteral("clip.mp4"), 800);
+    context.setFiles({clip});
+    runner->start({job(clip, {}, 32)});
+    gates.last()->open();
+    ASSERT_TRUE(waitForKey(QStringLiteral("hero:")));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("resultHero.summary"))->accessibleName(), "from " + Format::bytes(800));
+
+    runner->reset();
+    const FileItem other = file(QStringLiteral("other.mp4"), 1200);
+    context.setFiles({clip, other});
+    runner->start({job(clip, {}, 32), job(other, {}, 48)});
+    for (const auto &gate : gates)
+        gate->open();
+    ASSERT_TRUE(waitFor([&] { return runner->isFinished(); }));
+    QStringList labels;
+    for (const QueueFigure &figure : find<QueueCard>()->figures())
+        labels << figure.label;
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Took")}));
+}
+
 TEST_F(JobStageTest, AFailedSingleJobOffersTryAgainWhichResetsToThePreview)
 {
     build();
@@ -190,7 +220,7 @@ TEST_F(JobStageTest, ABatchTicksOneRowAtATimeAndAFailedRowCopiesItsReport)
     QueueCard *idle = find<QueueCard>();
     ASSERT_NE(idle, nullptr);
     EXPECT_TRUE(idle->canRemove(1));
-    Q_EMIT idle->view()->customContextMenuRequested(idle->view()->visualRect(idle->model()->index(1)).center());
+    Q_EMIT idle->view()->customContextMenuRequested(idle->view()->visualRect(idle->view()->model()->index(1, 0)).center());
     auto *menu = idle->findChild<QMenu *>();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 1);

@@ -11,11 +11,14 @@
 
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"
+#include "Support/LoggedWarnings.h"
 #include "Support/PdfFixtures.h"
+#include "Support/TestSandbox.h"
 #include "Util/Format.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -143,6 +146,31 @@ struct ReadyModel final : IntelligenceGate::Backend {
     std::optional<IntelligenceGate::Unavailable> unavailable() const override { return std::nullopt; }
 };
 
+/// Views over files a test writes in its own folder.
+class ResultViewFiles : public TestSandbox {};
+
+TEST_F(ResultViewFiles, DragOutInvitesToDragIntoAChatOnlyAFile)
+{
+    const QString frames = path(QStringLiteral("clip frames"));
+    ASSERT_TRUE(QDir().mkpath(frames));
+    const QString sound = writeFile(QStringLiteral("clip.m4a"), "m4a");
+    TestServices services;
+    const FileItem source(QUuid::createUuid(), QUrl::fromLocalFile(path(QStringLiteral("clip.mp4"))), FileKind::video,
+                          1000);
+    const struct {
+        QString output;
+        bool invites;
+    } cases[] = {{sound, true}, {frames, false}};
+    for (const auto &c : cases) {
+        DragOutFile tile(services.services(), FileResult{QUrl::fromLocalFile(c.output), 3}, source);
+        const auto *caption = tile.findChild<pv::Label *>(QStringLiteral("dragOutFile.caption"));
+        EXPECT_EQ(caption != nullptr, c.invites) << c.output.toStdString();
+        if (caption) {
+            EXPECT_EQ(caption->text(), QStringLiteral("Drag it straight into WhatsApp, Mail or Slack"));
+        }
+    }
+}
+
 TEST(IntelligenceGate, WithoutABackendNeedsALocalModelAndOffersNoSettings)
 {
     const auto unavailable = IntelligenceGate().unavailable();
@@ -266,6 +294,23 @@ TEST(TextOutput, CopiesTheCurrentTextAndSaysCopied)
     TextOutput withFile(services.desktop, QStringLiteral("Summary"), QStringLiteral("One."), saved);
     withFile.findChild<QPushButton *>(QStringLiteral("textOutput.show"))->click();
     EXPECT_EQ(services.desktop.revealed, QList<QList<QUrl>>{{saved}});
+}
+
+// Opening fails on the worker: the panel says so and stops rendering instead of waiting for ever, and the
+// failure is logged with its detail.
+TEST_F(ResultViewFiles, AChatPageThatCannotBeOpenedShowsANoticeAndTheDetailIsLogged)
+{
+    const QString broken = writeFile(QStringLiteral("not really.pdf"), "%PDF-1.7\nthis is no PDF\n");
+    LoggedWarnings warnings;
+    ChatPagePanel panel(QUrl::fromLocalFile(broken));
+    EXPECT_TRUE(panel.isRendering());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isRendering(); }, 10000));
+    EXPECT_TRUE(panel.image().isNull());
+    EXPECT_EQ(panel.paintedText(), QStringLiteral("This page can't be shown."));
+    const QStringList logged = warnings.all();
+    ASSERT_EQ(logged.size(), 1) << logged.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(logged.first().startsWith(QStringLiteral("pellovane.views "))) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(broken)) << logged.first().toStdString();
 }
 
 TEST(ChatPagePanel, RendersTheChosenPageOfAPdf)

@@ -95,20 +95,24 @@ TEST(StageRules, FiguresOfAFinishedBatch)
     const auto failed = [](const FileItem &f) { return item(f, JobState::failed(QStringLiteral("No."))); };
     const struct {
         BatchView batch;
+        bool showsSaving;
         QList<QueueFigure> figures;
     } cases[] = {
-        {{false, true, {done(a, outA), failed(b)}, 65.0},
+        {{false, true, {done(a, outA), failed(b)}, 65.0}, true,
          {fig("Before", Format::bytes(1000), "1 file"), fig("After", Format::bytes(400), {}, true), fig("Saved", "60%"),
           fig("Took", "1:05")}},
-        {{false, true, {done(a, outA), done(b, outB)}, std::nullopt},
+        {{false, true, {done(a, outA), done(b, outB)}, std::nullopt}, true,
          {fig("Before", Format::bytes(4000), "2 files"), fig("After", Format::bytes(5400), {}, true),
           fig("Saved", "0%"), fig("Took", "—")}},
-        {{false, true, {failed(a), failed(b)}, 3.0},
+        {{false, true, {failed(a), failed(b)}, 3.0}, true,
          {fig("Before", Format::bytes(0), "0 files"), fig("After", Format::bytes(0), {}, true), fig("Saved", "—"),
           fig("Took", "0:03")}},
+        // A tool that makes something else of its files (their sound, their frames) claims no saving.
+        {{false, true, {done(a, outA), failed(b)}, 65.0}, false,
+         {fig("Before", Format::bytes(1000), "1 file"), fig("After", Format::bytes(400), {}, true), fig("Took", "1:05")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(StageRules::figures({}, c.batch), c.figures);
+        EXPECT_EQ(StageRules::figures({}, c.batch, c.showsSaving), c.figures);
 }
 
 TEST(StageRules, FiguresBeforeAndWhileRunning)
@@ -127,20 +131,25 @@ TEST(StageRules, FiguresBeforeAndWhileRunning)
     const struct {
         QList<QueueRow> rows;
         BatchView batch;
+        bool showsSaving;
         QList<QueueFigure> figures;
     } cases[] = {
-        {bothEstimated, idle,
+        {bothEstimated, idle, true,
          {fig("Before", Format::bytes(4000)), fig("After (estimated)", "~" + Format::bytes(2000), {}, true),
           fig("Saved", "50%"), fig("Files", "2")}},
-        {oneUnknown, idle, {fig("Before", Format::bytes(4000)), fig("Files", "2")}},
+        {oneUnknown, idle, true, {fig("Before", Format::bytes(4000)), fig("Files", "2")}},
         // A done row needs no estimate: its output counts.
-        {doneAndRunning, running,
+        {doneAndRunning, running, true,
          {fig("Before", Format::bytes(4000)), fig("After (estimated)", "~" + Format::bytes(1400), {}, true),
           fig("Saved", "65%"), fig("Done", "1 of 2")}},
-        {runningUnknown, running, {fig("Before", Format::bytes(4000)), fig("Done", "1 of 2", {}, true)}},
+        {runningUnknown, running, true, {fig("Before", Format::bytes(4000)), fig("Done", "1 of 2", {}, true)}},
+        // Not a compression: the estimate shows, no saving does.
+        {doneAndRunning, running, false,
+         {fig("Before", Format::bytes(4000)), fig("After (estimated)", "~" + Format::bytes(1400), {}, true),
+          fig("Done", "1 of 2")}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(StageRules::figures(c.rows, c.batch), c.figures);
+        EXPECT_EQ(StageRules::figures(c.rows, c.batch, c.showsSaving), c.figures);
 }
 
 TEST(StageRules, BeforeBytesSumsAllFilesOnlyForOneOutputOfMany)
@@ -205,6 +214,8 @@ TEST(ResultHeroRules, SavingSummaryAndBars)
     ResultHero::Spec spec;
     spec.beforeBytes = 800;
     spec.afterBytes = 700;
+    EXPECT_EQ(ResultHero::summaryText(spec), "from " + Format::bytes(800)); // not a compression: no saving
+    spec.showsSaving = true;
     EXPECT_EQ(ResultHero::summaryText(spec), "from " + Format::bytes(800) + " · 13% smaller");
     spec.afterBytes = 900;
     spec.purpose = QStringLiteral("WhatsApp");

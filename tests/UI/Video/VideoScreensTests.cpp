@@ -7,7 +7,7 @@
 #include "UI/Shell/StageContainer.h"
 #include "UI/Stage/JobStage.h"
 #include "UI/Stage/QueueCard.h"
-#include "UI/Stage/QueueModel.h"
+#include "App/JobQueueModel.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Strips/PresetTiles.h"

@@ -1,11 +1,14 @@
-#include "Util/PdfUnlock.h"
+#include "App/ToolModels/BackgroundWork.h"
+#include "App/ToolModels/PdfPasswordAsking.h"
 #include "Util/PdfUnlockPrompt.h"
 
+#include "Platform/Pdf/PdfDocument.h"
 #include "Support/PdfFixtures.h"
 #include "Support/TestSandbox.h"
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QTest>
 
 #include <deque>
 
@@ -45,8 +48,9 @@ private:
 
 const QString kUser = QStringLiteral("s3cret");
 const QString kOwner = QStringLiteral("owner-only");
+constexpr int kWait = 10'000;
 
-class PdfUnlockTest : public TestSandbox {
+class PdfPasswordAskingTest : public TestSandbox {
 protected:
     void SetUp() override
     {
@@ -56,56 +60,60 @@ protected:
                                          kOwner));
     }
 
-    QUrl plain() const { return QUrl::fromLocalFile(path(QStringLiteral("plain.pdf"))); }
     QUrl locked() const { return QUrl::fromLocalFile(path(QStringLiteral("locked.pdf"))); }
 
-    /// Starts opening `url`; the outcome lands in `m_outcome`, counted in `m_outcomes`.
-    void open(const QUrl &url, QObject *context)
+    /// Starts asking for `url`; the outcome lands in `m_outcome`, counted in `m_outcomes`.
+    void ask(const QUrl &url, QObject *context)
     {
-        PdfUnlock::open(url, m_prompt, context, [this](PdfUnlock::Outcome outcome) {
+        PdfPasswordAsking::ask(url, m_prompt, context, [this](std::optional<QString> password) {
             ++m_outcomes;
-            m_outcome.emplace(std::move(outcome));
+            m_outcome.emplace(std::move(password));
         });
     }
 
-    static void drainEvents() { QCoreApplication::processEvents(); }
+    /// Lets the trials on the look-up pool end and their results arrive, until the prompt shows something or
+    /// the outcome is in.
+    bool waitForTheNextStep()
+    {
+        return QTest::qWaitFor([this] { return m_prompt->hasQuestion() || m_prompt->hasNotice() || m_outcome; },
+                               kWait);
+    }
 
     std::shared_ptr<HeldPrompt> m_prompt = std::make_shared<HeldPrompt>();
     QObject m_context;
-    std::optional<PdfUnlock::Outcome> m_outcome;
+    std::optional<std::optional<QString>> m_outcome;
     int m_outcomes = 0;
 };
 
 struct FlowCase {
     const char *name;
     std::deque<std::optional<QString>> answers;
-    bool opened;
-    std::optional<QString> password; // the password the outcome carries
+    std::optional<QString> password; // the password handed over; nothing: skipped
     QList<bool> asked;
     bool announced;
     friend void PrintTo(const FlowCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class PdfUnlockFlow : public PdfUnlockTest, public ::testing::WithParamInterface<FlowCase> {};
+class PdfPasswordAskingFlow : public PdfPasswordAskingTest, public ::testing::WithParamInterface<FlowCase> {};
 
-TEST_P(PdfUnlockFlow, AsksUpToThreeTimes)
+TEST_P(PdfPasswordAskingFlow, AsksUpToThreeTimes)
 {
     const FlowCase &c = GetParam();
     std::deque<std::optional<QString>> answers = c.answers;
-    open(locked(), &m_context);
-    // Like a user: answer each question once it is up, close the notice, let the event loop deliver.
+    ask(locked(), &m_context);
+    // Like a user: answer each question once it is up, close the notice, let the trials end.
     for (int step = 0; step < 8 && !m_outcome; ++step) {
+        ASSERT_TRUE(waitForTheNextStep());
         if (m_prompt->hasQuestion()) {
             ASSERT_FALSE(answers.empty()) << "asked more often than scripted";
             m_prompt->answer(answers.front());
             answers.pop_front();
         } else if (m_prompt->hasNotice()) {
             m_prompt->dismiss();
-        } else {
-            drainEvents();
         }
     }
     ASSERT_TRUE(m_outcome.has_value());
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_outcomes, 1);
     EXPECT_TRUE(answers.empty());
 
@@ -113,121 +121,98 @@ TEST_P(PdfUnlockFlow, AsksUpToThreeTimes)
     for (const QUrl &file : std::as_const(m_prompt->files))
         EXPECT_EQ(file, locked());
     EXPECT_EQ(m_prompt->announced.size(), c.announced ? 1 : 0);
-    ASSERT_EQ(m_outcome->isOpened(), c.opened);
-    if (c.opened) {
-        EXPECT_EQ(m_outcome->opened()->password, c.password);
-        EXPECT_FALSE(m_outcome->opened()->document.isLocked());
-        EXPECT_EQ(m_outcome->opened()->document.pageCount(), 2);
-    } else {
-        EXPECT_TRUE(m_outcome->isSkipped());
-        EXPECT_EQ(m_outcome->opened(), nullptr);
+    EXPECT_EQ(*m_outcome, c.password);
+    if (c.password) {
+        // The password handed over really opens the file.
+        PdfDocument document = PdfDocument::open(locked().toLocalFile());
+        EXPECT_TRUE(document.unlock(**m_outcome));
+        EXPECT_EQ(document.pageCount(), 2);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PdfUnlockFlow,
-    ::testing::Values(FlowCase{"RightPassword", {kUser}, true, kUser, {false}, false},
-                      FlowCase{"OwnerPassword", {kOwner}, true, kOwner, {false}, false},
-                      FlowCase{"WrongThenRight", {QStringLiteral("nope"), kUser}, true, kUser, {false, true}, false},
+    Cases, PdfPasswordAskingFlow,
+    ::testing::Values(FlowCase{"RightPassword", {kUser}, kUser, {false}, false},
+                      FlowCase{"OwnerPassword", {kOwner}, kOwner, {false}, false},
+                      FlowCase{"WrongThenRight", {QStringLiteral("nope"), kUser}, kUser, {false, true}, false},
                       FlowCase{"RightAtTheThirdTry",
                                {QStringLiteral("a"), QStringLiteral("b"), kUser},
-                               true,
                                kUser,
                                {false, true, true},
                                false},
                       FlowCase{"ThreeWrong",
                                {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-                               false,
                                std::nullopt,
                                {false, true, true},
                                true},
-                      FlowCase{"CancelAtOnce", {std::nullopt}, false, std::nullopt, {false}, false},
+                      FlowCase{"CancelAtOnce", {std::nullopt}, std::nullopt, {false}, false},
                       FlowCase{"CancelOnTheThirdPrompt",
                                {QStringLiteral("a"), QStringLiteral("b"), std::nullopt},
-                               false,
                                std::nullopt,
                                {false, true, true},
                                false},
                       // An empty field is tried like any other password; it is wrong for this file.
-                      FlowCase{"EmptyPasswordIsTried", {QString(), kUser}, true, kUser, {false, true}, false}),
+                      FlowCase{"EmptyPasswordIsTried", {QString(), kUser}, kUser, {false, true}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(PdfUnlockTest, EachStepWaitsForTheUserWithoutBlocking)
+TEST_F(PdfPasswordAskingTest, EachStepWaitsForTheUserWithoutBlocking)
 {
-    open(locked(), &m_context);
-    ASSERT_TRUE(m_prompt->hasQuestion()); // open() returned with the question up
+    ask(locked(), &m_context);
+    ASSERT_TRUE(m_prompt->hasQuestion()); // ask() returned with the question up
     m_prompt->answer(QStringLiteral("nope"));
+    EXPECT_FALSE(m_prompt->hasQuestion()); // the password is being tried on the pool
+    ASSERT_TRUE(waitForTheNextStep());
     ASSERT_TRUE(m_prompt->hasQuestion());
-    drainEvents();
     EXPECT_FALSE(m_outcome.has_value());
     m_prompt->answer(QStringLiteral("still nope"));
+    ASSERT_TRUE(waitForTheNextStep());
     m_prompt->answer(QStringLiteral("never"));
+    ASSERT_TRUE(waitForTheNextStep());
     ASSERT_TRUE(m_prompt->hasNotice());
-    drainEvents();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(m_outcome.has_value()); // skipped only once the notice is closed
     m_prompt->dismiss();
     EXPECT_FALSE(m_outcome.has_value()); // and then from the event loop, not from inside the callback
-    drainEvents();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(m_outcome.has_value());
-    EXPECT_TRUE(m_outcome->isSkipped());
+    EXPECT_EQ(*m_outcome, std::nullopt);
 }
 
-TEST_F(PdfUnlockTest, NoOutcomeAndNoFurtherQuestionOnceTheContextIsGone)
+TEST_F(PdfPasswordAskingTest, NoOutcomeAndNoFurtherQuestionOnceTheContextIsGone)
 {
     {
         QObject context;
-        open(locked(), &context);
+        ask(locked(), &context);
         ASSERT_TRUE(m_prompt->hasQuestion());
     }
     m_prompt->answer(QStringLiteral("wrong"));
-    EXPECT_FALSE(m_prompt->hasQuestion());
     {
         QObject context;
-        open(plain(), &context); // an unlocked file's outcome is queued too
+        ask(locked(), &context);
+        m_prompt->answer(kUser); // right, but nobody waits for it any more
     }
-    drainEvents();
+    BackgroundWork::pool().waitForDone(); // the second trial ends; what it posts is delivered next
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_prompt->hasQuestion());
     EXPECT_EQ(m_outcomes, 0);
-    EXPECT_EQ(m_prompt->asked.size(), 1);
+    EXPECT_EQ(m_prompt->asked.size(), 2);
 }
 
-TEST_F(PdfUnlockTest, UnlockedPdfOpensWithoutAPrompt)
-{
-    open(plain(), &m_context);
-    EXPECT_FALSE(m_outcome.has_value());
-    drainEvents();
-    ASSERT_TRUE(m_outcome.has_value());
-    ASSERT_TRUE(m_outcome->isOpened());
-    EXPECT_EQ(m_outcome->opened()->password, std::nullopt);
-    EXPECT_EQ(m_outcome->opened()->document.pageCount(), 2);
-    EXPECT_TRUE(m_prompt->asked.isEmpty());
-}
-
-TEST_F(PdfUnlockTest, DamagedOrMissingFilesAreUnreadableWithoutAPrompt)
+TEST_F(PdfPasswordAskingTest, AFileThatBecameUnreadableIsSkippedWithoutAnotherQuestion)
 {
     const QString damaged = writeFile(QStringLiteral("damaged.pdf"), "%PDF-1.7\nthis is not really a PDF\n");
     for (const QUrl &url : {QUrl::fromLocalFile(damaged), QUrl::fromLocalFile(path(QStringLiteral("missing.pdf")))}) {
         m_outcome.reset();
-        open(url, &m_context);
-        drainEvents();
+        ask(url, &m_context);
+        ASSERT_TRUE(m_prompt->hasQuestion());
+        m_prompt->answer(kUser);
+        ASSERT_TRUE(waitForTheNextStep());
         ASSERT_TRUE(m_outcome.has_value()) << url.toString().toStdString();
-        EXPECT_TRUE(m_outcome->isUnreadable()) << url.toString().toStdString();
+        EXPECT_EQ(*m_outcome, std::nullopt) << url.toString().toStdString();
     }
     EXPECT_EQ(m_outcomes, 2);
-    EXPECT_TRUE(m_prompt->asked.isEmpty());
+    EXPECT_EQ(m_prompt->asked, (QList<bool>{false, false}));
     EXPECT_TRUE(m_prompt->announced.isEmpty());
-}
-
-TEST(PdfUnlockPromptTexts, NameTheFileWithTypographicQuotes)
-{
-    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/Tax return.pdf"));
-    EXPECT_EQ(PdfUnlockPrompt::promptMessage(file), QString::fromUtf8("“Tax return.pdf” is password-protected"));
-    EXPECT_EQ(PdfUnlockPrompt::promptInformativeText(false),
-              QStringLiteral("Enter its password to continue. Pellovane never stores it."));
-    EXPECT_EQ(PdfUnlockPrompt::promptInformativeText(true),
-              QString::fromUtf8("That password didn’t match. Try again — Pellovane never stores it."));
-    EXPECT_EQ(PdfUnlockPrompt::wrongPasswordMessage(file), QString::fromUtf8("Couldn’t unlock “Tax return.pdf”"));
-    EXPECT_EQ(PdfUnlockPrompt::wrongPasswordInformativeText(),
-              QString::fromUtf8("The password didn’t match, so this file was skipped. Check it and try again."));
 }
 
 } // namespace
