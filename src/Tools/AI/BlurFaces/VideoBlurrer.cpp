@@ -12,16 +12,20 @@
 #include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
 #include "Tools/Shared/AacCheck.h"
+#include "Tools/Shared/OrderedWork.h"
 #include "Tools/Shared/SourceMedia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -86,9 +90,40 @@ QString scratchPath(const QString &outputPath, const QString &suffix)
     return info.dir().filePath(QStringLiteral(".%1.%2").arg(info.completeBaseName(), suffix));
 }
 
-/// Encodes the upright, filtered picture of `video` into a file of its own (video only).
+/// What one frame needs hidden: its face and head regions, and on every `plateFrameInterval`-th frame a
+/// fresh reading of its plates.
+struct FrameRegions {
+    QList<QRectF> faces;
+    std::optional<QList<QRectF>> plates;
+};
+
+/// A decoded, upright frame waiting for its regions.
+struct WaitingFrame {
+    QImage picture;
+    MediaTime time;
+};
+
+/// Frames searched side by side: one per core, each worker with detectors of its own.
+int searchWorkers()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+/// How many frames may wait for their regions at once: a few per worker, so that a slow plate reading does
+/// not stall the others, but never more than about `framesInFlightBytes` of pictures.
+constexpr qint64 framesInFlightBytes = 384LL * 1024 * 1024;
+std::size_t framesInFlight(int workers, QSize size)
+{
+    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+    return std::size_t(std::clamp<qint64>(framesInFlightBytes / frameBytes, workers + 1, 4LL * workers));
+}
+
+/// Encodes the upright, filtered picture of `video` into a file of its own (video only). Frames are decoded
+/// and encoded in order on this thread; their regions are searched on workers, several frames at once.
 void writePicture(const SourceMedia::Video &source, const QString &to, const BlurFacesOptions &options,
-                  RegionDetectors &detectors, const ProgressCallback &progress, const CancelToken &cancel)
+                  std::vector<std::unique_ptr<RegionDetectors>> &detectors,
+                  const VideoBlurrer::DetectorFactory &makeDetectors, const ProgressCallback &progress,
+                  const CancelToken &cancel)
 {
     const MediaTrack &track = source.track;
     const QTransform upright = transformForRotation(track.rotationDegrees, track.mirrored, track.codedSize);
@@ -106,28 +141,58 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     const int out = writer.addVideoTrack(encoding);
     writer.start();
     const double duration = source.duration.seconds();
-    QList<QRectF> plates;
-    for (std::int64_t index = 0;; ++index) {
+
+    // Each worker touches only its own slot; the first set was made (and checked) by the caller.
+    const auto search = [&](const QImage &picture, std::int64_t index, int worker) {
         cancel.throwIfCancelled();
-        std::optional<VideoFrame> frame = reader.nextVideoFrame();
-        if (!frame)
-            break;
-        QImage picture = frame->toImage();
-        if (!upright.isIdentity())
-            picture = picture.transformed(upright);
-        QList<QRectF> regions;
+        std::unique_ptr<RegionDetectors> &own = detectors[size_t(worker)];
+        if (!own)
+            own = makeDetectors(options);
+        if (!own)
+            throw VisionError(QStringLiteral("set up the detectors"), QStringLiteral("no detectors were made"));
+        FrameRegions regions;
         if (options.blurFaces)
-            regions << faceRegionsOf(picture, detectors);
-        if (options.blurPlates) {
-            if (index % VideoBlurrer::plateFrameInterval == 0)
-                plates = FaceBlurProcessor::plateRegions(picture, detectors);
-            regions << plates;
+            regions.faces = faceRegionsOf(picture, *own);
+        if (options.blurPlates && index % VideoBlurrer::plateFrameInterval == 0)
+            regions.plates = FaceBlurProcessor::plateRegions(picture, *own);
+        return regions;
+    };
+    OrderedWork<FrameRegions> searches(int(detectors.size()));
+    const std::size_t window = framesInFlight(searches.workers(), encoding.size);
+    std::deque<WaitingFrame> waiting;
+    QList<QRectF> plates;
+    bool ended = false;
+    for (std::int64_t index = 0; !ended || !waiting.empty();) {
+        cancel.throwIfCancelled();
+        // Keep the workers fed, then hand the oldest frame on once its regions are known.
+        while (!ended && waiting.size() < window) {
+            std::optional<VideoFrame> frame = reader.nextVideoFrame();
+            if (!frame) {
+                ended = true;
+                break;
+            }
+            QImage picture = frame->toImage();
+            if (!upright.isIdentity())
+                picture = picture.transformed(upright);
+            searches.submit([&search, picture, at = index](int worker) { return search(picture, at, worker); });
+            waiting.push_back({std::move(picture), frame->time()});
+            ++index;
         }
+        if (waiting.empty())
+            break;
+        const FrameRegions found = searches.takeNext();
+        WaitingFrame next = std::move(waiting.front());
+        waiting.pop_front();
+        if (found.plates)
+            plates = *found.plates;
+        QList<QRectF> regions = found.faces;
+        if (options.blurPlates)
+            regions << plates;
         if (!regions.isEmpty())
-            picture = FaceBlurProcessor::blur(picture, regions, options.style);
-        writer.appendVideo(out, VideoFrame::fromImage(picture, frame->time()));
+            next.picture = FaceBlurProcessor::blur(next.picture, regions, options.style);
+        writer.appendVideo(out, VideoFrame::fromImage(next.picture, next.time));
         if (duration > 0)
-            progress(picturePart * std::clamp(frame->time().seconds() / duration, 0.0, 1.0));
+            progress(picturePart * std::clamp(next.time.seconds() / duration, 0.0, 1.0));
     }
     writer.finish();
 }
@@ -176,20 +241,27 @@ void blur(const QString &sourcePath, const QString &outputPath, const BlurFacesO
 {
     const SourceMedia::Video source =
         SourceMedia::openVideo(sourcePath, noVideo(), SourceMedia::unreadableVideo(), cancel);
-    std::unique_ptr<RegionDetectors> detectors;
+    // The face models are loaded once and shared by the workers' detectors.
+    const VideoBlurrer::DetectorFactory makeDetectors =
+        detectorFactory ? detectorFactory
+                        : [faceModel = options.blurFaces ? VisionRegionDetectors::loadFaceModel(VisionModelFiles())
+                                                         : nullptr](const BlurFacesOptions &chosen) {
+                              return std::make_unique<VisionRegionDetectors>(chosen, faceModel);
+                          };
+    std::vector<std::unique_ptr<RegionDetectors>> detectors(static_cast<size_t>(searchWorkers()));
     try {
-        detectors = detectorFactory ? detectorFactory(options) : std::make_unique<VisionRegionDetectors>(options);
+        detectors.front() = makeDetectors(options);
     } catch (const VisionError &error) {
         throw ToolError(setUpFailed(), error);
     }
-    if (!detectors)
+    if (!detectors.front())
         throw ToolError(setUpFailed());
     JobFiles::removeExisting(outputPath);
 
     const ScratchFile picture(scratchPath(outputPath, QStringLiteral("picture.mp4")));
     const ScratchFile sound(scratchPath(outputPath, QStringLiteral("sound.m4a")));
     try {
-        writePicture(source, picture.path(), options, *detectors, progress, cancel);
+        writePicture(source, picture.path(), options, detectors, makeDetectors, progress, cancel);
     } catch (const MediaError &error) {
         if (error.stage() == QLatin1String("write"))
             throw ToolError(finishFailed(), error);

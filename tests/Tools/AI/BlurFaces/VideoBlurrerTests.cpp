@@ -7,6 +7,7 @@
 #include "Support/MediaFixtures.h"
 #include "Support/MediaReadings.h"
 #include "Support/Measurements.h"
+#include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -90,6 +93,70 @@ TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
                  Cancelled);
     EXPECT_LT(counts.faces.load(), 50);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+/// Finds the magenta square of `movingSquare` as a face, taking longer on some frames than on others, so
+/// that the workers finish frames out of order.
+class SquareFinder final : public RegionDetectors {
+public:
+    QList<QRectF> faces(const QImage &image) override
+    {
+        QRect found;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
+                    found |= QRect(x, y, 1, 1);
+            }
+        }
+        if (found.isNull())
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(found.x() * 7 % 23));
+        const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
+        return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
+                       box.height() / image.height())};
+    }
+    QList<QRectF> upperBodies(const QImage &) override { return {}; }
+    QList<TextLine> plateTexts(const QImage &) override { return {}; }
+};
+
+// Frames are searched on several workers at once; each frame must still be blurred where its own square is,
+// not where a neighbour's is. The square moves 20 pixels a frame over grey grain.
+TEST_F(VideoBlurrerTests, eachFrameIsBlurredWhereItsOwnFaceIs)
+{
+    const QString source = path(QStringLiteral("square.mp4"));
+    ASSERT_TRUE(ExternalTools::ffmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("nullsrc=s=480x120:r=25:d=0.8,geq=lum='128+60*sin(X*0.3)*cos(Y*0.35)':cb=128:cr=128,"
+                        "format=yuv444p"),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=0xFF00FF:s=30x30:r=25:d=0.8"), QStringLiteral("-filter_complex"),
+         QStringLiteral("[0:v][1:v]overlay=x='10+500*t':y=45:shortest=1"), QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-crf"), QStringLiteral("12"), QStringLiteral("-pix_fmt"),
+         QStringLiteral("yuv444p"), source}));
+    const QString output = path(QStringLiteral("out/square.mp4"));
+    QDir().mkpath(QFileInfo(output).path());
+    BlurFacesOptions facesOnly;
+    facesOnly.blurPlates = false;
+    VideoBlurrer::blur(source, output, facesOnly, [](double) {}, CancelToken::none(),
+                       [](const BlurFacesOptions &) { return std::make_unique<SquareFinder>(); });
+
+    for (const int frame : {2, 7, 11, 16}) {
+        const double at = (frame + 0.5) / 25;
+        const QImage before = MediaReadings::decodedFrame(source, at);
+        const QImage after = MediaReadings::decodedFrame(output, at);
+        ASSERT_EQ(after.size(), QSize(480, 120));
+        const int left = 10 + 20 * frame;
+        const QRect square(left, 45, 30, 30);
+        const QRect ahead(left + 30 + 12, 45, 25, 30); // where the next frames' squares lie, past the padding
+        const QRect behind(left - 12 - 25, 45, 25, 30);
+        EXPECT_GT(Measurements::meanDifference(before.copy(square.adjusted(-6, 0, 6, 0)),
+                                               after.copy(square.adjusted(-6, 0, 6, 0))),
+                  8.0)
+            << "frame " << frame << " not blurred at its square";
+        EXPECT_LT(Measurements::meanDifference(before.copy(ahead), after.copy(ahead)), 3.0) << "frame " << frame;
+        EXPECT_LT(Measurements::meanDifference(before.copy(behind), after.copy(behind)), 3.0) << "frame " << frame;
+    }
 }
 
 TEST(RegionDetectorsOnThisComputer, findAPlateOnACar)
