@@ -57,17 +57,23 @@ OrtModel::OrtModel(const QString &path, Threads threads) : m_path(path)
         m_outputNames.push_back(nameOf(session, index, false, loading));
 }
 
-ONNXTensorElementDataType OrtModel::inputType(size_t index) const
+OrtTypeInfoPtr OrtModel::inputInfo(size_t index, const OrtTensorTypeAndShapeInfo *&tensor) const
 {
     const OrtApi &api = ortApi();
-    const QString operation = QStringLiteral("read the input type of %1").arg(m_path);
+    const QString operation = QStringLiteral("read the inputs of %1").arg(m_path);
     OrtTypeInfo *raw = nullptr;
     ortCheck(api.SessionGetInputTypeInfo(m_session.get(), index, &raw), operation);
-    const OrtTypeInfoPtr info(raw);
-    const OrtTensorTypeAndShapeInfo *tensor = nullptr;
+    OrtTypeInfoPtr info(raw);
     ortCheck(api.CastTypeInfoToTensorInfo(info.get(), &tensor), operation);
+    return info;
+}
+
+ONNXTensorElementDataType OrtModel::inputType(size_t index) const
+{
+    const OrtTensorTypeAndShapeInfo *tensor = nullptr;
+    const OrtTypeInfoPtr info = inputInfo(index, tensor);
     ONNXTensorElementDataType type = ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED;
-    ortCheck(api.GetTensorElementType(tensor, &type), operation);
+    ortCheck(ortApi().GetTensorElementType(tensor, &type), QStringLiteral("read the input type of %1").arg(m_path));
     return type;
 }
 
@@ -75,11 +81,8 @@ std::vector<int64_t> OrtModel::inputShape(size_t index) const
 {
     const OrtApi &api = ortApi();
     const QString operation = QStringLiteral("read the input shape of %1").arg(m_path);
-    OrtTypeInfo *raw = nullptr;
-    ortCheck(api.SessionGetInputTypeInfo(m_session.get(), index, &raw), operation);
-    const OrtTypeInfoPtr info(raw);
     const OrtTensorTypeAndShapeInfo *tensor = nullptr;
-    ortCheck(api.CastTypeInfoToTensorInfo(info.get(), &tensor), operation);
+    const OrtTypeInfoPtr info = inputInfo(index, tensor);
     size_t count = 0;
     ortCheck(api.GetDimensionsCount(tensor, &count), operation);
     std::vector<int64_t> dimensions(count);

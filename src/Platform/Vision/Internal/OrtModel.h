@@ -36,6 +36,9 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    /// The type information of input `index`, which owns what `tensor` is pointed at.
+    OrtTypeInfoPtr inputInfo(size_t index, const OrtTensorTypeAndShapeInfo *&tensor) const;
+
     QString m_path;
     OrtEnvPtr m_env;
     OrtSessionPtr m_session;
