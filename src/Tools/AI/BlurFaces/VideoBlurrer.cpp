@@ -48,27 +48,33 @@ QString finishFailed()
     return QStringLiteral("Couldn't finish the blurred video.");
 }
 
-/// Faces are searched on a copy of each frame at most this many pixels on its long side: a face a cascade
-/// can find there is still one a viewer could recognise, and a 1080p frame costs a quarter of the time.
+/// Faces and bodies are searched on a copy of each frame at most this many pixels on its long side: a face
+/// found there is still one a viewer could recognise, and a 1080p frame costs a quarter of the time.
 constexpr int faceSearchSide = 960;
 
-/// The face and head regions of `picture`, searched on a reduced copy and scaled back.
-QList<QRectF> faceRegionsOf(const QImage &picture, RegionDetectors &detectors)
+/// `picture` reduced to `faceSearchSide` on its long side, or itself when it is no larger.
+QImage searchCopy(const QImage &picture)
 {
     const int longest = std::max(picture.width(), picture.height());
     if (longest <= faceSearchSide)
-        return FaceBlurProcessor::faceRegions(picture, detectors, false);
+        return picture;
     const double factor = double(longest) / faceSearchSide;
-    const QImage reduced =
-        picture.scaled(QSize(int(std::lround(picture.width() / factor)), int(std::lround(picture.height() / factor))),
-                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QList<QRectF> regions;
-    for (const QRectF &r : FaceBlurProcessor::faceRegions(reduced, detectors, false)) {
-        const QRectF full(r.x() * picture.width() / reduced.width(), r.y() * picture.height() / reduced.height(),
-                          r.width() * picture.width() / reduced.width(), r.height() * picture.height() / reduced.height());
-        regions << full.intersected(QRectF(0, 0, picture.width(), picture.height()));
-    }
-    return regions;
+    return picture.scaled(QSize(int(std::lround(picture.width() / factor)), int(std::lround(picture.height() / factor))),
+                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+/// Boxes found in `copy` in the pixels of the `picture` it was made from.
+QList<QRectF> scaledBack(const QList<QRectF> &boxes, const QImage &copy, const QImage &picture)
+{
+    if (copy.size() == picture.size())
+        return boxes;
+    const double sx = double(picture.width()) / copy.width();
+    const double sy = double(picture.height()) / copy.height();
+    QList<QRectF> out;
+    out.reserve(boxes.size());
+    for (const QRectF &r : boxes)
+        out << QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    return out;
 }
 
 /// A scratch file beside the output that is removed however the run ends.
@@ -90,10 +96,12 @@ QString scratchPath(const QString &outputPath, const QString &suffix)
     return info.dir().filePath(QStringLiteral(".%1.%2").arg(info.completeBaseName(), suffix));
 }
 
-/// What one frame needs hidden: its face and head regions, and on every `plateFrameInterval`-th frame a
-/// fresh reading of its plates.
+/// What the search of one frame found, in its own pixels: its faces (merged, unpadded); on every
+/// `bodyFrameInterval`-th frame the heads of its upper bodies (unpadded), and on every
+/// `plateFrameInterval`-th frame its plate regions (padded).
 struct FrameRegions {
     QList<QRectF> faces;
+    std::optional<QList<QRectF>> heads;
     std::optional<QList<QRectF>> plates;
 };
 
@@ -151,8 +159,12 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
         if (!own)
             throw VisionError(QStringLiteral("set up the detectors"), QStringLiteral("no detectors were made"));
         FrameRegions regions;
-        if (options.blurFaces)
-            regions.faces = faceRegionsOf(picture, *own);
+        if (options.blurFaces) {
+            const QImage copy = searchCopy(picture);
+            regions.faces = scaledBack(FaceBlurProcessor::detectFaces(copy, *own, false), copy, picture);
+            if (index % VideoBlurrer::bodyFrameInterval == 0)
+                regions.heads = scaledBack(FaceBlurProcessor::detectHeads(copy, *own, false), copy, picture);
+        }
         if (options.blurPlates && index % VideoBlurrer::plateFrameInterval == 0)
             regions.plates = FaceBlurProcessor::plateRegions(picture, *own);
         return regions;
@@ -160,6 +172,7 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     OrderedWork<FrameRegions> searches(int(detectors.size()));
     const std::size_t window = framesInFlight(searches.workers(), encoding.size);
     std::deque<WaitingFrame> waiting;
+    QList<QRectF> heads;
     QList<QRectF> plates;
     bool ended = false;
     for (std::int64_t index = 0; !ended || !waiting.empty();) {
@@ -183,9 +196,13 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
         const FrameRegions found = searches.takeNext();
         WaitingFrame next = std::move(waiting.front());
         waiting.pop_front();
+        if (found.heads)
+            heads = *found.heads;
         if (found.plates)
             plates = *found.plates;
-        QList<QRectF> regions = found.faces;
+        QList<QRectF> regions;
+        if (options.blurFaces)
+            regions << FaceBlurProcessor::faceRegions(QRectF(QPointF(0, 0), next.picture.size()), found.faces, heads);
         if (options.blurPlates)
             regions << plates;
         if (!regions.isEmpty())

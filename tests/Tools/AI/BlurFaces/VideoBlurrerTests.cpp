@@ -24,10 +24,11 @@
 
 namespace {
 
-/// Finds one "plate" in the lower left quarter of every picture it reads and counts its calls; can fire a
-/// token when it has been asked for faces a given number of times.
+/// Finds one upper body at the top left and one "plate" in the lower left quarter of every picture it reads
+/// and counts its calls; can fire a token when it has been asked for faces a given number of times.
 struct CallCounts {
     std::atomic<int> faces{0};
+    std::atomic<int> bodies{0};
     std::atomic<int> plates{0};
 };
 
@@ -43,7 +44,11 @@ public:
             m_cancel->cancel();
         return {};
     }
-    QList<QRectF> upperBodies(const QImage &) override { return {}; }
+    QList<QRectF> upperBodies(const QImage &) override
+    {
+        ++m_counts.bodies;
+        return {QRectF(0.05, 0.4, 0.3, 0.5)};
+    }
     QList<TextLine> plateTexts(const QImage &) override
     {
         ++m_counts.plates;
@@ -58,8 +63,9 @@ private:
 
 class VideoBlurrerTests : public TestSandbox {};
 
-// 2 s at 25 fps: faces are searched on all 50 frames, plates read on frames 0, 6, …, 48 and held between.
-TEST_F(VideoBlurrerTests, readsPlatesEverySixthFrameAndHoldsTheirBoxes)
+// 2 s at 25 fps: faces are searched on all 50 frames, bodies on frames 0, 3, …, 48 and plates read on frames
+// 0, 6, …, 48, each held between.
+TEST_F(VideoBlurrerTests, searchesBodiesAndPlatesOnSomeFramesAndHoldsTheirBoxes)
 {
     const QString source = MediaFixtures::h264WithAudio();
     const QString output = path(QStringLiteral("out/clip.mp4"));
@@ -68,14 +74,17 @@ TEST_F(VideoBlurrerTests, readsPlatesEverySixthFrameAndHoldsTheirBoxes)
     VideoBlurrer::blur(source, output, BlurFacesOptions{}, [](double) {}, CancelToken::none(),
                        [&](const BlurFacesOptions &) { return std::make_unique<CountingDetectors>(counts); });
     EXPECT_EQ(counts.faces.load(), 50);
+    EXPECT_EQ(counts.bodies.load(), (50 + VideoBlurrer::bodyFrameInterval - 1) / VideoBlurrer::bodyFrameInterval);
     EXPECT_EQ(counts.plates.load(), 9);
-    // Frame 5 (0.2 s) was not read, yet its plate region is blurred and the rest is not.
+    // Frame 5 (0.2 s) was searched for neither, yet its head and plate regions are blurred and the rest is not.
     const QImage before = MediaReadings::decodedFrame(source, 0.21);
     const QImage after = MediaReadings::decodedFrame(output, 0.21);
     ASSERT_EQ(after.size(), QSize(160, 120));
     const QRect plate(20, 72, 40, 30); // bottom-up (0.1, 0.1, 0.3, 0.3) of 160 × 120, inside the padding
+    const QRect head(19, 12, 26, 18);  // the top 30 % of the body, 55 % of its width, centred
     const QRect away(100, 0, 60, 60);
     EXPECT_GT(Measurements::meanDifference(before.copy(plate), after.copy(plate)), 8.0);
+    EXPECT_GT(Measurements::meanDifference(before.copy(head), after.copy(head)), 8.0);
     EXPECT_LT(Measurements::meanDifference(before.copy(away), after.copy(away)), 4.0);
 }
 
