@@ -8,6 +8,7 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
+#include "Platform/Vision/TextRecognitionThreads.h"
 #include "Platform/Vision/VisionError.h"
 #include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
@@ -153,6 +154,7 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     // Each worker touches only its own slot; the first set was made (and checked) by the caller.
     const auto search = [&](const QImage &picture, std::int64_t index, int worker) {
         cancel.throwIfCancelled();
+        TextRecognitionThreads::keepToThisThread(); // frames are searched one per core already
         std::unique_ptr<RegionDetectors> &own = detectors[size_t(worker)];
         if (!own)
             own = makeDetectors(options);

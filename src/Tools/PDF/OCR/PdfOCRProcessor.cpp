@@ -3,6 +3,7 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfStamper.h"
+#include "Platform/Vision/TextRecognitionThreads.h"
 #include "Platform/Vision/TextRecognizer.h"
 #include "Tools/PDF/OCR/OCRLanguageCatalog.h"
 #include "Tools/PDF/Shared/PdfJobFrame.h"
@@ -109,8 +110,11 @@ Outcome makeSearchable(const QUrl &source, const QUrl &destination, const std::o
         }
         if (!ownText.isEmpty())
             return false;
-        if (!own.recognizer)
+        if (!own.recognizer) {
+            if (workerCount > 1)
+                TextRecognitionThreads::keepToThisThread();
             own.recognizer.emplace(makeRecognizer(language));
+        }
         return readPage(*own.document, index, *own.recognizer, layerPath(index), cancel);
     };
 
