@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pellovane"));
+    QApplication::setApplicationVersion(QStringLiteral(PELLOVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
     QApplication::setFont(pv::font(pv::TypeToken::body));
     QApplication::setStyle(new pv::Style);
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
 
     AppDelegate delegate;
     // The arguments without the program name; QApplication has already taken out its own options.
+    // "--background" (the start at login) starts with no window.
     if (!delegate.launch(QApplication::arguments().mid(1)))
         return 0; // the running process took this start's files
     return QApplication::exec();

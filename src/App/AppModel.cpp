@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 
+#include "App/Records/ToolRecords.h"
 #include "App/Settings.h"
 #include "Engine/JobRunner.h"
 
@@ -14,8 +15,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_environment(std::move(environment)),
       m_recents(RecentFiles::load(settings)),
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
-      m_tools(AppModelTools::make(this)),
-      m_runners(m_tools.runnerTable()),
+      m_tools(ToolRecords::all(), m_environment.outputs, this),
       m_quickActions(new QuickActionCenter(this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
@@ -27,9 +27,9 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
         if (key == Settings::toolUsageCountsKey())
             Q_EMIT toolUsageCountsChanged();
     });
-    for (const AppModelTools::RunnerRow &row : std::as_const(m_runners)) {
-        connect(row.runner, &JobRunner::isRunningChanged, this, &AppModel::refreshRunFlags);
-        connect(row.runner, &JobRunner::isFinishedChanged, this, &AppModel::refreshRunFlags);
+    for (JobRunner *runner : m_tools.runners()) {
+        connect(runner, &JobRunner::isRunningChanged, this, &AppModel::refreshRunFlags);
+        connect(runner, &JobRunner::isFinishedChanged, this, &AppModel::refreshRunFlags);
     }
     // The centre never keeps the model alive, and a hook that outlives the model does nothing.
     QPointer<AppModel> self(this);

@@ -1,11 +1,53 @@
 #pragma once
 
+#include "App/AI/BlurFacesModel.h"
+#include "App/AI/ChatPdfModel.h"
+#include "App/AI/FindDuplicatesModel.h"
+#include "App/AI/MeetingNotesModel.h"
+#include "App/AI/ReceiptsModel.h"
+#include "App/AI/RemoveBgModel.h"
+#include "App/AI/ScanToPdfModel.h"
+#include "App/AI/SmartRenameModel.h"
+#include "App/AI/SummarizeModel.h"
+#include "App/AI/TranscribeModel.h"
+#include "App/AI/TranslateModel.h"
+#include "App/AI/UpscaleModel.h"
+#include "App/AI/VideoChaptersModel.h"
 #include "App/AppModelTools.h"
 #include "App/DragInfo.h"
 #include "App/FilePanels.h"
 #include "App/FileSort.h"
+#include "App/Records/ToolRecord.h"
 #include "App/RecentFiles.h"
+#include "Engine/OutputPolicy.h"
 #include "App/ResultStatus.h"
+#include "App/ToolModels/AudioConvertModel.h"
+#include "App/ToolModels/AudioTrimModel.h"
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/ConvertVideoModel.h"
+#include "App/ToolModels/ExtractAudioModel.h"
+#include "App/ToolModels/ExtractFramesModel.h"
+#include "App/ToolModels/GifModel.h"
+#include "App/ToolModels/ImageCompressModel.h"
+#include "App/ToolModels/ImageConvertModel.h"
+#include "App/ToolModels/ImageResizeModel.h"
+#include "App/ToolModels/ImageWatermarkModel.h"
+#include "App/ToolModels/ImagesPdfModel.h"
+#include "App/ToolModels/MergeModel.h"
+#include "App/ToolModels/MuteModel.h"
+#include "App/ToolModels/PageNumbersModel.h"
+#include "App/ToolModels/PdfCompressModel.h"
+#include "App/ToolModels/PdfOCRModel.h"
+#include "App/ToolModels/PdfPagesModel.h"
+#include "App/ToolModels/PdfPasswordModel.h"
+#include "App/ToolModels/PdfWatermarkModel.h"
+#include "App/ToolModels/ReplaceAudioModel.h"
+#include "App/ToolModels/ResizeCropModel.h"
+#include "App/ToolModels/SpeedModel.h"
+#include "App/ToolModels/StripMetadataModel.h"
+#include "App/ToolModels/SubtitlesModel.h"
+#include "App/ToolModels/TrimModel.h"
+#include "App/ToolModels/WatermarkModel.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Model/ToolCategory.h"
@@ -13,7 +55,7 @@
 #include "QuickActions/QuickAction.h"
 #include "QuickActions/QuickActionCenter.h"
 #include "QuickActions/QuickActionHud.h"
-#include "Updates/Updater.h"
+#include "App/Updater.h"
 #include "Util/ImageProbe.h"
 #include "Util/MediaProbe.h"
 #include "Util/PdfProbe.h"
@@ -45,6 +87,8 @@ struct AppModelEnvironment {
     std::function<std::optional<QSizeF>(const QUrl &)> imageProbe = &ImageProbe::pixelSize;
     std::function<std::optional<int>(const QUrl &)> pdfProbe = &PdfProbe::pageCount;
     std::function<bool()> fileManagerIntegrationEnabled = &FileManagerIntegration::isEnabled;
+    /// Where the batch tools file their results; the application hands down its own.
+    OutputPolicy outputs = OutputPolicy();
 };
 
 /// The one application model: the input list and its intake, the selected tool, every tool's view model
@@ -226,6 +270,10 @@ public:
     void jump(ToolCategory category);
     /// The runner of a job-based tool; null for the text tools, planned tools and anything else.
     JobRunner *runner(const QString &toolId) const;
+    /// The record of a tool that has a model; null for planned tools and anything else.
+    const ToolRecord *toolRecord(const QString &toolId) const { return m_tools.record(toolId); }
+    /// The view model of `toolId`; null for planned tools and anything else.
+    QObject *toolModel(const QString &toolId) const { return m_tools.model(toolId); }
     bool anyRunFinished() const { return m_anyRunFinished; }
     bool isAnyRunActive() const { return m_isAnyRunActive; }
 
@@ -267,46 +315,46 @@ public:
     void openRecent(const RecentFile &entry);
 
     // Tool models.
-    CompressModel *compress() const { return m_tools.compress; }
-    ConvertVideoModel *convertVideo() const { return m_tools.convertVideo; }
-    TrimModel *trim() const { return m_tools.trim; }
-    GifModel *gif() const { return m_tools.gif; }
-    MuteModel *mute() const { return m_tools.mute; }
-    ExtractAudioModel *extractAudio() const { return m_tools.extractAudio; }
-    ExtractFramesModel *extractFrames() const { return m_tools.extractFrames; }
-    SpeedModel *speed() const { return m_tools.speed; }
-    ResizeCropModel *resizeCrop() const { return m_tools.resizeCrop; }
-    MergeModel *merge() const { return m_tools.merge; }
-    ReplaceAudioModel *replaceAudio() const { return m_tools.replaceAudio; }
-    WatermarkModel *watermark() const { return m_tools.watermark; }
-    SubtitlesModel *subtitles() const { return m_tools.subtitles; }
-    ImageConvertModel *imageConvert() const { return m_tools.imageConvert; }
-    ImageResizeModel *imageResize() const { return m_tools.imageResize; }
-    StripMetadataModel *stripMetadata() const { return m_tools.stripMetadata; }
-    ImageWatermarkModel *imageWatermark() const { return m_tools.imageWatermark; }
-    AudioTrimModel *audioTrim() const { return m_tools.audioTrim; }
-    AudioConvertModel *audioConvert() const { return m_tools.audioConvert; }
-    ImageCompressModel *imageCompress() const { return m_tools.imageCompress; }
-    PdfPagesModel *pdfPages() const { return m_tools.pdfPages; }
-    PdfCompressModel *pdfCompress() const { return m_tools.pdfCompress; }
-    PdfOCRModel *pdfOCR() const { return m_tools.pdfOCR; }
-    PdfPasswordModel *pdfPassword() const { return m_tools.pdfPassword; }
-    ImagesPdfModel *imagesPdf() const { return m_tools.imagesPdf; }
-    PageNumbersModel *pageNumbers() const { return m_tools.pageNumbers; }
-    PdfWatermarkModel *pdfWatermark() const { return m_tools.pdfWatermark; }
-    TranscribeModel *transcribe() const { return m_tools.transcribe; }
-    RemoveBgModel *removeBg() const { return m_tools.removeBg; }
-    ScanToPdfModel *scanToPdf() const { return m_tools.scanToPdf; }
-    SmartRenameModel *smartRename() const { return m_tools.smartRename; }
-    FindDuplicatesModel *findDuplicates() const { return m_tools.findDuplicates; }
-    BlurFacesModel *blurFaces() const { return m_tools.blurFaces; }
-    UpscaleModel *upscale() const { return m_tools.upscale; }
-    TranslateModel *translate() const { return m_tools.translate; }
-    SummarizeModel *summarize() const { return m_tools.summarize; }
-    MeetingNotesModel *meetingNotes() const { return m_tools.meetingNotes; }
-    VideoChaptersModel *videoChapters() const { return m_tools.videoChapters; }
-    ReceiptsModel *receipts() const { return m_tools.receipts; }
-    ChatPdfModel *chatPdf() const { return m_tools.chatPdf; }
+    CompressModel *compress() const { return m_tools.model<CompressModel>(); }
+    ConvertVideoModel *convertVideo() const { return m_tools.model<ConvertVideoModel>(); }
+    TrimModel *trim() const { return m_tools.model<TrimModel>(); }
+    GifModel *gif() const { return m_tools.model<GifModel>(); }
+    MuteModel *mute() const { return m_tools.model<MuteModel>(); }
+    ExtractAudioModel *extractAudio() const { return m_tools.model<ExtractAudioModel>(); }
+    ExtractFramesModel *extractFrames() const { return m_tools.model<ExtractFramesModel>(); }
+    SpeedModel *speed() const { return m_tools.model<SpeedModel>(); }
+    ResizeCropModel *resizeCrop() const { return m_tools.model<ResizeCropModel>(); }
+    MergeModel *merge() const { return m_tools.model<MergeModel>(); }
+    ReplaceAudioModel *replaceAudio() const { return m_tools.model<ReplaceAudioModel>(); }
+    WatermarkModel *watermark() const { return m_tools.model<WatermarkModel>(); }
+    SubtitlesModel *subtitles() const { return m_tools.model<SubtitlesModel>(); }
+    ImageConvertModel *imageConvert() const { return m_tools.model<ImageConvertModel>(); }
+    ImageResizeModel *imageResize() const { return m_tools.model<ImageResizeModel>(); }
+    StripMetadataModel *stripMetadata() const { return m_tools.model<StripMetadataModel>(); }
+    ImageWatermarkModel *imageWatermark() const { return m_tools.model<ImageWatermarkModel>(); }
+    AudioTrimModel *audioTrim() const { return m_tools.model<AudioTrimModel>(); }
+    AudioConvertModel *audioConvert() const { return m_tools.model<AudioConvertModel>(); }
+    ImageCompressModel *imageCompress() const { return m_tools.model<ImageCompressModel>(); }
+    PdfPagesModel *pdfPages() const { return m_tools.model<PdfPagesModel>(); }
+    PdfCompressModel *pdfCompress() const { return m_tools.model<PdfCompressModel>(); }
+    PdfOCRModel *pdfOCR() const { return m_tools.model<PdfOCRModel>(); }
+    PdfPasswordModel *pdfPassword() const { return m_tools.model<PdfPasswordModel>(); }
+    ImagesPdfModel *imagesPdf() const { return m_tools.model<ImagesPdfModel>(); }
+    PageNumbersModel *pageNumbers() const { return m_tools.model<PageNumbersModel>(); }
+    PdfWatermarkModel *pdfWatermark() const { return m_tools.model<PdfWatermarkModel>(); }
+    TranscribeModel *transcribe() const { return m_tools.model<TranscribeModel>(); }
+    RemoveBgModel *removeBg() const { return m_tools.model<RemoveBgModel>(); }
+    ScanToPdfModel *scanToPdf() const { return m_tools.model<ScanToPdfModel>(); }
+    SmartRenameModel *smartRename() const { return m_tools.model<SmartRenameModel>(); }
+    FindDuplicatesModel *findDuplicates() const { return m_tools.model<FindDuplicatesModel>(); }
+    BlurFacesModel *blurFaces() const { return m_tools.model<BlurFacesModel>(); }
+    UpscaleModel *upscale() const { return m_tools.model<UpscaleModel>(); }
+    TranslateModel *translate() const { return m_tools.model<TranslateModel>(); }
+    SummarizeModel *summarize() const { return m_tools.model<SummarizeModel>(); }
+    MeetingNotesModel *meetingNotes() const { return m_tools.model<MeetingNotesModel>(); }
+    VideoChaptersModel *videoChapters() const { return m_tools.model<VideoChaptersModel>(); }
+    ReceiptsModel *receipts() const { return m_tools.model<ReceiptsModel>(); }
+    ChatPdfModel *chatPdf() const { return m_tools.model<ChatPdfModel>(); }
 
 Q_SIGNALS:
     void selectedToolIDChanged();
@@ -384,7 +432,6 @@ private:
     UsageCountsProvider m_toolUsageCounts;
 
     AppModelTools m_tools;
-    QList<AppModelTools::RunnerRow> m_runners;
     QuickActionCenter *m_quickActions;
     QuickActionHudFactory m_hudFactory;
     std::unique_ptr<QuickActionHud> m_hud;

@@ -16,7 +16,7 @@ void AppModel::removeFile(const QUuid &id)
 
 void AppModel::removeFiles(const QSet<QUuid> &ids)
 {
-    m_tools.commitPendingCaptionEdit();
+    m_tools.commitPendingEdits();
     QList<FileItem> kept;
     for (const FileItem &file : std::as_const(m_files)) {
         if (!ids.contains(file.id))
@@ -51,11 +51,11 @@ void AppModel::clearFiles()
 {
     if (m_files.isEmpty())
         return;
-    m_tools.commitPendingCaptionEdit();
+    m_tools.commitPendingEdits();
     setFiles({});
     setScannedFolder({});
     resetRunners();
-    m_tools.resetImageAndPdfWatermarkEditors();
+    m_tools.resetEditorsOnClear();
 }
 
 void AppModel::sortFiles(FileSort sort)

@@ -75,7 +75,11 @@ void AppModel::receive(const QList<QUrl> &urls, bool append)
     if (items.isEmpty())
         return;
 
-    if (m_selectedToolID == QLatin1String("video.replaceAudio")) {
+    const ToolRecord *record = m_tools.record(m_selectedToolID);
+    QObject *model = m_tools.model(m_selectedToolID);
+    switch (record ? record->dropRoute : DropRoute::list) {
+    case DropRoute::list: break;
+    case DropRoute::videoSlotAndAudios: {
         const QList<FileItem> videos = ofKind(items, FileKind::video);
         const QList<FileItem> audios = ofKind(items, FileKind::audio);
         if (!videos.isEmpty())
@@ -84,22 +88,24 @@ void AppModel::receive(const QList<QUrl> &urls, bool append)
             addSlotAudioItems(audios);
         return;
     }
-    if (m_selectedToolID == QLatin1String("video.watermark")) {
+    case DropRoute::videoSlotAndLogo: {
         const QList<FileItem> videos = ofKind(items, FileKind::video);
         const QList<FileItem> images = ofKind(items, FileKind::image);
         if (!videos.isEmpty())
             setSlotVideoItems({videos.last()});
         if (!images.isEmpty())
-            m_tools.setVideoWatermarkLogo(images.last().url);
+            record->setLogo(model, images.last().url);
         if (!videos.isEmpty() || !images.isEmpty()) {
             setInspectorVisible(true);
             return;
         }
-    } else if (m_selectedToolID == QLatin1String("pdf.watermark")) {
+        break;
+    }
+    case DropRoute::pdfsAndLogo: {
         const QList<FileItem> pdfs = ofKind(items, FileKind::pdf);
         const QList<FileItem> images = ofKind(items, FileKind::image);
         if (!images.isEmpty())
-            m_tools.setPdfWatermarkLogo(images.last().url);
+            record->setLogo(model, images.last().url);
         if (!pdfs.isEmpty()) {
             QList<FileItem> added = pdfs;
             if (append && !m_files.isEmpty()) {
@@ -117,6 +123,8 @@ void AppModel::receive(const QList<QUrl> &urls, bool append)
             setInspectorVisible(true);
             return;
         }
+        break;
+    }
     }
 
     if (append && m_canAppendFiles) {

@@ -15,9 +15,11 @@ std::optional<Tool> AppModel::selectedTool() const
     return ToolCatalog::tool(m_selectedToolID);
 }
 
-void AppModel::select(const Tool &tool)
+void AppModel::select(const Tool &given)
 {
-    m_tools.commitPendingCaptionEdit();
+    // A copy first: the notices below reach views that may rebuild the list `given` belongs to.
+    const Tool tool = given;
+    m_tools.commitPendingEdits();
     if (tool.isAvailable)
         m_settings.recordToolUse(tool.id);
     setSelectedToolID(tool.id);
@@ -26,8 +28,8 @@ void AppModel::select(const Tool &tool)
 
 void AppModel::goHome()
 {
-    m_tools.commitPendingCaptionEdit();
-    m_tools.resetWatermarkEditors();
+    m_tools.commitPendingEdits();
+    m_tools.resetEditorsOnHome();
     setSelectedToolID({});
     setFiles({});
     setScannedFolder({});
@@ -44,27 +46,21 @@ void AppModel::jump(ToolCategory category)
 
 JobRunner *AppModel::runner(const QString &toolId) const
 {
-    for (const AppModelTools::RunnerRow &row : m_runners) {
-        if (row.toolId == toolId)
-            return row.runner;
-    }
-    return nullptr;
+    return m_tools.runner(toolId);
 }
 
 void AppModel::resetRunners()
 {
-    for (const AppModelTools::RunnerRow &row : std::as_const(m_runners))
-        row.runner->reset();
-    m_tools.resetTextModels();
+    m_tools.resetRuns();
 }
 
 void AppModel::refreshRunFlags()
 {
     bool anyFinished = false;
     bool anyRunning = false;
-    for (const AppModelTools::RunnerRow &row : std::as_const(m_runners)) {
-        anyFinished = anyFinished || row.runner->isFinished();
-        anyRunning = anyRunning || row.runner->isRunning();
+    for (const JobRunner *runner : m_tools.runners()) {
+        anyFinished = anyFinished || runner->isFinished();
+        anyRunning = anyRunning || runner->isRunning();
     }
     const std::optional<Tool> tool = selectedTool();
     const bool canAppend = tool && tool->isAvailable && !m_files.isEmpty() && !anyFinished && !anyRunning;
@@ -124,7 +120,9 @@ int AppModel::sidebarHiddenCount(ToolCategory category) const
 
 JobRunner *AppModel::selectedJobRunner() const
 {
-    if (m_selectedToolID.isEmpty() || !ResultStatuses::resultTitles().contains(m_selectedToolID))
+    // Only the tools with a result title have a runner the top bar and the strip follow.
+    const ToolRecord *record = m_tools.record(m_selectedToolID);
+    if (!record || !record->resultTitle)
         return nullptr;
     return runner(m_selectedToolID);
 }
@@ -153,7 +151,7 @@ std::optional<ResultStatus> AppModel::resultStatus() const
         return std::nullopt;
     if (std::optional<ResultStatus> batch = ResultStatuses::batchStatus(*selected))
         return batch;
-    return ResultStatuses::singleStatus(*selected, ResultStatuses::resultTitles().value(m_selectedToolID));
+    return ResultStatuses::singleStatus(*selected, m_tools.record(m_selectedToolID)->resultTitle.value_or(QString()));
 }
 
 void AppModel::removeFailedFiles(JobRunner *runner)

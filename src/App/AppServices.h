@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/ToolUsage.h"
+#include "Engine/OutputPolicy.h"
 #include "Model/ToolRequirement.h"
 #include "Platform/Core/HelperPrograms.h"
 #include "Util/ThumbnailCache.h"
@@ -36,6 +37,8 @@ public:
     const HelperPrograms &helperPrograms() const { return m_helperPrograms; }
     ToolRequirementProbes &requirements() { return m_requirements; }
     ToolUsage &toolUsage() { return m_toolUsage; }
+    /// Where the batch tools file their results: the user's own results folder.
+    const OutputPolicy &outputs() const { return m_outputs; }
 
 private:
     QThreadPool m_cachePool; // first: outlives the caches that use it
@@ -44,4 +47,5 @@ private:
     HelperPrograms m_helperPrograms;
     ToolRequirementProbes m_requirements;
     ToolUsage m_toolUsage;
+    OutputPolicy m_outputs;
 };

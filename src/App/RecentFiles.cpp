@@ -1,5 +1,6 @@
 #include "App/RecentFiles.h"
 
+#include "App/Records/ToolRecords.h"
 #include "App/Settings.h"
 #include "Model/ToolCatalog.h"
 #include "Util/Format.h"
@@ -28,10 +29,11 @@ QDateTime referenceDate()
     return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
 }
 
+/// The tools whose line also gives the output's size.
 bool isCompressTool(const QString &toolId)
 {
-    return toolId == QLatin1String("video.compress") || toolId == QLatin1String("image.compress")
-        || toolId == QLatin1String("pdf.compress");
+    const ToolRecord *record = ToolRecords::find(toolId);
+    return record && record->showsSizeSaving;
 }
 
 /// A stored URL: strictly parsed, and only a local file is accepted.
@@ -157,29 +159,17 @@ void save(const QList<RecentFile> &list, Settings &settings)
 
 QString verb(const QString &toolId, const QUrl &output)
 {
-    if (isCompressTool(toolId))
-        return QStringLiteral("Compressed");
-    if (toolId == QLatin1String("video.convert") || toolId == QLatin1String("image.convert")
-        || toolId == QLatin1String("audio.convert")) {
+    const ToolRecord *record = ToolRecords::find(toolId);
+    if (record && record->recentsNamesFormat) {
         QString extension = QFileInfo(output.path()).suffix().toUpper();
         if (extension.isEmpty())
-            return QStringLiteral("Converted");
+            return record->recentsVerb;
         if (extension == QLatin1String("JPEG"))
             extension = QStringLiteral("JPG");
-        return QStringLiteral("Converted to ") + extension;
+        return record->recentsVerb + QStringLiteral(" to ") + extension;
     }
-    if (toolId == QLatin1String("video.trim") || toolId == QLatin1String("audio.trim"))
-        return QStringLiteral("Trimmed");
-    if (toolId == QLatin1String("video.gif"))
-        return QStringLiteral("Made a GIF");
-    if (toolId == QLatin1String("video.subtitles"))
-        return QStringLiteral("Subtitled");
-    if (toolId == QLatin1String("pdf.ocr"))
-        return QStringLiteral("Made searchable");
-    if (toolId == QLatin1String("pdf.pages"))
-        return QStringLiteral("Pages edited");
-    if (toolId == QLatin1String("pdf.password"))
-        return QStringLiteral("Password changed");
+    if (record && !record->recentsVerb.isEmpty())
+        return record->recentsVerb;
     if (const std::optional<Tool> tool = ToolCatalog::tool(toolId))
         return QStringLiteral("Done with ") + tool->name;
     return QStringLiteral("Done with Pellovane");

@@ -17,44 +17,6 @@ std::optional<QString> elapsedDetail(const JobRunner &runner)
 
 namespace ResultStatuses {
 
-const QHash<QString, QString> &resultTitles()
-{
-    static const QHash<QString, QString> titles{
-        {QStringLiteral("video.compress"), QStringLiteral("Compressed")},
-        {QStringLiteral("video.convert"), QStringLiteral("Converted")},
-        {QStringLiteral("video.trim"), QStringLiteral("Trimmed")},
-        {QStringLiteral("video.gif"), QStringLiteral("GIF made")},
-        {QStringLiteral("video.merge"), QStringLiteral("Merged")},
-        {QStringLiteral("video.resize"), QStringLiteral("Resized")},
-        {QStringLiteral("video.speed"), QStringLiteral("Speed changed")},
-        {QStringLiteral("video.mute"), QStringLiteral("Muted")},
-        {QStringLiteral("video.replaceAudio"), QStringLiteral("Audio replaced")},
-        {QStringLiteral("video.extractAudio"), QStringLiteral("Audio extracted")},
-        {QStringLiteral("video.frames"), QStringLiteral("Frames extracted")},
-        {QStringLiteral("video.watermark"), QStringLiteral("Watermarked")},
-        {QStringLiteral("ai.transcribe"), QStringLiteral("Transcribed")},
-        {QStringLiteral("ai.removeBg"), QStringLiteral("Background removed")},
-        {QStringLiteral("ai.smartRename"), QStringLiteral("Renamed")},
-        {QStringLiteral("ai.blurFaces"), QStringLiteral("Blurred")},
-        {QStringLiteral("ai.scanToPdf"), QStringLiteral("Scanned")},
-        {QStringLiteral("ai.upscale"), QStringLiteral("Enlarged")},
-        {QStringLiteral("pdf.compress"), QStringLiteral("Compressed")},
-        {QStringLiteral("pdf.ocr"), QStringLiteral("Searchable")},
-        {QStringLiteral("pdf.password"), QStringLiteral("Password updated")},
-        {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Converted")},
-        {QStringLiteral("pdf.pageNumbers"), QStringLiteral("Numbered")},
-        {QStringLiteral("pdf.watermark"), QStringLiteral("Watermarked")},
-        {QStringLiteral("image.convert"), QStringLiteral("Converted")},
-        {QStringLiteral("image.compress"), QStringLiteral("Compressed")},
-        {QStringLiteral("image.resize"), QStringLiteral("Resized")},
-        {QStringLiteral("image.stripMetadata"), QStringLiteral("Cleaned")},
-        {QStringLiteral("image.watermark"), QStringLiteral("Watermarked")},
-        {QStringLiteral("audio.trim"), QStringLiteral("Trimmed")},
-        {QStringLiteral("audio.convert"), QStringLiteral("Converted")},
-    };
-    return titles;
-}
-
 std::optional<ResultStatus> batchStatus(const JobRunner &runner)
 {
     const qsizetype total = runner.items().size();

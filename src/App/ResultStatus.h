@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -17,10 +16,6 @@ struct ResultStatus {
 };
 
 namespace ResultStatuses {
-
-/// The past-tense headline of a one-file run per tool id; also the tools whose runner the top bar follows.
-/// Immutable after first use; any thread.
-const QHash<QString, QString> &resultTitles();
 
 /// The status of a finished batch of two or more items ("2 of 3 done" with the time taken, or how many
 /// failed); nothing otherwise. GUI thread, like the runner.

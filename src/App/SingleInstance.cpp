@@ -52,13 +52,20 @@ bool SingleInstance::handOff(const QStringList &paths)
     return true;
 }
 
+bool SingleInstance::isRunning() const
+{
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (!probe.waitForConnected(answerMs))
+        return false;
+    probe.abort();
+    return true;
+}
+
 bool SingleInstance::listen()
 {
     // Listening replaces whatever socket file is in the way, so ask first whether a process answers on it.
-    QLocalSocket probe;
-    probe.connectToServer(m_socketPath);
-    if (probe.waitForConnected(answerMs)) {
-        probe.abort();
+    if (isRunning()) {
         qCWarning(lcInstance) << "Another process already listens on" << m_socketPath;
         return false;
     }

@@ -28,6 +28,9 @@ public:
     /// them. True when one took them (this process should then exit); false when none is running.
     bool handOff(const QStringList &paths);
 
+    /// Whether a process answers on the socket now (it is asked nothing).
+    bool isRunning() const;
+
     /// Starts listening, replacing a socket left behind by a process that ended without removing it. False
     /// (and a warning logged) when another process answers on it or the socket cannot be made.
     bool listen();

@@ -59,6 +59,8 @@ public:
     const QList<Item> &items() const { return m_items; }
     bool isRunning() const { return m_isRunning; }
     bool isFinished() const { return m_isFinished; }
+    /// Where this runner files its finished outputs.
+    const OutputPolicy &outputs() const { return m_outputs; }
     bool isPaused() const { return m_isPaused; }
     std::optional<QDateTime> batchStartedAt() const { return m_batchStartedAt; }
     std::optional<QDateTime> batchFinishedAt() const { return m_batchFinishedAt; }

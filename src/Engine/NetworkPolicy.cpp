@@ -122,9 +122,10 @@ void guardRedirects(QNetworkReply *reply, const QStringList &hosts, std::functio
                              Q_EMIT reply->redirectAllowed();
                              return;
                          }
-                         reply->abort();
+                         // The refusal first, so that whoever follows the reply's end already knows why.
                          if (onRefused)
                              onRefused(refusal(target));
+                         reply->abort();
                      });
 }
 

@@ -55,8 +55,8 @@ QNetworkRequest checkedRequest(const QUrl &url);
 QNetworkRequest checkedRequest(const QUrl &url, const QStringList &hosts);
 
 /// Checks every redirect of `reply` (made from `checkedRequest`) against this policy, hop by hop: an allowed
-/// hop is followed; a refused one aborts the reply and hands `onRefused` the same ToolError that `require`
-/// throws for that address. Connections live as long as the reply.
+/// hop is followed; a refused one hands `onRefused` the same ToolError that `require` throws for that address,
+/// then aborts the reply. Connections live as long as the reply.
 void guardRedirects(QNetworkReply *reply, std::function<void(const ToolError &)> onRefused);
 void guardRedirects(QNetworkReply *reply, const QStringList &hosts, std::function<void(const ToolError &)> onRefused);
 

@@ -67,13 +67,4 @@ TEST_F(ResultStatusTest, BatchCountsDoneFilesAndThoseThatNeedAttention)
     }
 }
 
-TEST(ResultTitles, CoverTheToolsWhoseRunnerTheTopBarFollows)
-{
-    const QHash<QString, QString> &titles = ResultStatuses::resultTitles();
-    EXPECT_EQ(titles.size(), 31);
-    EXPECT_EQ(titles.value("video.frames"), QStringLiteral("Frames extracted"));
-    EXPECT_EQ(titles.value("ai.upscale"), QStringLiteral("Enlarged"));
-    EXPECT_FALSE(titles.contains("video.subtitles"));
-}
-
 } // namespace

@@ -1,3 +1,5 @@
 #include "App/AI/BlurFacesModel.h"
 
-BlurFacesModel::BlurFacesModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+BlurFacesModel::BlurFacesModel(QObject *parent) : BlurFacesModel(OutputPolicy(), parent) {}
+
+BlurFacesModel::BlurFacesModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

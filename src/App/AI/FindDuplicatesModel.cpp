@@ -1,3 +1,5 @@
 #include "App/AI/FindDuplicatesModel.h"
 
-FindDuplicatesModel::FindDuplicatesModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+FindDuplicatesModel::FindDuplicatesModel(QObject *parent) : FindDuplicatesModel(OutputPolicy(), parent) {}
+
+FindDuplicatesModel::FindDuplicatesModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

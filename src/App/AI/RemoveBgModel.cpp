@@ -1,3 +1,5 @@
 #include "App/AI/RemoveBgModel.h"
 
-RemoveBgModel::RemoveBgModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+RemoveBgModel::RemoveBgModel(QObject *parent) : RemoveBgModel(OutputPolicy(), parent) {}
+
+RemoveBgModel::RemoveBgModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

@@ -1,3 +1,5 @@
 #include "App/AI/ScanToPdfModel.h"
 
-ScanToPdfModel::ScanToPdfModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+ScanToPdfModel::ScanToPdfModel(QObject *parent) : ScanToPdfModel(OutputPolicy(), parent) {}
+
+ScanToPdfModel::ScanToPdfModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

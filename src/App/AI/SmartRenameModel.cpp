@@ -1,3 +1,5 @@
 #include "App/AI/SmartRenameModel.h"
 
-SmartRenameModel::SmartRenameModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+SmartRenameModel::SmartRenameModel(QObject *parent) : SmartRenameModel(OutputPolicy(), parent) {}
+
+SmartRenameModel::SmartRenameModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

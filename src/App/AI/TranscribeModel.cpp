@@ -1,3 +1,5 @@
 #include "App/AI/TranscribeModel.h"
 
-TranscribeModel::TranscribeModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+TranscribeModel::TranscribeModel(QObject *parent) : TranscribeModel(OutputPolicy(), parent) {}
+
+TranscribeModel::TranscribeModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

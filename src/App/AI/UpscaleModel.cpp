@@ -1,3 +1,5 @@
 #include "App/AI/UpscaleModel.h"
 
-UpscaleModel::UpscaleModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)) {}
+UpscaleModel::UpscaleModel(QObject *parent) : UpscaleModel(OutputPolicy(), parent) {}
+
+UpscaleModel::UpscaleModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 
 #include <QObject>
 
 /// The view model of the Upscale tool, so far only its batch runner, made with the model and kept for its
 /// life. GUI thread.
-class UpscaleModel final : public QObject {
+class UpscaleModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
 
 public:
     explicit UpscaleModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
-
-private:
-    JobRunner *m_runner; // child of this model
+    UpscaleModel(const OutputPolicy &outputs, QObject *parent);
 };

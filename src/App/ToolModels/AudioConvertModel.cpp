@@ -1,20 +1,16 @@
 #include "App/ToolModels/AudioConvertModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Audio/Convert/ConvertAudioJob.h"
-
-#include <QUuid>
 
 #include <memory>
 
-AudioConvertModel::AudioConvertModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+AudioConvertModel::AudioConvertModel(QObject *parent) : AudioConvertModel(OutputPolicy(), parent) {}
+
+AudioConvertModel::AudioConvertModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void AudioConvertModel::setOptions(const AudioConvertOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void AudioConvertModel::setHelperPrograms(HelperPrograms programs)
@@ -24,14 +20,5 @@ void AudioConvertModel::setHelperPrograms(HelperPrograms programs)
 
 void AudioConvertModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<ConvertAudioJob>(file, m_options, m_programs, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void AudioConvertModel::cancel()
-{
-    m_runner->cancel();
+    startEach<ConvertAudioJob>(files, m_options, m_programs);
 }

@@ -5,14 +5,16 @@
 
 #include <memory>
 
-AudioTrimModel::AudioTrimModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+AudioTrimModel::AudioTrimModel(QObject *parent) : AudioTrimModel(OutputPolicy(), parent) {}
+
+AudioTrimModel::AudioTrimModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
 }
 
 void AudioTrimModel::setOptions(const TrimOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void AudioTrimModel::setFormat(AudioTrimFormat format)
@@ -58,11 +60,6 @@ void AudioTrimModel::prepare(const std::optional<FileItem> &file)
 
 void AudioTrimModel::start(const FileItem &file)
 {
-    m_runner->start(
+    runner()->start(
         {std::make_shared<TrimAudioJob>(file, m_options, m_format, m_mp3Preset, m_programs, QUuid::createUuid())});
-}
-
-void AudioTrimModel::cancel()
-{
-    m_runner->cancel();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Platform/Core/HelperPrograms.h"
 #include "Tools/Audio/Mp3/Mp3Preset.h"
@@ -14,9 +14,8 @@
 
 /// The audio trim editor's state for the one file it shows: the marked ranges, the segment being edited, and
 /// the format the trimmed audio is saved in (kept across files). GUI thread; owns its runner.
-class AudioTrimModel final : public QObject {
+class AudioTrimModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(TrimOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(AudioTrimFormat format READ format WRITE setFormat NOTIFY formatChanged)
     Q_PROPERTY(Mp3Preset mp3Preset READ mp3Preset WRITE setMp3Preset NOTIFY mp3PresetChanged)
@@ -25,8 +24,7 @@ class AudioTrimModel final : public QObject {
 
 public:
     explicit AudioTrimModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    AudioTrimModel(const OutputPolicy &outputs, QObject *parent);
 
     const TrimOptions &options() const { return m_options; }
     void setOptions(const TrimOptions &options);
@@ -49,16 +47,13 @@ public:
     /// Hands one trim job for `file` with the current options, format and MP3 preset to the runner; ignored
     /// while a batch runs.
     void start(const FileItem &file);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void formatChanged();
     void mp3PresetChanged();
     void activeSegmentIDChanged();
 
 private:
-    JobRunner *const m_runner;
     TrimOptions m_options;
     AudioTrimFormat m_format = AudioTrimFormat::m4a;
     Mp3Preset m_mp3Preset = Mp3Preset::vbrHigh;

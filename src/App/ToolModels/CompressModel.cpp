@@ -1,6 +1,5 @@
 #include "App/ToolModels/CompressModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/Compress/CompressVideoJob.h"
 #include "Tools/Video/Compress/CompressMath.h"
 
@@ -11,14 +10,13 @@
 #include <limits>
 #include <memory>
 
-CompressModel::CompressModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+CompressModel::CompressModel(QObject *parent) : CompressModel(OutputPolicy(), parent) {}
+
+CompressModel::CompressModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void CompressModel::setOptions(const CompressOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 CompressModel::Estimate CompressModel::estimate(const QList<FileItem> &files) const
@@ -39,14 +37,5 @@ CompressModel::Estimate CompressModel::estimate(const QList<FileItem> &files) co
 
 void CompressModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<CompressVideoJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void CompressModel::cancel()
-{
-    m_runner->cancel();
+    startEach<CompressVideoJob>(files, m_options);
 }

@@ -1,20 +1,14 @@
 #include "App/ToolModels/ConvertVideoModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/Convert/ConvertVideoJob.h"
 
-#include <QUuid>
+ConvertVideoModel::ConvertVideoModel(QObject *parent) : ConvertVideoModel(OutputPolicy(), parent) {}
 
-#include <memory>
-
-ConvertVideoModel::ConvertVideoModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+ConvertVideoModel::ConvertVideoModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void ConvertVideoModel::setOptions(const ConvertVideoOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void ConvertVideoModel::setCodec(ConvertCodec codec)
@@ -28,14 +22,5 @@ void ConvertVideoModel::setCodec(ConvertCodec codec)
 
 void ConvertVideoModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<ConvertVideoJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void ConvertVideoModel::cancel()
-{
-    m_runner->cancel();
+    startEach<ConvertVideoJob>(files, m_options);
 }

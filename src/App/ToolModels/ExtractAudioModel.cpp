@@ -1,20 +1,16 @@
 #include "App/ToolModels/ExtractAudioModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/ExtractAudio/ExtractAudioJob.h"
-
-#include <QUuid>
 
 #include <memory>
 
-ExtractAudioModel::ExtractAudioModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+ExtractAudioModel::ExtractAudioModel(QObject *parent) : ExtractAudioModel(OutputPolicy(), parent) {}
+
+ExtractAudioModel::ExtractAudioModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void ExtractAudioModel::setOptions(const ExtractAudioOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void ExtractAudioModel::setHelperPrograms(HelperPrograms programs)
@@ -24,14 +20,5 @@ void ExtractAudioModel::setHelperPrograms(HelperPrograms programs)
 
 void ExtractAudioModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<ExtractAudioJob>(file, m_options, m_programs, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void ExtractAudioModel::cancel()
-{
-    m_runner->cancel();
+    startEach<ExtractAudioJob>(files, m_options, m_programs);
 }

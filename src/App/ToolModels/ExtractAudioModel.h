@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Platform/Core/HelperPrograms.h"
 #include "Tools/Video/ExtractAudio/ExtractAudioOptions.h"
@@ -11,15 +11,13 @@
 /// The extract-audio tool's settings and batch runner: one `ExtractAudioJob` per file.
 /// Each job keeps its own copy of the options, so later edits never reach a batch already started.
 /// GUI thread; owns its runner.
-class ExtractAudioModel final : public QObject {
+class ExtractAudioModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(ExtractAudioOptions options READ options WRITE setOptions NOTIFY optionsChanged)
 
 public:
     explicit ExtractAudioModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    ExtractAudioModel(const OutputPolicy &outputs, QObject *parent);
 
     const ExtractAudioOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
@@ -31,13 +29,8 @@ public:
     /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
     /// ignores it while a batch runs.
     void start(const QList<FileItem> &files);
-    void cancel();
-
-Q_SIGNALS:
-    void optionsChanged();
 
 private:
-    JobRunner *const m_runner;
     ExtractAudioOptions m_options;
     HelperPrograms m_programs;
 };

@@ -1,32 +1,17 @@
 #include "App/ToolModels/ExtractFramesModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/ExtractFrames/ExtractFramesJob.h"
 
-#include <QUuid>
+ExtractFramesModel::ExtractFramesModel(QObject *parent) : ExtractFramesModel(OutputPolicy(), parent) {}
 
-#include <memory>
-
-ExtractFramesModel::ExtractFramesModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+ExtractFramesModel::ExtractFramesModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void ExtractFramesModel::setOptions(const ExtractFramesOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void ExtractFramesModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<ExtractFramesJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void ExtractFramesModel::cancel()
-{
-    m_runner->cancel();
+    startEach<ExtractFramesJob>(files, m_options);
 }

@@ -41,8 +41,10 @@ void removeOldPreviews(const QString &folder)
 
 } // namespace
 
-GifModel::GifModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)), m_previewWork(new BackgroundWork(this)),
+GifModel::GifModel(QObject *parent) : GifModel(OutputPolicy(), parent) {}
+
+GifModel::GifModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent), m_previewWork(new BackgroundWork(this)),
       m_rangeID(QUuid::createUuid())
 {
 }
@@ -116,18 +118,12 @@ void GifModel::invalidatePreview()
 
 void GifModel::start(const FileItem &file)
 {
-    m_runner->start({std::make_shared<GifVideoJob>(file, m_options, QUuid::createUuid())});
-}
-
-void GifModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start({std::make_shared<GifVideoJob>(file, m_options, QUuid::createUuid())});
 }
 
 void GifModel::setOptions(const GifOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void GifModel::setPreviewURL(const std::optional<QUrl> &url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Video/Gif/GifOptions.h"
 #include "Tools/Video/Gif/GifPlanner.h"
@@ -22,9 +23,8 @@ class JobRunner;
 /// belongs to the model: it is deleted when the preview is invalidated or replaced and with the model. The
 /// first build also removes this user's previews older than a day, left behind by a run that ended
 /// abruptly. A failed or cancelled build leaves nothing and reports nothing (the reason is logged).
-class GifModel final : public QObject {
+class GifModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(GifOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(QUuid rangeID READ rangeID CONSTANT)
     Q_PROPERTY(std::optional<QUrl> previewURL READ previewURL NOTIFY previewURLChanged)
@@ -35,9 +35,9 @@ class GifModel final : public QObject {
 
 public:
     explicit GifModel(QObject *parent = nullptr);
+    GifModel(const OutputPolicy &outputs, QObject *parent);
     ~GifModel() override;
 
-    JobRunner *runner() const { return m_runner; }
     const GifOptions &options() const { return m_options; }
     void setOptions(const GifOptions &options);
     /// The one range segment the stage's scrubber edits; never changes.
@@ -63,10 +63,8 @@ public:
     /// Starts one GIF job for `file`; the preview is not touched.
     void start(const FileItem &file);
     /// Cancels the running job; the preview is not touched.
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void previewURLChanged();
     void previewBytesChanged();
     void isBuildingPreviewChanged();
@@ -80,7 +78,6 @@ private:
     void setBuildingPreview(bool building);
     void setPreparedFileID(const std::optional<QUuid> &id);
 
-    JobRunner *const m_runner;
     BackgroundWork *const m_previewWork;
     const QUuid m_rangeID;
     GifOptions m_options;

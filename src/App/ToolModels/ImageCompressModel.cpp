@@ -1,6 +1,5 @@
 #include "App/ToolModels/ImageCompressModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Images/Compress/CompressImageJob.h"
 #include "Tools/Video/Compress/CompressMath.h"
 
@@ -8,16 +7,14 @@
 #include <QtNumeric>
 
 #include <limits>
-#include <memory>
 
-ImageCompressModel::ImageCompressModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+ImageCompressModel::ImageCompressModel(QObject *parent) : ImageCompressModel(OutputPolicy(), parent) {}
+
+ImageCompressModel::ImageCompressModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void ImageCompressModel::setOptions(const ImageCompressOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 ImageCompressModel::Estimate ImageCompressModel::estimate(const QList<FileItem> &files) const
@@ -39,14 +36,5 @@ qint64 ImageCompressModel::perFileEstimate(const FileItem &file) const
 
 void ImageCompressModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<CompressImageJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void ImageCompressModel::cancel()
-{
-    m_runner->cancel();
+    startEach<CompressImageJob>(files, m_options);
 }

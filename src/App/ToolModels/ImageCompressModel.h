@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Images/Compress/ImageCompressOptions.h"
 
@@ -10,9 +10,8 @@
 /// The image compress tool's settings, its size estimate and its batch runner: one `CompressImageJob` per file.
 /// Each job keeps its own copy of the options, so later edits never reach a batch already started.
 /// GUI thread; owns its runner.
-class ImageCompressModel final : public QObject {
+class ImageCompressModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(ImageCompressOptions options READ options WRITE setOptions NOTIFY optionsChanged)
 
 public:
@@ -29,8 +28,7 @@ public:
     };
 
     explicit ImageCompressModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    ImageCompressModel(const OutputPolicy &outputs, QObject *parent);
 
     const ImageCompressOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
@@ -45,12 +43,7 @@ public:
     /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
     /// ignores it while a batch runs.
     void start(const QList<FileItem> &files);
-    void cancel();
-
-Q_SIGNALS:
-    void optionsChanged();
 
 private:
-    JobRunner *const m_runner;
     ImageCompressOptions m_options;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Images/Resize/ImageResizeOptions.h"
 
@@ -10,15 +10,13 @@
 /// The image resize tool's settings and batch runner: one `ResizeImageJob` per file.
 /// Each job keeps its own copy of the options, so later edits never reach a batch already started.
 /// GUI thread; owns its runner.
-class ImageResizeModel final : public QObject {
+class ImageResizeModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(ImageResizeOptions options READ options WRITE setOptions NOTIFY optionsChanged)
 
 public:
     explicit ImageResizeModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    ImageResizeModel(const OutputPolicy &outputs, QObject *parent);
 
     const ImageResizeOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
@@ -27,12 +25,7 @@ public:
     /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
     /// ignores it while a batch runs.
     void start(const QList<FileItem> &files);
-    void cancel();
-
-Q_SIGNALS:
-    void optionsChanged();
 
 private:
-    JobRunner *const m_runner;
     ImageResizeOptions m_options;
 };

@@ -11,6 +11,7 @@ class ImageWatermarkModel final : public WatermarkEditorModel {
 
 public:
     explicit ImageWatermarkModel(QObject *parent = nullptr);
+    ImageWatermarkModel(const OutputPolicy &outputs, QObject *parent);
 
     /// Starts one job per file, each with a copy of the current `spec`; an empty list starts an empty batch.
     void start(const QList<FileItem> &files);

@@ -1,21 +1,22 @@
 #include "App/ToolModels/ImagesPdfModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "App/ToolModels/PdfModelSupport.h"
 #include "Tools/PDF/ImagesPdf/ImagesToPdfJob.h"
 #include "Tools/PDF/ImagesPdf/PdfToImagesJob.h"
 
 #include <algorithm>
 
-ImagesPdfModel::ImagesPdfModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+ImagesPdfModel::ImagesPdfModel(QObject *parent) : ImagesPdfModel(OutputPolicy(), parent) {}
+
+ImagesPdfModel::ImagesPdfModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
     connect(&m_lockCheck, &PdfLockCheck::isPreparingChanged, this, &ImagesPdfModel::isPreparingChanged);
 }
 
 void ImagesPdfModel::setOptions(const ImagesPdfOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 ImagesPdfDirection ImagesPdfModel::direction(const QList<FileItem> &files)
@@ -27,24 +28,19 @@ ImagesPdfDirection ImagesPdfModel::direction(const QList<FileItem> &files)
 
 void ImagesPdfModel::start(const QList<FileItem> &files)
 {
-    if (m_runner->isRunning() || m_lockCheck.isPreparing())
+    if (runner()->isRunning() || m_lockCheck.isPreparing())
         return;
     if (direction(files) == ImagesPdfDirection::imagesToPdf) {
         QList<FileItem> images;
         std::copy_if(files.cbegin(), files.cend(), std::back_inserter(images),
                      [](const FileItem &file) { return file.kind == FileKind::image; });
-        m_runner->start({std::make_shared<ImagesToPdfJob>(std::move(images), m_options)});
+        runner()->start({std::make_shared<ImagesToPdfJob>(std::move(images), m_options)});
         return;
     }
     m_lockCheck.run(PdfModelSupport::pdfFiles(files), m_prompt, [this](QList<UnlockedFile> unlocked) {
         QList<JobPtr> jobs;
         for (UnlockedFile &file : unlocked)
             jobs << std::make_shared<PdfToImagesJob>(std::move(file.file), m_options, std::move(file.password));
-        PdfModelSupport::startIfAny(*m_runner, jobs);
+        PdfModelSupport::startIfAny(*runner(), jobs);
     });
-}
-
-void ImagesPdfModel::cancel()
-{
-    m_runner->cancel();
 }

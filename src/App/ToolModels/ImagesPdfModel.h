@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/ToolModels/PdfLockCheck.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/ImagesPdf/ImagesPdfOptions.h"
 
@@ -15,16 +15,15 @@ enum class ImagesPdfDirection { imagesToPdf, pdfToImages };
 
 /// The state of the images-and-PDF tool: its settings and the batches of one `ImagesToPdfJob` over the
 /// selected images, or one `PdfToImagesJob` per selected PDF. GUI thread.
-class ImagesPdfModel final : public QObject {
+class ImagesPdfModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(ImagesPdfOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
 
 public:
     explicit ImagesPdfModel(QObject *parent = nullptr);
+    ImagesPdfModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const ImagesPdfOptions &options() const { return m_options; }
     void setOptions(const ImagesPdfOptions &options);
     /// True while a `start` checks its PDFs for locks and asks for passwords.
@@ -40,14 +39,11 @@ public:
     /// checked for locks, then one job per PDF that may go on. No batch when there is nothing to do.
     /// Ignored while a batch runs or an earlier start is still preparing.
     void start(const QList<FileItem> &files);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void isPreparingChanged();
 
 private:
-    JobRunner *m_runner;
     ImagesPdfOptions m_options;
     PdfLockCheck m_lockCheck;
     PdfUnlockPrompt *m_prompt = nullptr;

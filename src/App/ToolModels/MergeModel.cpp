@@ -1,20 +1,18 @@
 #include "App/ToolModels/MergeModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/Merge/MergeVideoJob.h"
 
 #include <QUuid>
 
 #include <memory>
 
-MergeModel::MergeModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+MergeModel::MergeModel(QObject *parent) : MergeModel(OutputPolicy(), parent) {}
+
+MergeModel::MergeModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void MergeModel::setOptions(const MergeOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 std::optional<QSizeF> MergeModel::canvasSize(const QList<FileItem> &files) const
@@ -33,10 +31,5 @@ void MergeModel::start(const QList<FileItem> &files)
 {
     if (files.size() < 2)
         return;
-    m_runner->start({std::make_shared<MergeVideoJob>(files, m_options, QUuid::createUuid())});
-}
-
-void MergeModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start({std::make_shared<MergeVideoJob>(files, m_options, QUuid::createUuid())});
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Video/Merge/MergeCanvas.h"
 
@@ -12,15 +12,13 @@
 
 /// The merge tool's canvas choice and batch runner: one `MergeVideoJob` over all files, in order, with its
 /// own copy of the options. GUI thread; owns its runner.
-class MergeModel final : public QObject {
+class MergeModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(MergeOptions options READ options WRITE setOptions NOTIFY optionsChanged)
 
 public:
     explicit MergeModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    MergeModel(const OutputPolicy &outputs, QObject *parent);
 
     const MergeOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
@@ -33,12 +31,7 @@ public:
     /// Hands one job joining all `files` to the runner; fewer than two files leave the runner untouched.
     /// The runner ignores it while a batch runs.
     void start(const QList<FileItem> &files);
-    void cancel();
-
-Q_SIGNALS:
-    void optionsChanged();
 
 private:
-    JobRunner *const m_runner;
     MergeOptions m_options;
 };

@@ -2,24 +2,11 @@
 
 #include "Tools/Video/Mute/MuteVideoJob.h"
 
-#include <QUuid>
+MuteModel::MuteModel(QObject *parent) : MuteModel(OutputPolicy(), parent) {}
 
-#include <memory>
-
-MuteModel::MuteModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+MuteModel::MuteModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void MuteModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<MuteVideoJob>(file, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void MuteModel::cancel()
-{
-    m_runner->cancel();
+    startEach<MuteVideoJob>(files);
 }

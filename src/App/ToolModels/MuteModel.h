@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 
 #include <QList>
@@ -8,20 +8,15 @@
 
 /// The mute tool's batch runner: one `MuteVideoJob` per file. The tool has no settings. GUI thread; owns its
 /// runner.
-class MuteModel final : public QObject {
+class MuteModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
 
 public:
     explicit MuteModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    MuteModel(const OutputPolicy &outputs, QObject *parent);
 
     /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
     /// ignores it while a batch runs.
     void start(const QList<FileItem> &files);
-    void cancel();
 
-private:
-    JobRunner *const m_runner;
 };

@@ -1,6 +1,5 @@
 #include "App/ToolModels/PageNumbersModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "App/ToolModels/PdfModelSupport.h"
 #include "Platform/Pdf/PdfDocument.h"
 #include "Tools/PDF/PageNumbers/PageNumbersJob.h"
@@ -14,15 +13,17 @@ QString PageNumbersModel::FlattenWarning::message() const
     return subject + what + u" Adding page numbers will flatten them."_s;
 }
 
-PageNumbersModel::PageNumbersModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+PageNumbersModel::PageNumbersModel(QObject *parent) : PageNumbersModel(OutputPolicy(), parent) {}
+
+PageNumbersModel::PageNumbersModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
     connect(&m_lockCheck, &PdfLockCheck::isPreparingChanged, this, &PageNumbersModel::isPreparingChanged);
 }
 
 void PageNumbersModel::setOptions(const PageNumberOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 std::optional<PageNumbersModel::FlattenWarning> PageNumbersModel::readFlattenWarning(const QList<QUrl> &urls,
@@ -63,17 +64,12 @@ void PageNumbersModel::flattenWarning(const QList<FileItem> &files, WarningAnswe
 
 void PageNumbersModel::start(const QList<FileItem> &files)
 {
-    if (m_runner->isRunning())
+    if (runner()->isRunning())
         return;
     m_lockCheck.run(PdfModelSupport::pdfFiles(files), m_prompt, [this](QList<UnlockedFile> unlocked) {
         QList<JobPtr> jobs;
         for (UnlockedFile &file : unlocked)
             jobs << std::make_shared<PageNumbersJob>(std::move(file.file), m_options, std::move(file.password));
-        PdfModelSupport::startIfAny(*m_runner, jobs);
+        PdfModelSupport::startIfAny(*runner(), jobs);
     });
-}
-
-void PageNumbersModel::cancel()
-{
-    m_runner->cancel();
 }

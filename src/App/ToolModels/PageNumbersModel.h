@@ -2,7 +2,7 @@
 
 #include "App/ToolModels/BackgroundWork.h"
 #include "App/ToolModels/PdfLockCheck.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/PageNumbers/PageNumberOptions.h"
 
@@ -17,9 +17,8 @@ class PdfUnlockPrompt;
 
 /// The state of Add Page Numbers: its settings, the warning about what stamping flattens, and the batches of
 /// `PageNumbersJob`. GUI thread; PDFs are read on the look-up pool, never here.
-class PageNumbersModel final : public QObject {
+class PageNumbersModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(PageNumberOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
 
@@ -39,8 +38,8 @@ public:
     using WarningAnswer = std::function<void(std::optional<FlattenWarning>)>;
 
     explicit PageNumbersModel(QObject *parent = nullptr);
+    PageNumbersModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const PageNumberOptions &options() const { return m_options; }
     void setOptions(const PageNumberOptions &options);
     /// True while a `start` checks its files for locks and asks for passwords.
@@ -60,14 +59,11 @@ public:
     /// Checks the PDFs among `files` for locks, then starts one job per PDF that may go on; no batch when
     /// none may. Ignored while a batch runs or an earlier start is still preparing.
     void start(const QList<FileItem> &files);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void isPreparingChanged();
 
 private:
-    JobRunner *m_runner;
     PageNumberOptions m_options;
     BackgroundWork m_warningWork;
     PdfLockCheck m_lockCheck;

@@ -20,8 +20,10 @@ int countFilesWithForms(const QList<QUrl> &urls, const CancelToken &cancel)
 
 } // namespace
 
-PdfCompressModel::PdfCompressModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)),
+PdfCompressModel::PdfCompressModel(QObject *parent) : PdfCompressModel(OutputPolicy(), parent) {}
+
+PdfCompressModel::PdfCompressModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent),
       m_analysis(QStringLiteral("form-field count"), countFilesWithForms, [this](int count) {
           if (storeIfChanged(m_filesWithForms, count))
               Q_EMIT filesWithFormsChanged();
@@ -32,8 +34,7 @@ PdfCompressModel::PdfCompressModel(QObject *parent)
 
 void PdfCompressModel::setOptions(const PdfCompressOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void PdfCompressModel::analyze(const QList<FileItem> &files, std::function<void()> finished)
@@ -59,17 +60,12 @@ PdfCompressModel::Estimate PdfCompressModel::estimate(const QList<FileItem> &fil
 
 void PdfCompressModel::start(const QList<FileItem> &files)
 {
-    if (m_runner->isRunning())
+    if (runner()->isRunning())
         return;
     m_lockCheck.run(files, m_prompt, [this](QList<UnlockedFile> unlocked) {
         QList<JobPtr> jobs;
         for (UnlockedFile &file : unlocked)
             jobs << std::make_shared<PdfCompressJob>(std::move(file.file), m_options, std::move(file.password));
-        PdfModelSupport::startIfAny(*m_runner, jobs);
+        PdfModelSupport::startIfAny(*runner(), jobs);
     });
-}
-
-void PdfCompressModel::cancel()
-{
-    m_runner->cancel();
 }

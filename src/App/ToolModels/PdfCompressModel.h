@@ -2,7 +2,7 @@
 
 #include "App/ToolModels/PdfLockCheck.h"
 #include "App/ToolModels/PdfModelSupport.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/Compress/PdfCompressOptions.h"
 
@@ -15,9 +15,8 @@ class PdfUnlockPrompt;
 
 /// The state of Compress PDF: its level, the form-field count of the selected PDFs, the size prediction and
 /// the batches of `PdfCompressJob`. GUI thread; PDFs are read on the look-up pool, never here.
-class PdfCompressModel final : public QObject {
+class PdfCompressModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(PdfCompressOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(int filesWithForms READ filesWithForms NOTIFY filesWithFormsChanged)
     Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
@@ -34,8 +33,8 @@ public:
     };
 
     explicit PdfCompressModel(QObject *parent = nullptr);
+    PdfCompressModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const PdfCompressOptions &options() const { return m_options; }
     void setOptions(const PdfCompressOptions &options);
     /// How many of the last analysed PDFs have fillable form fields (locked ones count as without).
@@ -59,15 +58,12 @@ public:
     /// Checks `files` for locks, then starts one job per file that may go on; no batch when none may.
     /// Ignored while a batch runs or an earlier start is still preparing.
     void start(const QList<FileItem> &files);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void filesWithFormsChanged();
     void isPreparingChanged();
 
 private:
-    JobRunner *m_runner;
     PdfCompressOptions m_options;
     int m_filesWithForms = 0;
     PdfModelSupport::Analysis<int> m_analysis;

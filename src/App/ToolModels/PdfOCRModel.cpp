@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-PdfOCRModel::PdfOCRModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)),
+PdfOCRModel::PdfOCRModel(QObject *parent) : PdfOCRModel(OutputPolicy(), parent) {}
+
+PdfOCRModel::PdfOCRModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent),
       m_analysis(QStringLiteral("page count"), &PdfOCRModel::count, [this](Counts counts) { store(counts); })
 {
     connect(&m_lockCheck, &PdfLockCheck::isPreparingChanged, this, &PdfOCRModel::isPreparingChanged);
@@ -15,8 +17,7 @@ PdfOCRModel::PdfOCRModel(QObject *parent)
 
 void PdfOCRModel::setOptions(const PdfOCROptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 int PdfOCRModel::pagesToOCR() const
@@ -75,17 +76,12 @@ void PdfOCRModel::store(const Counts &counts)
 
 void PdfOCRModel::start(const QList<FileItem> &files)
 {
-    if (m_runner->isRunning())
+    if (runner()->isRunning())
         return;
     m_lockCheck.run(files, m_prompt, [this](QList<UnlockedFile> unlocked) {
         QList<JobPtr> jobs;
         for (UnlockedFile &file : unlocked)
             jobs << std::make_shared<PdfOCRJob>(std::move(file.file), m_options, std::move(file.password));
-        PdfModelSupport::startIfAny(*m_runner, jobs);
+        PdfModelSupport::startIfAny(*runner(), jobs);
     });
-}
-
-void PdfOCRModel::cancel()
-{
-    m_runner->cancel();
 }

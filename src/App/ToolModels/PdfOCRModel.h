@@ -2,7 +2,7 @@
 
 #include "App/ToolModels/PdfLockCheck.h"
 #include "App/ToolModels/PdfModelSupport.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/OCR/PdfOCROptions.h"
 
@@ -15,9 +15,8 @@ class PdfUnlockPrompt;
 
 /// The state of Make Searchable: its language, the page and form counts of the selected PDFs and the batches
 /// of `PdfOCRJob`. GUI thread; PDFs are read on the look-up pool, never here.
-class PdfOCRModel final : public QObject {
+class PdfOCRModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(PdfOCROptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(int totalPages READ totalPages NOTIFY totalPagesChanged)
     Q_PROPERTY(int pagesWithText READ pagesWithText NOTIFY pagesWithTextChanged)
@@ -34,8 +33,8 @@ public:
     };
 
     explicit PdfOCRModel(QObject *parent = nullptr);
+    PdfOCRModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const PdfOCROptions &options() const { return m_options; }
     void setOptions(const PdfOCROptions &options);
     int totalPages() const { return m_counts.totalPages; }
@@ -62,10 +61,8 @@ public:
     /// Checks `files` for locks, then starts one job per file that may go on; no batch when none may.
     /// Ignored while a batch runs or an earlier start is still preparing.
     void start(const QList<FileItem> &files);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void totalPagesChanged();
     void pagesWithTextChanged();
     void filesWithFormsChanged();
@@ -75,7 +72,6 @@ Q_SIGNALS:
 private:
     void store(const Counts &counts);
 
-    JobRunner *m_runner;
     PdfOCROptions m_options;
     Counts m_counts;
     PdfModelSupport::Analysis<Counts> m_analysis;

@@ -32,15 +32,17 @@ struct PdfPagesModel::Loading {
     std::shared_ptr<PdfUnlockPrompt> prompt;
 };
 
-PdfPagesModel::PdfPagesModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+PdfPagesModel::PdfPagesModel(QObject *parent) : PdfPagesModel(OutputPolicy(), parent) {}
+
+PdfPagesModel::PdfPagesModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
     connect(&m_thumbnails, &PdfThumbnailRenderer::thumbnailReady, this, &PdfPagesModel::thumbnailReady);
 }
 
 void PdfPagesModel::setOptions(const PdfPagesOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 int PdfPagesModel::totalPages() const
@@ -389,17 +391,12 @@ QList<std::shared_ptr<const PdfPagesJob>> PdfPagesModel::outputJobs() const
 
 void PdfPagesModel::start()
 {
-    if (m_runner->isRunning())
+    if (runner()->isRunning())
         return;
     const QList<std::shared_ptr<const PdfPagesJob>> built = outputJobs();
     if (built.isEmpty())
         return;
-    m_runner->start(QList<JobPtr>(built.cbegin(), built.cend()));
-}
-
-void PdfPagesModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start(QList<JobPtr>(built.cbegin(), built.cend()));
 }
 
 // Stores ---------------------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "App/ToolModels/BackgroundWork.h"
 #include "App/ToolModels/PdfThumbnailRenderer.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/Pages/PdfComposition.h"
 #include "Tools/PDF/Pages/PdfEditorDoc.h"
@@ -29,9 +29,8 @@ class PdfUnlockPrompt;
 /// documents. GUI thread; PDFs are read on the look-up pool and thumbnails rendered on one worker of their
 /// own. The passwords of locked sources stay in memory while their files are loaded, and each job gets only
 /// those of the sources it takes pages from; none is logged or saved.
-class PdfPagesModel final : public QObject {
+class PdfPagesModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(QList<PdfEditorDoc> docs READ docs NOTIFY docsChanged)
     Q_PROPERTY(QSet<QUuid> selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(PdfPagesOptions options READ options WRITE setOptions NOTIFY optionsChanged)
@@ -41,8 +40,8 @@ class PdfPagesModel final : public QObject {
 
 public:
     explicit PdfPagesModel(QObject *parent = nullptr);
+    PdfPagesModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const QList<PdfEditorDoc> &docs() const { return m_docs; }
     const QSet<QUuid> &selection() const { return m_selection; }
     const PdfPagesOptions &options() const { return m_options; }
@@ -90,12 +89,10 @@ public:
     QList<std::shared_ptr<const PdfPagesJob>> outputJobs() const;
     /// Runs `outputJobs`; nothing when there are none.
     void start();
-    void cancel();
 
 Q_SIGNALS:
     void docsChanged();
     void selectionChanged();
-    void optionsChanged();
     void warningsChanged();
     void lockedOutChanged();
     void isLoadingChanged();
@@ -117,7 +114,6 @@ private:
     void setSelection(QSet<QUuid> selection);
     void setLoading(bool loading);
 
-    JobRunner *m_runner;
     QList<PdfEditorDoc> m_docs;
     QSet<QUuid> m_selection;
     PdfPagesOptions m_options;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/ToolModels/PdfLockCheck.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/Password/PdfPasswordOptions.h"
 
@@ -15,16 +15,15 @@ class PdfUnlockPrompt;
 
 /// The state of the password tool: add or remove, and the batches of `PdfPasswordJob`. GUI thread. The
 /// passwords go into the jobs only: the model keeps none, logs none.
-class PdfPasswordModel final : public QObject {
+class PdfPasswordModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(PdfPasswordOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
 
 public:
     explicit PdfPasswordModel(QObject *parent = nullptr);
+    PdfPasswordModel(const OutputPolicy &outputs, QObject *parent);
 
-    JobRunner *runner() const { return m_runner; }
     const PdfPasswordOptions &options() const { return m_options; }
     void setOptions(const PdfPasswordOptions &options);
     /// True while a `start` checks its files for locks and asks for passwords.
@@ -37,14 +36,11 @@ public:
     /// one job per PDF that may go on with `newPassword` (add mode; nothing in remove mode); no batch when
     /// none may. Ignored while a batch runs or an earlier start is still preparing.
     void start(const QList<FileItem> &files, const std::optional<QString> &newPassword);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void isPreparingChanged();
 
 private:
-    JobRunner *m_runner;
     PdfPasswordOptions m_options;
     PdfLockCheck m_lockCheck;
     PdfUnlockPrompt *m_prompt = nullptr;

@@ -1,12 +1,13 @@
 #include "App/ToolModels/PdfWatermarkModel.h"
 
-#include "Engine/JobRunner.h"
 #include "Tools/PDF/Watermark/WatermarkPdfJob.h"
 
 #include <QUuid>
 
-PdfWatermarkModel::PdfWatermarkModel(QObject *parent)
-    : WatermarkEditorModel(defaultLook(), QStringLiteral("CONFIDENTIAL"), parent)
+PdfWatermarkModel::PdfWatermarkModel(QObject *parent) : PdfWatermarkModel(OutputPolicy(), parent) {}
+
+PdfWatermarkModel::PdfWatermarkModel(const OutputPolicy &outputs, QObject *parent)
+    : WatermarkEditorModel(defaultLook(), QStringLiteral("CONFIDENTIAL"), outputs, parent)
 {
     connect(&m_lockCheck, &PdfLockCheck::isPreparingChanged, this, &PdfWatermarkModel::isPreparingChanged);
 }

@@ -18,6 +18,7 @@ class PdfWatermarkModel final : public WatermarkEditorModel {
 
 public:
     explicit PdfWatermarkModel(QObject *parent = nullptr);
+    PdfWatermarkModel(const OutputPolicy &outputs, QObject *parent);
     ~PdfWatermarkModel() override;
 
     /// The prompt that asks for passwords; not owned, and it must outlive its questions. Without one, a

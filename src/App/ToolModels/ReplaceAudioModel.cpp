@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <memory>
 
-ReplaceAudioModel::ReplaceAudioModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+ReplaceAudioModel::ReplaceAudioModel(QObject *parent) : ReplaceAudioModel(OutputPolicy(), parent) {}
+
+ReplaceAudioModel::ReplaceAudioModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
 }
 
@@ -51,10 +53,5 @@ void ReplaceAudioModel::start(const FileItem &video)
 {
     if (m_clips.isEmpty())
         return;
-    m_runner->start({std::make_shared<ReplaceAudioJob>(video, m_clips, QUuid::createUuid())});
-}
-
-void ReplaceAudioModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start({std::make_shared<ReplaceAudioJob>(video, m_clips, QUuid::createUuid())});
 }

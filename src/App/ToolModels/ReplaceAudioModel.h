@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Video/ReplaceAudio/AudioClip.h"
 
@@ -10,15 +10,13 @@
 /// The replace-audio tool's clips, one per audio file of the application's list, laid over a video in
 /// place of its own sound. The clips' edits (start, trim, loop, fade) survive every sync. GUI thread; owns
 /// its runner.
-class ReplaceAudioModel final : public QObject {
+class ReplaceAudioModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(QList<AudioClip> clips READ clips WRITE setClips NOTIFY clipsChanged)
 
 public:
     explicit ReplaceAudioModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    ReplaceAudioModel(const OutputPolicy &outputs, QObject *parent);
 
     const QList<AudioClip> &clips() const { return m_clips; }
     /// Emits `clipsChanged` only when `clips` differs from the current list.
@@ -32,12 +30,10 @@ public:
     /// Hands one job giving `video` the current clips to the runner; nothing without clips. Ignored while a
     /// batch runs.
     void start(const FileItem &video);
-    void cancel();
 
 Q_SIGNALS:
     void clipsChanged();
 
 private:
-    JobRunner *const m_runner;
     QList<AudioClip> m_clips;
 };

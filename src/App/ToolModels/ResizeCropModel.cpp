@@ -24,14 +24,16 @@ void followCrop(ResizeCropOptions &options, const QSizeF &displaySize)
 
 } // namespace
 
-ResizeCropModel::ResizeCropModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
+ResizeCropModel::ResizeCropModel(QObject *parent) : ResizeCropModel(OutputPolicy(), parent) {}
+
+ResizeCropModel::ResizeCropModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent)
 {
 }
 
 void ResizeCropModel::setOptions(const ResizeCropOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void ResizeCropModel::prepare(const std::optional<FileItem> &file)
@@ -83,10 +85,5 @@ void ResizeCropModel::syncOutputSize(const QSizeF &displaySize)
 
 void ResizeCropModel::start(const FileItem &file)
 {
-    m_runner->start({std::make_shared<ResizeCropJob>(file, m_options, QUuid::createUuid())});
-}
-
-void ResizeCropModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start({std::make_shared<ResizeCropJob>(file, m_options, QUuid::createUuid())});
 }

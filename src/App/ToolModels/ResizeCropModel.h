@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Video/ResizeCrop/ResizeCropOptions.h"
 
@@ -12,16 +12,14 @@
 
 /// The resize-and-crop tool's settings for the one clip it shows: a choice of shape becomes a centred crop,
 /// and while resizing is off the output size follows the crop. GUI thread; owns its runner.
-class ResizeCropModel final : public QObject {
+class ResizeCropModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(ResizeCropOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(std::optional<QUuid> preparedFileID READ preparedFileID NOTIFY preparedFileIDChanged)
 
 public:
     explicit ResizeCropModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    ResizeCropModel(const OutputPolicy &outputs, QObject *parent);
 
     const ResizeCropOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
@@ -42,14 +40,11 @@ public:
 
     /// Hands one job for `file` with the current options to the runner; ignored while a batch runs.
     void start(const FileItem &file);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void preparedFileIDChanged();
 
 private:
-    JobRunner *const m_runner;
     ResizeCropOptions m_options;
     std::optional<QUuid> m_preparedFileID;
 };

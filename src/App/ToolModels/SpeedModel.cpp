@@ -1,32 +1,17 @@
 #include "App/ToolModels/SpeedModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Video/Speed/SpeedVideoJob.h"
 
-#include <QUuid>
+SpeedModel::SpeedModel(QObject *parent) : SpeedModel(OutputPolicy(), parent) {}
 
-#include <memory>
-
-SpeedModel::SpeedModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+SpeedModel::SpeedModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void SpeedModel::setOptions(const SpeedOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void SpeedModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<SpeedVideoJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void SpeedModel::cancel()
-{
-    m_runner->cancel();
+    startEach<SpeedVideoJob>(files, m_options);
 }

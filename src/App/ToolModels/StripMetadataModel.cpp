@@ -1,32 +1,17 @@
 #include "App/ToolModels/StripMetadataModel.h"
 
-#include "App/ToolModels/ChangeTracking.h"
 #include "Tools/Images/StripMetadata/StripMetadataJob.h"
 
-#include <QUuid>
+StripMetadataModel::StripMetadataModel(QObject *parent) : StripMetadataModel(OutputPolicy(), parent) {}
 
-#include <memory>
-
-StripMetadataModel::StripMetadataModel(QObject *parent) : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this))
-{
-}
+StripMetadataModel::StripMetadataModel(const OutputPolicy &outputs, QObject *parent) : BatchToolModel(outputs, parent) {}
 
 void StripMetadataModel::setOptions(const StripMetadataOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void StripMetadataModel::start(const QList<FileItem> &files)
 {
-    QList<JobPtr> jobs;
-    jobs.reserve(files.size());
-    for (const FileItem &file : files)
-        jobs.append(std::make_shared<StripMetadataJob>(file, m_options, QUuid::createUuid()));
-    m_runner->start(jobs);
-}
-
-void StripMetadataModel::cancel()
-{
-    m_runner->cancel();
+    startEach<StripMetadataJob>(files, m_options);
 }

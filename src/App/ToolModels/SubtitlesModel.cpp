@@ -35,8 +35,10 @@ QString trimmedInLine(const QString &text)
 
 } // namespace
 
-SubtitlesModel::SubtitlesModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)), m_transcription(new BackgroundWork(this)),
+SubtitlesModel::SubtitlesModel(QObject *parent) : SubtitlesModel(OutputPolicy(), parent) {}
+
+SubtitlesModel::SubtitlesModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent), m_transcription(new BackgroundWork(this)),
       m_makeTranscriber(&TranscriberFactory::make)
 {
 }
@@ -124,7 +126,7 @@ void SubtitlesModel::startTranscription(const FileItem &file)
 
 void SubtitlesModel::retranscribe(const FileItem &file)
 {
-    m_runner->reset();
+    runner()->reset();
     startTranscription(file);
 }
 
@@ -132,11 +134,6 @@ void SubtitlesModel::cancelTranscription()
 {
     endRun();
     setPhase(Phase::idle());
-}
-
-void SubtitlesModel::cancel()
-{
-    m_runner->cancel();
 }
 
 void SubtitlesModel::applyPhaseReport(quint64 run, const TranscriptionPhase &report)
@@ -257,8 +254,8 @@ void SubtitlesModel::exportCaptions(const FileItem &file)
 {
     commitPendingEdit(nullptr);
     const auto job = std::make_shared<SubtitlesExportJob>(file, m_captions, m_options, QUuid::createUuid());
-    m_runner->start({job});
-    const QList<JobRunner::Item> &items = m_runner->items();
+    runner()->start({job});
+    const QList<JobRunner::Item> &items = runner()->items();
     const bool started = std::any_of(items.cbegin(), items.cend(),
                                      [&](const JobRunner::Item &item) { return item.id == job->id(); });
     if (started)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/BatchToolModel.h"
 #include "App/ToolModels/SubtitlesPhase.h"
 #include "Model/FileItem.h"
 #include "Tools/Speech/Caption.h"
@@ -27,9 +28,8 @@ class QUndoStack;
 /// GUI thread. Every observed member is a property whose setter notifies only on a real change. Edits take
 /// an undo stack the caller owns (null: the change cannot be undone); captions are named by id, and an id
 /// not in the list changes nothing.
-class SubtitlesModel final : public QObject {
+class SubtitlesModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(SubtitlesOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(SubtitlesPhase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY phaseChanged)
@@ -61,9 +61,9 @@ public:
     };
 
     explicit SubtitlesModel(QObject *parent = nullptr);
+    SubtitlesModel(const OutputPolicy &outputs, QObject *parent);
     ~SubtitlesModel() override;
 
-    JobRunner *runner() const { return m_runner; }
     /// For tests and the application: the engine maker used by the next transcription.
     void setTranscriberMaker(TranscriberMaker make);
 
@@ -100,8 +100,6 @@ public:
     void retranscribe(const FileItem &file);
     /// Stops the running transcription and returns to `idle`; the captions stay.
     void cancelTranscription();
-    /// Stops a running export.
-    void cancel();
 
     // Playback and search
 
@@ -157,7 +155,6 @@ public:
     static constexpr double shortestNudgedCaption = 0.2;
 
 Q_SIGNALS:
-    void optionsChanged();
     void phaseChanged();
     void captionsChanged();
     void selectedCaptionIDChanged();
@@ -199,7 +196,6 @@ private:
     void setLastExportedOutput(std::optional<SubtitleOutput> output);
     void setSeekTarget(double seconds);
 
-    JobRunner *const m_runner;
     BackgroundWork *const m_transcription;
     TranscriberMaker m_makeTranscriber;
 

@@ -7,8 +7,10 @@
 
 #include <memory>
 
-TrimModel::TrimModel(QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)),
+TrimModel::TrimModel(QObject *parent) : TrimModel(OutputPolicy(), parent) {}
+
+TrimModel::TrimModel(const OutputPolicy &outputs, QObject *parent)
+    : BatchToolModel(outputs, parent),
       m_modeLookup([](const QList<TimeRange> &ranges, const QString &path, const CancelToken &cancel) {
           return VideoTrimmer::mode(ranges, path, cancel);
       }),
@@ -21,8 +23,7 @@ TrimModel::TrimModel(QObject *parent)
 
 void TrimModel::setOptions(const TrimOptions &options)
 {
-    if (storeIfChanged(m_options, options))
-        Q_EMIT optionsChanged();
+    storeOptions(m_options, options);
 }
 
 void TrimModel::setActiveSegmentID(const std::optional<QUuid> &id)
@@ -105,10 +106,5 @@ void TrimModel::lookUp()
 
 void TrimModel::start(const FileItem &file)
 {
-    m_runner->start({std::make_shared<TrimVideoJob>(file, m_options, QUuid::createUuid())});
-}
-
-void TrimModel::cancel()
-{
-    m_runner->cancel();
+    runner()->start({std::make_shared<TrimVideoJob>(file, m_options, QUuid::createUuid())});
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/ToolModels/BackgroundWork.h"
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/Video/Trim/TrimOptions.h"
 #include "Tools/Video/Trim/VideoTrimmer.h"
@@ -18,9 +18,8 @@
 /// after the beginning needs the file's key frames; that look-up waits until the ranges have been still for
 /// `lookUpDelayMs`, runs on `BackgroundWork`'s pool, and is dropped when the ranges change meanwhile.
 /// GUI thread; owns its runner.
-class TrimModel final : public QObject {
+class TrimModel final : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(TrimOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     Q_PROPERTY(std::optional<QUuid> activeSegmentID READ activeSegmentID WRITE setActiveSegmentID NOTIFY
                    activeSegmentIDChanged)
@@ -36,8 +35,7 @@ public:
     static constexpr int lookUpDelayMs = 300;
 
     explicit TrimModel(QObject *parent = nullptr);
-
-    JobRunner *runner() const { return m_runner; }
+    TrimModel(const OutputPolicy &outputs, QObject *parent);
 
     const TrimOptions &options() const { return m_options; }
     void setOptions(const TrimOptions &options);
@@ -59,10 +57,8 @@ public:
 
     /// Hands one trim job for `file` with the current options to the runner; ignored while a batch runs.
     void start(const FileItem &file);
-    void cancel();
 
 Q_SIGNALS:
-    void optionsChanged();
     void activeSegmentIDChanged();
     void predictedModeChanged();
 
@@ -71,7 +67,6 @@ private:
     void dropPendingLookUp();
     void lookUp();
 
-    JobRunner *const m_runner;
     TrimOptions m_options;
     std::optional<QUuid> m_activeSegmentID;
     std::optional<VideoTrimmer::Mode> m_predictedMode;

@@ -19,8 +19,9 @@ bool withinAllocationLimit(QSizeF size)
 
 } // namespace
 
-WatermarkEditorModel::WatermarkEditorModel(WatermarkSpec look, QString defaultText, QObject *parent)
-    : QObject(parent), m_runner(new JobRunner(OutputPolicy(), this)), m_look(std::move(look)),
+WatermarkEditorModel::WatermarkEditorModel(WatermarkSpec look, QString defaultText, const OutputPolicy &outputs,
+                                           QObject *parent)
+    : BatchToolModel(outputs, parent), m_look(std::move(look)),
       m_defaultText(std::move(defaultText)), m_spec(m_look)
 {
 }
@@ -94,11 +95,6 @@ void WatermarkEditorModel::reset()
     setLogoImage(QImage());
     setLogoAspect(1);
     setSelected(std::nullopt);
-}
-
-void WatermarkEditorModel::cancel()
-{
-    m_runner->cancel();
 }
 
 void WatermarkEditorModel::setSpec(const WatermarkSpec &spec)

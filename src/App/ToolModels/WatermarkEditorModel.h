@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/BatchToolModel.h"
 #include "App/ToolModels/WatermarkTarget.h"
 #include "Tools/Shared/WatermarkDescription.h"
 
@@ -20,9 +21,8 @@ class JobRunner;
 /// GUI thread. Setters notify only on a real change. `setLogo` reads the picture synchronously (a logo is
 /// small; a picture beyond Qt's image allocation limit is refused); a file that is not a readable picture
 /// changes nothing and reports nothing.
-class WatermarkEditorModel : public QObject {
+class WatermarkEditorModel : public BatchToolModel {
     Q_OBJECT
-    Q_PROPERTY(JobRunner *runner READ runner CONSTANT)
     Q_PROPERTY(WatermarkSpec spec READ spec WRITE setSpec NOTIFY specChanged)
     Q_PROPERTY(QImage logoImage READ logoImage NOTIFY logoImageChanged)
     Q_PROPERTY(double logoAspect READ logoAspect NOTIFY logoAspectChanged)
@@ -34,7 +34,6 @@ public:
 
     ~WatermarkEditorModel() override;
 
-    JobRunner *runner() const { return m_runner; }
     const WatermarkSpec &spec() const { return m_spec; }
     void setSpec(const WatermarkSpec &spec);
     /// The logo as loaded, upright, for the editor's preview; a null image when there is none.
@@ -58,8 +57,6 @@ public:
     void removeText();
     /// Back to the state of a new model.
     void reset();
-    /// Cancels the running batch.
-    void cancel();
 
 Q_SIGNALS:
     void specChanged();
@@ -70,13 +67,12 @@ Q_SIGNALS:
 protected:
     /// `look` is the look the model starts with and returns to on `reset`; `defaultText` is what `addText`
     /// writes into an empty text.
-    WatermarkEditorModel(WatermarkSpec look, QString defaultText, QObject *parent);
+    WatermarkEditorModel(WatermarkSpec look, QString defaultText, const OutputPolicy &outputs, QObject *parent);
 
 private:
     void setLogoImage(const QImage &image);
     void setLogoAspect(double aspect);
 
-    JobRunner *const m_runner;
     const WatermarkSpec m_look;
     const QString m_defaultText;
     WatermarkSpec m_spec;

@@ -1,10 +1,11 @@
 #include "App/ToolModels/WatermarkModel.h"
 
-#include "Engine/JobRunner.h"
 #include "Tools/Video/Watermark/WatermarkVideoJob.h"
 
-WatermarkModel::WatermarkModel(QObject *parent)
-    : WatermarkEditorModel(WatermarkSpec(), QStringLiteral("Your text"), parent)
+WatermarkModel::WatermarkModel(QObject *parent) : WatermarkModel(OutputPolicy(), parent) {}
+
+WatermarkModel::WatermarkModel(const OutputPolicy &outputs, QObject *parent)
+    : WatermarkEditorModel(WatermarkSpec(), QStringLiteral("Your text"), outputs, parent)
 {
 }
 

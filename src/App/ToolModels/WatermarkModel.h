@@ -9,6 +9,7 @@ class WatermarkModel final : public WatermarkEditorModel {
 
 public:
     explicit WatermarkModel(QObject *parent = nullptr);
+    WatermarkModel(const OutputPolicy &outputs, QObject *parent);
 
     /// Starts one job that burns a copy of the current `spec` into `video`.
     void start(const FileItem &video);

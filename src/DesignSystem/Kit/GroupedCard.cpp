@@ -8,7 +8,7 @@
 
 namespace pv {
 
-RowSeparator::RowSeparator(QWidget *parent) : QWidget(parent)
+RowSeparator::RowSeparator(QWidget *parent, int inset) : QWidget(parent), m_inset(inset)
 {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -17,11 +17,12 @@ RowSeparator::RowSeparator(QWidget *parent) : QWidget(parent)
 void RowSeparator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const int start = layoutDirection() == Qt::LeftToRight ? leadingInset : 0;
-    painter.fillRect(QRect(start, 0, std::max(0, width() - leadingInset), 1), color(this, Palette::separator));
+    const int start = layoutDirection() == Qt::LeftToRight ? m_inset : 0;
+    painter.fillRect(QRect(start, 0, std::max(0, width() - m_inset), 1), color(this, Palette::separator));
 }
 
-GroupedCard::GroupedCard(QWidget *parent) : QWidget(parent), m_rows(new QVBoxLayout(this))
+GroupedCard::GroupedCard(QWidget *parent, int separatorInset)
+    : QWidget(parent), m_rows(new QVBoxLayout(this)), m_separatorInset(separatorInset)
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
@@ -30,7 +31,7 @@ GroupedCard::GroupedCard(QWidget *parent) : QWidget(parent), m_rows(new QVBoxLay
 void GroupedCard::addRow(QWidget *row)
 {
     if (m_rows->count() > 0)
-        m_rows->addWidget(new RowSeparator(this));
+        m_rows->addWidget(new RowSeparator(this, m_separatorInset));
     m_rows->addWidget(row);
 }
 

@@ -5,8 +5,11 @@
 #include "App/OpenableFiles.h"
 #include "App/Settings.h"
 #include "App/SingleInstance.h"
+#include "App/Updater.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Platform/Desktop/SystemDesktop.h"
+#include "UI/Settings/SettingsWindow.h"
+#include "UI/Settings/UpdatePrompter.h"
 #include "UI/Shell/FileDialogPanels.h"
 #include "UI/Shell/HomeView.h"
 #include "UI/Shell/MainWindow.h"
@@ -20,7 +23,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include <time.h>
@@ -47,30 +52,43 @@ std::optional<double> secondsSinceProcessStart()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9 - double(startTicks) / double(sysconf(_SC_CLK_TCK));
 }
 
-/// Waits for the first paint of the home view, then prints the time since the process started and quits.
-class FirstHomePaint final : public QObject {
+/// How long after the window's first paint the updater starts, so its first request (and the loading of the
+/// TLS library) never competes with the start.
+constexpr int updaterDelayMs = 3000;
+
+/// Runs `action` once, in the turn of the event loop after the first paint of a widget that `matches`.
+class FirstPaint final : public QObject {
 public:
-    explicit FirstHomePaint(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    FirstPaint(std::function<bool(QObject *)> matches, std::function<void()> action, QObject *parent)
+        : QObject(parent), m_matches(std::move(matches)), m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && qobject_cast<HomeView *>(watched)) {
+        if (event->type() == QEvent::Paint && m_matches(watched)) {
             qApp->removeEventFilter(this);
             // Queued, so the paint this event starts is finished and handed to the window system first.
-            QMetaObject::invokeMethod(
-                this,
-                [] {
-                    const std::optional<double> seconds = secondsSinceProcessStart();
-                    const QString shown = seconds ? QString::number(*seconds, 'f', 3) : QStringLiteral("?");
-                    QTextStream(stdout) << "startup " << shown << Qt::endl;
-                    QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, m_action, Qt::QueuedConnection);
         }
         return false;
     }
+
+private:
+    std::function<bool(QObject *)> m_matches;
+    std::function<void()> m_action;
 };
+
+/// Prints the time since the process started, for bench/startup, and quits.
+void reportStartupAndQuit()
+{
+    const std::optional<double> seconds = secondsSinceProcessStart();
+    const QString shown = seconds ? QString::number(*seconds, 'f', 3) : QStringLiteral("?");
+    QTextStream(stdout) << "startup " << shown << Qt::endl;
+    QCoreApplication::quit();
+}
 
 } // namespace
 
@@ -81,6 +99,7 @@ AppDelegate::Setup AppDelegate::Setup::fromEnvironment()
         setup.showWindow = false;
     } else {
         setup.instanceSocket = SingleInstance::defaultSocketPath();
+        setup.checksForUpdates = true;
     }
     return setup;
 }
@@ -91,8 +110,10 @@ AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::launch(const QStringList &arguments)
 {
-    const QStringList paths = InstanceMessage::pathsFromArguments(arguments, QDir::currentPath());
-    if (handOffToRunningProcess(paths))
+    QStringList rest = arguments;
+    const bool background = rest.removeAll(backgroundOption()) > 0;
+    const QStringList paths = InstanceMessage::pathsFromArguments(rest, QDir::currentPath());
+    if (background ? isAlreadyRunning() : handOffToRunningProcess(paths))
         return false;
     build();
     QList<QUrl> urls;
@@ -100,12 +121,24 @@ bool AppDelegate::launch(const QStringList &arguments)
         urls.append(QUrl::fromLocalFile(path));
     open(OpenableFiles::filter(urls));
     listenForLaterStarts();
-    if (m_setup.showWindow) {
+    if (m_setup.showWindow && !background) {
         if (qEnvironmentVariable("PELLOVANE_BENCH_STARTUP") == QLatin1String("1"))
-            new FirstHomePaint(this);
+            new FirstPaint([](QObject *watched) { return qobject_cast<HomeView *>(watched) != nullptr; },
+                           reportStartupAndQuit, this);
+        new FirstPaint([window = m_window.get()](QObject *watched) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            return widget && widget->window() == window;
+        }, [this] { startUpdaterSoon(); }, this);
         bringMainWindowToFront();
+    } else {
+        startUpdaterSoon();
     }
     return true;
+}
+
+bool AppDelegate::isAlreadyRunning() const
+{
+    return !m_setup.instanceSocket.isEmpty() && SingleInstance(m_setup.instanceSocket).isRunning();
 }
 
 bool AppDelegate::handOffToRunningProcess(const QStringList &paths)
@@ -114,6 +147,14 @@ bool AppDelegate::handOffToRunningProcess(const QStringList &paths)
         return false;
     SingleInstance instance(m_setup.instanceSocket);
     return instance.handOff(paths);
+}
+
+void AppDelegate::startUpdaterSoon()
+{
+    QTimer::singleShot(updaterDelayMs, this, [this] {
+        if (m_model)
+            m_model->updater()->start();
+    });
 }
 
 void AppDelegate::build()
@@ -128,9 +169,17 @@ void AppDelegate::build()
 
     m_services = std::make_unique<AppServices>(m_settings->store());
     m_desktop = std::make_unique<pv::SystemDesktop>();
-    m_model = std::make_unique<AppModel>(*m_settings, std::make_unique<Updater>(), m_setup.environment);
+    AppModelEnvironment environment = m_setup.environment;
+    environment.outputs = m_services->outputs();
+    m_model = std::make_unique<AppModel>(*m_settings,
+                                         m_setup.checksForUpdates
+                                             ? std::make_unique<Updater>(*m_settings, Updater::Options{})
+                                             : std::make_unique<Updater>(),
+                                         std::move(environment));
     m_window = std::make_unique<MainWindow>(*m_model, *m_services, *m_desktop);
-    new PellovaneCommands(*m_model, *m_window);
+    m_settingsWindow = std::make_unique<SettingsWindow>(*m_settings, *m_desktop, SettingsEnvironment::system());
+    new PellovaneCommands(*m_model, *m_window, [this] { showSettings(); });
+    m_updatePrompter = new UpdatePrompter(*m_model->updater(), *m_desktop, m_window.get());
     m_frameKeeper = new WindowFrameKeeper(m_window.get(), m_settings->store(), WindowFrameSanitizer::mainFrameKey);
     m_frameKeeper->restore();
 
@@ -161,6 +210,12 @@ void AppDelegate::open(const QList<QUrl> &urls)
 {
     if (!urls.isEmpty())
         m_model->receive(urls, false);
+}
+
+void AppDelegate::showSettings(std::optional<SettingsTab> tab)
+{
+    if (m_settingsWindow)
+        m_settingsWindow->show(tab);
 }
 
 void AppDelegate::bringMainWindowToFront()

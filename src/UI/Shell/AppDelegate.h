@@ -1,17 +1,21 @@
 #pragma once
 
 #include "App/AppModel.h"
+#include "UI/Settings/SettingsTab.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class AppServices;
 class MainWindow;
 class Settings;
+class SettingsWindow;
 class SingleInstance;
+class UpdatePrompter;
 class WindowFrameKeeper;
 namespace pv {
 class Desktop;
@@ -24,7 +28,10 @@ class Desktop;
 /// `SingleInstance`); when one takes them this start is done. Otherwise it clamps the remembered window frames
 /// to the primary screen, builds the model and the window, takes its own files as a later start's would be
 /// taken, listens for later starts and shows the window. The window is never left hidden with nothing to
-/// show for it: only a test host keeps it hidden.
+/// show for it: only a test host, and a start with `--background` (the start at login), keeps it hidden.
+/// The updater starts its daily checks a few seconds after the window's first paint (or after a start in
+/// the background); a test host's updater never checks. The settings window is one for the whole run and
+/// remembers its tab.
 ///
 /// `PELLOVANE_BENCH_STARTUP=1` in the environment makes a start print one line, "startup <seconds>", the time
 /// from the process's start to the home view's first paint, and quit; bench/startup runs it.
@@ -40,6 +47,8 @@ public:
         QString instanceSocket;
         /// Whether the window shows at start (a test host keeps it hidden).
         bool showWindow = true;
+        /// Whether the updater checks for new versions (never in a test host or a test).
+        bool checksForUpdates = false;
         AppModelEnvironment environment;
 
         /// The user's start; with `PELLOVANE_TEST_HOST` set the window stays hidden and no single instance
@@ -50,22 +59,33 @@ public:
     explicit AppDelegate(Setup setup = Setup::fromEnvironment(), QObject *parent = nullptr);
     ~AppDelegate() override;
 
+    /// "--background": the start at login, which shows no window; when Pellovane already runs it does
+    /// nothing.
+    static QString backgroundOption() { return QStringLiteral("--background"); }
+
     /// Runs the start, once, with the command-line `arguments` (the program name and Qt's options left out).
-    /// False when a running process took them: this process should then exit with 0.
+    /// False when a running process took them (or already runs, for a start in the background): this
+    /// process should then exit with 0.
     bool launch(const QStringList &arguments);
 
     /// Shows the main window and brings it forward.
     void bringMainWindowToFront();
+    /// Shows the settings window on `tab`, or on the tab it showed last.
+    void showSettings(std::optional<SettingsTab> tab = std::nullopt);
 
     /// Null before `launch` and after a start that handed over.
     AppModel *model() const { return m_model.get(); }
     MainWindow *window() const { return m_window.get(); }
+    SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
 
 private:
     bool handOffToRunningProcess(const QStringList &paths);
+    bool isAlreadyRunning() const;
     void build();
     void listenForLaterStarts();
     void open(const QList<QUrl> &urls);
+    /// Starts the updater's daily checks a little after `now`, so they never compete with the start.
+    void startUpdaterSoon();
 
     Setup m_setup;
     // Declared in the order they depend on each other, so the window goes before the model, the services and
@@ -75,6 +95,8 @@ private:
     std::unique_ptr<pv::Desktop> m_desktop;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
     WindowFrameKeeper *m_frameKeeper = nullptr; // a child of the window
+    UpdatePrompter *m_updatePrompter = nullptr; // a child of the window
     std::unique_ptr<SingleInstance> m_instance;
 };

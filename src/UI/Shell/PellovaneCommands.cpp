@@ -2,7 +2,7 @@
 
 #include "App/AppModel.h"
 #include "Model/ToolCategory.h"
-#include "Updates/Updater.h"
+#include "App/Updater.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,14 +11,21 @@
 #include <QMenu>
 #include <QMenuBar>
 
-PellovaneCommands::PellovaneCommands(AppModel &model, QMainWindow &window)
-    : QObject(&window), m_model(model), m_updater(model.updater())
+PellovaneCommands::PellovaneCommands(AppModel &model, QMainWindow &window, std::function<void()> showSettings)
+    : QObject(&window), m_model(model), m_updater(model.updater()), m_showSettings(std::move(showSettings))
 {
     QMenuBar *bar = window.menuBar();
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
     QAction *addFiles = addAction(window, file, QStringLiteral("Add Files…"), QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(addFiles, &QAction::triggered, this, [this] { m_model.presentOpenPanel(); });
+    file->addSeparator();
+    QAction *settings = addAction(window, file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setMenuRole(QAction::PreferencesRole);
+    connect(settings, &QAction::triggered, this, [this] {
+        if (m_showSettings)
+            m_showSettings();
+    });
     file->addSeparator();
     QAction *quit = addAction(window, file, QStringLiteral("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class AppModel;
 class Updater;
 class QAction;
@@ -9,16 +11,18 @@ class QKeySequence;
 class QMainWindow;
 class QMenu;
 
-/// The main window's menu bar: File (Add Files…, Quit), View (the sidebar toggle, Search Tools…, Home and one
+/// The main window's menu bar: File (Add Files…, Settings…, Quit), View (the sidebar toggle, Search Tools…, Home and one
 /// "Go to" item per tool category) and Help (Check for Updates…). Every item only calls the application model
-/// or its updater; titles and enabled states follow the model's notifications. The shortcuts are window-wide
+/// or its updater, or opens the settings; titles and enabled states follow the model's notifications. "Check
+/// for Updates…" is enabled only while the updater can start a check. The shortcuts are window-wide
 /// (the actions are added to the window too), so they work while a desktop shows the menus elsewhere or hides
 /// the bar. GUI thread; a child of `window`; `model` must outlive it.
 class PellovaneCommands final : public QObject {
     Q_OBJECT
 
 public:
-    PellovaneCommands(AppModel &model, QMainWindow &window);
+    /// `showSettings` opens the settings window ("Settings…" does nothing without it).
+    PellovaneCommands(AppModel &model, QMainWindow &window, std::function<void()> showSettings = {});
 
 private:
     QAction *addAction(QMainWindow &window, QMenu *menu, const QString &title, const QKeySequence &shortcut);
@@ -28,6 +32,7 @@ private:
 
     AppModel &m_model;
     Updater *m_updater;
+    std::function<void()> m_showSettings;
     QAction *m_sidebar = nullptr;
     QAction *m_home = nullptr;
     QAction *m_checkForUpdates = nullptr;

@@ -7,10 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-/// How a tool without a stage of its own is shown until its screen exists. Batch tools whose default options
-/// already make a useful output get the generic job stage, run by the placeholder strip; editors (whose
-/// defaults would only copy the file or need typed input) and the AI tools (no engine behind their models
-/// yet) get the coming-soon view, and so does any identifier the rules do not name. Pure; GUI thread for
+/// How a tool without a stage of its own is shown until its screen exists. Batch tools whose record says
+/// their default options already make a useful output get the generic job stage, run by the placeholder
+/// strip; editors (whose defaults would only copy the file or need typed input), the AI tools and any
+/// identifier without a record get the coming-soon view. Pure; GUI thread for
 /// `spec` (it builds widget callbacks), any thread for the rest.
 namespace PlaceholderStages {
 
@@ -18,9 +18,6 @@ enum class Kind { jobStage, comingSoon };
 
 /// What `toolId` shows while it has no stage of its own.
 Kind kind(const QString &toolId);
-
-/// Every identifier the rules name, job stages first, then the editors; for the start-up check.
-QStringList tableIds();
 
 /// The accepted kinds as one line, in kind order: "Videos · Images".
 QString formatsLine(const FileKindSet &kinds);

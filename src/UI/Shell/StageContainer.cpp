@@ -53,7 +53,7 @@ StageContainer::Choice StageContainer::choose(const Selection &selection)
 QStringList StageContainer::checkCatalogue(const ToolStageRegistry &registry)
 {
     QStringList missing;
-    for (const QString &id : PlaceholderStages::tableIds() + registry.toolIds()) {
+    for (const QString &id : registry.toolIds()) {
         if (!ToolCatalog::tool(id) && !missing.contains(id)) {
             qCWarning(lcStages).noquote() << QStringLiteral("The stage table names \"%1\", which is no tool of the "
                                                             "catalogue; it can never be shown.")

@@ -45,8 +45,8 @@ public:
     /// What the main area shows for `selection` (pure).
     static Choice choose(const Selection &selection);
 
-    /// Logs (as a warning) every identifier of the placeholder rules and of `registry` that names no
-    /// catalogue row, and returns them; the program goes on. The constructor runs it once.
+    /// Logs (as a warning) every identifier of `registry` that names no catalogue row, and returns them; the
+    /// program goes on. The constructor runs it once.
     static QStringList checkCatalogue(const ToolStageRegistry &registry);
 
     StageContainer(ShellContext &shell, StageContext &stage, StripContext &strips, StageServices services,

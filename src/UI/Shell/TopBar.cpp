@@ -6,6 +6,7 @@
 #include "UI/Shell/SortButton.h"
 #include "UI/Shell/TopBarLeading.h"
 
+#include "App/Records/ToolRecords.h"
 #include "DesignSystem/KeyHint.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
@@ -14,8 +15,6 @@
 #include <QSpacerItem>
 
 namespace {
-
-const QString compressToolId = QStringLiteral("video.compress");
 
 /// The help text of a button that the menu's Ctrl+O also runs.
 QString withOpenKey(const QString &title)
@@ -53,7 +52,8 @@ TopBar::Trailing TopBar::trailing(const State &state)
                 state.fileCount >= 2 ? QStringLiteral("New files") : QStringLiteral("New file"),
                 QStringLiteral("Start again with new files")};
     }
-    const bool sort = state.tool->id == compressToolId && state.fileCount >= 2 && !state.isAnyRunActive;
+    const ToolRecord *record = ToolRecords::find(state.tool->id);
+    const bool sort = record && record->offersSort && state.fileCount >= 2 && !state.isAnyRunActive;
     const QString title = addTitle(state.tool);
     return {Row::add, sort, title, withOpenKey(title)};
 }

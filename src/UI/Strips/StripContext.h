@@ -34,10 +34,11 @@ public:
     virtual bool isSupported(const QString &toolId) const = 0;
     /// Whether the local language model can run now; tools needing it hide their strip otherwise.
     virtual bool isLanguageModelReady() const = 0;
-    /// For the translate tool, which has no runner: the number of translated items once it has finished,
-    /// else nothing.
+    /// While the translate tool (which has no runner) is selected and has finished: the number of translated
+    /// items; else nothing.
     virtual std::optional<int> finishedTranslationCount() const = 0;
-    /// Whether the duplicate finder's duplicates have been moved to the Trash (its strip is then gone).
+    /// While the duplicate finder is selected: whether its duplicates have been moved to the Trash (its strip
+    /// is then gone).
     virtual bool hasRemovedDuplicates() const = 0;
 
     /// Starts tool `toolId` on the working files with its current options.

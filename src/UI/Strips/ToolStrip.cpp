@@ -8,6 +8,7 @@
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "App/Records/ToolRecords.h"
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
 
@@ -16,14 +17,18 @@
 
 namespace {
 
-const QString chatPdf = QStringLiteral("ai.chatPdf");
-const QString translate = QStringLiteral("ai.translate");
-const QString findDuplicates = QStringLiteral("ai.findDuplicates");
+/// Whether the record of `toolId` gives it a control strip; an unknown identifier gets the placeholder's.
+bool hasStrip(const QString &toolId)
+{
+    const ToolRecord *record = ToolRecords::find(toolId);
+    return !record || record->hasStrip;
+}
 
 /// Tools whose finished runner shows the batch done face in place of their own strip.
 bool endsOnBatchDone(const QString &toolId)
 {
-    return toolId == QStringLiteral("video.subtitles") || toolId == QStringLiteral("pdf.pages");
+    const ToolRecord *record = ToolRecords::find(toolId);
+    return record && record->endsOnBatchDone;
 }
 
 // The leading part of a placeholder strip: the tool's tile and name.
@@ -54,13 +59,13 @@ std::optional<ToolStripRegistry::Factory> ToolStripRegistry::factory(const QStri
 
 bool ToolStrip::isVisible(const State &state)
 {
-    if (state.toolId.isEmpty() || !state.isAvailable || !state.isSupported || state.toolId == chatPdf)
+    if (state.toolId.isEmpty() || !state.isAvailable || !state.isSupported || !state.hasStrip)
         return false;
     if (state.needsLanguageModel && !state.isLanguageModelReady)
         return false;
-    if (state.toolId == translate && state.finishedTranslationCount)
+    if (state.finishedTranslationCount)
         return *state.finishedTranslationCount >= 2;
-    if (state.toolId == findDuplicates && state.hasRemovedDuplicates)
+    if (state.hasRemovedDuplicates)
         return false;
     if (!state.runner)
         return state.fileCount > 0;
@@ -80,14 +85,13 @@ ToolStrip::State ToolStrip::stateOf(const StripContext &context)
         state.isAvailable = tool->isAvailable;
         state.needsLanguageModel = tool->requirement == ToolRequirement::languageModel;
     }
+    state.hasStrip = hasStrip(state.toolId);
     state.isSupported = context.isSupported(state.toolId);
     state.isLanguageModelReady = context.isLanguageModelReady();
     if (const JobRunner *runner = context.runner(state.toolId))
         state.runner = State::Runner{runner->isFinished(), runner->isRunning(), int(runner->items().size())};
-    if (state.toolId == translate)
-        state.finishedTranslationCount = context.finishedTranslationCount();
-    if (state.toolId == findDuplicates)
-        state.hasRemovedDuplicates = context.hasRemovedDuplicates();
+    state.finishedTranslationCount = context.finishedTranslationCount();
+    state.hasRemovedDuplicates = context.hasRemovedDuplicates();
     return state;
 }
 
@@ -125,7 +129,7 @@ void ToolStrip::refresh()
     JobRunner *runner = tool ? m_context.runner(id) : nullptr;
     followRunner(endsOnBatchDone(id) ? runner : nullptr);
 
-    if (!tool || !tool->isAvailable || !m_context.isSupported(id) || id == chatPdf) {
+    if (!tool || !tool->isAvailable || !m_context.isSupported(id) || !hasStrip(id)) {
         m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
         return;
     }

@@ -32,8 +32,8 @@ private:
 
 /// The bottom strip of the main column: the selected tool's own strip from the registry, or until its family
 /// registers one, a placeholder job strip whose main button (the tool's name, Ctrl+Return) starts the tool.
-/// The subtitle tool and the page editor show the batch done face once their runner has finished. Nothing
-/// is built for no tool, a planned tool, an unsupported tool or the chat tool. The main column asks
+/// A tool whose record says so (the subtitle tool, the page editor) shows the batch done face once its runner
+/// has finished. Nothing is built for no tool, a planned tool, an unsupported tool or a tool without a strip. The main column asks
 /// `isVisible` whether to show it at all. GUI thread; the context and the registry must outlive it.
 class ToolStrip final : public QWidget {
     Q_OBJECT
@@ -45,6 +45,8 @@ public:
         QString toolId;
         bool isAvailable = false;
         bool isSupported = false;
+        /// The tool's record gives it a control strip (the chat has none).
+        bool hasStrip = true;
         bool needsLanguageModel = false;
         bool isLanguageModelReady = false;
         int fileCount = 0;
@@ -55,7 +57,7 @@ public:
         };
         /// The selected tool's runner; absent for a tool without one.
         std::optional<Runner> runner;
-        /// The translate tool's item count once it finished.
+        /// The selected tool's translated item count once it finished (the translate tool only).
         std::optional<int> finishedTranslationCount;
         bool hasRemovedDuplicates = false;
     };

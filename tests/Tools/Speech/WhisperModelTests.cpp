@@ -1,7 +1,7 @@
 // The speech models on offer, the setting that picks one, and installing a model: downloaded once over HTTPS
 // from a loopback server, verified by its digest, recorded, reused, and refused without leaving anything.
 
-#include "LoopbackHttpsServer.h"
+#include "Support/LoopbackHttpsServer.h"
 
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"

@@ -2,7 +2,7 @@
 // records its arguments and the audio it was given, prints progress lines and writes the JSON transcript.
 // The model comes from a loopback HTTPS server the first time.
 
-#include "LoopbackHttpsServer.h"
+#include "Support/LoopbackHttpsServer.h"
 
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"

@@ -3,6 +3,8 @@
 #include "App/AppModelFixture.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Support/FifoTrap.h"
+#include "UI/Settings/SettingsView.h"
+#include "UI/Settings/SettingsWindow.h"
 #include "UI/Shell/MainWindow.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,6 +177,46 @@ TEST_F(AppDelegateTest, TakesItsOwnAndLaterStartsFilesAndComesForward)
     EXPECT_EQ(laterStart(root(), {}), 0);
     EXPECT_TRUE(delegate.window()->isVisible());
     EXPECT_EQ(listedNames(*delegate.model()), (QStringList{QStringLiteral("clip.mp4"), QStringLiteral("a b.pdf")}));
+}
+
+TEST_F(AppDelegateTest, CtrlCommaOpensTheOneSettingsWindowOnTheTabAsked)
+{
+    AppDelegate::Setup shown;
+    shown.showWindow = true;
+    AppDelegate delegate(setup(shown));
+    ASSERT_TRUE(delegate.launch({}));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(delegate.window()));
+    QTest::keyClick(delegate.window(), Qt::Key_Comma, Qt::ControlModifier);
+    SettingsView *view = delegate.settingsWindow()->view();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->selectedTab(), SettingsTab::general);
+
+    delegate.showSettings(SettingsTab::about);
+    EXPECT_EQ(delegate.settingsWindow()->view(), view);
+    EXPECT_EQ(view->selectedTab(), SettingsTab::about);
+    // A test's updater never asks anything.
+    EXPECT_FALSE(delegate.model()->updater()->canCheckForUpdates());
+}
+
+TEST_F(AppDelegateTest, TheStartAtLoginShowsNoWindowAndASecondOneLeavesTheFirstAlone)
+{
+    AppDelegate::Setup background;
+    background.showWindow = true;
+    background.instanceSocket = QDir(runtimeFolder()).filePath(QStringLiteral("pellovane.sock"));
+    AppDelegate delegate(setup(background));
+    ASSERT_TRUE(delegate.launch({AppDelegate::backgroundOption()}));
+    ASSERT_TRUE(delegate.window());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(delegate.window()->isVisible());
+    EXPECT_TRUE(delegate.model()->files().isEmpty());
+
+    // Another start at login while this one runs does nothing, and brings nothing forward.
+    EXPECT_EQ(laterStart(root(), {AppDelegate::backgroundOption()}), 0);
+    EXPECT_FALSE(delegate.window()->isVisible());
+    // An ordinary start still brings the window forward.
+    EXPECT_EQ(laterStart(root(), {}), 0);
+    EXPECT_TRUE(delegate.window()->isVisible());
 }
 
 } // namespace

@@ -82,6 +82,7 @@ TEST_F(PellovaneCommandsTest, ListsEveryItemWithItsShortcutAndState)
 {
     const QList<MenuItem> expected{
         {"&File", "Add Files…", "Ctrl+O", true},
+        {"&File", "Settings…", "Ctrl+,", true},
         {"&File", "Quit", "Ctrl+Q", true},
         {"&View", "Hide Sidebar", "Ctrl+Alt+S", true},
         {"&View", "Search Tools…", "Ctrl+K", true},
@@ -113,7 +114,7 @@ TEST_F(PellovaneCommandsTest, SidebarItemNamesWhatItWillDo)
     EXPECT_EQ(toggle->text(), QStringLiteral("Hide Sidebar"));
     // A change made elsewhere renames the item too.
     model->setSidebarVisible(false);
-    EXPECT_EQ(items().at(2).title, QStringLiteral("Show Sidebar"));
+    EXPECT_EQ(items().at(3).title, QStringLiteral("Show Sidebar"));
 }
 
 TEST_F(PellovaneCommandsTest, HomeWorksOnlyInATool)
@@ -163,16 +164,6 @@ TEST_F(PellovaneCommandsTest, AddFilesAppendsTheChosenFiles)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().mode, FilePanelRequest::Mode::files);
     EXPECT_EQ(listedNames(), QStringList{QStringLiteral("clip.mp4")});
-}
-
-TEST_F(PellovaneCommandsTest, UpdateCheckFollowsTheUpdater)
-{
-    QAction *check = item("Check for Updates…");
-    ASSERT_TRUE(check);
-    model->updater()->setCanCheckForUpdates(true);
-    EXPECT_TRUE(check->isEnabled());
-    model->updater()->setCanCheckForUpdates(false);
-    EXPECT_FALSE(check->isEnabled());
 }
 
 struct FilterCase {

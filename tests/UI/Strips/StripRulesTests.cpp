@@ -172,6 +172,8 @@ TEST(ToolStripVisibility, Rules)
     translatedTwo.finishedTranslationCount = 2;
     auto dupesGone = selected(QStringLiteral("ai.findDuplicates"), 4, idle);
     dupesGone.hasRemovedDuplicates = true;
+    auto chat = selected(QStringLiteral("ai.chatPdf"), 1);
+    chat.hasStrip = false;
 
     struct Case {
         const char *name;
@@ -183,7 +185,7 @@ TEST(ToolStripVisibility, Rules)
         {"unsupported", unsupported, false},
         {"model unavailable", modelAway, false},
         {"model ready", modelReady, true},
-        {"chat", selected(QStringLiteral("ai.chatPdf"), 1), false},
+        {"chat", chat, false},
         {"no files, idle", selected(QStringLiteral("video.trim"), 0, idle), false},
         {"a file, idle", selected(QStringLiteral("video.trim"), 1, idle), true},
         {"running without files", selected(QStringLiteral("video.trim"), 0, running), true},

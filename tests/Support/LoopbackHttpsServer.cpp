@@ -1,4 +1,4 @@
-#include "LoopbackHttpsServer.h"
+#include "Support/LoopbackHttpsServer.h"
 
 #include "Support/ExternalTools.h"
 

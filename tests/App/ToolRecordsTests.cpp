@@ -1,0 +1,116 @@
+// The tools' records against the catalogue, and what the shell reads of them.
+#include "App/AppModel.h"
+#include "App/Records/ToolRecords.h"
+#include "App/Settings.h"
+#include "Model/ToolCatalog.h"
+
+#include "Support/TestSandbox.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+TEST(ToolRecords, EveryAvailableCatalogueRowHasExactlyOneRecordAndNoneMore)
+{
+    QHash<QString, int> counts;
+    for (const ToolRecord &record : ToolRecords::all())
+        ++counts[record.id];
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        EXPECT_EQ(it.value(), 1) << "two records share " << it.key().toStdString();
+        const std::optional<Tool> tool = ToolCatalog::tool(it.key());
+        EXPECT_TRUE(tool.has_value()) << it.key().toStdString() << " is no catalogue row";
+        if (tool) {
+            EXPECT_TRUE(tool->isAvailable) << it.key().toStdString() << " is planned, so it can never run";
+        }
+    }
+    for (const Tool &tool : ToolCatalog::all()) {
+        if (tool.isAvailable) {
+            EXPECT_TRUE(counts.contains(tool.id)) << tool.id.toStdString() << " can run but has no record";
+        }
+    }
+}
+
+TEST(ToolRecords, EachRecordCanDoWhatItPromises)
+{
+    for (const ToolRecord &record : ToolRecords::all()) {
+        const std::string id = record.id.toStdString();
+        EXPECT_TRUE(record.makeModel) << id;
+        EXPECT_TRUE(record.resetRun) << id << ": a new list must forget its last run";
+        EXPECT_EQ(record.start != ToolStart::none, bool(record.startWith)) << id << ": no start of the named kind";
+        if (record.resultTitle) {
+            EXPECT_TRUE(record.runner) << id << ": a result title names a runner to follow";
+        }
+        if (record.runsAsPlaceholder) {
+            EXPECT_TRUE(record.runner && record.startWith && !record.workingTitle.isEmpty()) << id;
+        }
+        if (record.resetsOnHome || record.resetsOnClear) {
+            EXPECT_TRUE(record.resetEditor) << id;
+        }
+        if (record.dropRoute == DropRoute::videoSlotAndLogo || record.dropRoute == DropRoute::pdfsAndLogo) {
+            EXPECT_TRUE(record.setLogo) << id;
+        }
+    }
+}
+
+// The shell's fixed rules, now read from the records: one row per fact, checked by value.
+TEST(ToolRecords, CarryTheShellsFacts)
+{
+    struct Row {
+        const char *id;
+        std::optional<QString> resultTitle;
+        bool showsSizeSaving;
+        bool runsAsPlaceholder;
+    } rows[] = {
+        {"video.compress", QStringLiteral("Compressed"), true, true},
+        {"video.frames", QStringLiteral("Frames extracted"), false, true},
+        {"video.subtitles", std::nullopt, false, false},
+        {"video.watermark", QStringLiteral("Watermarked"), false, false},
+        {"pdf.compress", QStringLiteral("Compressed"), true, true},
+        {"pdf.pages", std::nullopt, false, false},
+        {"ai.upscale", QStringLiteral("Enlarged"), false, false},
+        {"ai.findDuplicates", std::nullopt, false, false},
+        {"ai.summarize", std::nullopt, false, false},
+    };
+    for (const Row &row : rows) {
+        const ToolRecord *record = ToolRecords::find(QString::fromLatin1(row.id));
+        ASSERT_NE(record, nullptr) << row.id;
+        EXPECT_EQ(record->resultTitle, row.resultTitle) << row.id;
+        EXPECT_EQ(record->showsSizeSaving, row.showsSizeSaving) << row.id;
+        EXPECT_EQ(record->runsAsPlaceholder, row.runsAsPlaceholder) << row.id;
+    }
+    int titled = 0;
+    for (const ToolRecord &record : ToolRecords::all())
+        titled += record.resultTitle ? 1 : 0;
+    EXPECT_EQ(titled, 31);
+    EXPECT_EQ(ToolRecords::find(QStringLiteral("video.Compress")), nullptr);
+}
+
+class ToolRecordModels : public TestSandbox {};
+
+// Each record's model is made once, is reachable by its record's identifier and by its type, and the batch
+// tools file their results under the policy the application hands down.
+TEST_F(ToolRecordModels, EveryModelIsMadeOnceUnderTheApplicationsResultsPolicy)
+{
+    Settings settings(path(QStringLiteral("settings.ini")));
+    AppModelEnvironment environment;
+    environment.outputs = OutputPolicy(path(QStringLiteral("Results")));
+    AppModel model(settings, std::make_unique<Updater>(), environment);
+
+    QSet<QObject *> models;
+    for (const ToolRecord &record : ToolRecords::all()) {
+        QObject *made = model.toolModel(record.id);
+        ASSERT_NE(made, nullptr) << record.id.toStdString();
+        EXPECT_FALSE(models.contains(made));
+        models.insert(made);
+        EXPECT_EQ(made->parent(), &model);
+        if (JobRunner *runner = model.runner(record.id)) {
+            EXPECT_EQ(runner->outputs(), environment.outputs) << record.id.toStdString();
+        }
+    }
+    EXPECT_EQ(model.compress(), model.toolModel(QStringLiteral("video.compress")));
+    EXPECT_EQ(model.pdfWatermark(), model.toolModel(QStringLiteral("pdf.watermark")));
+    EXPECT_EQ(model.watermark(), model.toolModel(QStringLiteral("video.watermark")));
+}
+
+} // namespace
