@@ -1,4 +1,5 @@
-// Times make-searchable and compress on a generated scanned PDF against the tesseract and qpdf programs.
+// Times make-searchable and compress on a generated scanned PDF against the tesseract and qpdf programs
+// (medians of three runs each, ours and the program's in turn).
 
 #include "Tools/PDF/Compress/PdfCompressor.h"
 #include "Tools/PDF/OCR/PdfOCRProcessor.h"
@@ -19,14 +20,17 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int kPages = 10;
+constexpr int kRuns = 3;
 constexpr double kScale = 200.0 / 72.0;
 
 // A US Letter page scanned at 200 dpi: a few lines of text on slightly grainy paper.
@@ -54,6 +58,15 @@ QImage scannedPage(int number)
             row[x] = uchar(std::max(0, int(row[x]) - int(random.bounded(24))));
     }
     return image;
+}
+
+// The one-minute load average, as the system reports it.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
 }
 
 bool writeScannedPdf(const QString &pdf, const QStringList &images)
@@ -86,18 +99,27 @@ bool runProgram(const QString &program, const QStringList &arguments)
     return process.exitCode() == 0 || (program == QLatin1String("qpdf") && process.exitCode() == 3);
 }
 
-// The best of `runs` timings of `work`, in seconds; a negative value when it failed.
-double bestSeconds(int runs, const std::function<bool()> &work)
+// Times `ours` and `theirs` in turn, `runs` times each, so that a busy machine slows both alike, and gives
+// the median of each in seconds; a negative value when one failed.
+std::pair<double, double> medianSeconds(int runs, const std::function<bool()> &ours, const std::function<bool()> &theirs)
 {
-    double best = std::numeric_limits<double>::max();
+    std::vector<double> oursTimes;
+    std::vector<double> theirTimes;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!work())
-            return -1;
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
+        for (auto [work, times] : {std::pair{&ours, &oursTimes}, std::pair{&theirs, &theirTimes}}) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!(*work)())
+                return {-1, -1};
+            times->push_back(timer.nsecsElapsed() / 1e9);
+        }
     }
-    return best;
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        const size_t middle = times.size() / 2;
+        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+    };
+    return {median(oursTimes), median(theirTimes)};
 }
 
 void report(QTextStream &out, const QString &name, double ours, double theirs, const QString &program)
@@ -156,28 +178,37 @@ int main(int argc, char **argv)
 
     const QUrl source = QUrl::fromLocalFile(scanned);
     const auto ignore = [](double) {};
-    // Recognition takes seconds a page: one run each is steady enough.
-    const double ocrOurs = bestSeconds(1, [&] {
-        PdfOCRProcessor::makeSearchable(source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("ocr.pdf"))),
-                                        QStringLiteral("en-US"), std::nullopt, ignore, CancelToken::none());
-        return true;
-    });
-    const double ocrTheirs = bestSeconds(1, [&] {
-        return runProgram(QStringLiteral("tesseract"),
-                          {list, dir.filePath(QStringLiteral("tesseract")), QStringLiteral("-l"), QStringLiteral("eng"),
-                           QStringLiteral("--dpi"), QStringLiteral("200"), QStringLiteral("quiet"), QStringLiteral("pdf")});
-    });
+    out << QStringLiteral("%1 cores, load average %2; medians of %3 runs, ours and the program's in turn\n")
+               .arg(QThread::idealThreadCount())
+               .arg(loadAverage())
+               .arg(kRuns);
+    const auto [ocrOurs, ocrTheirs] = medianSeconds(
+        kRuns,
+        [&] {
+            PdfOCRProcessor::makeSearchable(source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("ocr.pdf"))),
+                                            QStringLiteral("en-US"), std::nullopt, ignore, CancelToken::none());
+            return true;
+        },
+        [&] {
+            return runProgram(QStringLiteral("tesseract"),
+                              {list, dir.filePath(QStringLiteral("tesseract")), QStringLiteral("-l"),
+                               QStringLiteral("eng"), QStringLiteral("--dpi"), QStringLiteral("200"),
+                               QStringLiteral("quiet"), QStringLiteral("pdf")});
+        });
     report(out, QStringLiteral("OCR"), ocrOurs, ocrTheirs, QStringLiteral("tesseract"));
 
-    const double compressOurs = bestSeconds(3, [&] {
-        PdfCompressor::compress(source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("compressed.pdf"))),
-                                PdfCompressLevel::medium, std::nullopt, ignore, CancelToken::none());
-        return true;
-    });
-    const double compressTheirs = bestSeconds(3, [&] {
-        return runProgram(QStringLiteral("qpdf"), {QStringLiteral("--recompress-flate"), QStringLiteral("--object-streams=generate"),
-                                                   scanned, dir.filePath(QStringLiteral("qpdf.pdf"))});
-    });
+    const auto [compressOurs, compressTheirs] = medianSeconds(
+        kRuns,
+        [&] {
+            PdfCompressor::compress(source, QUrl::fromLocalFile(dir.filePath(QStringLiteral("compressed.pdf"))),
+                                    PdfCompressLevel::medium, std::nullopt, ignore, CancelToken::none());
+            return true;
+        },
+        [&] {
+            return runProgram(QStringLiteral("qpdf"), {QStringLiteral("--recompress-flate"),
+                                                       QStringLiteral("--object-streams=generate"), scanned,
+                                                       dir.filePath(QStringLiteral("qpdf.pdf"))});
+        });
     report(out, QStringLiteral("Compress"), compressOurs, compressTheirs, QStringLiteral("qpdf"));
     out << QStringLiteral("sizes: source %1 bytes, ours (medium) %2, qpdf %3\n")
                .arg(QFileInfo(scanned).size())

@@ -1,15 +1,12 @@
 #include "Platform/Vision/ForegroundSegmenter.h"
 
-#include "Platform/Vision/Internal/OrtHandles.h"
+#include "Platform/Vision/Internal/OrtModel.h"
 
-#include <QFile>
 #include <QFloat16>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,33 +16,6 @@ namespace {
 constexpr int kSide = 1024;
 constexpr float kMean = 128.0f;
 constexpr float kScale = 256.0f;
-
-std::string nameOf(OrtSession *session, size_t index, bool input)
-{
-    const OrtApi &api = ortApi();
-    OrtAllocator *allocator = nullptr;
-    ortCheck(api.GetAllocatorWithDefaultOptions(&allocator), QStringLiteral("get the default allocator"));
-    char *name = nullptr;
-    ortCheck(input ? api.SessionGetInputName(session, index, allocator, &name)
-                   : api.SessionGetOutputName(session, index, allocator, &name),
-             QStringLiteral("read the model's tensor names"));
-    std::string copy(name);
-    ortCheck(api.AllocatorFree(allocator, name), QStringLiteral("free a tensor name"));
-    return copy;
-}
-
-ONNXTensorElementDataType inputType(OrtSession *session)
-{
-    const OrtApi &api = ortApi();
-    OrtTypeInfo *raw = nullptr;
-    ortCheck(api.SessionGetInputTypeInfo(session, 0, &raw), QStringLiteral("read the model's input type"));
-    const OrtTypeInfoPtr info(raw);
-    const OrtTensorTypeAndShapeInfo *tensor = nullptr;
-    ortCheck(api.CastTypeInfoToTensorInfo(info.get(), &tensor), QStringLiteral("read the model's input type"));
-    ONNXTensorElementDataType type = ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED;
-    ortCheck(api.GetTensorElementType(tensor, &type), QStringLiteral("read the model's input type"));
-    return type;
-}
 
 // The picture squeezed to the model's square as normalised planes, in the element type the model takes.
 template <typename Element>
@@ -69,10 +39,10 @@ std::vector<Element> inputPlanes(const QImage &image)
 } // namespace
 
 struct ForegroundSegmenter::Private {
-    OrtEnvPtr env;
-    OrtSessionPtr session;
-    std::string inputName;
-    std::string outputName;
+    explicit Private(const QString &modelPath) : model(modelPath, {}) {}
+
+    OrtModel model;
+    size_t output = 0; // the mask: the output named "output", else the first
     ONNXTensorElementDataType inputType = ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED;
 };
 
@@ -81,35 +51,18 @@ bool ForegroundSegmenter::isSupported()
     return true;
 }
 
-ForegroundSegmenter::ForegroundSegmenter(const QString &modelPath) : d(std::make_unique<Private>())
+ForegroundSegmenter::ForegroundSegmenter(const QString &modelPath) : d(std::make_unique<Private>(modelPath))
 {
-    const OrtApi &api = ortApi();
     const QString loading = QStringLiteral("load %1").arg(modelPath);
-    OrtEnv *env = nullptr;
-    ortCheck(api.CreateEnv(ORT_LOGGING_LEVEL_ERROR, "pellovane", &env), loading);
-    d->env.reset(env);
-    OrtSessionOptions *rawOptions = nullptr;
-    ortCheck(api.CreateSessionOptions(&rawOptions), loading);
-    const OrtSessionOptionsPtr options(rawOptions);
-    ortCheck(api.SetSessionGraphOptimizationLevel(options.get(), ORT_ENABLE_ALL), loading);
-    OrtSession *session = nullptr;
-    const QByteArray path = QFile::encodeName(modelPath);
-    ortCheck(api.CreateSession(d->env.get(), path.constData(), options.get(), &session), loading);
-    d->session.reset(session);
-
-    size_t inputs = 0;
-    size_t outputs = 0;
-    ortCheck(api.SessionGetInputCount(session, &inputs), loading);
-    ortCheck(api.SessionGetOutputCount(session, &outputs), loading);
-    if (inputs != 1 || outputs < 1)
-        throw VisionError(loading, QStringLiteral("the model takes %1 inputs and gives %2 outputs").arg(inputs).arg(outputs));
-    d->inputName = nameOf(session, 0, true);
-    d->outputName = nameOf(session, 0, false);
-    for (size_t index = 0; index < outputs; ++index) {
-        if (nameOf(session, index, false) == "output")
-            d->outputName = "output";
-    }
-    d->inputType = inputType(session);
+    const OrtModel &model = d->model;
+    if (model.inputNames().size() != 1 || model.outputNames().empty())
+        throw VisionError(loading, QStringLiteral("the model takes %1 inputs and gives %2 outputs")
+                                       .arg(model.inputNames().size())
+                                       .arg(model.outputNames().size()));
+    const auto named = std::find(model.outputNames().cbegin(), model.outputNames().cend(), "output");
+    if (named != model.outputNames().cend())
+        d->output = size_t(named - model.outputNames().cbegin());
+    d->inputType = model.inputType(0);
     if (d->inputType != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT && d->inputType != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT16)
         throw VisionError(loading, QStringLiteral("the model's input is neither float nor float16"));
 }
@@ -141,15 +94,7 @@ QImage ForegroundSegmenter::mask(const QImage &image, const CancelToken &cancel)
         bytes = floats.size() * sizeof(float);
     }
 
-    OrtMemoryInfo *rawMemory = nullptr;
-    ortCheck(api.CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, &rawMemory), operation);
-    const OrtMemoryInfoPtr memory(rawMemory);
-    const std::array<int64_t, 4> shape{1, 3, kSide, kSide};
-    OrtValue *rawInput = nullptr;
-    ortCheck(api.CreateTensorWithDataAsOrtValue(memory.get(), data, bytes, shape.data(), shape.size(), d->inputType,
-                                                &rawInput),
-             operation);
-    const OrtValuePtr input(rawInput);
+    const OrtValuePtr input = cpuTensor(data, bytes, {1, 3, kSide, kSide}, d->inputType, operation);
     OrtRunOptions *rawRun = nullptr;
     ortCheck(api.CreateRunOptions(&rawRun), operation);
     const OrtRunOptionsPtr run(rawRun);
@@ -167,10 +112,10 @@ QImage ForegroundSegmenter::mask(const QImage &image, const CancelToken &cancel)
                 }
             }
         });
-        const char *inputName = d->inputName.c_str();
-        const char *outputName = d->outputName.c_str();
+        const char *inputName = d->model.inputNames().front().c_str();
+        const char *outputName = d->model.outputNames()[d->output].c_str();
         const OrtValue *inputs[] = {input.get()};
-        status = api.Run(d->session.get(), run.get(), &inputName, inputs, 1, &outputName, 1, &rawOutput);
+        status = api.Run(d->model.session(), run.get(), &inputName, inputs, 1, &outputName, 1, &rawOutput);
     }
     const OrtValuePtr output(rawOutput);
     if (cancel.isCancelled()) {

@@ -1,5 +1,5 @@
 # What scripts/fetch-vision-models left in the cache: ONNX Runtime (compiled in only when present), the
-# background model and the upscaler program. Found ones are linked into the folders beside the programs
+# background model, the face detection models and the upscaler program. Found ones are linked into the folders beside the programs
 # (src/, tests/, bench/vision/) as models/ and helpers/, where the application looks for them; missing ones
 # leave the tools that need them reporting themselves unavailable.
 
@@ -14,6 +14,8 @@ set(PELLOVANE_VISION_DIR "${pv_cache_home}/pellovane/vision" CACHE PATH
 set(pv_onnx_dir "${PELLOVANE_VISION_DIR}/onnxruntime-0.4.9")
 set(pv_isnet_model "${PELLOVANE_VISION_DIR}/isnet-1.4.5/isnet-medium-fp16.onnx")
 set(pv_upscaler_dir "${PELLOVANE_VISION_DIR}/realcugan-1.6.5")
+set(pv_blazeface_dir "${PELLOVANE_VISION_DIR}/blazeface-1.2.0")
+set(pv_blazeface_models face_detection_front_128x128_barracuda.onnx face_detection_back_256x256_barracuda.onnx)
 
 set(PELLOVANE_HAS_ONNXRUNTIME OFF)
 if(EXISTS "${pv_onnx_dir}/.complete" AND EXISTS "${pv_onnx_dir}/include/onnxruntime_c_api.h")
@@ -42,6 +44,12 @@ if(NOT EXISTS "${pv_upscaler_dir}/.complete")
 endif()
 pv_place_beside_programs("${pv_upscaler_dir}/realcugan-ncnn-vulkan" helpers realcugan-ncnn-vulkan)
 pv_place_beside_programs("${pv_upscaler_dir}/models-se" helpers models-se)
+if(NOT EXISTS "${pv_blazeface_dir}/.complete")
+  set(pv_blazeface_dir "${PELLOVANE_VISION_DIR}/blazeface-1.2.0/absent")
+endif()
+foreach(model IN LISTS pv_blazeface_models)
+  pv_place_beside_programs("${pv_blazeface_dir}/${model}" models "${model}")
+endforeach()
 
 if(EXISTS "${pv_isnet_model}")
   install(FILES "${pv_isnet_model}" DESTINATION bin/models)
@@ -55,4 +63,10 @@ if(EXISTS "${pv_upscaler_dir}/realcugan-ncnn-vulkan")
   install(DIRECTORY "${pv_upscaler_dir}/models-se" DESTINATION bin/helpers)
   install(FILES "${pv_upscaler_dir}/LICENSE" DESTINATION share/doc/pellovane RENAME upscaler-LICENSE)
   install(FILES "${pv_upscaler_dir}/NCNN-LICENSE" DESTINATION share/doc/pellovane RENAME ncnn-LICENSE)
+endif()
+if(EXISTS "${pv_blazeface_dir}/.complete")
+  foreach(model IN LISTS pv_blazeface_models)
+    install(FILES "${pv_blazeface_dir}/${model}" DESTINATION bin/models)
+  endforeach()
+  install(FILES "${pv_blazeface_dir}/LICENSE" DESTINATION share/doc/pellovane RENAME face-detection-LICENSE)
 endif()

@@ -21,8 +21,18 @@ public:
     /// folders, else nothing. Looks at the disk on every call.
     std::optional<QString> backgroundModel() const;
 
+    /// The two BlazeFace face models, each the first readable file of its name in the folders.
+    struct FaceModels {
+        QString nearModel; ///< "face_detection_front_128x128_barracuda.onnx": faces close to the camera
+        QString farModel;  ///< "face_detection_back_256x256_barracuda.onnx": faces farther away
+    };
+    /// Both face models, or nothing when either is missing. Looks at the disk on every call.
+    std::optional<FaceModels> faceModels() const;
+
     bool operator==(const VisionModelFiles &) const = default;
 
 private:
+    std::optional<QString> firstReadable(const QString &name) const;
+
     QStringList m_folders;
 };

@@ -5,13 +5,18 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Imaging/ImageFile.h"
+#include "Platform/Vision/ForegroundSegmenter.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -246,6 +251,81 @@ TEST_F(RemoveBackgroundFileTest, WritesAPngWithoutMetadataAndNeverOverAFile)
     BackgroundRemover::writePNG(ImageFixtures::discsOnGrey(), QUrl::fromLocalFile(written));
     EXPECT_EQ(ImageFile::detectType(written), ImageType::png);
     EXPECT_EQ(ImageFixtures::exivTags(written).keys(), QStringList());
+}
+
+// A stand-in for the background model: everything that is not the grey of `discsOnGrey` is foreground.
+QImage notGrey(const QImage &image, const CancelToken &)
+{
+    QImage mask(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            mask.scanLine(y)[x] = image.pixel(x, y) == qRgb(128, 128, 128) ? 0 : 255;
+    }
+    return mask;
+}
+
+TEST_F(RemoveBackgroundFileTest, ABatchOfTenPhotosLoadsTheModelOnce)
+{
+    std::atomic<int> loads{0};
+    const auto model = std::make_shared<SubjectModel>(
+        [&loads] {
+            ++loads;
+            return SubjectModel::Masker(notGrey);
+        },
+        SubjectModel::defaultKeepIdle);
+    EXPECT_TRUE(model->isAvailable());
+    EXPECT_FALSE(model->isLoaded());
+    const QString source = photo(ImageFixtures::discsOnGrey(), QStringLiteral("discs.png"));
+    for (int run = 0; run < 10; ++run) {
+        const QString staging = path(QStringLiteral("staging-%1").arg(run));
+        QDir().mkpath(staging);
+        const RemoveBgJob job(fileItem(source), {}, std::nullopt, model);
+        const JobOutput output = job.run(QUrl::fromLocalFile(staging), [](double) {}, CancelToken::none());
+        EXPECT_EQ(alphaAt(ImageFile::readStored(output.url.toLocalFile()), 20, 20), 0) << run;
+    }
+    EXPECT_EQ(loads.load(), 1);
+    EXPECT_TRUE(model->isLoaded());
+}
+
+TEST_F(RemoveBackgroundFileTest, AnIdleModelIsReleasedAndLoadedAgainWhenNextNeeded)
+{
+    std::atomic<int> loads{0};
+    const SubjectModel model(
+        [&loads] {
+            ++loads;
+            return SubjectModel::Masker(notGrey);
+        },
+        std::chrono::milliseconds(20));
+    const QImage photo = ImageFixtures::discsOnGrey();
+    model.mask(photo, CancelToken::none());
+    EXPECT_EQ(loads.load(), 1);
+    // Released by the model's own keeper once idle: wait for it, without assuming how long it takes.
+    QElapsedTimer waited;
+    waited.start();
+    while (model.isLoaded() && waited.elapsed() < 30000)
+        QThread::msleep(5);
+    EXPECT_FALSE(model.isLoaded());
+    model.mask(photo, CancelToken::none());
+    EXPECT_EQ(loads.load(), 2);
+    EXPECT_TRUE(model.isLoaded());
+}
+
+// A failed load leaves nothing loaded and is tried again by the next photo.
+TEST_F(RemoveBackgroundFileTest, AFailedLoadIsTriedAgain)
+{
+    int loads = 0;
+    const SubjectModel model(
+        [&loads]() -> SubjectModel::Masker {
+            if (++loads == 1)
+                throw ToolError(QStringLiteral("Pellovane couldn't load the background removal model."));
+            return notGrey;
+        },
+        SubjectModel::defaultKeepIdle);
+    EXPECT_EQ(errorSentence([&] { model.mask(ImageFixtures::discsOnGrey(), CancelToken::none()); }),
+              QStringLiteral("Pellovane couldn't load the background removal model."));
+    EXPECT_FALSE(model.isLoaded());
+    EXPECT_EQ(model.mask(ImageFixtures::discsOnGrey(), CancelToken::none()).size(), QSize(640, 480));
+    EXPECT_EQ(loads, 2);
 }
 
 // Everything below runs the real model: one load shared by the whole suite, as by one batch.

@@ -148,6 +148,41 @@ TEST_F(PdfOCRTest, ScannedPagesBecomeSearchableAndTextPagesStayAsTheyAre)
     EXPECT_EQ(log.values, (QList<double>{0.475, 0.95, 1.0}));
 }
 
+// Pages read side by side come out as they do one after another: pdftotext reads the same text on every
+// page, in page order.
+TEST_F(PdfOCRTest, PagesReadSideBySideMatchTheSequentialRun)
+{
+    QList<ScannedPdfFixture::Page> pages;
+    for (int page = 1; page <= 6; ++page) {
+        ScannedPdfFixture::Page scannedPage{{QStringLiteral("PAGE %1 OF SIX").arg(page), QStringLiteral("ORDER %1").arg(page * 111)}};
+        scannedPage.grain = true;
+        pages << scannedPage;
+    }
+    pages[3] = ScannedPdfFixture::Page{{}}; // a blank scan: read, but nothing found
+    const QString scan = scanned(QStringLiteral("six.pdf"), pages);
+    const QString alone = path(QStringLiteral("alone.pdf"));
+    ProgressLog sequentialLog;
+    PdfOCRProcessor::makeSearchable(QUrl::fromLocalFile(scan), QUrl::fromLocalFile(alone), QStringLiteral("en-US"),
+                                    std::nullopt, sequentialLog.sink(), CancelToken::none(), 1);
+    ProgressLog parallelLog;
+    PdfOCRProcessor::makeSearchable(QUrl::fromLocalFile(scan), QUrl::fromLocalFile(output()), QStringLiteral("en-US"),
+                                    std::nullopt, parallelLog.sink(), CancelToken::none(), 4);
+    ASSERT_TRUE(PdfFixtures::qpdfCheck(output()));
+    const QStringList sequential = PdfFixtures::pageTexts(alone);
+    const QStringList parallel = PdfFixtures::pageTexts(output());
+    ASSERT_EQ(parallel.size(), 6);
+    EXPECT_EQ(parallel, sequential);
+    for (int page = 1; page <= 6; ++page) {
+        if (page == 4)
+            EXPECT_TRUE(parallel[3].trimmed().isEmpty());
+        else
+            EXPECT_TRUE(parallel[page - 1].contains(QStringLiteral("PAGE %1 OF SIX").arg(page))) << parallel[page - 1].toStdString();
+    }
+    // Progress still climbs page by page, in order.
+    EXPECT_EQ(parallelLog.values, sequentialLog.values);
+    EXPECT_EQ(parallelLog.values.size(), 7);
+}
+
 TEST_F(PdfOCRTest, TurnedScanIsReadUpright)
 {
     const QString scan = scanned(QStringLiteral("turned.pdf"), {{{QStringLiteral("INVOICE 12345")}, QSizeF(612, 792), true}});

@@ -88,12 +88,16 @@ QList<QRectF> detectHeads(const QImage &image, RegionDetectors &detectors, bool 
 
 QList<QRectF> faceRegions(const QImage &image, RegionDetectors &detectors, bool thorough)
 {
-    const QRectF extent = extentOf(image);
     const QList<QRectF> faces = detectFaces(image, detectors, thorough);
+    return faceRegions(extentOf(image), faces, detectHeads(image, detectors, thorough));
+}
+
+QList<QRectF> faceRegions(const QRectF &extent, const QList<QRectF> &faces, const QList<QRectF> &heads)
+{
     QList<QRectF> regions;
     for (const QRectF &face : faces)
         regions << FaceBlurGeometry::pad(face, extent, FaceBlurGeometry::facePadding);
-    for (const QRectF &head : detectHeads(image, detectors, thorough)) {
+    for (const QRectF &head : heads) {
         if (!FaceBlurGeometry::isNearFace(head, faces))
             regions << FaceBlurGeometry::pad(head, extent, FaceBlurGeometry::facePadding);
     }

@@ -30,6 +30,8 @@ QList<QRectF> detectHeads(const QImage &image, RegionDetectors &detectors, bool 
 
 /// Faces, then the heads no face already covers, each padded by 0.28 and clipped.
 QList<QRectF> faceRegions(const QImage &image, RegionDetectors &detectors, bool thorough);
+/// The same for faces and heads found already (unpadded) in a picture of `extent`.
+QList<QRectF> faceRegions(const QRectF &extent, const QList<QRectF> &faces, const QList<QRectF> &heads);
 /// The lines of text that look like plates, each padded by 0.12 and clipped; one pass on the whole picture.
 QList<QRectF> plateRegions(const QImage &image, RegionDetectors &detectors);
 

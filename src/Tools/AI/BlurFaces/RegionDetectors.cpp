@@ -1,5 +1,6 @@
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
 
+#include "Platform/Core/Logging.h"
 #include "Tools/AI/BlurFaces/FaceBlurGeometry.h"
 
 #include <algorithm>
@@ -27,10 +28,33 @@ TextLine withoutFrame(TextLine line)
 
 } // namespace
 
-VisionRegionDetectors::VisionRegionDetectors(const BlurFacesOptions &options)
+std::shared_ptr<const BlazeFaceDetector> VisionRegionDetectors::loadFaceModel(const VisionModelFiles &files)
+{
+    if (!BlazeFaceDetector::isSupported())
+        return nullptr;
+    const std::optional<VisionModelFiles::FaceModels> models = files.faceModels();
+    if (!models)
+        return nullptr;
+    try {
+        return std::make_shared<const BlazeFaceDetector>(models->nearModel, models->farModel);
+    } catch (const VisionError &error) {
+        qCWarning(lcImaging) << "face models failed to load; the cascades find faces instead:" << error.what();
+        return nullptr;
+    }
+}
+
+VisionRegionDetectors::VisionRegionDetectors(const BlurFacesOptions &options, const VisionModelFiles &files)
+    : VisionRegionDetectors(options, options.blurFaces ? loadFaceModel(files) : nullptr)
+{
+}
+
+VisionRegionDetectors::VisionRegionDetectors(const BlurFacesOptions &options,
+                                             std::shared_ptr<const BlazeFaceDetector> faceModel)
 {
     if (options.blurFaces) {
-        m_faces.emplace(CascadeDetector::Target::faces);
+        m_faceModel = std::move(faceModel);
+        if (!m_faceModel)
+            m_faces.emplace(CascadeDetector::Target::faces);
         m_bodies.emplace(CascadeDetector::Target::upperBodies);
     }
     if (options.blurPlates) {
@@ -41,6 +65,8 @@ VisionRegionDetectors::VisionRegionDetectors(const BlurFacesOptions &options)
 
 QList<QRectF> VisionRegionDetectors::faces(const QImage &image)
 {
+    if (m_faceModel)
+        return m_faceModel->detect(image);
     return m_faces ? m_faces->detect(image) : QList<QRectF>{};
 }
 

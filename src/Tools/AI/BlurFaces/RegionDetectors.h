@@ -1,13 +1,16 @@
 #pragma once
 
+#include "Platform/Vision/BlazeFaceDetector.h"
 #include "Platform/Vision/CascadeDetector.h"
 #include "Platform/Vision/TextLineReader.h"
+#include "Platform/Vision/VisionModelFiles.h"
 #include "Tools/AI/BlurFaces/BlurStyle.h"
 
 #include <QImage>
 #include <QList>
 #include <QRectF>
 
+#include <memory>
 #include <optional>
 
 /// What the blur-faces tool asks of the vision layer for one upright picture. Boxes come normalised to the
@@ -21,19 +24,28 @@ public:
     virtual QList<TextLine> plateTexts(const QImage &image) = 0;
 };
 
-/// The detectors of this computer: OpenCV cascades for faces, upper bodies and plate candidates, tesseract
-/// for the text of the whole picture and of each candidate (each reading without the frame characters at
-/// its ends). Loads only what `options` needs; throws
-/// VisionError when a cascade or the English text data is missing.
+/// The detectors of this computer: faces with the BlazeFace models when they are installed (else with the
+/// OpenCV cascades), upper bodies and plate candidates with the cascades, and tesseract for the text of the
+/// whole picture and of each candidate (each reading without the frame characters at its ends). Loads only
+/// what `options` needs; throws VisionError when a cascade or the English text data is missing.
 class VisionRegionDetectors final : public RegionDetectors {
 public:
-    explicit VisionRegionDetectors(const BlurFacesOptions &options);
+    /// Finds faces with `faceModel` when there is one (it may be shared by detectors on several threads),
+    /// else with the cascades.
+    VisionRegionDetectors(const BlurFacesOptions &options, std::shared_ptr<const BlazeFaceDetector> faceModel);
+    /// Loads the face models of `files` itself (see `loadFaceModel`).
+    explicit VisionRegionDetectors(const BlurFacesOptions &options, const VisionModelFiles &files = VisionModelFiles());
+
+    /// The BlazeFace detector of the models in `files`; nothing when this build has no ONNX Runtime, a model
+    /// file is missing or a model fails to load (logged), so that the cascades stand in.
+    static std::shared_ptr<const BlazeFaceDetector> loadFaceModel(const VisionModelFiles &files);
 
     QList<QRectF> faces(const QImage &image) override;
     QList<QRectF> upperBodies(const QImage &image) override;
     QList<TextLine> plateTexts(const QImage &image) override;
 
 private:
+    std::shared_ptr<const BlazeFaceDetector> m_faceModel;
     std::optional<CascadeDetector> m_faces;
     std::optional<CascadeDetector> m_bodies;
     std::optional<CascadeDetector> m_plates;

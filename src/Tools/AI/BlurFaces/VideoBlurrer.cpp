@@ -8,20 +8,25 @@
 #include "Platform/Media/MediaError.h"
 #include "Platform/Media/MediaReader.h"
 #include "Platform/Media/MediaWriter.h"
+#include "Platform/Vision/TextRecognitionThreads.h"
 #include "Platform/Vision/VisionError.h"
 #include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
 #include "Tools/Shared/AacCheck.h"
+#include "Tools/Shared/OrderedWork.h"
 #include "Tools/Shared/SourceMedia.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -44,27 +49,33 @@ QString finishFailed()
     return QStringLiteral("Couldn't finish the blurred video.");
 }
 
-/// Faces are searched on a copy of each frame at most this many pixels on its long side: a face a cascade
-/// can find there is still one a viewer could recognise, and a 1080p frame costs a quarter of the time.
+/// Faces and bodies are searched on a copy of each frame at most this many pixels on its long side: a face
+/// found there is still one a viewer could recognise, and a 1080p frame costs a quarter of the time.
 constexpr int faceSearchSide = 960;
 
-/// The face and head regions of `picture`, searched on a reduced copy and scaled back.
-QList<QRectF> faceRegionsOf(const QImage &picture, RegionDetectors &detectors)
+/// `picture` reduced to `faceSearchSide` on its long side, or itself when it is no larger.
+QImage searchCopy(const QImage &picture)
 {
     const int longest = std::max(picture.width(), picture.height());
     if (longest <= faceSearchSide)
-        return FaceBlurProcessor::faceRegions(picture, detectors, false);
+        return picture;
     const double factor = double(longest) / faceSearchSide;
-    const QImage reduced =
-        picture.scaled(QSize(int(std::lround(picture.width() / factor)), int(std::lround(picture.height() / factor))),
-                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QList<QRectF> regions;
-    for (const QRectF &r : FaceBlurProcessor::faceRegions(reduced, detectors, false)) {
-        const QRectF full(r.x() * picture.width() / reduced.width(), r.y() * picture.height() / reduced.height(),
-                          r.width() * picture.width() / reduced.width(), r.height() * picture.height() / reduced.height());
-        regions << full.intersected(QRectF(0, 0, picture.width(), picture.height()));
-    }
-    return regions;
+    return picture.scaled(QSize(int(std::lround(picture.width() / factor)), int(std::lround(picture.height() / factor))),
+                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+/// Boxes found in `copy` in the pixels of the `picture` it was made from.
+QList<QRectF> scaledBack(const QList<QRectF> &boxes, const QImage &copy, const QImage &picture)
+{
+    if (copy.size() == picture.size())
+        return boxes;
+    const double sx = double(picture.width()) / copy.width();
+    const double sy = double(picture.height()) / copy.height();
+    QList<QRectF> out;
+    out.reserve(boxes.size());
+    for (const QRectF &r : boxes)
+        out << QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+    return out;
 }
 
 /// A scratch file beside the output that is removed however the run ends.
@@ -86,9 +97,42 @@ QString scratchPath(const QString &outputPath, const QString &suffix)
     return info.dir().filePath(QStringLiteral(".%1.%2").arg(info.completeBaseName(), suffix));
 }
 
-/// Encodes the upright, filtered picture of `video` into a file of its own (video only).
+/// What the search of one frame found, in its own pixels: its faces (merged, unpadded); on every
+/// `bodyFrameInterval`-th frame the heads of its upper bodies (unpadded), and on every
+/// `plateFrameInterval`-th frame its plate regions (padded).
+struct FrameRegions {
+    QList<QRectF> faces;
+    std::optional<QList<QRectF>> heads;
+    std::optional<QList<QRectF>> plates;
+};
+
+/// A decoded, upright frame waiting for its regions.
+struct WaitingFrame {
+    QImage picture;
+    MediaTime time;
+};
+
+/// Frames searched side by side: one per core, each worker with detectors of its own.
+int searchWorkers()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+/// How many frames may wait for their regions at once: a few per worker, so that a slow plate reading does
+/// not stall the others, but never more than about `framesInFlightBytes` of pictures.
+constexpr qint64 framesInFlightBytes = 384LL * 1024 * 1024;
+std::size_t framesInFlight(int workers, QSize size)
+{
+    const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
+    return std::size_t(std::clamp<qint64>(framesInFlightBytes / frameBytes, workers + 1, 4LL * workers));
+}
+
+/// Encodes the upright, filtered picture of `video` into a file of its own (video only). Frames are decoded
+/// and encoded in order on this thread; their regions are searched on workers, several frames at once.
 void writePicture(const SourceMedia::Video &source, const QString &to, const BlurFacesOptions &options,
-                  RegionDetectors &detectors, const ProgressCallback &progress, const CancelToken &cancel)
+                  std::vector<std::unique_ptr<RegionDetectors>> &detectors,
+                  const VideoBlurrer::DetectorFactory &makeDetectors, const ProgressCallback &progress,
+                  const CancelToken &cancel)
 {
     const MediaTrack &track = source.track;
     const QTransform upright = transformForRotation(track.rotationDegrees, track.mirrored, track.codedSize);
@@ -106,28 +150,68 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     const int out = writer.addVideoTrack(encoding);
     writer.start();
     const double duration = source.duration.seconds();
-    QList<QRectF> plates;
-    for (std::int64_t index = 0;; ++index) {
+
+    // Each worker touches only its own slot; the first set was made (and checked) by the caller.
+    const auto search = [&](const QImage &picture, std::int64_t index, int worker) {
         cancel.throwIfCancelled();
-        std::optional<VideoFrame> frame = reader.nextVideoFrame();
-        if (!frame)
+        TextRecognitionThreads::keepToThisThread(); // frames are searched one per core already
+        std::unique_ptr<RegionDetectors> &own = detectors[size_t(worker)];
+        if (!own)
+            own = makeDetectors(options);
+        if (!own)
+            throw VisionError(QStringLiteral("set up the detectors"), QStringLiteral("no detectors were made"));
+        FrameRegions regions;
+        if (options.blurFaces) {
+            const QImage copy = searchCopy(picture);
+            regions.faces = scaledBack(FaceBlurProcessor::detectFaces(copy, *own, false), copy, picture);
+            if (index % VideoBlurrer::bodyFrameInterval == 0)
+                regions.heads = scaledBack(FaceBlurProcessor::detectHeads(copy, *own, false), copy, picture);
+        }
+        if (options.blurPlates && index % VideoBlurrer::plateFrameInterval == 0)
+            regions.plates = FaceBlurProcessor::plateRegions(picture, *own);
+        return regions;
+    };
+    OrderedWork<FrameRegions> searches(int(detectors.size()));
+    const std::size_t window = framesInFlight(searches.workers(), encoding.size);
+    std::deque<WaitingFrame> waiting;
+    QList<QRectF> heads;
+    QList<QRectF> plates;
+    bool ended = false;
+    for (std::int64_t index = 0; !ended || !waiting.empty();) {
+        cancel.throwIfCancelled();
+        // Keep the workers fed, then hand the oldest frame on once its regions are known.
+        while (!ended && waiting.size() < window) {
+            std::optional<VideoFrame> frame = reader.nextVideoFrame();
+            if (!frame) {
+                ended = true;
+                break;
+            }
+            QImage picture = frame->toImage();
+            if (!upright.isIdentity())
+                picture = picture.transformed(upright);
+            searches.submit([&search, picture, at = index](int worker) { return search(picture, at, worker); });
+            waiting.push_back({std::move(picture), frame->time()});
+            ++index;
+        }
+        if (waiting.empty())
             break;
-        QImage picture = frame->toImage();
-        if (!upright.isIdentity())
-            picture = picture.transformed(upright);
+        const FrameRegions found = searches.takeNext();
+        WaitingFrame next = std::move(waiting.front());
+        waiting.pop_front();
+        if (found.heads)
+            heads = *found.heads;
+        if (found.plates)
+            plates = *found.plates;
         QList<QRectF> regions;
         if (options.blurFaces)
-            regions << faceRegionsOf(picture, detectors);
-        if (options.blurPlates) {
-            if (index % VideoBlurrer::plateFrameInterval == 0)
-                plates = FaceBlurProcessor::plateRegions(picture, detectors);
+            regions << FaceBlurProcessor::faceRegions(QRectF(QPointF(0, 0), next.picture.size()), found.faces, heads);
+        if (options.blurPlates)
             regions << plates;
-        }
         if (!regions.isEmpty())
-            picture = FaceBlurProcessor::blur(picture, regions, options.style);
-        writer.appendVideo(out, VideoFrame::fromImage(picture, frame->time()));
+            next.picture = FaceBlurProcessor::blur(next.picture, regions, options.style);
+        writer.appendVideo(out, VideoFrame::fromImage(next.picture, next.time));
         if (duration > 0)
-            progress(picturePart * std::clamp(frame->time().seconds() / duration, 0.0, 1.0));
+            progress(picturePart * std::clamp(next.time.seconds() / duration, 0.0, 1.0));
     }
     writer.finish();
 }
@@ -176,20 +260,27 @@ void blur(const QString &sourcePath, const QString &outputPath, const BlurFacesO
 {
     const SourceMedia::Video source =
         SourceMedia::openVideo(sourcePath, noVideo(), SourceMedia::unreadableVideo(), cancel);
-    std::unique_ptr<RegionDetectors> detectors;
+    // The face models are loaded once and shared by the workers' detectors.
+    const VideoBlurrer::DetectorFactory makeDetectors =
+        detectorFactory ? detectorFactory
+                        : [faceModel = options.blurFaces ? VisionRegionDetectors::loadFaceModel(VisionModelFiles())
+                                                         : nullptr](const BlurFacesOptions &chosen) {
+                              return std::make_unique<VisionRegionDetectors>(chosen, faceModel);
+                          };
+    std::vector<std::unique_ptr<RegionDetectors>> detectors(static_cast<size_t>(searchWorkers()));
     try {
-        detectors = detectorFactory ? detectorFactory(options) : std::make_unique<VisionRegionDetectors>(options);
+        detectors.front() = makeDetectors(options);
     } catch (const VisionError &error) {
         throw ToolError(setUpFailed(), error);
     }
-    if (!detectors)
+    if (!detectors.front())
         throw ToolError(setUpFailed());
     JobFiles::removeExisting(outputPath);
 
     const ScratchFile picture(scratchPath(outputPath, QStringLiteral("picture.mp4")));
     const ScratchFile sound(scratchPath(outputPath, QStringLiteral("sound.m4a")));
     try {
-        writePicture(source, picture.path(), options, *detectors, progress, cancel);
+        writePicture(source, picture.path(), options, detectors, makeDetectors, progress, cancel);
     } catch (const MediaError &error) {
         if (error.stage() == QLatin1String("write"))
             throw ToolError(finishFailed(), error);

@@ -12,13 +12,16 @@ class CancelToken;
 class RegionDetectors;
 
 /// Hides faces, heads and number plates in every frame of a video and writes a new MPEG-4 file: frames are
-/// decoded, turned upright, searched (one whole-frame pass per detector; faces on a copy at most 960 pixels
-/// on its long side, plates at full size), filtered and encoded as H.264;
-/// AAC-LC sound is copied as stored, any other sound is encoded as AAC. Faces and heads are searched on
-/// every frame; plates are read on every `plateFrameInterval`-th frame and their boxes held until the next
-/// reading, since reading text takes many times longer than finding faces. Stateless; any worker thread.
+/// decoded, turned upright, searched (one whole-frame pass per detector; faces and bodies on a copy at most
+/// 960 pixels on its long side, plates at full size), filtered and encoded as H.264; AAC-LC sound is copied
+/// as stored, any other sound is encoded as AAC. Faces are searched on every frame. Upper bodies are
+/// searched on every `bodyFrameInterval`-th frame and plates read on every `plateFrameInterval`-th frame,
+/// their boxes held until the next search, since the body cascade costs several times a face search and
+/// reading text many times more. Frames are searched on worker threads, one per core, several frames at
+/// once, while this thread decodes and encodes them in order. Stateless; any worker thread.
 namespace VideoBlurrer {
 
+inline constexpr int bodyFrameInterval = 3;
 inline constexpr int plateFrameInterval = 6;
 
 /// Makes the detectors a run uses (the tests hand in scripted ones).

@@ -3,14 +3,18 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfStamper.h"
+#include "Platform/Vision/TextRecognitionThreads.h"
 #include "Platform/Vision/TextRecognizer.h"
 #include "Tools/PDF/OCR/OCRLanguageCatalog.h"
 #include "Tools/PDF/Shared/PdfJobFrame.h"
+#include "Tools/Shared/OrderedWork.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <vector>
 
 namespace PdfOCRProcessor {
 
@@ -64,9 +68,9 @@ double renderScale(const QSizeF &pageSize)
 
 Outcome makeSearchable(const QUrl &source, const QUrl &destination, const std::optional<QString> &language,
                        const std::optional<QString> &password, const ProgressCallback &progress,
-                       const CancelToken &cancel)
+                       const CancelToken &cancel, int workers)
 {
-    const PdfDocument document = PdfJobFrame::openSource(source, password, kApostrophe);
+    PdfDocument document = PdfJobFrame::openSource(source, password, kApostrophe);
     PdfStamper stamper(PdfJobFrame::openStructure(source, password, kApostrophe));
     const int pages = document.pageCount();
     if (stamper.pageCount() != pages)
@@ -81,28 +85,56 @@ Outcome makeSearchable(const QUrl &source, const QUrl &destination, const std::o
     QTemporaryDir layers;
     if (!layers.isValid())
         throw ToolError(writeFailure(), QStringLiteral("temporary folder: %1").arg(layers.errorString()));
-    std::optional<TextRecognizer> recognizer;
+    const auto layerPath = [&layers](int index) { return layers.filePath(QStringLiteral("page %1.pdf").arg(index + 1)); };
 
-    for (int index = 0; index < pages; ++index) {
+    // Pages are read side by side, one per core. Neither a document nor a recogniser may be shared between
+    // threads, so each worker keeps its own, made when it first needs it; each holds one page at a time.
+    struct Reader {
+        std::optional<PdfDocument> document;
+        std::optional<TextRecognizer> recognizer;
+    };
+    const int workerCount = std::clamp(workers > 0 ? workers : QThread::idealThreadCount(), 1, std::max(pages, 1));
+    std::vector<Reader> readers(static_cast<size_t>(workerCount));
+    readers.front().document.emplace(std::move(document));
+    // Whether page `index` gained a text layer (at `layerPath(index)`).
+    const auto readOn = [&](int index, int worker) {
         cancel.throwIfCancelled();
+        Reader &own = readers[size_t(worker)];
+        if (!own.document)
+            own.document.emplace(PdfJobFrame::openSource(source, password, kApostrophe));
         QString ownText;
         try {
-            ownText = document.pageText(index).trimmed();
+            ownText = own.document->pageText(index).trimmed();
         } catch (const PdfError &error) {
             throw ToolError(PdfJobFrame::unreadablePageMessage(index + 1, kApostrophe), error);
         }
-        if (ownText.isEmpty()) {
-            if (!recognizer)
-                recognizer.emplace(makeRecognizer(language));
-            const QString layerPath = layers.filePath(QStringLiteral("page %1.pdf").arg(index + 1));
-            if (readPage(document, index, *recognizer, layerPath, cancel)) {
-                try {
-                    stamper.stamp(index, PdfStructure::open(layerPath), 0);
-                } catch (const PdfError &error) {
-                    throw ToolError(writeFailure(), error);
-                }
+        if (!ownText.isEmpty())
+            return false;
+        if (!own.recognizer) {
+            if (workerCount > 1)
+                TextRecognitionThreads::keepToThisThread();
+            own.recognizer.emplace(makeRecognizer(language));
+        }
+        return readPage(*own.document, index, *own.recognizer, layerPath(index), cancel);
+    };
+
+    OrderedWork<bool> reading(workerCount);
+    const std::size_t window = 2 * std::size_t(workerCount);
+    int submitted = 0;
+    for (int index = 0; index < pages; ++index) {
+        while (submitted < pages && reading.pending() < window) {
+            reading.submit([&readOn, page = submitted](int worker) { return readOn(page, worker); });
+            ++submitted;
+        }
+        // Pages are stamped in order, whichever worker finished first.
+        if (reading.takeNext()) {
+            try {
+                stamper.stamp(index, PdfStructure::open(layerPath(index)), 0);
+            } catch (const PdfError &error) {
+                throw ToolError(writeFailure(), error);
             }
         }
+        cancel.throwIfCancelled();
         progress(double(index + 1) / double(pages) * 0.95);
     }
     PdfJobFrame::writeStamped(stamper, outputPath, writeFailure(), cancel, progress);
