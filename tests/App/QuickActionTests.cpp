@@ -1,4 +1,4 @@
-#include "QuickActions/QuickAction.h"
+#include "App/QuickActions/QuickAction.h"
 
 #include <gtest/gtest.h>
 
