@@ -41,6 +41,8 @@ public:
         return m_threads;
     }
 
+    /// The fake probes with a file-manager integration that is present, off unless `integrationEnabled`, and
+    /// installs by counting.
     AppModelEnvironment environment(std::function<bool()> integrationEnabled = [] { return false; })
     {
         AppModelEnvironment environment;
@@ -62,7 +64,18 @@ public:
             return 3;
         };
         environment.fileManagerIntegrationEnabled = std::move(integrationEnabled);
+        environment.fileManagerIntegrationSupported = [] { return true; };
+        environment.installFileManagerIntegration = [this] {
+            std::lock_guard lock(m_mutex);
+            ++m_installs;
+            return true;
+        };
         return environment;
+    }
+    int installs() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_installs;
     }
 
 private:
@@ -81,6 +94,7 @@ private:
     bool m_held = false;
     QStringList m_names;
     QList<QThread *> m_threads;
+    int m_installs = 0;
 };
 
 class AppModelTest : public TestSandbox {
