@@ -21,7 +21,7 @@ struct Request {
     /// Paths that did not fit into one message and were left out (never sent).
     int leftOut = 0;
     /// The id of a waiting file-manager request (a UUID); set only for a "request" message, which opens no path.
-    std::optional<QString> requestID;
+    std::optional<QString> requestID = std::nullopt;
 
     bool operator==(const Request &) const = default;
 };

@@ -72,7 +72,8 @@ void QuickActionCenter::start(QuickAction action, const QList<FileItem> &files, 
     m_currentFiles = files;
     m_currentCount = int(jobs.size());
     m_currentId = QUuid::createUuid();
-    qCInfo(lcQuickActions) << "Running" << QuickActions::toString(action) << "on" << files.size() << "file(s).";
+    qCInfo(lcQuickActions).noquote()
+        << QStringLiteral("Running %1 on %2 file(s).").arg(QuickActions::toString(action)).arg(files.size());
     setHud(QuickActionHUDModel::running(action, m_currentCount, 0));
     m_runner->start(jobs);
     refresh();
@@ -142,8 +143,11 @@ void QuickActionCenter::finish()
             linger(finished);
     }
     setActivity(std::nullopt);
-    qCInfo(lcQuickActions) << QuickActions::toString(m_currentAction) << "ended:" << successes << "done," << failures
-                           << "failed" << (m_cancelRequested ? "(cancelled)." : ".");
+    qCInfo(lcQuickActions).noquote() << QStringLiteral("%1 ended: %2 done, %3 failed%4.")
+                                            .arg(QuickActions::toString(m_currentAction))
+                                            .arg(successes)
+                                            .arg(failures)
+                                            .arg(m_cancelRequested ? QStringLiteral(", cancelled") : QString());
     if (successes > 0) {
         setHud(QuickActionHUDModel::done(successes));
         if (m_onSuccess)
@@ -189,10 +193,12 @@ void QuickActionCenter::setHud(const std::optional<QuickActionHUDModel> &hud)
     if (m_hud == hud)
         return;
     m_hud = hud;
-    if (hud)
-        qCDebug(lcQuickActions).noquote() << "HUD:" << hud->headline << int(std::lround(hud->progress * 100)) << "%";
-    else
+    if (!hud)
         qCDebug(lcQuickActions) << "HUD: none";
+    else if (hud->phase == QuickActionHUDModel::Phase::running)
+        qCDebug(lcQuickActions).noquote() << QStringLiteral("HUD: %1 %2%").arg(hud->headline).arg(std::lround(hud->progress * 100));
+    else
+        qCDebug(lcQuickActions).noquote() << QStringLiteral("HUD: %1").arg(hud->headline);
     Q_EMIT hudChanged();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "UI/Shell/FileManagerTipBanner.h"
 #include "UI/Shell/SearchPanel.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class FileManagerTipBanner;
 class QGraphicsOpacityEffect;
 class ShellContext;
 
