@@ -28,8 +28,11 @@ const pv::Dyn chipFill{pv::white(0.06), pv::white(0.55)};
 pv::Label *addHeader(QVBoxLayout *column, const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *header = HUDText::label(text, TypeToken::label, objectName, parent);
-    header->setContentsMargins(6, 14, 6, 0);
-    column->addWidget(header);
+    // A label sizes to its text alone, so the inset lives in a row around it.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(6, 14, 6, 0);
+    row->addWidget(header);
+    column->addLayout(row);
     return header;
 }
 
@@ -109,7 +112,7 @@ MenuBarPopover::MenuBarPopover(AppModel &model, ThumbnailCache &thumbnails, Tool
     picker->addLayout(m_pickerRows);
     auto *cancel = HUDText::plainButton(QStringLiteral("Cancel"), TypeToken::smallStrong, Palette::fg2,
                                         QStringLiteral("menuBarPopover.cancel"), true, m_picker);
-    cancel->setContentsMargins(6, 4, 6, 0);
+    cancel->layout()->setContentsMargins(6, 4, 6, 0);
     picker->addWidget(cancel, 0, Qt::AlignLeft);
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_model.cancelMenuBarDrop(); });
     root->addWidget(m_picker);
@@ -271,6 +274,8 @@ void MenuBarPopover::refreshTools()
             m_model.select(tool);
         });
         m_toolGrid->addWidget(chip, index / 2, index % 2);
+        // Made while the popover shows: shown now rather than after the next turn of the event loop.
+        chip->show();
     }
 }
 
