@@ -161,23 +161,20 @@ class EndToEnd:
         return ids[0] if result.returncode == 0 and ids else None
 
     def tray_icons(self):
-        """How many windows are docked in the tray."""
-        tray = self.tray_window()
-        if tray is None:
-            return 0
-        result = subprocess.run(["xwininfo", "-children", "-id", tray], env=self.env, capture_output=True,
-                                text=True, timeout=30)
-        match = re.search(r"(\d+) child", result.stdout)
-        if not match:
-            return 0
-        # trayer's own panel holds the docked icons one level down.
-        children = re.findall(r"^\s+(0x[0-9a-f]+)", result.stdout, re.M)
-        total = 0
-        for child in children:
-            inner = subprocess.run(["xwininfo", "-children", "-id", child], env=self.env, capture_output=True,
-                                   text=True, timeout=30)
-            total += len(re.findall(r"^\s+0x[0-9a-f]+", inner.stdout, re.M))
-        return total
+        """How many of Pellovane's windows are docked in the tray's panel."""
+        result = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True, text=True,
+                                timeout=30)
+        panel_indent = None
+        docked = 0
+        for line in result.stdout.splitlines():
+            indent = len(line) - len(line.lstrip())
+            if '("panel" "trayer")' in line:
+                panel_indent = indent
+            elif panel_indent is not None and line.strip() and indent <= panel_indent:
+                panel_indent = None
+            elif panel_indent is not None and '("pellovane" "Pellovane")' in line:
+                docked += 1
+        return docked
 
     def visible_window(self, name):
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
@@ -244,7 +241,8 @@ class EndToEnd:
         """Runs one entry on a fresh clip and checks the HUD, the output and that no main window showed."""
         before = self.outputs()
         since = log.stat().st_size if log.exists() else 0
-        clip = self.root / "clips" / f"{what.replace(' ', '-')}.mp4"
+        slug = re.sub(r"\W+", "-", what).strip("-").lower()
+        clip = self.root / "clips" / f"{slug}.mp4"
         make_clip(clip)
         process = start(clip, log)
         app = app or process

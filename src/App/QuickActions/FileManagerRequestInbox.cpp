@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 #include <cerrno>
 #include <cstring>
@@ -34,16 +35,18 @@ std::optional<QString> idOfName(const QString &name)
     return FileManagerService::isRequestID(id) ? std::optional(id) : std::nullopt;
 }
 
-/// When the file at `path` was made: its birth time where the file system keeps one, else its last change.
-/// Files whose times cannot be read come first.
-QDateTime madeAt(const QString &path)
+/// When the file at `path` was made, for ordering: its birth time where the file system keeps one, then its
+/// last change (requests written within one tick of the clock share a birth time). Times that cannot be read
+/// count as the earliest, so such files come first.
+std::pair<QDateTime, QDateTime> madeAt(const QString &path)
 {
     const QFileInfo info(path);
+    const auto orEarliest = [](const QDateTime &time) {
+        return time.isValid() ? time : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    };
+    const QDateTime changed = orEarliest(info.fileTime(QFile::FileModificationTime));
     const QDateTime born = info.fileTime(QFile::FileBirthTime);
-    if (born.isValid())
-        return born;
-    const QDateTime changed = info.fileTime(QFile::FileModificationTime);
-    return changed.isValid() ? changed : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    return {born.isValid() ? born : changed, changed};
 }
 
 void removeEntry(const QString &path, const char *why)
@@ -88,7 +91,7 @@ QList<FileManagerRequest> FileManagerRequestInbox::drainPending()
     }
     struct Entry {
         QString id;
-        QDateTime madeAt;
+        std::pair<QDateTime, QDateTime> madeAt;
     };
     QList<Entry> entries;
     const QDir folder(m_folder);
