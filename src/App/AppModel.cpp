@@ -17,7 +17,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_recents(RecentFiles::load(settings)),
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
       m_tools(ToolRecords::all(), m_environment.outputs, this),
-      m_quickActions(new QuickActionCenter(this)),
+      m_quickActions(new QuickActionCenter(m_environment.outputs, {}, this)),
       m_intake(new BackgroundWork(this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
@@ -202,8 +202,22 @@ void AppModel::decideFileManagerTip()
         return;
     m_fileManagerTipResolved = true;
     const bool dismissedBefore = m_settings.value(Settings::fileManagerTipShownKey(), false).toBool();
-    if (!dismissedBefore && !m_environment.fileManagerIntegrationEnabled())
+    // Without a file manager the entries can go into, there is nothing to invite the user to.
+    if (!dismissedBefore && !m_environment.fileManagerIntegrationEnabled()
+        && m_environment.fileManagerIntegrationSupported())
         setShowFileManagerTip(true);
+}
+
+void AppModel::dismissFileManagerTip()
+{
+    setShowFileManagerTip(false);
+    m_settings.setValue(Settings::fileManagerTipShownKey(), true);
+}
+
+void AppModel::enableFileManagerIntegration()
+{
+    m_environment.installFileManagerIntegration();
+    dismissFileManagerTip();
 }
 
 int AppModel::recordRecents()

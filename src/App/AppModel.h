@@ -51,10 +51,10 @@
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Model/ToolCategory.h"
-#include "QuickActions/FileManagerIntegration.h"
-#include "QuickActions/QuickAction.h"
-#include "QuickActions/QuickActionCenter.h"
-#include "QuickActions/QuickActionHud.h"
+#include "App/QuickActions/FileManagerIntegration.h"
+#include "App/QuickActions/QuickAction.h"
+#include "App/QuickActions/QuickActionCenter.h"
+#include "App/QuickActions/QuickActionHud.h"
 #include "App/Updater.h"
 #include "Util/ImageProbe.h"
 #include "Util/MediaProbe.h"
@@ -82,15 +82,17 @@ class Settings;
 
 /// What the application model needs from outside besides its settings: the blocking probes that fill in an
 /// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe; the
-/// token fires when the file leaves the list) and whether the file-manager integration is on. Tests put fakes
-/// here.
+/// token fires when the file leaves the list) and the file-manager integration (whether it is on, whether this
+/// desktop has a file manager it can go into, and installing it). Tests put fakes here.
 struct AppModelEnvironment {
     template <class Value>
     using Probe = std::function<std::optional<Value>(const QUrl &, const CancelToken &)>;
     Probe<MediaProbe::Info> mediaProbe = &MediaProbe::probe;
     Probe<QSizeF> imageProbe = &ImageProbe::pixelSize;
     Probe<int> pdfProbe = &PdfProbe::pageCount;
-    std::function<bool()> fileManagerIntegrationEnabled = &FileManagerIntegration::isEnabled;
+    std::function<bool()> fileManagerIntegrationEnabled = [] { return FileManagerIntegration().isEnabled(); };
+    std::function<bool()> fileManagerIntegrationSupported = [] { return FileManagerIntegration().isSupported(); };
+    std::function<bool()> installFileManagerIntegration = [] { return FileManagerIntegration().install(); };
     /// Where the batch tools file their results; the application hands down its own.
     OutputPolicy outputs = OutputPolicy();
 };
@@ -230,8 +232,12 @@ public:
     // What the tools need from the screens and the services.
     /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).
     void setPdfUnlockPrompt(PdfUnlockPrompt *prompt) { m_tools.setPdfUnlockPrompt(prompt); }
-    /// Where the tools find the helper programs they call.
-    void setHelperPrograms(const HelperPrograms &programs) { m_tools.setHelperPrograms(programs); }
+    /// Where the tools and the quick actions find the helper programs they call.
+    void setHelperPrograms(const HelperPrograms &programs)
+    {
+        m_tools.setHelperPrograms(programs);
+        m_quickActions->setHelperPrograms(programs);
+    }
 
     // Starting and stopping a tool from the placeholder strips.
     /// Starts tool `toolId` on the working files with its model's current options; false when the tool
@@ -256,6 +262,22 @@ public:
     /// done item, decides once per run whether to show the file-manager tip. The main window calls it each
     /// time `anyRunFinished` turns true.
     void noteSuccessfulJob();
+    /// Hides the file-manager tip and remembers ("FinderTipShown") never to offer it again.
+    void dismissFileManagerTip();
+    /// The tip's "Enable": installs the file-manager entries, then dismisses the tip.
+    void enableFileManagerIntegration();
+
+    // Tray drops.
+    /// Files dropped on the tray popover: the one quick action that fits them runs, several wait in
+    /// `menuBarDrop` for a choice, and files no action fits open in the main window. Only openable files
+    /// with a kind count; a drop without any changes nothing.
+    void beginMenuBarDrop(const QList<QUrl> &urls);
+    /// Runs `action` on the pending drop's files and clears it; nothing without a pending drop.
+    void chooseMenuBarDrop(QuickAction action);
+    void cancelMenuBarDrop();
+    /// Counts a use of the action's tool, then opens the subtitle editor (the subtitles action) or starts
+    /// the action on the quick-action centre with the HUD.
+    void runQuickAction(QuickAction action, const QList<FileItem> &files);
 
     // Intake.
     /// Takes files into the input list: joined to it (`append`, while files may be appended) or replacing

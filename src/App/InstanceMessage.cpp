@@ -1,5 +1,7 @@
 #include "App/InstanceMessage.h"
 
+#include "App/QuickActions/FileManagerRequest.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QUrl>
@@ -10,6 +12,7 @@ namespace {
 
 const QByteArray activateVerb = QByteArrayLiteral("activate");
 const QByteArray openVerb = QByteArrayLiteral("open");
+const QByteArray requestVerb = QByteArrayLiteral("request");
 
 QByteArray framed(const QByteArray &payload)
 {
@@ -61,6 +64,11 @@ QByteArray encode(const QStringList &paths, int *leftOut)
     return framed(payload);
 }
 
+QByteArray encodeRequest(const QString &id)
+{
+    return framed(requestVerb + '\0' + id.toUtf8());
+}
+
 std::optional<Request> decode(const QByteArray &payload)
 {
     if (payload.size() > maxPayloadBytes)
@@ -68,6 +76,14 @@ std::optional<Request> decode(const QByteArray &payload)
     if (payload == activateVerb)
         return Request{};
     const QList<QByteArray> parts = payload.split('\0');
+    if (parts.size() == 2 && parts.first() == requestVerb) {
+        const QString id = QString::fromUtf8(parts[1]);
+        if (!FileManagerService::isRequestID(id))
+            return std::nullopt;
+        Request request;
+        request.requestID = id;
+        return request;
+    }
     if (parts.size() < 2 || parts.first() != openVerb)
         return std::nullopt;
     Request request;

@@ -34,14 +34,25 @@ SingleInstance::SingleInstance(const QString &socketPath, QObject *parent)
 
 bool SingleInstance::handOff(const QStringList &paths)
 {
+    int leftOut = 0;
+    const QByteArray message = InstanceMessage::encode(paths, &leftOut);
+    if (leftOut > 0)
+        qCWarning(lcInstance) << "Too many files for one message;" << leftOut << "were left out.";
+    return send(message);
+}
+
+bool SingleInstance::wake(const QString &requestID)
+{
+    return send(InstanceMessage::encodeRequest(requestID));
+}
+
+bool SingleInstance::send(const QByteArray &message)
+{
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(answerMs))
         return false;
-    int leftOut = 0;
-    socket.write(InstanceMessage::encode(paths, &leftOut));
-    if (leftOut > 0)
-        qCWarning(lcInstance) << "Too many files for one message;" << leftOut << "were left out.";
+    socket.write(message);
     // The running process closes the connection once it has read the message.
     if (!socket.waitForBytesWritten(answerMs) && socket.bytesToWrite() > 0) {
         qCWarning(lcInstance) << "The running process did not take the message:" << socket.errorString();
@@ -104,7 +115,11 @@ void SingleInstance::read(QLocalSocket *socket)
     const std::optional<InstanceMessage::Request> request = InstanceMessage::decode(socket->read(length));
     socket->disconnectFromServer();
     if (!request) {
-        qCWarning(lcInstance) << "Dropped a message that is neither \"activate\" nor \"open\".";
+        qCWarning(lcInstance) << "Dropped a message that is not \"activate\", \"open\" or \"request\".";
+        return;
+    }
+    if (request->requestID) {
+        Q_EMIT requestWaiting(*request->requestID);
         return;
     }
     QList<QUrl> urls;

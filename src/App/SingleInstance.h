@@ -11,8 +11,9 @@ class QLocalSocket;
 
 /// Keeps the application to one running process per user. The first process listens on a local socket
 /// only its user can reach; a later one hands it its files (or asks it to come forward) and exits. What
-/// arrives is checked like a drop: only the two messages, at most `InstanceMessage::maxPayloadBytes`, and only
-/// local regular files reach `openRequested`; anything else is dropped unread. GUI thread.
+/// arrives is checked like a drop: only the three messages, at most `InstanceMessage::maxPayloadBytes`, only
+/// local regular files reach `openRequested` and only a UUID reaches `requestWaiting`; anything else is
+/// dropped unread. GUI thread.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ public:
     /// Hands `paths` (absolute; none: "come forward") to the running process and waits until it has read
     /// them. True when one took them (this process should then exit); false when none is running.
     bool handOff(const QStringList &paths);
+    /// Tells the running process that the file-manager request `id` waits in the inbox. True when one took
+    /// the message; false when none is running.
+    bool wake(const QString &requestID);
 
     /// Whether a process answers on the socket now (it is asked nothing).
     bool isRunning() const;
@@ -41,8 +45,11 @@ Q_SIGNALS:
     void openRequested(const QList<QUrl> &urls);
     /// Another start asked this process to come forward, or named nothing it could open.
     void activateRequested();
+    /// Another start left the file-manager request `id` (a UUID) in the inbox.
+    void requestWaiting(const QString &id);
 
 private:
+    bool send(const QByteArray &message);
     void accept();
     void read(QLocalSocket *socket);
 

@@ -48,6 +48,8 @@ public:
         return m_stopped;
     }
 
+    /// The fake probes with a file-manager integration that is present, off unless `integrationEnabled`, and
+    /// installs by counting.
     AppModelEnvironment environment(std::function<bool()> integrationEnabled = [] { return false; })
     {
         AppModelEnvironment environment;
@@ -69,7 +71,18 @@ public:
             return 3;
         };
         environment.fileManagerIntegrationEnabled = std::move(integrationEnabled);
+        environment.fileManagerIntegrationSupported = [] { return true; };
+        environment.installFileManagerIntegration = [this] {
+            std::lock_guard lock(m_mutex);
+            ++m_installs;
+            return true;
+        };
         return environment;
+    }
+    int installs() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_installs;
     }
 
 private:
@@ -95,6 +108,7 @@ private:
     QStringList m_names;
     QStringList m_stopped;
     QList<QThread *> m_threads;
+    int m_installs = 0;
 };
 
 class AppModelTest : public TestSandbox {

@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QUuid>
 #include <QTest>
 #include <QtConcurrent>
 #include <QtEndian>
@@ -56,7 +57,7 @@ QByteArray payloadOf(const QByteArray &framed)
     return framed.mid(4);
 }
 
-TEST(InstanceMessage, CarriesTheTwoVerbsAndNothingElse)
+TEST(InstanceMessage, CarriesTheThreeVerbsAndNothingElse)
 {
     const QStringList paths{QStringLiteral("/a/one.mp4"), QStringLiteral("/a/line\nfeed ünï.pdf")};
     EXPECT_EQ(InstanceMessage::decode(payloadOf(InstanceMessage::encode(paths))), InstanceMessage::Request{paths});
@@ -64,8 +65,16 @@ TEST(InstanceMessage, CarriesTheTwoVerbsAndNothingElse)
     // Relative paths in an "open" are not taken.
     EXPECT_EQ(InstanceMessage::decode(QByteArray("open\0/a.mp4\0b.mp4", 17)),
               InstanceMessage::Request{{QStringLiteral("/a.mp4")}});
+    // A request message names one waiting request by its id, and nothing else.
+    const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const auto waiting = InstanceMessage::decode(payloadOf(InstanceMessage::encodeRequest(id)));
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->requestID, id);
+    EXPECT_TRUE(waiting->paths.isEmpty());
     for (const QByteArray &other : {QByteArray("close"), QByteArray("open"), QByteArray("activate\0/x", 11),
-                                    QByteArray(), QByteArray("open\0", 5) + QByteArray(70000, 'a')})
+                                    QByteArray(), QByteArray("open\0", 5) + QByteArray(70000, 'a'),
+                                    QByteArray("request"), QByteArray("request\0../../etc/passwd", 25),
+                                    QByteArray("request\0", 8) + id.toUtf8() + QByteArray("\0/x", 3)})
         EXPECT_FALSE(InstanceMessage::decode(other)) << other.left(20).toStdString();
 }
 
@@ -149,6 +158,22 @@ TEST_F(SingleInstanceTest, TwoObjectsInOneProcessTalkThroughTheSocket)
     EXPECT_TRUE(handed.result());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile(clip)});
+}
+
+TEST_F(SingleInstanceTest, AWakeUpNamesOnlyTheWaitingRequest)
+{
+    SingleInstance first(socketPath());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy waiting(&first, &SingleInstance::requestWaiting);
+    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QFuture<bool> woken = QtConcurrent::run([path = socketPath(), id] { return SingleInstance(path).wake(id); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return woken.isFinished(); }, 30000));
+    EXPECT_TRUE(woken.result());
+    ASSERT_EQ(waiting.size(), 1);
+    EXPECT_EQ(waiting.at(0).at(0).toString(), id);
+    EXPECT_EQ(opened.size(), 0);
+    EXPECT_FALSE(SingleInstance(path("nobody.sock")).wake(id));
 }
 
 TEST_F(SingleInstanceTest, ReplacesAStaleSocketButNeverALiveOne)

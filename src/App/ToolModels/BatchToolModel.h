@@ -23,6 +23,18 @@ class BatchToolModel : public QObject {
 public:
     JobRunner *runner() const { return m_runner; }
 
+    /// One `Job(file, args..., id)` per file, in file order, each with a new id and its own copy of the
+    /// arguments. What the tool's start hands its runner, and what a quick action with fixed options runs.
+    template <class Job, class... Args>
+    static QList<JobPtr> jobsEach(const QList<FileItem> &files, const Args &...args)
+    {
+        QList<JobPtr> jobs;
+        jobs.reserve(files.size());
+        for (const FileItem &file : files)
+            jobs.append(std::make_shared<Job>(file, args..., QUuid::createUuid()));
+        return jobs;
+    }
+
     /// Stops the batch in progress; unfinished items go back to pending and staged outputs are discarded.
     void cancel();
 
@@ -40,17 +52,12 @@ protected:
             Q_EMIT optionsChanged();
     }
 
-    /// Hands the runner one `Job(file, args..., id)` per file, in file order, each with a new id, so each job
-    /// keeps its own copy of the arguments and later edits never reach a batch already started. An empty
-    /// list starts an empty batch; the runner ignores a start while a batch runs.
+    /// Hands the runner `jobsEach<Job>(files, args...)`, so later edits never reach a batch already started.
+    /// An empty list starts an empty batch; the runner ignores a start while a batch runs.
     template <class Job, class... Args>
     void startEach(const QList<FileItem> &files, const Args &...args)
     {
-        QList<JobPtr> jobs;
-        jobs.reserve(files.size());
-        for (const FileItem &file : files)
-            jobs.append(std::make_shared<Job>(file, args..., QUuid::createUuid()));
-        m_runner->start(jobs);
+        m_runner->start(jobsEach<Job>(files, args...));
     }
 
 private:

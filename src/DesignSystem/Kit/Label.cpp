@@ -99,9 +99,19 @@ QColor Label::effectiveColor() const
     return palette().color(QPalette::WindowText);
 }
 
+void Label::setFontOverride(double px, QFont::Weight weight)
+{
+    m_fontOverride = std::pair(px, weight);
+    refreshFont();
+}
+
 void Label::refreshFont()
 {
     m_font = pv::font(m_token);
+    if (m_fontOverride) {
+        m_font.setPointSizeF(m_font.pointSizeF() * m_fontOverride->first / typeSpec(m_token).px);
+        m_font.setWeight(m_fontOverride->second);
+    }
     m_font.setUnderline(m_underline);
     changed();
 }

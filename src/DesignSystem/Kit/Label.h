@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace pv {
 
@@ -26,6 +27,9 @@ public:
     void setText(const QString &text);
     TypeToken token() const { return m_token; }
     void setToken(TypeToken token);
+    /// Paints at `px` and `weight` in place of the token's size and weight (the design's plain system-font
+    /// texts); the token still gives the colour.
+    void setFontOverride(double px, QFont::Weight weight);
     /// An explicit colour, which beats the token's; nothing returns to the token's or the inherited one.
     void setColor(std::optional<Dyn> color);
     void setMonoDigits(bool on);
@@ -62,6 +66,7 @@ private:
     TypeToken m_token;
     QFont m_font;
     std::optional<Dyn> m_color;
+    std::optional<std::pair<double, QFont::Weight>> m_fontOverride;
     bool m_monoDigits = false;
     Qt::TextElideMode m_elide = Qt::ElideRight;
     int m_maxLines = 1;

@@ -2,14 +2,14 @@
 
 #include "App/Acknowledgements.h"
 #include "Engine/OutputPolicy.h"
-#include "QuickActions/FileManagerIntegration.h"
+#include "App/QuickActions/FileManagerIntegration.h"
 
 #include <QSystemTrayIcon>
 
 FileManagerActions FileManagerActions::system()
 {
-    return {&FileManagerIntegration::isEnabled, &FileManagerIntegration::isSupported, &FileManagerIntegration::install,
-            &FileManagerIntegration::remove};
+    return {[] { return FileManagerIntegration().isEnabled(); }, [] { return FileManagerIntegration().isSupported(); },
+            [] { return FileManagerIntegration().install(); }, [] { return FileManagerIntegration().remove(); }};
 }
 
 SettingsEnvironment SettingsEnvironment::system()

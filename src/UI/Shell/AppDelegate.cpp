@@ -3,12 +3,15 @@
 #include "App/AppServices.h"
 #include "App/InstanceMessage.h"
 #include "App/OpenableFiles.h"
+#include "App/QuickActions/FileManagerRequestInbox.h"
 #include "App/Settings.h"
 #include "App/SingleInstance.h"
 #include "App/Updater.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Engine/OutputPolicy.h"
 #include "Platform/Desktop/SystemDesktop.h"
+#include "UI/QuickActions/QuickActionsRuntime.h"
+#include "UI/Settings/SettingsView.h"
 #include "UI/Settings/SettingsWindow.h"
 #include "UI/Settings/UpdatePrompter.h"
 #include "UI/Shell/FileDialogPanels.h"
@@ -22,6 +25,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTextStream>
 #include <QThreadPool>
@@ -34,6 +38,8 @@
 #include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLaunch, "pellovane.launch")
 
 /// Seconds since this process started: its start in clock ticks since boot (/proc/self/stat, field 22)
 /// against the boot-time clock now. None when /proc cannot be read.
@@ -97,6 +103,7 @@ void reportStartupAndQuit()
 AppDelegate::Setup AppDelegate::Setup::fromEnvironment()
 {
     Setup setup;
+    setup.requestsFolder = FileManagerRequestInbox::defaultFolder();
     if (qEnvironmentVariableIsSet("PELLOVANE_TEST_HOST")) {
         setup.showWindow = false;
     } else {
@@ -114,8 +121,12 @@ bool AppDelegate::launch(const QStringList &arguments)
 {
     QStringList rest = arguments;
     const bool background = rest.removeAll(backgroundOption()) > 0;
+    const std::optional<QStringList> requests = takeRequests(rest);
+    if (!requests)
+        return false;
     const QStringList paths = InstanceMessage::pathsFromArguments(rest, QDir::currentPath());
-    if (background ? isAlreadyRunning() : handOffToRunningProcess(paths))
+    if (!requests->isEmpty() ? wakeRunningProcess(*requests)
+                             : (background ? isAlreadyRunning() : handOffToRunningProcess(paths)))
         return false;
     build();
     QList<QUrl> urls;
@@ -123,7 +134,10 @@ bool AppDelegate::launch(const QStringList &arguments)
         urls.append(QUrl::fromLocalFile(path));
     open(OpenableFiles::filter(urls));
     listenForLaterStarts();
-    if (m_setup.showWindow && !background) {
+    const QuickActionsRuntime::Launch handled = m_quickActions->launch(*requests);
+    // A start that only runs quick actions stays out of sight, as does the start at login.
+    const bool hidden = background || (handled.ranInBackground && !handled.openedEditor && paths.isEmpty());
+    if (m_setup.showWindow && !hidden) {
         if (qEnvironmentVariable("PELLOVANE_BENCH_STARTUP") == QLatin1String("1"))
             new FirstPaint([](QObject *watched) { return qobject_cast<HomeView *>(watched) != nullptr; },
                            reportStartupAndQuit, this);
@@ -134,6 +148,46 @@ bool AppDelegate::launch(const QStringList &arguments)
         bringMainWindowToFront();
     } else {
         startUpdaterSoon();
+    }
+    return true;
+}
+
+std::optional<QStringList> AppDelegate::takeRequests(QStringList &arguments) const
+{
+    QStringList ids;
+    if (arguments.value(0) == requestOption()) {
+        const QString action = arguments.value(1);
+        if (!QuickActions::fromString(action)) {
+            qCWarning(lcLaunch) << "No quick action is called" << action << "; nothing was done.";
+            return std::nullopt;
+        }
+        const FileManagerRequest request{action, InstanceMessage::pathsFromArguments(arguments.mid(2), QDir::currentPath())};
+        const std::optional<QString> id = FileManagerRequestWriter::write(m_setup.requestsFolder, request);
+        if (!id)
+            return std::nullopt;
+        arguments.clear();
+        return QStringList{*id};
+    }
+    // A wake-up URL, as the desktop hands it over when a request's URL is opened.
+    for (qsizetype index = arguments.size() - 1; index >= 0; --index) {
+        const QUrl url(arguments[index]);
+        if (url.scheme().compare(QLatin1String("pellovane"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (const std::optional<QString> id = FileManagerService::requestID(url))
+            ids.prepend(*id);
+        arguments.removeAt(index);
+    }
+    return ids;
+}
+
+bool AppDelegate::wakeRunningProcess(const QStringList &requestIDs)
+{
+    if (m_setup.instanceSocket.isEmpty())
+        return false;
+    SingleInstance instance(m_setup.instanceSocket);
+    for (const QString &id : requestIDs) {
+        if (!instance.wake(id))
+            return false;
     }
     return true;
 }
@@ -191,6 +245,16 @@ void AppDelegate::build()
 
     m_model->setFilePanelPresenter(FileDialogPanels::presenter(m_window.get()));
     m_model->setOpenMainWindow([this] { bringMainWindowToFront(); });
+    QuickActionsRuntime::Setup quickActions;
+    quickActions.inboxFolder = m_setup.requestsFolder;
+    quickActions.activateMainWindow = [this] { bringMainWindowToFront(); };
+    quickActions.openSettings = [this] { showSettings(); };
+    quickActions.windowsHidden = [this] {
+        return !m_window->isVisible() && !(m_settingsWindow->view() && m_settingsWindow->view()->isVisible());
+    };
+    m_quickActions = new QuickActionsRuntime(*m_model, *m_settings, *m_services, *m_desktop, quickActions, this);
+    // Started only for quick actions and with no tray icon to come back through: done once they are.
+    connect(m_quickActions, &QuickActionsRuntime::idleInBackground, qApp, &QCoreApplication::quit);
     // Quitting ends the event loop with the window still shown: remember its frame as a close would.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_window && m_window->isVisible())
@@ -206,8 +270,13 @@ void AppDelegate::listenForLaterStarts()
     connect(m_instance.get(), &SingleInstance::openRequested, this, [this](const QList<QUrl> &urls) {
         open(urls);
         bringMainWindowToFront();
+        m_quickActions->drain();
     });
-    connect(m_instance.get(), &SingleInstance::activateRequested, this, &AppDelegate::bringMainWindowToFront);
+    connect(m_instance.get(), &SingleInstance::activateRequested, this, [this] {
+        bringMainWindowToFront();
+        m_quickActions->drain();
+    });
+    connect(m_instance.get(), &SingleInstance::requestWaiting, m_quickActions, &QuickActionsRuntime::wake);
     // Without the socket this process still works; later starts then run on their own.
     m_instance->listen();
 }

@@ -12,6 +12,7 @@
 
 class AppServices;
 class MainWindow;
+class QuickActionsRuntime;
 class Settings;
 class SettingsWindow;
 class SingleInstance;
@@ -27,8 +28,11 @@ class Desktop;
 /// A start first offers its command-line files to an already running process (one per user, through
 /// `SingleInstance`); when one takes them this start is done. Otherwise it clamps the remembered window frames
 /// to the primary screen, builds the model and the window, takes its own files as a later start's would be
-/// taken, listens for later starts and shows the window. The window is never left hidden with nothing to
-/// show for it: only a test host, and a start with `--background` (the start at login), keeps it hidden.
+/// taken, listens for later starts, installs the HUD and the tray, handles the file-manager requests waiting
+/// in the inbox and shows the window. The window is never left hidden with nothing to show for it: only a
+/// test host, a start with `--background` (the start at login) and a start whose requests started a quick
+/// action (and opened no editor) keep it hidden; such a process without a tray icon quits once its quick
+/// actions are done.
 /// The updater starts its daily checks a few seconds after the window's first paint (or after a start in
 /// the background); a test host's updater never checks. The settings window is one for the whole run and
 /// remembers its tab.
@@ -49,6 +53,8 @@ public:
         bool showWindow = true;
         /// Whether the updater checks for new versions (never in a test host or a test).
         bool checksForUpdates = false;
+        /// Where `--request` leaves file-manager requests and where they are read.
+        QString requestsFolder;
         AppModelEnvironment environment;
 
         /// The user's start; with `PELLOVANE_TEST_HOST` set the window stays hidden and no single instance
@@ -62,6 +68,10 @@ public:
     /// "--background": the start at login, which shows no window; when Pellovane already runs it does
     /// nothing.
     static QString backgroundOption() { return QStringLiteral("--background"); }
+    /// "--request <action> FILE...": a file manager's entry. The request is left in the inbox and the running
+    /// process is woken for it; with none running this start becomes the application, its window hidden
+    /// while the quick action runs.
+    static QString requestOption() { return QStringLiteral("--request"); }
 
     /// Runs the start, once, with the command-line `arguments` (the program name and Qt's options left out).
     /// False when a running process took them (or already runs, for a start in the background): this
@@ -75,10 +85,15 @@ public:
 
     /// Null before `launch` and after a start that handed over.
     AppModel *model() const { return m_model.get(); }
+    QuickActionsRuntime *quickActions() const { return m_quickActions; }
     MainWindow *window() const { return m_window.get(); }
     SettingsWindow *settingsWindow() const { return m_settingsWindow.get(); }
 
 private:
+    /// Takes "--request" and wake-up URLs out of `arguments`, leaving a request in the inbox for the first;
+    /// returns the ids of the requests this start is for, or nothing when a request could not be left.
+    std::optional<QStringList> takeRequests(QStringList &arguments) const;
+    bool wakeRunningProcess(const QStringList &requestIDs);
     bool handOffToRunningProcess(const QStringList &paths);
     bool isAlreadyRunning() const;
     void build();
@@ -98,5 +113,6 @@ private:
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     WindowFrameKeeper *m_frameKeeper = nullptr; // a child of the window
     UpdatePrompter *m_updatePrompter = nullptr; // a child of the window
+    QuickActionsRuntime *m_quickActions = nullptr; // a child of this
     std::unique_ptr<SingleInstance> m_instance;
 };

@@ -7,6 +7,7 @@
 #include "UI/Components/PasswordPrompter.h"
 #include "UI/Shell/AmbientBackground.h"
 #include "UI/Shell/DropOverlay.h"
+#include "UI/Shell/FileManagerTipBanner.h"
 #include "UI/Shell/FloatingSidebar.h"
 #include "UI/Shell/MainColumn.h"
 #include "UI/Shell/RootSplitView.h"
@@ -46,6 +47,11 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     auto *sidebar = new FloatingSidebar(*m_shell);
     m_root = new RootSplitView(*m_shell, backdrop, m_column, sidebar, this);
     setCentralWidget(m_root);
+    m_root->setTipBanner(new FileManagerTipBanner([&model] { model.enableFileManagerIntegration(); },
+                                                  [&model] { model.dismissFileManagerTip(); }));
+    connect(&model, &AppModel::showFileManagerTipChanged, m_root,
+            [this] { m_root->setTipShown(m_model.showFileManagerTip()); });
+    m_root->setTipShown(model.showFileManagerTip());
 
     auto *drops = new WindowDropDelegate(this);
     connect(drops, &WindowDropDelegate::dragEntered, this,

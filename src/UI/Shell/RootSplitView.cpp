@@ -1,13 +1,14 @@
 #include "UI/Shell/RootSplitView.h"
 
+#include "UI/Shell/FileManagerTipBanner.h"
 #include "UI/Shell/FloatingSidebar.h"
-#include "UI/Shell/SearchPanel.h"
 #include "UI/Shell/SearchPanel.h"
 #include "UI/Shell/ShellContext.h"
 
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Tokens/Palette.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -60,6 +61,56 @@ void RootSplitView::followSidebar()
     place();
 }
 
+void RootSplitView::setTipBanner(FileManagerTipBanner *banner)
+{
+    m_banner = banner;
+    banner->setParent(this);
+    banner->hide();
+    placeBanner();
+}
+
+void RootSplitView::setTipShown(bool shown)
+{
+    if (!m_banner)
+        return;
+    if (shown) {
+        m_banner->show();
+        // Over the sidebar, under the search layer.
+        m_banner->raise();
+        if (m_searchPanel) {
+            m_cover->raise();
+            m_searchPanel->raise();
+        }
+    }
+    m_animator->animate(QStringLiteral("tip"), shown ? 1.0 : 0.0, pv::Motion::snappy, [this](const QVariant &value) {
+        m_tipProgress = value.toDouble();
+        placeBanner();
+    });
+    placeBanner();
+}
+
+void RootSplitView::placeBanner()
+{
+    if (!m_banner)
+        return;
+    const int width = std::min(FileManagerTipBanner::maxWidth, std::max(0, this->width() - 2 * bannerPadding));
+    const int height = m_banner->heightForWidth(width);
+    const double hiddenBy = (1.0 - m_tipProgress) * (height + bannerPadding);
+    m_banner->setGeometry((this->width() - width) / 2, int(this->height() - bannerPadding - height + hiddenBy), width,
+                          height);
+    // The fade runs only while it moves; at rest the banner carries no effect.
+    if (m_tipProgress > 0 && m_tipProgress < 1) {
+        if (!m_bannerFade) {
+            m_bannerFade = new QGraphicsOpacityEffect(m_banner);
+            m_banner->setGraphicsEffect(m_bannerFade);
+        }
+        m_bannerFade->setOpacity(m_tipProgress);
+    } else if (m_bannerFade) {
+        m_banner->setGraphicsEffect(nullptr);
+    }
+    m_banner->setVisible(m_tipProgress > 0);
+}
+
 void RootSplitView::followSearch()
 {
     const bool presented = m_context.isSearchPresented();
@@ -109,6 +160,7 @@ void RootSplitView::place()
     m_sidebar->setGeometry(inset - sidebarInset + sidebarMargin, sidebarMargin, FloatingSidebar::panelWidth,
                            std::max(0, all.height() - 2 * sidebarMargin));
     m_cover->setGeometry(all);
+    placeBanner();
     if (m_searchPanel) {
         const int available = std::max(0, all.width() - inset);
         const int width = std::min(SearchPanel::panelWidth, available);

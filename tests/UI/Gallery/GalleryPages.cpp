@@ -1,5 +1,6 @@
 #include "UI/Gallery/GalleryPages.h"
 #include "UI/Gallery/MediaPage.h"
+#include "UI/Gallery/QuickActionsPage.h"
 #include "UI/Gallery/SettingsPage.h"
 #include "UI/Gallery/SearchPage.h"
 #include "UI/Gallery/ShellPage.h"
@@ -406,5 +407,6 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("shell"), shellPage},
         {QStringLiteral("settings"), settingsPage},
         {QStringLiteral("search"), searchPage},
+        {QStringLiteral("quick-actions"), quickActionsPage},
     };
 }

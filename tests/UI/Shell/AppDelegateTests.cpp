@@ -219,4 +219,43 @@ TEST_F(AppDelegateTest, TheStartAtLoginShowsNoWindowAndASecondOneLeavesTheFirstA
     EXPECT_TRUE(delegate.window()->isVisible());
 }
 
+TEST_F(AppDelegateTest, ARequestStaysOutOfSightOnlyWhenItStartedSomething)
+{
+    const QString clip = writeFile(QStringLiteral("clips/clip.mp4"), "not really a video");
+    const struct {
+        QStringList files;
+        bool windowShown;
+    } cases[] = {
+        {{path(QStringLiteral("clips/gone.mp4")), path(QStringLiteral("clips/also-gone.mov"))}, true},
+        {{clip}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        AppDelegate::Setup shown;
+        shown.showWindow = true;
+        shown.requestsFolder = path(QStringLiteral("requests-%1").arg(c.windowShown));
+        AppDelegate delegate(setup(shown));
+        ASSERT_TRUE(delegate.launch(QStringList{AppDelegate::requestOption(), QStringLiteral("compressVideo")} + c.files));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(delegate.window()->isVisible(), c.windowShown);
+        // The request was read and deleted either way; only the one with a file started work.
+        EXPECT_TRUE(QDir(shown.requestsFolder).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(delegate.model()->quickActions()->isIdle(), c.windowShown);
+        EXPECT_TRUE(delegate.model()->files().isEmpty());
+        delegate.model()->quickActions()->cancel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.model()->quickActions()->activity(); }, 10'000));
+    }
+}
+
+TEST_F(AppDelegateTest, AnUnknownQuickActionStartsNothing)
+{
+    AppDelegate::Setup shown;
+    shown.showWindow = true;
+    shown.requestsFolder = path(QStringLiteral("requests"));
+    AppDelegate delegate(setup(shown));
+    EXPECT_FALSE(delegate.launch({AppDelegate::requestOption(), QStringLiteral("formatDisk"), writeFile(QStringLiteral("a.mp4"), "x")}));
+    EXPECT_FALSE(delegate.window());
+    EXPECT_FALSE(QDir(shown.requestsFolder).exists() && !QDir(shown.requestsFolder).isEmpty());
+}
+
 } // namespace

@@ -1,3 +1,0 @@
-#include "QuickActions/QuickActionCenter.h"
-
-QuickActionCenter::QuickActionCenter(QObject *parent) : QObject(parent) {}
