@@ -26,7 +26,7 @@ QList<TranslationSegment> threeSegments()
 TEST(LlamaTranslationBackend, AsksOnceWithTheBatchsIdsAsTheAnswersFields)
 {
     ScriptedLanguageModel model(ScriptedLanguageModel::inOrder(
-        {QStringLiteral(R"({"1": "Buenos días.", "2": "Hola a todos.", "3": "Buenas noches."})")}));
+        {QString::fromUtf8(R"({"1": "Buenos días.", "2": "Hola a todos.", "3": "Buenas noches."})")}));
     LlamaTranslationBackend backend(model);
     const QHash<QString, QString> translated = backend.translate(threeSegments(), spanish, CancelToken::none());
     EXPECT_EQ(translated, (QHash<QString, QString>{{QStringLiteral("1"), QStringLiteral("Buenos días.")},
@@ -54,9 +54,9 @@ TEST(LlamaTranslationBackend, ReadsTheAnswerOnlyThroughTheBatchsIds)
         QString reply;
         QStringList ids;
     } cases[] = {
-        {"withoutId3", QStringLiteral(R"({"1": "Uno", "2": "Dos"})"), {QStringLiteral("1"), QStringLiteral("2")}},
-        {"id3Blank", QStringLiteral(R"({"1": "Uno", "2": "Dos", "3": "  "})"), {QStringLiteral("1"), QStringLiteral("2")}},
-        {"unknownId", QStringLiteral(R"({"1": "Uno", "2": "Dos", "3": "Tres", "../evil": "x", "4": "Cuatro"})"),
+        {"withoutId3", QString::fromUtf8(R"({"1": "Uno", "2": "Dos"})"), {QStringLiteral("1"), QStringLiteral("2")}},
+        {"id3Blank", QString::fromUtf8(R"({"1": "Uno", "2": "Dos", "3": "  "})"), {QStringLiteral("1"), QStringLiteral("2")}},
+        {"unknownId", QString::fromUtf8(R"({"1": "Uno", "2": "Dos", "3": "Tres", "../evil": "x", "4": "Cuatro"})"),
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
     };
     for (const auto &c : cases) {
