@@ -9,8 +9,9 @@ std::chrono::milliseconds ResidentLanguageModel::defaultIdleRelease()
 }
 
 ResidentLanguageModel::ResidentLanguageModel(LlamaLanguageModel::PathSource modelPath,
-                                             std::chrono::milliseconds idleRelease, QObject *parent)
-    : QObject(parent), m_model(std::move(modelPath)), m_idle(new QTimer(this))
+                                             std::chrono::milliseconds idleRelease,
+                                             LlamaLanguageModel::Limits limits, QObject *parent)
+    : QObject(parent), m_model(std::move(modelPath), limits), m_idle(new QTimer(this))
 {
     m_idle->setSingleShot(true);
     m_idle->setInterval(idleRelease);

@@ -22,6 +22,7 @@ public:
 
     explicit ResidentLanguageModel(LlamaLanguageModel::PathSource modelPath,
                                    std::chrono::milliseconds idleRelease = defaultIdleRelease(),
+                                   LlamaLanguageModel::Limits limits = LlamaLanguageModel::defaultLimits(),
                                    QObject *parent = nullptr);
 
     LanguageModelAvailability availability() const override;

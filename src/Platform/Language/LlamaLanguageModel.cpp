@@ -173,7 +173,9 @@ private:
         llama_context_params params = llama_context_default_params();
         params.n_ctx = static_cast<uint32_t>(contextTokens);
         params.n_batch = 512;
-        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const int threads = m_limits.threads > 0
+                                ? m_limits.threads
+                                : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         params.n_threads = threads;
         params.n_threads_batch = threads;
         params.abort_callback = [](void *data) { return static_cast<const CancelToken *>(data)->isCancelled(); };

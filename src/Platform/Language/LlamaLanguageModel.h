@@ -18,10 +18,12 @@
 /// with until it ends. Any thread; sessions on several threads may run at once.
 class LlamaLanguageModel final : public LanguageModel {
 public:
-    /// How much one request may hold: the context's size in tokens and the longest answer.
+    /// How much one request may hold: the context's size in tokens and the longest answer; and how many
+    /// processor threads it computes on (0: one per core, at most 8).
     struct Limits {
         int contextTokens = 8192;
         int maxAnswerTokens = 2048;
+        int threads = 0;
     };
     static constexpr Limits defaultLimits() { return {}; }
 

@@ -22,10 +22,11 @@ BackgroundRemover::Detection byColour(const QImage &photo, const CancelToken &)
 {
     QImage mask(photo.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < photo.height(); ++y) {
+        uchar *row = mask.scanLine(y);
         for (int x = 0; x < photo.width(); ++x) {
             const QColor pixel = photo.pixelColor(x, y);
             const bool grey = qAbs(pixel.red() - pixel.green()) < 12 && qAbs(pixel.green() - pixel.blue()) < 12;
-            mask.setPixel(x, y, grey ? 0 : 255);
+            row[x] = grey ? 0 : 255;
         }
     }
     BackgroundRemover::Detection detection{photo.convertToFormat(QImage::Format_ARGB32), mask, ForegroundInstances(mask)};

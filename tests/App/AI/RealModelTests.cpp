@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,9 +23,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// The application's own language services over a tiny generated model in the user's Models folder. The
-/// model answers nonsense, so a run ends with a text or with a sentence; what matters is that it ends, and
-/// how often the weights are read.
+/// The application's resident language model over a tiny generated model in the user's Models folder, with
+/// short answers on one thread so a run stays quick beside other work. The model answers nonsense, so a run
+/// ends with a text or with a sentence; what matters is that it ends, and how often the weights are read.
 class RealModel : public TestSandbox {
 protected:
     void SetUp() override
@@ -50,21 +51,31 @@ protected:
                         text.size());
     }
 
+    static constexpr LlamaLanguageModel::Limits kLimits{1024, 16, 1};
+
     QSettings settings{path(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    QThreadPool pool;
 };
 
 TEST_F(RealModel, ASummaryThenAChatAnswerLoadTheModelOnce)
 {
-    AppServices services(settings);
-    ASSERT_TRUE(services.requirements().isSatisfied(ToolRequirement::languageModel));
-    SummarizeModel summary(services.language(), outputPolicy());
+    // At start-up a model file meets the requirement of the language tools and of translation alike.
+    {
+        AppServices services(settings);
+        EXPECT_TRUE(services.requirements().isSatisfied(ToolRequirement::languageModel));
+        EXPECT_TRUE(services.requirements().isSatisfied(ToolRequirement::translationEngine));
+    }
+    ResidentLanguageModel model(&LanguageModelLocation::current, ResidentLanguageModel::defaultIdleRelease(),
+                                kLimits);
+    const LanguageServices language{&model, &pool};
+    SummarizeModel summary(language, outputPolicy());
     summary.start({document(QStringLiteral("Report.txt"), "Sales grew in every region this quarter.")});
     ASSERT_TRUE(ended([&] { return !summary.isRunning(); }));
     EXPECT_TRUE(summary.isDone() || !summary.phase().message().isEmpty());
 
     const QString pdf = path(QStringLiteral("plans.pdf"));
     PdfFixtures::writeDocument(pdf, PdfFixtures::textPages({QStringLiteral("The office opened in April.")}));
-    ChatPdfModel chat(services.language(), ChatHistory(path(QStringLiteral("ChatPDF"))));
+    ChatPdfModel chat(language, ChatHistory(path(QStringLiteral("ChatPDF"))));
     chat.load(FileItem(QUuid::createUuid(), QUrl::fromLocalFile(pdf), FileKind::pdf, 100));
     ASSERT_TRUE(ended([&] { return chat.canSend() || chat.status().kind() != ChatPdfModel::Status::Kind::indexing; }));
     chat.setDraft(QStringLiteral("When did the office open?"));
@@ -73,30 +84,31 @@ TEST_F(RealModel, ASummaryThenAChatAnswerLoadTheModelOnce)
     ASSERT_EQ(chat.messages().size(), 2);
     EXPECT_FALSE(chat.messages().last().text.isEmpty());
 
-    EXPECT_EQ(services.languageModel().weightLoads(), 1);
-    EXPECT_TRUE(services.languageModel().hasWeights());
+    EXPECT_EQ(model.weightLoads(), 1);
+    EXPECT_TRUE(model.hasWeights());
 }
 
 TEST_F(RealModel, AfterTheIdleWaitTheWeightsAreReleasedAndTheNextRunReadsThemAgain)
 {
-    AppServices services(settings, HelperPrograms(), 50ms);
-    QSignalSpy released(&services.languageModel(), &ResidentLanguageModel::weightsReleased);
-    SummarizeModel summary(services.language(), outputPolicy());
+    ResidentLanguageModel model(&LanguageModelLocation::current, 50ms, kLimits);
+    QSignalSpy released(&model, &ResidentLanguageModel::weightsReleased);
+    SummarizeModel summary(LanguageServices{&model, &pool}, outputPolicy());
     const FileItem report = document(QStringLiteral("Report.txt"), "Sales grew in every region this quarter.");
     summary.start({report});
     ASSERT_TRUE(ended([&] { return !summary.isRunning(); }));
     ASSERT_TRUE(released.wait(10'000) || released.size() == 1);
-    EXPECT_FALSE(services.languageModel().hasWeights());
+    EXPECT_FALSE(model.hasWeights());
 
     summary.start({report});
     ASSERT_TRUE(ended([&] { return !summary.isRunning(); }));
-    EXPECT_EQ(services.languageModel().weightLoads(), 2);
+    EXPECT_EQ(model.weightLoads(), 2);
 }
 
 TEST_F(RealModel, ATranslationBatchEndsWithATextOrASentence)
 {
-    AppServices services(settings);
-    TranslateModel translate(ToolServices{outputPolicy(), services.language()}, nullptr);
+    ResidentLanguageModel model(&LanguageModelLocation::current, ResidentLanguageModel::defaultIdleRelease(),
+                                kLimits);
+    TranslateModel translate(ToolServices{outputPolicy(), LanguageServices{&model, &pool}}, nullptr);
     translate.setOptions({TranslateLanguage::spanish, TranslateOutputFormat::txt});
     translate.start({document(QStringLiteral("Notes.md"), "Good morning, everyone.\n\nThe meeting starts at ten.")});
     ASSERT_TRUE(ended([&] { return translate.isFinished(); }));

@@ -104,7 +104,7 @@ TEST_F(LlamaModel, ATinyModelGeneratesWithinItsLimits)
 {
     const QString file = path(QStringLiteral("tiny.gguf"));
     ASSERT_TRUE(writeTinyModel(file, 256));
-    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 12});
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 12, 1});
     ASSERT_TRUE(model.availability().isAvailable()) << model.availability().reason.toStdString();
 
     // Without a chat template of its own the model is prompted in the common layout; each answer ends at
@@ -132,7 +132,7 @@ TEST_F(LlamaModel, ReleasedWeightsStayWithOpenSessionsAndLoadAgainForTheNext)
 {
     const QString file = path(QStringLiteral("tiny.gguf"));
     ASSERT_TRUE(writeTinyModel(file, 256));
-    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 4});
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 4, 1});
     EXPECT_FALSE(model.hasWeights());
     const auto first = model.makeSession({});
     const auto second = model.makeSession({});
