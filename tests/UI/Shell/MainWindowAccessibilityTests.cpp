@@ -47,26 +47,27 @@ TEST_F(MainWindowAccessibility, EveryEverydayStateReadsItsTexts)
 
     model->select(*ToolCatalog::tool(QStringLiteral("video.compress")));
     EXPECT_EQ(faultsNow(), QStringList()) << "a tool without files";
-    EXPECT_TRUE(namesNow().contains(QStringLiteral("Drop files for Compress"))) << namesNow().join(u'|').toStdString();
+    EXPECT_TRUE(namesNow().contains(QStringLiteral("Drop videos to compress"))) << namesNow().join(u'|').toStdString();
 
     // Files that only look like clips: the probe fails and says so.
     const QString clip = writeFile(QStringLiteral("in/Holiday clip.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
     const QString other = writeFile(QStringLiteral("in/Second clip.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
     drag({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(other)}, true);
-    model->select(*ToolCatalog::tool(QStringLiteral("video.compress")));
+    model->select(*ToolCatalog::tool(QStringLiteral("video.mute")));
     EXPECT_EQ(faultsNow(), QStringList()) << "a batch of two";
-    EXPECT_TRUE(namesNow().contains(QStringLiteral("Compress"))) << "the strip's title";
+    EXPECT_TRUE(namesNow().contains(QStringLiteral("Mute"))) << "the strip's title";
 
     // Run on the files that only look like clips: each fails with its sentence.
-    JobRunner *runner = model->runner(QStringLiteral("video.compress"));
+    JobRunner *runner = model->runner(QStringLiteral("video.mute"));
     ASSERT_TRUE(runSelectedTool(*runner));
     ASSERT_TRUE(runner->items().first().state.isFailed());
     const QString sentence = runner->items().first().state.message();
     EXPECT_EQ(faultsNow(), QStringList()) << "a failed batch";
     EXPECT_TRUE(namesNow().join(u'\n').contains(sentence)) << sentence.toStdString() << "\n" << namesNow().join(u'|').toStdString();
 
-    model->select(*ToolCatalog::tool(QStringLiteral("video.trim")));
+    model->select(*ToolCatalog::tool(QStringLiteral("audio.cleanup")));
     EXPECT_EQ(faultsNow(), QStringList()) << "a tool still to come";
+    EXPECT_TRUE(namesNow().contains(QStringLiteral("Coming soon")));
 
     model->showSearch();
     model->setSearchQuery(QStringLiteral("gif"));
