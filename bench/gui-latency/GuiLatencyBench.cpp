@@ -2,7 +2,10 @@
 //  - compress <clip>…: the clips dropped on the window and listed, then compressed with the default options:
 //    measured from the start of the batch until it has finished;
 //  - drop <folder>: every file of the folder dropped on the window at once, until every file's facts have
-//    been probed.
+//    been probed;
+//  - tool <tool id> <folder>: the tool opened first, then every clip of the folder dropped on the window,
+//    until every file is probed, no estimate on screen still reads "Estimating…" and every thumbnail on
+//    screen (previews and the queue's visible rows) is shown.
 // A 5-ms heartbeat runs throughout; the longest gap between two beats is the longest stall. Prints one line
 // "case|files|elapsed ms|longest stall ms|".
 
@@ -13,12 +16,17 @@
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
+#include "UI/Components/MediaThumbnail.h"
+#include "UI/Stage/QueueCard.h"
+#include "UI/Stage/QueueModel.h"
+#include "DesignSystem/Kit/Label.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +86,31 @@ bool probed(const FileItem &file)
     return true;
 }
 
+/// Whether what the window shows for the listed files has caught up: no estimate still pending and every
+/// thumbnail in view shown (or given up).
+bool caughtUp(const QWidget &window)
+{
+    for (const auto *label : window.findChildren<pv::Label *>())
+        if (label->isVisible() && label->text() == QStringLiteral("Estimating…"))
+            return false;
+    for (const auto *thumbnail : window.findChildren<MediaThumbnail *>())
+        if (thumbnail->isVisible() && !thumbnail->image() && thumbnail->isLoading())
+            return false;
+    for (auto *queue : window.findChildren<QueueCard *>()) {
+        if (!queue->isVisible())
+            continue;
+        QListView *view = queue->view();
+        const QModelIndex first = view->indexAt(QPoint(1, 1));
+        const QModelIndex last = view->indexAt(QPoint(1, view->viewport()->height() - 2));
+        if (!first.isValid())
+            continue;
+        for (int row = first.row(); row <= (last.isValid() ? last.row() : first.row()); ++row)
+            if (!queue->model()->thumbnail(row))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -85,7 +118,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: %s compress <clip>… | drop <folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s compress <clip>… | drop <folder> | tool <tool id> <folder>\n", argv[0]);
         return 2;
     }
     QTemporaryDir scratch;
@@ -100,8 +133,13 @@ int main(int argc, char *argv[])
 
     QList<QUrl> urls;
     const QString mode = arguments.first();
-    if (mode == QLatin1String("drop")) {
-        const QDir folder(arguments.at(1));
+    const bool perTool = mode == QLatin1String("tool");
+    if (perTool && arguments.size() < 3) {
+        std::fprintf(stderr, "usage: %s tool <tool id> <folder>\n", argv[0]);
+        return 2;
+    }
+    if (mode == QLatin1String("drop") || perTool) {
+        const QDir folder(arguments.at(perTool ? 2 : 1));
         for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
             urls.append(QUrl::fromLocalFile(folder.filePath(name)));
     } else {
@@ -126,6 +164,19 @@ int main(int argc, char *argv[])
         model.startTool(QStringLiteral("video.compress"));
         finished = ready && QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
         stall = heartbeat.longestMs();
+    } else if (perTool) {
+        model.select(*ToolCatalog::tool(arguments.at(1)));
+        QTest::qWait(300); // the tool's empty stage settles before the files arrive
+        Heartbeat heartbeat;
+        clock.start();
+        drop(window, urls);
+        finished = QTest::qWaitFor(
+            [&] {
+                return model.files().size() == urls.size()
+                       && std::all_of(model.files().begin(), model.files().end(), probed) && caughtUp(window);
+            },
+            600000);
+        stall = heartbeat.longestMs();
     } else {
         Heartbeat heartbeat;
         clock.start();
@@ -138,7 +189,7 @@ int main(int argc, char *argv[])
             600000);
         stall = heartbeat.longestMs();
     }
-    std::printf("%s|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
+    std::printf("%s|%lld|%lld|%lld|\n", qPrintable(perTool ? arguments.at(1) : mode), static_cast<long long>(urls.size()),
                 static_cast<long long>(clock.elapsed()), static_cast<long long>(stall));
     return finished ? 0 : 1;
 }

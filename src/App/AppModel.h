@@ -277,6 +277,9 @@ public:
     const ToolRecord *toolRecord(const QString &toolId) const { return m_tools.record(toolId); }
     /// The view model of `toolId`; null for planned tools and anything else.
     QObject *toolModel(const QString &toolId) const { return m_tools.model(toolId); }
+    /// The identifier of the tool whose view model is `model` (as the screens that register a tool's views
+    /// name it); empty for anything else.
+    QString toolId(const QObject *model) const;
     bool anyRunFinished() const { return m_anyRunFinished; }
     bool isAnyRunActive() const { return m_isAnyRunActive; }
 

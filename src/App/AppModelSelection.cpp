@@ -15,8 +15,10 @@ std::optional<Tool> AppModel::selectedTool() const
     return ToolCatalog::tool(m_selectedToolID);
 }
 
-void AppModel::select(const Tool &tool)
+void AppModel::select(const Tool &given)
 {
+    // A copy first: the notices below reach views that may rebuild the list `given` belongs to.
+    const Tool tool = given;
     m_tools.commitPendingEdits();
     if (tool.isAvailable)
         m_settings.recordToolUse(tool.id);
@@ -45,6 +47,14 @@ void AppModel::jump(ToolCategory category)
 JobRunner *AppModel::runner(const QString &toolId) const
 {
     return m_tools.runner(toolId);
+}
+
+QString AppModel::toolId(const QObject *model) const
+{
+    for (const AppModelTools::Entry &entry : m_tools.entries())
+        if (entry.model == model)
+            return entry.record->id;
+    return {};
 }
 
 void AppModel::resetRunners()

@@ -62,8 +62,8 @@ TEST(ToolRecords, CarryTheShellsFacts)
         bool showsSizeSaving;
         bool runsAsPlaceholder;
     } rows[] = {
-        {"video.compress", QStringLiteral("Compressed"), true, true},
-        {"video.frames", QStringLiteral("Frames extracted"), false, true},
+        {"video.compress", QStringLiteral("Compressed"), true, false},
+        {"video.frames", QStringLiteral("Frames extracted"), false, false},
         {"video.subtitles", std::nullopt, false, false},
         {"video.watermark", QStringLiteral("Watermarked"), false, false},
         {"pdf.compress", QStringLiteral("Compressed"), true, true},
@@ -103,6 +103,7 @@ TEST_F(ToolRecordModels, EveryModelIsMadeOnceUnderTheApplicationsResultsPolicy)
         ASSERT_NE(made, nullptr) << record.id.toStdString();
         EXPECT_FALSE(models.contains(made));
         models.insert(made);
+        EXPECT_EQ(model.toolId(made), record.id);
         EXPECT_EQ(made->parent(), &model);
         if (JobRunner *runner = model.runner(record.id)) {
             EXPECT_EQ(runner->outputs(), environment.outputs) << record.id.toStdString();

@@ -1,94 +1,12 @@
 #include "UI/Components/OptionRadioList.h"
 
-#include "DesignSystem/Kit/Button.h"
-#include "DesignSystem/Kit/Label.h"
-#include "DesignSystem/Kit/SymbolView.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-namespace {
-
-QString checkSymbol(bool selected)
-{
-    return selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
-}
-
-pv::Dyn checkColor(bool selected)
-{
-    return selected ? pv::Dyn{Palette::accent, Palette::accent} : Palette::tertiaryLabel;
-}
-
-} // namespace
-
 OptionRadioList::OptionRadioList(const QList<pv::Choice> &choices, QWidget *parent)
-    : QWidget(parent), m_choices(choices)
+    : RadioRowList(choices, parent, QStringLiteral("optionRadioList"))
 {
-    setObjectName(QStringLiteral("optionRadioList"));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
-    for (const pv::Choice &choice : m_choices) {
-        auto *row = new pv::Button(this);
-        row->setObjectName(QStringLiteral("optionRadioList.%1").arg(choice.id));
-        row->setText(choice.title);
-        row->setAccessibleName(choice.title);
-        row->setAccessibleDescription(choice.subtitle);
-        row->setRadius(6);
-        row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-        auto *content = new QHBoxLayout(row);
-        content->setContentsMargins(12, 8, 12, 8);
-        content->setSpacing(12);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(1);
-        texts->addWidget(new pv::Label(choice.title, pv::TypeToken::bodyEmphasis, row));
-        auto *subtitle = new pv::Label(choice.subtitle, pv::TypeToken::secondary, row);
-        subtitle->setMaxLines(0);
-        texts->addWidget(subtitle);
-        content->addLayout(texts, 1);
-        content->addSpacing(12);
-        auto *check = new pv::SymbolView(checkSymbol(false), 16, checkColor(false), row);
-        check->setObjectName(QStringLiteral("optionRadioList.%1.check").arg(choice.id));
-        content->addWidget(check, 0, Qt::AlignVCenter);
-
-        const QString id = choice.id;
-        row->setBackground([this, id](const pv::Button &) -> std::optional<pv::Dyn> {
-            if (id == m_selection)
-                return Palette::accentSubtle;
-            return std::nullopt;
-        });
-        connect(row, &QAbstractButton::clicked, this, [this, id] {
-            if (id == m_selection)
-                return;
-            m_selection = id;
-            refresh();
-            Q_EMIT selectionChanged(id);
-        });
-        rows->addWidget(row);
-        m_rows.append(Row{row, check});
-    }
-}
-
-pv::Button *OptionRadioList::row(const QString &id) const
-{
-    return findChild<pv::Button *>(QStringLiteral("optionRadioList.%1").arg(id), Qt::FindDirectChildrenOnly);
-}
-
-void OptionRadioList::setSelection(const QString &id)
-{
-    if (id == m_selection)
-        return;
-    m_selection = id;
-    refresh();
-}
-
-void OptionRadioList::refresh()
-{
-    for (int index = 0; index < m_rows.size(); ++index) {
-        const bool selected = m_choices[index].id == m_selection;
-        m_rows[index].check->setName(checkSymbol(selected));
-        m_rows[index].check->setColor(checkColor(selected));
-        m_rows[index].button->refreshBackground();
-    }
+    connect(this, &RadioRowList::picked, this, [this](const QString &id) {
+        if (id == selection())
+            return;
+        setSelection(id);
+        Q_EMIT selectionChanged(id);
+    });
 }

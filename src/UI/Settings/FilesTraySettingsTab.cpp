@@ -20,20 +20,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcSettings, "pellovane.settings")
 
 /// A row's line: `title` leading, the switch trailing; the switch is read by the title.
-pv::Switch *addToggle(QVBoxLayout *row, const QString &title, const QString &objectName)
-{
-    QWidget *holder = row->parentWidget();
-    auto *line = new QHBoxLayout;
-    row->addLayout(line);
-    line->addWidget(settingsText(title, TypeToken::body, objectName + QStringLiteral("Title"), holder));
-    line->addStretch();
-    auto *toggle = new pv::Switch(holder);
-    toggle->setObjectName(objectName);
-    toggle->setAccessibleName(title);
-    line->addWidget(toggle);
-    return toggle;
-}
-
 QPushButton *makeButton(const QString &title, const QString &objectName, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
@@ -127,11 +113,11 @@ void FilesTraySettingsTab::buildTray(SettingsForm *form)
 {
     pv::GroupedCard *tray = form->addSection(QStringLiteral("Tray"));
     QVBoxLayout *iconRow = form->addRow(tray);
-    m_tray = addToggle(iconRow, QStringLiteral("Show the tray icon"), QStringLiteral("filesTraySettings.trayIcon"));
+    m_tray = pv::formToggle(iconRow, QStringLiteral("Show the tray icon"), QStringLiteral("filesTraySettings.trayIcon"));
     m_noTray = settingsNote(QStringLiteral("This desktop shows no tray icons."), QStringLiteral("filesTraySettings.noTray"),
                             iconRow->parentWidget());
     iconRow->addWidget(m_noTray);
-    m_login = addToggle(form->addRow(tray), QStringLiteral("Launch Pellovane at login"),
+    m_login = pv::formToggle(form->addRow(tray), QStringLiteral("Launch Pellovane at login"),
                         QStringLiteral("filesTraySettings.login"));
     QVBoxLayout *noteRow = form->addRow(tray);
     noteRow->addWidget(settingsNote(QStringLiteral("The tray icon gives you a drop zone and your most-used tools from "

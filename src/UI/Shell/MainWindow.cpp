@@ -15,6 +15,7 @@
 #include "UI/Shell/TopBar.h"
 #include "UI/Shell/WindowDropDelegate.h"
 #include "UI/Stage/StageServices.h"
+#include "UI/Video/VideoScreens.h"
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -35,6 +36,8 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
 
     auto *backdrop = new AmbientBackground(m_washes, services.thumbnails());
     const StageServices stageServices{desktop, services.thumbnails(), services.waveforms()};
+    // Each family registers its tools' own screens before the views that look them up are built.
+    VideoScreens::registerAll(*m_stages, m_strips, model, services);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);

@@ -3,11 +3,11 @@
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePreview.h"
-#include "UI/Stage/ProgressRing.h"
 #include "UI/Stage/QueueCard.h"
 #include "UI/Stage/QueueModel.h"
 #include "UI/Stage/ResultHero.h"
 #include "UI/Stage/StageRules.h"
+#include "UI/Stage/WorkingOverlay.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
@@ -28,8 +28,6 @@ QWidget *inset(QWidget *parent, const QMargins &margins, const std::function<QWi
     layout->addWidget(content(box), 1);
     return box;
 }
-
-const QString keepUsing = QStringLiteral("you can keep using Pellovane");
 
 } // namespace
 
@@ -101,6 +99,23 @@ void JobStage::deleteCommand()
     if (m_empty || m_runner.isRunning() || m_context.isAnyRunActive())
         return;
     m_context.clearFiles();
+}
+
+QString JobStage::workingTitle() const
+{
+    return m_spec.workingTitleOf ? m_spec.workingTitleOf() : m_spec.workingTitle;
+}
+
+void JobStage::refreshOptions()
+{
+    if (m_overlay)
+        m_overlay->setTitle(workingTitle());
+    if (m_queue && stateKey() == QLatin1String("queue")) {
+        // Same files, new estimates: only the rows whose estimate moved repaint.
+        const QList<QueueRow> rows = this->rows();
+        m_queue->setRows(rows);
+        m_queue->setFigures(StageRules::figures(rows, BatchView::of(m_runner)));
+    }
 }
 
 void JobStage::refresh()
@@ -204,7 +219,12 @@ void JobStage::showSingle()
                              return inset(parent, QMargins(32, 6, 32, 6), [this, running](QWidget *box) {
                                  return new FilePreview(m_services,
                                                         {*running, {}, true,
-                                                         [this](QWidget *p) { return workingOverlay(p); }},
+                                                         [this](QWidget *p) {
+                                                             auto *overlay = new WorkingOverlay(
+                                                                 m_runner.overallProgress(), workingTitle(), p);
+                                                             m_overlay = overlay;
+                                                             return overlay;
+                                                         }},
                                                         box);
                              });
                          });
@@ -230,41 +250,11 @@ void JobStage::showSingle()
     m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
 }
 
-QWidget *JobStage::workingOverlay(QWidget *parent)
-{
-    auto *overlay = new QWidget(parent);
-    overlay->setObjectName(QStringLiteral("jobStage.working"));
-    auto *column = new QVBoxLayout(overlay);
-    column->setContentsMargins(0, 20, 0, 0);
-    column->setSpacing(0);
-    column->addStretch(1);
-    auto *ring = new ProgressRing(m_runner.overallProgress(), ProgressRing::defaultSize, overlay);
-    m_ring = ring;
-    column->addWidget(ring, 0, Qt::AlignHCenter);
-    column->addSpacing(24);
-    auto *title = new pv::Label(m_spec.workingTitle, pv::TypeToken::title2, overlay);
-    title->setObjectName(QStringLiteral("jobStage.workingTitle"));
-    title->setColor(pv::Dyn{Qt::white, Qt::white});
-    title->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addSpacing(3);
-    auto *eta = new pv::Label({}, pv::TypeToken::body, overlay);
-    eta->setObjectName(QStringLiteral("jobStage.eta"));
-    eta->setColor(pv::Dyn{pv::white(0.7), pv::white(0.7)});
-    eta->setMonoDigits(true);
-    eta->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_etaLine = eta;
-    column->addWidget(eta, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return overlay;
-}
-
 void JobStage::refreshOverlay()
 {
-    if (m_ring)
-        m_ring->setFraction(m_runner.overallProgress());
-    if (m_etaLine) {
-        const QList<JobRunner::Item> &items = m_runner.items();
-        m_etaLine->setText(StageRules::eta(items.isEmpty() ? std::nullopt : items.first().etaSeconds) + keepUsing);
-    }
+    if (!m_overlay)
+        return;
+    m_overlay->setFraction(m_runner.overallProgress());
+    const QList<JobRunner::Item> &items = m_runner.items();
+    m_overlay->setEta(items.isEmpty() ? std::nullopt : items.first().etaSeconds);
 }

@@ -15,8 +15,8 @@
 #include <optional>
 
 class FilePreview;
-class ProgressRing;
 class QueueCard;
+class WorkingOverlay;
 class ToolEmptyState;
 
 namespace pv {
@@ -43,6 +43,8 @@ public:
         QString emptyPrompt;
         std::optional<QString> formats;
         QString workingTitle;
+        /// The working title as the tool's options give it now; absent: `workingTitle`, fixed.
+        std::function<QString()> workingTitleOf;
         bool batches = true;   ///< the files are separate jobs of one batch
         bool editsBatch = false; ///< the editor sets up the whole batch: shown instead of the queue before a run
         std::optional<FileItem> subject; ///< the file the stage is about, when not the first of the list
@@ -62,6 +64,11 @@ public:
     QList<Tool> keepGoingTools() const;
     /// The platform's delete command: clears the files unless the stage is empty or any batch runs.
     void deleteCommand();
+    /// The tool's options changed: the working title and the estimates are read again and shown in place,
+    /// without rebuilding what is on screen. Connect the tool model's `optionsChanged` here.
+    void refreshOptions();
+    /// The working title the options give now.
+    QString workingTitle() const;
 
 private:
     void refresh();
@@ -71,7 +78,6 @@ private:
     std::optional<qint64> estimateOf(const FileItem &file) const;
     void showSingle();
     void showQueue();
-    QWidget *workingOverlay(QWidget *parent);
     void refreshOverlay();
 
     StageContext &m_context;
@@ -81,6 +87,5 @@ private:
     pv::SwapHost *m_host;
     QPointer<ToolEmptyState> m_empty;
     QPointer<QueueCard> m_queue;
-    QPointer<ProgressRing> m_ring;
-    QPointer<pv::Label> m_etaLine;
+    QPointer<WorkingOverlay> m_overlay;
 };

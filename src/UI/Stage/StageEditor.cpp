@@ -61,6 +61,7 @@ StageEditor::StageEditor(const pv::Factory &content, int maxWidth, QWidget *pare
 StageNote::StageNote(const QString &text, const QString &symbol, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("stageNote"));
+    setAccessibleName(text);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(8);
@@ -70,6 +71,7 @@ StageNote::StageNote(const QString &text, const QString &symbol, QWidget *parent
         row->addWidget(new pv::SymbolView(symbol, 12, Palette::fg2, this), 0, Qt::AlignVCenter);
     auto *label = new pv::Label(text, pv::TypeToken::smallStrong, this);
     label->setObjectName(QStringLiteral("stageNote.text"));
+    label->setAccessibleName(text);
     label->setColor(Palette::fg2);
     label->setMaxLines(2);
     row->addWidget(label, 1);

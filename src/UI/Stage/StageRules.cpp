@@ -70,25 +70,29 @@ bool showsQueue(const QueueChoice &choice)
     return choice.fileCount >= 2;
 }
 
+QList<QueueFigure> finishedFigures(const BatchView &batch)
+{
+    qint64 before = 0;
+    for (const JobRunner::Item &item : batch.items)
+        if (item.state.isDone())
+            before += item.source.byteSize;
+    qint64 after = 0;
+    for (const FileResult &result : batch.results())
+        after += result.outputBytes;
+    const int done = batch.successCount();
+    return {
+        figure(QStringLiteral("Before"), Format::bytes(before),
+               done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
+        figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
+        figure(QStringLiteral("Saved"), savedPercent(before, after)),
+        figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
+    };
+}
+
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
 {
-    if (batch.isFinished) {
-        qint64 before = 0;
-        for (const JobRunner::Item &item : batch.items)
-            if (item.state.isDone())
-                before += item.source.byteSize;
-        qint64 after = 0;
-        for (const FileResult &result : batch.results())
-            after += result.outputBytes;
-        const int done = batch.successCount();
-        return {
-            figure(QStringLiteral("Before"), Format::bytes(before),
-                   done == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(done)),
-            figure(QStringLiteral("After"), Format::bytes(after), std::nullopt, true),
-            figure(QStringLiteral("Saved"), CompressStage::percent(before, after)),
-            figure(QStringLiteral("Took"), batch.elapsed ? Format::duration(*batch.elapsed) : QStringLiteral("—")),
-        };
-    }
+    if (batch.isFinished)
+        return finishedFigures(batch);
 
     qint64 before = 0;
     qint64 after = 0;
@@ -107,7 +111,7 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     if (!unknown) {
         figures << figure(QStringLiteral("After (estimated)"), QStringLiteral("~") + Format::bytes(after),
                           std::nullopt, true);
-        figures << figure(QStringLiteral("Saved"), CompressStage::percent(before, after));
+        figures << figure(QStringLiteral("Saved"), savedPercent(before, after));
     }
     if (batch.isRunning)
         figures << figure(QStringLiteral("Done"),
@@ -116,6 +120,14 @@ QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch)
     else
         figures << figure(QStringLiteral("Files"), QString::number(rows.size()));
     return figures;
+}
+
+QString savedPercent(qint64 before, qint64 after)
+{
+    if (before < 1)
+        return QStringLiteral("—");
+    const double saved = std::max(0.0, 1.0 - double(after) / double(before));
+    return QString::number(std::llround(saved * 100.0)) + QLatin1Char('%');
 }
 
 qint64 beforeBytes(const JobRunner::Item &item, bool batches, const QList<FileItem> &files)
@@ -163,6 +175,27 @@ QString afterText(const QueueRow &row)
     return QStringLiteral("~") + Format::bytes(*row.afterEstimate);
 }
 
+QString queueStatusText(const QueueRow &row)
+{
+    if (row.state.isRunning())
+        return QString::number(percentOf(row.state.progress())) + QLatin1Char('%');
+    if (row.state.isDone())
+        return QStringLiteral("Done");
+    if (row.state.isFailed())
+        return row.state.message();
+    return QStringLiteral("Waiting");
+}
+
+QString queueRowText(const QueueRow &row)
+{
+    QStringList parts{row.file.displayName()};
+    if (const QString meta = queueMetaLine(row.file); !meta.isEmpty())
+        parts << meta;
+    parts << QStringLiteral("Before ") + Format::bytes(row.file.byteSize) << QStringLiteral("After ") + afterText(row)
+          << queueStatusText(row);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString errorSymbol(const QString &message)
 {
     const bool isProtected = message.contains(QStringLiteral("DRM"), Qt::CaseInsensitive) ||
@@ -171,15 +204,3 @@ QString errorSymbol(const QString &message)
 }
 
 } // namespace StageRules
-
-namespace CompressStage {
-
-QString percent(qint64 before, qint64 after)
-{
-    if (before < 1)
-        return QStringLiteral("—");
-    const double saved = std::max(0.0, 1.0 - double(after) / double(before));
-    return QString::number(std::llround(saved * 100.0)) + QLatin1Char('%');
-}
-
-} // namespace CompressStage

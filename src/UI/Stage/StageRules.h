@@ -44,6 +44,14 @@ struct QueueChoice {
 /// Whether the stage shows the batch queue rather than the single-file view.
 bool showsQueue(const QueueChoice &choice);
 
+/// A size saving as the figures show it: "—" when `before` is below 1, else the whole percent saved (halves
+/// away from zero), never negative.
+QString savedPercent(qint64 before, qint64 after);
+
+/// The totals of a finished batch: before and after over the files that succeeded (with their count), the
+/// saving and the time it took.
+QList<QueueFigure> finishedFigures(const BatchView &batch);
+
 /// The totals above the queue: before, after (known or estimated), saved, and done / files / took.
 QList<QueueFigure> figures(const QList<QueueRow> &rows, const BatchView &batch);
 
@@ -60,12 +68,12 @@ QString failureReport(const QString &toolName, const QString &failureVerb, const
 QString queueMetaLine(const FileItem &file);
 /// The after cell: "—" for a failed or unknown size, the output size, or "~" and the estimate.
 QString afterText(const QueueRow &row);
+/// The status cell: the whole percent while running ("42%"), "Done", the failure's sentence, or "Waiting".
+QString queueStatusText(const QueueRow &row);
+/// The row as a screen reader reads it, in the order it is drawn: "clip.mp4, 1080p · 1:05, Before 12 MB,
+/// After ~3 MB, 42%" (the facts line only when known).
+QString queueRowText(const QueueRow &row);
 /// The error line's symbol: a lock for messages about protected media, else an exclamation mark.
 QString errorSymbol(const QString &message);
 
 } // namespace StageRules
-
-/// The compress stage's saving: "—" when `before` is below 1, else the whole percent saved, never negative.
-namespace CompressStage {
-QString percent(qint64 before, qint64 after);
-} // namespace CompressStage

@@ -44,6 +44,9 @@ public:
 
     /// Follows the tool's model: the idle face's main button takes the new title and enabled state in place.
     void setMain(const QString &title, bool isEnabled);
+    /// Follows the tool's model: the text the working face shows beside the progress when it is next built.
+    void setWorkingDetail(const std::optional<QString> &detail) { m_spec.workingDetail = detail; }
+    const Spec &spec() const { return m_spec; }
 
     StripTexts::Face face() const { return m_face; }
     /// The strip of the face shown now.

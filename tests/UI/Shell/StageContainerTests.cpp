@@ -27,16 +27,19 @@ namespace {
 
 // The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
 const QStringList placeholderIds{
-    QStringLiteral("video.compress"),  QStringLiteral("video.convert"),       QStringLiteral("video.gif"),
-    QStringLiteral("video.mute"),      QStringLiteral("video.extractAudio"),  QStringLiteral("video.frames"),
-    QStringLiteral("video.speed"),     QStringLiteral("video.merge"),         QStringLiteral("image.convert"),
-    QStringLiteral("image.resize"),    QStringLiteral("image.stripMetadata"), QStringLiteral("image.compress"),
-    QStringLiteral("audio.convert"),   QStringLiteral("pdf.compress"),        QStringLiteral("pdf.ocr"),
-    QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
+    QStringLiteral("image.convert"),   QStringLiteral("image.resize"),   QStringLiteral("image.stripMetadata"),
+    QStringLiteral("image.compress"),  QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
+    QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
 };
 
-// Stages a test registers as the families will: one editor and one tool that would otherwise be a placeholder.
-const QStringList registeredIds{QStringLiteral("video.trim"), QStringLiteral("pdf.compress")};
+// Stages a test registers as the families do: the video tools that have their own screens (their records no
+// longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
+const QStringList registeredIds{
+    QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
+    QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
+    QStringLiteral("video.speed"),    QStringLiteral("video.merge"),        QStringLiteral("video.trim"),
+    QStringLiteral("pdf.compress"),
+};
 
 // The text tools have no runner in the application.
 const QStringList toolsWithoutRunner{QStringLiteral("ai.translate"),       QStringLiteral("ai.summarize"),
@@ -203,6 +206,8 @@ TEST(StageTables, CoverTheFortyAvailableToolsAndOnlyThem)
 {
     EXPECT_EQ(availableIds().size(), 40u);
     for (const QString &id : placeholderIds + registeredIds + toolsWithoutRunner) {
+        if (id == QLatin1String("pdf.compress"))
+            continue; // in both tables: registered by the tests, a placeholder in the application
         const std::optional<Tool> tool = ToolCatalog::tool(id);
         ASSERT_TRUE(tool) << id.toStdString();
         EXPECT_TRUE(tool->isAvailable) << id.toStdString();
@@ -211,13 +216,13 @@ TEST(StageTables, CoverTheFortyAvailableToolsAndOnlyThem)
 
 TEST_F(StageContainerTest, HomeShowsWithNoToolEvenWhileFilesAreListed)
 {
-    shell.fileList = {file(QStringLiteral("a.mp4"), FileKind::video)};
+    shell.fileList = {file(QStringLiteral("a.png"), FileKind::image)};
     stage.fileList = shell.fileList;
     build();
     EXPECT_NE(shown<HomeView>(), nullptr);
     EXPECT_FALSE(container->showsToolScreen({}));
 
-    select(QStringLiteral("video.compress"));
+    select(QStringLiteral("image.compress"));
     ASSERT_NE(shown<PlaceholderStage>(), nullptr);
     select({});
     EXPECT_NE(shown<HomeView>(), nullptr);
@@ -301,11 +306,9 @@ TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
-                         ::testing::Values(BatchCase{"video.compress", FileKind::video, true},
+                         ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
                                            BatchCase{"image.convert", FileKind::image, true},
                                            BatchCase{"pdf.pageNumbers", FileKind::pdf, true},
-                                           BatchCase{"video.merge", FileKind::video, false},
-                                           BatchCase{"video.gif", FileKind::video, false},
                                            BatchCase{"pdf.imagesToPdf", FileKind::image, false}),
                          [](const ::testing::TestParamInfo<BatchCase> &info) {
                              std::string name = info.param.toolId;
@@ -316,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
 TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
 {
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("video.compress"), QStringLiteral("Videos")},
+        {QStringLiteral("image.compress"), QStringLiteral("Images")},
         {QStringLiteral("audio.convert"), QStringLiteral("Audio")},
         {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
     };
@@ -330,20 +333,20 @@ TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
 
 TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels)
 {
-    const FileItem clip = file(QStringLiteral("clip.mp4"), FileKind::video);
+    const FileItem clip = file(QStringLiteral("photo.png"), FileKind::image);
     stage.fileList = {clip};
     build();
-    select(QStringLiteral("video.compress"));
+    select(QStringLiteral("image.compress"));
     QPointer<PlaceholderStage> first = shown<PlaceholderStage>();
     ASSERT_TRUE(first);
 
     // Telling the container again about the same selection keeps the stage it shows.
-    select(QStringLiteral("video.compress"));
+    select(QStringLiteral("image.compress"));
     EXPECT_EQ(container->currentStage(), first.data());
 
     const auto awayAndBack = [&] {
         for (const QString &id : {QStringLiteral("video.convert"), QStringLiteral("video.trim"), QString(),
-                                  QStringLiteral("ai.summarize"), QStringLiteral("video.compress")})
+                                  QStringLiteral("ai.summarize"), QStringLiteral("image.compress")})
             select(id);
         flushDeletes();
     };
@@ -362,9 +365,9 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
 
 TEST_F(StageContainerTest, FallbacksShowComingSoonLogAndGoOn)
 {
-    strips.runners.remove(QStringLiteral("video.mute"));
+    strips.runners.remove(QStringLiteral("image.convert"));
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("video.mute"), QStringLiteral("no runner")},
+        {QStringLiteral("image.convert"), QStringLiteral("no runner")},
         {QStringLiteral("video.nonexistent"), QStringLiteral("no tool of the catalogue")},
     };
     build();

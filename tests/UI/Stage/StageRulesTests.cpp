@@ -37,7 +37,7 @@ TEST(StageRules, PercentSavedNeverNegativeAndDashWithoutInput)
         {0, 10, "—"}, {-5, 0, "—"}, {1, 1, "0%"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CompressStage::percent(c.before, c.after), QString::fromUtf8(c.text)) << c.before << " " << c.after;
+        EXPECT_EQ(StageRules::savedPercent(c.before, c.after), QString::fromUtf8(c.text)) << c.before << " " << c.after;
 }
 
 TEST(StageRules, ProgressPercentCountsNonFiniteAsZero)
@@ -178,6 +178,15 @@ TEST(StageRules, QueueCellTexts)
     EXPECT_EQ(StageRules::afterText({video, JobState::pending(), 2'500'000}), "~" + Format::bytes(2'500'000));
     EXPECT_EQ(StageRules::afterText({video, JobState::done(out), 5}), Format::bytes(700));
     EXPECT_EQ(StageRules::afterText({video, JobState::failed(QStringLiteral("x")), 5}), QStringLiteral("—"));
+
+    // The status cell, and the whole row as a screen reader reads it.
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::running(0.42), std::nullopt}), QStringLiteral("42%"));
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::pending(), std::nullopt}), QStringLiteral("Waiting"));
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::done(out), 5}), QStringLiteral("Done"));
+    EXPECT_EQ(StageRules::queueRowText({video, JobState::failed(QStringLiteral("Couldn't read this video.")), 5}),
+              "v.mp4, 1080p · 1:05, Before " + Format::bytes(10) + ", After —, Couldn't read this video.");
+    EXPECT_EQ(StageRules::queueRowText({file(QStringLiteral("x"), 1), JobState::pending(), std::nullopt}),
+              "x, Before " + Format::bytes(1) + ", After —, Waiting");
 
     EXPECT_EQ(StageRules::errorSymbol(QStringLiteral("This file has drm.")), QStringLiteral("lock"));
     EXPECT_EQ(StageRules::errorSymbol(QStringLiteral("The video is Protected.")), QStringLiteral("lock"));

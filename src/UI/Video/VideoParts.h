@@ -1,0 +1,44 @@
+#pragma once
+
+#include "UI/Strips/PresetTiles.h"
+#include "UI/Video/VideoTexts.h"
+
+#include "DesignSystem/Kit/Factory.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+class BatchToolModel;
+class QWidget;
+
+namespace pv {
+class Form;
+}
+
+/// The wiring the video screens share: a view that follows the working files and its tool model, and the
+/// strip pieces built over them. Every piece reads the models afresh on each change and writes them only on a
+/// user's action. GUI thread; the models outlive the views.
+namespace VideoParts {
+
+/// Runs `refresh` now and again after every change of the working files (a probe's facts included), of
+/// `model`'s options and of its runner's state, as long as `view` lives. Bursts (200 probes landing) cost one
+/// call per turn of the event loop.
+void follow(QWidget *view, AppModel &app, BatchToolModel &model, std::function<void()> refresh);
+
+/// A strip group labelled `label` over `tiles`: the tile `selection()` names is drawn selected, a click calls
+/// `choose(id)`, and the row takes clicks while `enabled()` (absent: always) holds.
+pv::Factory tiles(AppModel &app, BatchToolModel &model, const QString &label, QList<PresetTile> tiles,
+                  std::function<QString()> selection, std::function<void(const QString &)> choose,
+                  std::function<bool()> enabled = {});
+
+/// An options panel's form: the grouped form laid out at the Options popover's width.
+pv::Form *inspectorForm(const QString &objectName, QWidget *parent);
+
+/// A "Result" figure showing `text()`.
+pv::Factory figure(AppModel &app, BatchToolModel &model, std::function<FigureText()> text);
+
+} // namespace VideoParts

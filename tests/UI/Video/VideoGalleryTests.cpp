@@ -1,0 +1,209 @@
+// Renders the video screens in each state, light and dark, into <build>/gallery/video-<state>-<scheme>.png for a
+// person to look at, with a contact sheet per scheme. It asserts only that every state was reached and drawn.
+
+#include "UI/Video/VideoScreensFixture.h"
+
+#include "UI/Components/LabeledSlider.h"
+#include "UI/Strips/OptionsButton.h"
+#include "UI/Video/GifPreviewPanel.h"
+
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/Kit/PopoverLayer.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VideoGallery : public VideoScreensTest {
+protected:
+    QString folder() const
+    {
+        const QString path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
+        QDir().mkpath(path);
+        return path;
+    }
+
+    /// Saves the window in both schemes as video-<state>-<scheme>.png.
+    void capture(const QString &state)
+    {
+        for (const bool dark : {false, true}) {
+            window->setPalette(pv::Appearance::makePalette(dark));
+            settle();
+            const QImage image = window->grab().toImage();
+            const QString path =
+                QStringLiteral("%1/video-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            ASSERT_TRUE(image.save(path)) << path.toStdString();
+            (dark ? m_dark : m_light) << std::pair{state, image};
+        }
+        window->setPalette(pv::Appearance::makePalette(false));
+        settle();
+    }
+
+    void clickNamed(const QString &name)
+    {
+        auto *target = shown<QAbstractButton>(name);
+        ASSERT_NE(target, nullptr) << name.toStdString();
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        settle();
+    }
+
+    QWidget *openOptions()
+    {
+        auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options"));
+        if (!options)
+            return nullptr;
+        QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
+        settle();
+        return options->popover() ? options->popover()->panel() : nullptr;
+    }
+
+    void closeOptions()
+    {
+        if (auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options")); options && options->popover())
+            options->popover()->dismiss();
+        settle();
+    }
+
+    /// Lays the captures of one scheme out three to a row, at a third of their size.
+    void contactSheet(const QList<std::pair<QString, QImage>> &shots, const QString &scheme)
+    {
+        const int columns = 3;
+        const QSize cell = shots.first().second.size() / 3;
+        QImage sheet(QSize(cell.width() * columns, (cell.height() + 24) * int((shots.size() + columns - 1) / columns)),
+                     QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(Qt::gray);
+        QPainter painter(&sheet);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (int index = 0; index < shots.size(); ++index) {
+            const QPoint at((index % columns) * cell.width(), (index / columns) * (cell.height() + 24));
+            painter.drawText(QRect(at, QSize(cell.width(), 24)), Qt::AlignCenter, shots[index].first);
+            painter.drawImage(QRect(at + QPoint(0, 24), cell), shots[index].second);
+        }
+        painter.end();
+        ASSERT_TRUE(sheet.save(QStringLiteral("%1/video-sheet-%2.png").arg(folder(), scheme)));
+    }
+
+    void TearDown() override
+    {
+        if (!m_light.isEmpty()) {
+            contactSheet(m_light, QStringLiteral("light"));
+            contactSheet(m_dark, QStringLiteral("dark"));
+        }
+        VideoScreensTest::TearDown();
+    }
+
+    QList<std::pair<QString, QImage>> m_light;
+    QList<std::pair<QString, QImage>> m_dark;
+};
+
+TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
+{
+    // Compress: empty, one clip, its panel, its result; two clips as a queue; a failed file.
+    open(QStringLiteral("video.compress"));
+    settle();
+    capture(QStringLiteral("compress-empty"));
+    dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360"))});
+    capture(QStringLiteral("compress-single"));
+    clickNamed(QStringLiteral("presetTiles.custom"));
+    QWidget *compressPanel = openOptions();
+    ASSERT_NE(compressPanel, nullptr);
+    {
+        // The panel's round corners show what lies behind it: nothing of the form paints over them.
+        QImage panel(compressPanel->size(), QImage::Format_ARGB32_Premultiplied);
+        panel.fill(Qt::transparent);
+        compressPanel->render(&panel, {}, {}, QWidget::DrawChildren);
+        EXPECT_LT(qAlpha(panel.pixel(1, 1)), 128);
+        EXPECT_GT(qAlpha(panel.pixel(panel.width() / 2, panel.height() / 2)), 128);
+    }
+    capture(QStringLiteral("compress-options"));
+    closeOptions();
+    clickNamed(QStringLiteral("presetTiles.discord"));
+    startWithKeys();
+    ASSERT_TRUE(finishes(model->compress()->runner()));
+    settle();
+    capture(QStringLiteral("compress-result"));
+    dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
+               clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
+    capture(QStringLiteral("compress-queue"));
+    startWithKeys();
+    ASSERT_TRUE(finishes(model->compress()->runner()));
+    settle();
+    capture(QStringLiteral("compress-queue-done"));
+    model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("notes.mp4")))}, false);
+    settle();
+    model->compress()->start(model->files());
+    ASSERT_TRUE(finishes(model->compress()->runner()));
+    settle();
+    capture(QStringLiteral("compress-failed"));
+
+    // Convert with ProRes and its panel; extract audio with MP3 and its panel.
+    open(QStringLiteral("video.convert"));
+    dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360"))});
+    clickNamed(QStringLiteral("presetTiles.proRes422"));
+    ASSERT_NE(openOptions(), nullptr);
+    capture(QStringLiteral("convert-options"));
+    closeOptions();
+    open(QStringLiteral("video.extractAudio"));
+    settle();
+    clickNamed(QStringLiteral("presetTiles.mp3"));
+    ASSERT_NE(openOptions(), nullptr);
+    capture(QStringLiteral("extract-audio-options"));
+    closeOptions();
+
+    // Frames panel in JPEG; speed panel at a custom speed.
+    open(QStringLiteral("video.frames"));
+    settle();
+    QWidget *frames = openOptions();
+    ASSERT_NE(frames, nullptr);
+    QTest::mouseClick(frames->findChild<QAbstractButton *>(QStringLiteral("segmented.jpeg")), Qt::LeftButton);
+    settle();
+    capture(QStringLiteral("frames-options"));
+    closeOptions();
+    open(QStringLiteral("video.speed"));
+    settle();
+    QWidget *speed = openOptions();
+    ASSERT_NE(speed, nullptr);
+    QTest::mouseClick(speed->findChild<QAbstractButton *>(QStringLiteral("speedPresetPicker.custom")), Qt::LeftButton);
+    settle();
+    capture(QStringLiteral("speed-options"));
+    closeOptions();
+    capture(QStringLiteral("speed-single"));
+
+    // GIF: the clip being read, the editor with a preview, the panel.
+    open(QStringLiteral("video.gif"));
+    // A file whose length never comes: the clip stays "being read".
+    model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
+    settle();
+    capture(QStringLiteral("gif-reading"));
+    dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
+               clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
+    auto *build = shown<QPushButton>(QStringLiteral("gifPreview.build"));
+    ASSERT_NE(build, nullptr);
+    QTest::mouseClick(build, Qt::LeftButton);
+    auto *preview = shown<GifPreviewPanel>(QStringLiteral("gifPreview"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->state() == QLatin1String("ready"); }, 30000));
+    settle();
+    capture(QStringLiteral("gif-editor"));
+    ASSERT_NE(openOptions(), nullptr);
+    capture(QStringLiteral("gif-options"));
+    closeOptions();
+
+    // Merge with three clips; mute's queue.
+    open(QStringLiteral("video.merge"));
+    dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
+               clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240")), clip(QStringLiteral("gallery-c.mp4"), 2)});
+    capture(QStringLiteral("merge-editor"));
+    open(QStringLiteral("video.mute"));
+    settle();
+    capture(QStringLiteral("mute-queue"));
+    EXPECT_EQ(m_light.size(), 17);
+}
+
+} // namespace

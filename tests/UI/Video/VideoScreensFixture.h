@@ -1,0 +1,104 @@
+#pragma once
+
+#include "UI/Shell/MainWindowFixture.h"
+
+#include "DesignSystem/Kit/Label.h"
+#include "Engine/JobRunner.h"
+#include "Model/ToolCatalog.h"
+#include "Support/ExternalTools.h"
+#include "Support/MediaFixtures.h"
+
+#include <QAccessible>
+#include <QJsonObject>
+#include <QTest>
+#include <QWidget>
+
+/// The main window over a real application model, shown and active, with the video tools' own screens, and
+/// the helpers the video screen tests share: lavfi clips of a chosen length, drops, starts, finding what is
+/// on screen, and ffprobe readings of the outputs.
+class VideoScreensTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    /// A testsrc2 clip of `seconds` at 25 fps, H.264 in MP4, with an AAC tone unless `audio` is off.
+    static QString clip(const QString &name, double seconds, const QString &size = QStringLiteral("160x120"), bool audio = true)
+    {
+        QStringList arguments = MediaFixtures::videoSource(seconds, size);
+        if (audio)
+            arguments += MediaFixtures::sineSource(seconds) + QStringList{"-ac", "2", "-c:a", "aac"};
+        arguments += QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-shortest"};
+        return MediaFixtures::clip(name, arguments);
+    }
+
+    void open(const QString &toolId) { model->select(*ToolCatalog::tool(toolId)); }
+
+    /// Drops `paths` on the window and waits until every file is probed and the views have caught up.
+    void dropFiles(const QStringList &paths)
+    {
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        drag(urls, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            if (model->files().size() != paths.size())
+                return false;
+            for (const FileItem &file : model->files())
+                if (!file.durationSeconds)
+                    return false;
+            return true;
+        }, 20000));
+        settle();
+    }
+
+    /// Lets coalesced refreshes run.
+    static void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    void startWithKeys() { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier); }
+
+    static bool finishes(JobRunner *runner) { return QTest::qWaitFor([runner] { return runner->isFinished(); }, 120000); }
+
+    /// The first `T` named `name` that is visible in the window (strips build a full and a compact row).
+    template <class T> T *shown(const QString &name) const
+    {
+        for (T *candidate : window->findChildren<T *>(name))
+            if (candidate->isVisibleTo(window.get()))
+                return candidate;
+        return nullptr;
+    }
+
+    QString label(const QString &name) const
+    {
+        const auto *found = shown<pv::Label>(name);
+        return found ? found->text() : QStringLiteral("<none: %1>").arg(name);
+    }
+
+    /// What a screen reader reads as the name of `widget`.
+    static QString spoken(QWidget *widget)
+    {
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(widget);
+        return element ? element->text(QAccessible::Name) : QString();
+    }
+
+    static QString output(const JobRunner *runner)
+    {
+        const QList<FileResult> results = runner->results();
+        return results.isEmpty() ? QString() : results.first().outputURL.toLocalFile();
+    }
+
+    static double probedDuration(const QString &path)
+    {
+        return ExternalTools::ffprobe(path).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+    }
+};
