@@ -1,6 +1,7 @@
 #include "App/AppModel.h"
 
 #include "App/Records/ToolRecords.h"
+#include "App/Records/ToolServices.h"
 #include "App/Settings.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
@@ -16,7 +17,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_environment(std::move(environment)),
       m_recents(RecentFiles::load(settings)),
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
-      m_tools(ToolRecords::all(), m_environment.outputs, this),
+      m_tools(ToolRecords::all(), ToolServices{m_environment.outputs, m_environment.language}, this),
       m_quickActions(new QuickActionCenter(m_environment.outputs, {}, this)),
       m_intake(new BackgroundWork(this)),
       m_updater(updater.release()),

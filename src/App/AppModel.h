@@ -14,6 +14,7 @@
 #include "App/AI/UpscaleModel.h"
 #include "App/AI/VideoChaptersModel.h"
 #include "App/AppModelTools.h"
+#include "App/Intelligence/LanguageServices.h"
 #include "App/DragInfo.h"
 #include "App/FilePanels.h"
 #include "App/FileSort.h"
@@ -95,6 +96,8 @@ struct AppModelEnvironment {
     std::function<bool()> installFileManagerIntegration = [] { return FileManagerIntegration().install(); };
     /// Where the batch tools file their results; the application hands down its own.
     OutputPolicy outputs = OutputPolicy();
+    /// The language tools' model and pool; the application hands down its own (by default none is available).
+    LanguageServices language = LanguageServices::none();
 };
 
 /// The one application model: the input list and its intake, the selected tool, every tool's view model

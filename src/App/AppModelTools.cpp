@@ -1,12 +1,12 @@
 #include "App/AppModelTools.h"
 
-#include "Engine/OutputPolicy.h"
+#include "App/Records/ToolServices.h"
 
-AppModelTools::AppModelTools(const QList<ToolRecord> &records, const OutputPolicy &outputs, QObject *owner)
+AppModelTools::AppModelTools(const QList<ToolRecord> &records, const ToolServices &services, QObject *owner)
 {
     m_entries.reserve(records.size());
     for (const ToolRecord &record : records)
-        m_entries.append({&record, record.makeModel(outputs, owner)});
+        m_entries.append({&record, record.makeModel(services, owner)});
 }
 
 const ToolRecord *AppModelTools::record(const QString &toolId) const

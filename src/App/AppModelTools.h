@@ -8,8 +8,8 @@
 
 class HelperPrograms;
 class JobRunner;
-class OutputPolicy;
 class PdfUnlockPrompt;
+struct ToolServices;
 
 /// Every tool's view model, made once from the tools' records in their order as children of the owner, which
 /// deletes them; and what the application model asks of them as a group. GUI thread.
@@ -20,9 +20,9 @@ public:
         QObject *model = nullptr;
     };
 
-    /// Makes a model for every record of `records` (which must outlive this), handing the batch tools
-    /// `outputs`.
-    AppModelTools(const QList<ToolRecord> &records, const OutputPolicy &outputs, QObject *owner);
+    /// Makes a model for every record of `records` (which must outlive this), handing each the `services` it
+    /// takes.
+    AppModelTools(const QList<ToolRecord> &records, const ToolServices &services, QObject *owner);
 
     const QList<Entry> &entries() const { return m_entries; }
     /// The record of `toolId`, or null.

@@ -11,16 +11,41 @@ int AppServices::maxCacheLoads()
     return 2;
 }
 
-AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms)
+int AppServices::maxLanguageRuns()
+{
+    // Each answer already spreads over the cores; two at once keep a chat answering while a summary runs.
+    return 2;
+}
+
+namespace {
+
+/// Looked for once, at start-up: the answer is read whenever a tool row is drawn, so it must not touch the
+/// disk then. A model file added while the program runs counts from the next start.
+bool modelFileFound()
+{
+    const std::optional<QString> model = LanguageModelLocation::current();
+    return model && QFileInfo(*model).isFile();
+}
+
+} // namespace
+
+AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
+                         std::chrono::milliseconds languageModelIdle)
+    : AppServices(settings, std::move(helperPrograms), languageModelIdle, modelFileFound())
+{
+}
+
+AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
+                         std::chrono::milliseconds languageModelIdle, bool hasModel)
     : m_thumbnails(m_cachePool), m_waveforms(m_cachePool), m_helperPrograms(std::move(helperPrograms)),
-      m_toolUsage(settings)
+      m_toolUsage(settings), m_languageModel(&LanguageModelLocation::current, languageModelIdle),
+      m_intelligenceBackend(m_languageModel, hasModel, m_languagePool), m_intelligence(&m_intelligenceBackend)
 {
     m_cachePool.setMaxThreadCount(maxCacheLoads());
-    // Looked for once, at start-up: the answer is read whenever a tool row is drawn, so it must not touch the
-    // disk then. A model file added while the program runs counts from the next start.
-    const std::optional<QString> model = LanguageModelLocation::current();
-    const bool hasModel = model && QFileInfo(*model).isFile();
+    m_languagePool.setMaxThreadCount(maxLanguageRuns());
+    // The translation engine is the same local model, so one look answers both.
     m_requirements.setAvailabilityProbe(ToolRequirement::languageModel, [hasModel] { return hasModel; });
+    m_requirements.setAvailabilityProbe(ToolRequirement::translationEngine, [hasModel] { return hasModel; });
 }
 
 AppServices::~AppServices()
@@ -30,4 +55,7 @@ AppServices::~AppServices()
     m_waveforms.cancelAll();
     m_cachePool.clear();
     m_cachePool.waitForDone();
+    // The tool models went first and fired their runs' tokens; what is still queued never starts.
+    m_languagePool.clear();
+    m_languagePool.waitForDone();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "App/Intelligence/IntelligenceGate.h"
+#include "App/Intelligence/LanguageModelGateBackend.h"
+#include "App/Intelligence/LanguageServices.h"
+#include "App/Intelligence/ResidentLanguageModel.h"
 #include "App/ToolUsage.h"
 #include "Engine/OutputPolicy.h"
 #include "Model/ToolRequirement.h"
@@ -9,13 +13,17 @@
 
 #include <QThreadPool>
 
+#include <chrono>
+
 class QSettings;
 
 /// The services the application owns for its whole run and hands to whoever needs them: the thumbnail and
 /// waveform caches with their own small thread pool, where the helper programs are found, the availability
-/// probes of the tool requirements (the local language model's answered from a look made once, at
-/// construction) and the tool usage counts (over the settings store it is given, which must outlive it).
-/// Created before the first window and destroyed after the last.
+/// probes of the tool requirements (the local language model's and the translation engine's answered from
+/// one look made at construction: is there a model file), the tool usage counts (over the settings store it
+/// is given, which must outlive it), and the one local language model every language tool shares, with the
+/// pool their runs take and the gate the screens ask. Created before the first window and the application
+/// model, destroyed after them.
 /// GUI thread; the caches load on the pool, the probes may be asked from any thread.
 class AppServices {
 public:
@@ -23,8 +31,15 @@ public:
     /// pool's queue.
     static int maxCacheLoads();
 
-    explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms());
-    /// Cancels every cache load and waits for those still running, so nothing outlives the services.
+    /// At most this many language runs (answers, transcriptions for them, index builds) go at once; the rest
+    /// wait in the pool's queue.
+    static int maxLanguageRuns();
+
+    /// `languageModelIdle`: how long the language model keeps its weights without a new session.
+    explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms(),
+                         std::chrono::milliseconds languageModelIdle = ResidentLanguageModel::defaultIdleRelease());
+    /// Cancels every cache load and waits for those still running, and for the language runs, so nothing
+    /// outlives the services.
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
@@ -39,8 +54,19 @@ public:
     ToolUsage &toolUsage() { return m_toolUsage; }
     /// Where the batch tools file their results: the user's own results folder.
     const OutputPolicy &outputs() const { return m_outputs; }
+    /// The language model over the file `LanguageModelLocation::current()` names.
+    ResidentLanguageModel &languageModel() { return m_languageModel; }
+    /// The language model and the pool of the language tools' runs.
+    LanguageServices language() { return {&m_languageModel, &m_languagePool}; }
+    /// Whether the language model can run, for the screens that use it.
+    const IntelligenceGate &intelligence() const { return m_intelligence; }
+    /// The gate's backend, which tells when the model's own answer arrives.
+    LanguageModelGateBackend &intelligenceBackend() { return m_intelligenceBackend; }
 
 private:
+    AppServices(QSettings &settings, HelperPrograms helperPrograms, std::chrono::milliseconds languageModelIdle,
+                bool hasModel);
+
     QThreadPool m_cachePool; // first: outlives the caches that use it
     ThumbnailCache m_thumbnails;
     WaveformCache m_waveforms;
@@ -48,4 +74,8 @@ private:
     ToolRequirementProbes m_requirements;
     ToolUsage m_toolUsage;
     OutputPolicy m_outputs;
+    QThreadPool m_languagePool; // before the model and the gate's backend; the destructor waits for its runs
+    ResidentLanguageModel m_languageModel;
+    LanguageModelGateBackend m_intelligenceBackend;
+    IntelligenceGate m_intelligence;
 };

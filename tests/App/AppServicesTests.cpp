@@ -51,11 +51,15 @@ TEST_F(AppServicesTest, UsageCountsGoToTheSettingsItWasGiven)
 
 namespace {
 
-TEST_F(AppServicesTest, TheLanguageModelRequirementIsMetOnlyWithAModelFileAtStart)
+TEST_F(AppServicesTest, TheLanguageModelAndTranslationRequirementsAreMetOnlyWithAModelFileAtStart)
 {
     const QString folder = LanguageModelLocation::defaultModelsFolder();
     QDir(folder).removeRecursively();
-    EXPECT_FALSE(AppServices(settings).requirements().isSatisfied(ToolRequirement::languageModel));
+    {
+        AppServices none(settings);
+        EXPECT_FALSE(none.requirements().isSatisfied(ToolRequirement::languageModel));
+        EXPECT_FALSE(none.requirements().isSatisfied(ToolRequirement::translationEngine));
+    }
 
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile model(folder + QStringLiteral("/chat.gguf"));
@@ -64,7 +68,8 @@ TEST_F(AppServicesTest, TheLanguageModelRequirementIsMetOnlyWithAModelFileAtStar
     model.close();
     AppServices services(settings);
     EXPECT_TRUE(services.requirements().isSatisfied(ToolRequirement::languageModel));
-    EXPECT_FALSE(services.requirements().isSatisfied(ToolRequirement::translationEngine));
+    // The translation engine is the same local model.
+    EXPECT_TRUE(services.requirements().isSatisfied(ToolRequirement::translationEngine));
     QDir(folder).removeRecursively();
 }
 

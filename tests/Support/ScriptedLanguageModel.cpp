@@ -47,6 +47,12 @@ void ScriptedLanguageModel::setAvailability(LanguageModelAvailability availabili
     m_availability = std::move(availability);
 }
 
+void ScriptedLanguageModel::setResponder(Responder responder)
+{
+    const std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
+}
+
 LanguageModelAvailability ScriptedLanguageModel::availability() const
 {
     const std::lock_guard lock(m_mutex);
@@ -67,9 +73,11 @@ QList<ScriptedLanguageModel::Request> ScriptedLanguageModel::requests() const
 
 QString ScriptedLanguageModel::answer(Request request)
 {
+    Responder responder;
     {
         const std::lock_guard lock(m_mutex);
         m_requests.append(request);
+        responder = m_responder;
     }
-    return m_responder ? m_responder(request) : QString();
+    return responder ? responder(request) : QString();
 }

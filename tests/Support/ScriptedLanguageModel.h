@@ -31,6 +31,8 @@ public:
     static Responder inOrder(QStringList replies);
 
     void setAvailability(LanguageModelAvailability availability);
+    /// Answers the requests from now on with `responder`.
+    void setResponder(Responder responder);
 
     LanguageModelAvailability availability() const override;
     std::unique_ptr<LanguageSession> makeSession(const QString &instructions) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Records/ToolRecord.h"
+#include "App/Records/ToolServices.h"
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Platform/Core/HelperPrograms.h"
@@ -12,7 +13,8 @@
 class PdfUnlockPrompt;
 
 /// Fills a record's functions from its model's own interface, so a family writes only what is particular to
-/// the tool: a model with a runner gets `runner`, `cancel` and `resetRun`; one with `reset()` and no runner
+/// the tool: the model is made with the services its constructor takes (all of them, the results policy, or
+/// none); a model with a runner gets `runner`, `cancel` and `resetRun`; one with `reset()` and no runner
 /// resets its result; the start follows `record.start` and must match a `start` the model has.
 namespace ToolBinding {
 
@@ -32,9 +34,11 @@ template <class Model>
 ToolRecord bind(ToolRecord record)
 {
     static_assert(std::is_base_of_v<QObject, Model>);
-    record.makeModel = [](const OutputPolicy &outputs, QObject *owner) -> QObject * {
-        if constexpr (std::is_constructible_v<Model, const OutputPolicy &, QObject *>)
-            return new Model(outputs, owner);
+    record.makeModel = [](const ToolServices &services, QObject *owner) -> QObject * {
+        if constexpr (std::is_constructible_v<Model, const ToolServices &, QObject *>)
+            return new Model(services, owner);
+        else if constexpr (std::is_constructible_v<Model, const OutputPolicy &, QObject *>)
+            return new Model(services.outputs, owner);
         else
             return new Model(owner);
     };

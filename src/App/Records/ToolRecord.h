@@ -11,9 +11,9 @@
 
 class HelperPrograms;
 class JobRunner;
-class OutputPolicy;
 class PdfUnlockPrompt;
 class QObject;
+struct ToolServices;
 
 /// How the working files reach a tool's start when its strip starts it with the model's current options.
 enum class ToolStart {
@@ -75,8 +75,9 @@ struct ToolRecord {
     /// Clearing the list resets the tool's editor.
     bool resetsOnClear = false;
 
-    /// Makes the view model, a child of `owner`, handing a batch tool the results policy.
-    std::function<QObject *(const OutputPolicy &outputs, QObject *owner)> makeModel{};
+    /// Makes the view model, a child of `owner`, handing it the services it takes (a batch tool the results
+    /// policy, a language tool the language model too).
+    std::function<QObject *(const ToolServices &services, QObject *owner)> makeModel{};
     /// The model's batch runner; absent for a tool without one.
     std::function<JobRunner *(const QObject *model)> runner{};
     /// Starts the model on the working files as `start` says; absent when `start` is none.

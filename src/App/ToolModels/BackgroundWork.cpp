@@ -6,7 +6,9 @@
 #include <QMetaObject>
 #include <QThread>
 
-BackgroundWork::BackgroundWork(QObject *parent) : QObject(parent) {}
+BackgroundWork::BackgroundWork(QObject *parent) : BackgroundWork(pool(), parent) {}
+
+BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent) : QObject(parent), m_pool(pool) {}
 
 BackgroundWork::~BackgroundWork()
 {

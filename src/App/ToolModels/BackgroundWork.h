@@ -16,13 +16,29 @@
 /// the previous one fires, and a result that arrives for an older generation is dropped unseen. Results are
 /// applied on the GUI thread through a queued call; nothing is applied once the owner is gone.
 ///
-/// GUI thread. The pool is shared by every model and capped at the runner's light-job concurrency; work
-/// must honour its token, since the destructor of the owner does not wait for it.
+/// GUI thread. By default the work runs on the pool every model shares, capped at the runner's light-job
+/// concurrency; long work (a language model's answer) takes a pool of its own. Work must honour its token,
+/// since the destructor of the owner does not wait for it.
 class BackgroundWork : public QObject {
     Q_OBJECT
 
 public:
+    /// Hands a running request's reports (a status text) to the GUI thread, where each is applied only
+    /// while that request is still the newest and the owner lives. Copyable; any thread.
+    class Reporter {
+    public:
+        void post(std::function<void()> applyOnGui) const { deliver(m_self, m_generation, std::move(applyOnGui)); }
+
+    private:
+        friend class BackgroundWork;
+        Reporter(QPointer<BackgroundWork> self, quint64 generation) : m_self(std::move(self)), m_generation(generation) {}
+        QPointer<BackgroundWork> m_self;
+        quint64 m_generation;
+    };
+
     explicit BackgroundWork(QObject *parent = nullptr);
+    /// Runs the work on `pool` (not owned; it must outlive the work) instead of the shared pool.
+    explicit BackgroundWork(QThreadPool &pool, QObject *parent = nullptr);
     ~BackgroundWork() override;
 
     /// The pool every model's look-ups share.
@@ -43,15 +59,26 @@ public:
     quint64 run(std::function<Result(const CancelToken &)> work, std::function<void(Result)> apply,
                 std::function<void(std::exception_ptr)> failed = {})
     {
+        return runReporting<Result>(
+            [work = std::move(work)](const CancelToken &token, const Reporter &) { return work(token); },
+            std::move(apply), std::move(failed));
+    }
+
+    /// `run` for work that reports along the way through its `Reporter`.
+    template <class Result>
+    quint64 runReporting(std::function<Result(const CancelToken &, const Reporter &)> work,
+                         std::function<void(Result)> apply, std::function<void(std::exception_ptr)> failed = {})
+    {
         const quint64 generation = begin();
         const CancelToken token = m_token;
         QPointer<BackgroundWork> self(this);
-        pool().start([self, generation, token, work = std::move(work), apply = std::move(apply),
+        const Reporter reporter(self, generation);
+        m_pool.start([self, generation, token, reporter, work = std::move(work), apply = std::move(apply),
                       failed = std::move(failed)]() mutable {
             auto outcome = std::make_shared<std::optional<Result>>();
             std::exception_ptr error;
             try {
-                outcome->emplace(work(token));
+                outcome->emplace(work(token, reporter));
             } catch (const Cancelled &) {
                 return;
             } catch (...) {
@@ -75,6 +102,7 @@ private:
     static void deliver(const QPointer<BackgroundWork> &self, quint64 generation,
                         std::function<void()> applyOnGui);
 
+    QThreadPool &m_pool;
     quint64 m_generation = 0;
     CancelToken m_token;
 };

@@ -173,7 +173,9 @@ private:
         llama_context_params params = llama_context_default_params();
         params.n_ctx = static_cast<uint32_t>(contextTokens);
         params.n_batch = 512;
-        const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        const int threads = m_limits.threads > 0
+                                ? m_limits.threads
+                                : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
         params.n_threads = threads;
         params.n_threads_batch = threads;
         params.abort_callback = [](void *data) { return static_cast<const CancelToken *>(data)->isCancelled(); };
@@ -236,8 +238,9 @@ private:
 struct LlamaLanguageModel::Private {
     PathSource modelPath;
     Limits limits;
-    std::mutex mutex; // guards `loaded`, and makes two first sessions load the file once
+    mutable std::mutex mutex; // guards `loaded` and `loads`, and makes two first sessions load the file once
     std::shared_ptr<const LoadedModel> loaded;
+    int loads = 0;
 
     std::shared_ptr<const LoadedModel> current()
     {
@@ -287,10 +290,36 @@ std::unique_ptr<LanguageSession> LlamaLanguageModel::makeSession(const QString &
         if (!d->loaded || d->loaded->path != *path) {
             d->loaded.reset(); // free the previous model's memory before the next one is read
             d->loaded = std::make_shared<LoadedModel>(LoadedModel{*path, loadModel(*path, false)});
+            ++d->loads;
+            qCInfo(lcLanguage).noquote() << "Loaded the language model" << *path;
         }
         loaded = d->loaded;
     }
     return std::make_unique<LlamaSession>(std::move(loaded), instructions, d->limits);
+}
+
+void LlamaLanguageModel::releaseWeights()
+{
+    std::shared_ptr<const LoadedModel> released;
+    {
+        const std::lock_guard lock(d->mutex);
+        released.swap(d->loaded);
+    }
+    // Freed here, outside the lock, unless an open session still holds them.
+    if (released)
+        qCInfo(lcLanguage).noquote() << "Released the language model" << released->path;
+}
+
+bool LlamaLanguageModel::hasWeights() const
+{
+    const std::lock_guard lock(d->mutex);
+    return d->loaded != nullptr;
+}
+
+int LlamaLanguageModel::weightLoads() const
+{
+    const std::lock_guard lock(d->mutex);
+    return d->loads;
 }
 
 int LlamaLanguageModel::countTokens(const QString &path, const QString &text)

@@ -13,13 +13,17 @@
 /// loaded model is kept and shared by all sessions until another file is named. Prompts are formatted with
 /// the model's own chat template; every request gets a fresh context of at most `Limits::contextTokens`
 /// holding the session's history, and generation stops at the model's end of turn, at `maxAnswerTokens` or
-/// when the context is full. Any thread; sessions on several threads may run at once.
+/// when the context is full. The weights are read when the first session needs them, on that session's
+/// thread, and kept until `releaseWeights` or another file is named; a session keeps the weights it was made
+/// with until it ends. Any thread; sessions on several threads may run at once.
 class LlamaLanguageModel final : public LanguageModel {
 public:
-    /// How much one request may hold: the context's size in tokens and the longest answer.
+    /// How much one request may hold: the context's size in tokens and the longest answer; and how many
+    /// processor threads it computes on (0: one per core, at most 8).
     struct Limits {
         int contextTokens = 8192;
         int maxAnswerTokens = 2048;
+        int threads = 0;
     };
     static constexpr Limits defaultLimits() { return {}; }
 
@@ -37,6 +41,14 @@ public:
     /// The number of tokens the vocabulary of the file at `path` gives `text` (special tokens added as the
     /// model does). Throws LanguageModelError (load) when the file cannot be loaded.
     static int countTokens(const QString &path, const QString &text);
+
+    /// Drops the model's hold on the loaded weights: they are freed once the last open session ends, and the
+    /// next session reads the file again. Nothing happens when none are loaded.
+    void releaseWeights();
+    /// Whether weights are loaded and held for the next session.
+    bool hasWeights() const;
+    /// How many times weights were read from a file since this object was made.
+    int weightLoads() const;
 
     /// Whether this build carries the llama.cpp engine.
     static bool isBuiltIn();

@@ -41,3 +41,15 @@ int LlamaLanguageModel::countTokens(const QString &path, const QString &)
     throw LanguageModelError(LanguageModelError::Stage::load, path, QStringLiteral("load the language model"),
                              missingEngine());
 }
+
+void LlamaLanguageModel::releaseWeights() {}
+
+bool LlamaLanguageModel::hasWeights() const
+{
+    return false;
+}
+
+int LlamaLanguageModel::weightLoads() const
+{
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "Tools/Language/IntelligenceAvailability.h"
 
 #include "Model/ToolRequirement.h"
+#include "Tools/Language/LanguageModelLocation.h"
 #include "Platform/Language/LanguageModel.h"
 
 #include <utility>
@@ -13,7 +14,7 @@ std::optional<QUrl> IntelligenceAvailability::settingsURL()
 IntelligenceAvailability::Unavailable IntelligenceAvailability::missingModel(std::optional<QString> detail)
 {
     return Unavailable{*ToolRequirements::unmetMessage(ToolRequirement::languageModel), settingsURL(),
-                       std::move(detail)};
+                       std::move(detail), LanguageModelLocation::setupHint()};
 }
 
 std::optional<IntelligenceAvailability::Unavailable> IntelligenceAvailability::unavailable(const LanguageModel &model)
@@ -30,7 +31,8 @@ std::optional<IntelligenceAvailability::Unavailable> IntelligenceAvailability::u
     case LanguageModelAvailability::State::notLoadable:
         return Unavailable{QStringLiteral("The local language model isn't ready — its file couldn't be loaded. "
                                           "Check the model file, then try again."),
-                           settingsURL(), detail};
+                           settingsURL(), detail, std::nullopt};
     }
-    return Unavailable{QStringLiteral("The local language model isn't available right now."), settingsURL(), detail};
+    return Unavailable{QStringLiteral("The local language model isn't available right now."), settingsURL(), detail,
+                       std::nullopt};
 }

@@ -13,11 +13,13 @@ class LanguageModel;
 namespace IntelligenceAvailability {
 
 /// Why the tools cannot run: a whole sentence for the user, the settings link that fixes it (no settings
-/// pane exists here, so always none) and the loader's reason for a detail line, when there is one.
+/// pane exists here, so always none), the loader's reason for a detail line, when there is one, and what the
+/// user can do about it, a whole sentence shown below the message.
 struct Unavailable {
     QString message;
     std::optional<QUrl> settingsURL;
     std::optional<QString> detail;
+    std::optional<QString> hint;
 
     friend bool operator==(const Unavailable &, const Unavailable &) = default;
 };
@@ -25,7 +27,8 @@ struct Unavailable {
 /// The desktop's settings page for the model; none exists.
 std::optional<QUrl> settingsURL();
 
-/// The answer while no model is configured or no engine was built in: "Needs a local language model.".
+/// The answer while no model is configured or no engine was built in: "Needs a local language model.", with
+/// `LanguageModelLocation::setupHint()` as its hint.
 Unavailable missingModel(std::optional<QString> detail = std::nullopt);
 
 /// None when `model` can answer now; otherwise why not.

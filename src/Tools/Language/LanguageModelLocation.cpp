@@ -10,6 +10,15 @@ QString LanguageModelLocation::defaultModelsFolder()
         .filePath(QStringLiteral("Pellovane/Models"));
 }
 
+QString LanguageModelLocation::setupHint()
+{
+    QString folder = QDir::cleanPath(defaultModelsFolder());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (folder.startsWith(home + QLatin1Char('/')))
+        folder = QLatin1Char('~') + folder.mid(home.size());
+    return QStringLiteral("Put a GGUF chat model in %1, then open Pellovane again.").arg(folder);
+}
+
 std::optional<QString> LanguageModelLocation::find(const QString &configuredPath, const QString &modelsFolder)
 {
     if (!configuredPath.trimmed().isEmpty())

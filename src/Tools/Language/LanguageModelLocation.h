@@ -13,6 +13,10 @@ namespace LanguageModelLocation {
 /// "Pellovane/Models" in the user's data folder (~/.local/share/Pellovane/Models).
 QString defaultModelsFolder();
 
+/// What the user does to get the language tools going: "Put a GGUF chat model in <folder>, then open
+/// Pellovane again.", the folder being `defaultModelsFolder()` with the home folder written "~".
+QString setupHint();
+
 /// The rule itself, for a configured path (empty: none) and a models folder.
 std::optional<QString> find(const QString &configuredPath, const QString &modelsFolder);
 

@@ -2,6 +2,8 @@
 
 #include "Tools/Language/MiniZip.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -100,6 +102,16 @@ QString sheetXML(const QStringList &headers, const QList<QStringList> &rows)
 } // namespace
 
 namespace SpreadsheetExport {
+
+QString formulaSafe(const QString &cell)
+{
+    static const QString triggers = QStringLiteral("=+-@\t\r");
+    if (cell.isEmpty() || !triggers.contains(cell.front()))
+        return cell;
+    bool isNumber = false;
+    QLocale::c().toDouble(cell, &isNumber);
+    return isNumber ? cell : QLatin1Char('\'') + cell;
+}
 
 QString csv(const QStringList &headers, const QList<QStringList> &rows)
 {

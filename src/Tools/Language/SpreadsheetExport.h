@@ -19,6 +19,11 @@ QString csv(const QStringList &headers, const QList<QStringList> &rows);
 /// left out of the cells, so the sheet is always well-formed.
 QByteArray xlsx(const QStringList &headers, const QList<QStringList> &rows);
 
+/// `cell` made safe to open in a spreadsheet program: a text that starts with "=", "+", "-", "@", a tab or a
+/// carriage return and is not a plain number gets a leading apostrophe, so it is never read as a formula
+/// ("=1+1" gives "'=1+1", "-12.50" stays). Everything else unchanged.
+QString formulaSafe(const QString &cell);
+
 /// `text` with &, <, > and " written as the predefined entity references; everything else unchanged.
 QString xmlEscape(const QString &text);
 

@@ -231,6 +231,7 @@ void AppDelegate::build()
     m_desktop = std::make_unique<pv::SystemDesktop>();
     AppModelEnvironment environment = m_setup.environment;
     environment.outputs = m_services->outputs();
+    environment.language = m_services->language();
     m_model = std::make_unique<AppModel>(*m_settings,
                                          m_setup.checksForUpdates
                                              ? std::make_unique<Updater>(*m_settings, Updater::Options{})

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
+#include "Tools/Language/LanguageModelLocation.h"
 
 #include <QVBoxLayout>
 
@@ -21,6 +22,14 @@ ComingSoonView::ComingSoonView(const Tool &tool, bool requirementMet, QWidget *p
     auto *line = new pv::Label(message(tool, requirementMet), pv::TypeToken::secondary, this);
     line->setObjectName(QStringLiteral("comingSoon.message"));
     layout->addWidget(line, 0, Qt::AlignHCenter);
+    if (const std::optional<QString> how = hint(tool, requirementMet)) {
+        auto *hintLine = new pv::Label(*how, pv::TypeToken::secondary, this);
+        hintLine->setObjectName(QStringLiteral("comingSoon.hint"));
+        hintLine->setMaxLines(0);
+        hintLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        hintLine->setMaximumWidth(520);
+        layout->addWidget(hintLine, 0, Qt::AlignHCenter);
+    }
     layout->addStretch();
 }
 
@@ -31,4 +40,11 @@ QString ComingSoonView::message(const Tool &tool, bool requirementMet)
             return *unmet;
     }
     return QStringLiteral("Coming soon");
+}
+
+std::optional<QString> ComingSoonView::hint(const Tool &tool, bool requirementMet)
+{
+    if (requirementMet || tool.requirement == ToolRequirement::none)
+        return std::nullopt;
+    return LanguageModelLocation::setupHint();
 }

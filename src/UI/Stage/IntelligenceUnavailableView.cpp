@@ -27,5 +27,13 @@ IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setMaximumWidth(520);
     column->addWidget(message, 0, Qt::AlignHCenter);
+    if (unavailable.hint) {
+        auto *hint = new pv::Label(*unavailable.hint, pv::TypeToken::secondary, this);
+        hint->setObjectName(QStringLiteral("intelligenceUnavailable.hint"));
+        hint->setMaxLines(0);
+        hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        hint->setMaximumWidth(520);
+        column->addWidget(hint, 0, Qt::AlignHCenter);
+    }
     column->addStretch(1);
 }

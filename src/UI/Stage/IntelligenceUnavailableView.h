@@ -5,8 +5,8 @@
 
 #include <QWidget>
 
-/// A centred notice for a tool the local language model cannot serve now: the tool's symbol, its name and
-/// why. No desktop has a settings page that installs a language model, so it offers no settings button.
+/// A centred notice for a tool the local language model cannot serve now: the tool's symbol, its name, why
+/// and, when there is one, what the user can do about it. No desktop has a settings page that installs a language model, so it offers no settings button.
 /// GUI thread.
 class IntelligenceUnavailableView final : public QWidget {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include "Platform/Core/CancelToken.h"
 #include "Support/TestSandbox.h"
-#include "TinyModelFile.h"
+#include "Support/TinyModelFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -104,7 +104,7 @@ TEST_F(LlamaModel, ATinyModelGeneratesWithinItsLimits)
 {
     const QString file = path(QStringLiteral("tiny.gguf"));
     ASSERT_TRUE(writeTinyModel(file, 256));
-    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 12});
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 12, 1});
     ASSERT_TRUE(model.availability().isAvailable()) << model.availability().reason.toStdString();
 
     // Without a chat template of its own the model is prompted in the common layout; each answer ends at
@@ -126,6 +126,28 @@ TEST_F(LlamaModel, ATinyModelGeneratesWithinItsLimits)
         EXPECT_TRUE(error.detail().contains(QStringLiteral("exceeds the context window of 200 tokens")))
             << error.detail().toStdString();
     }
+}
+
+TEST_F(LlamaModel, ReleasedWeightsStayWithOpenSessionsAndLoadAgainForTheNext)
+{
+    const QString file = path(QStringLiteral("tiny.gguf"));
+    ASSERT_TRUE(writeTinyModel(file, 256));
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, {200, 4, 1});
+    EXPECT_FALSE(model.hasWeights());
+    const auto first = model.makeSession({});
+    const auto second = model.makeSession({});
+    EXPECT_EQ(model.weightLoads(), 1);
+
+    model.releaseWeights();
+    EXPECT_FALSE(model.hasWeights());
+    // The open session still answers from the copy it holds.
+    EXPECT_NO_THROW(first->respond(QStringLiteral("Still there?"), CancelToken::none()));
+    EXPECT_EQ(model.weightLoads(), 1);
+
+    const auto third = model.makeSession({});
+    EXPECT_TRUE(model.hasWeights());
+    EXPECT_EQ(model.weightLoads(), 2);
+    EXPECT_NO_THROW(third->respond(QStringLiteral("And now?"), CancelToken::none()));
 }
 
 TEST_F(LlamaModel, AVocabularyOnlyFileCannotAnswerAndSaysWhy)

@@ -9,6 +9,7 @@
 #include "Support/ScriptedLanguageModel.h"
 #include "Support/TestSandbox.h"
 
+#include <QDir>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -24,17 +25,18 @@ TEST(IntelligenceAvailability, OneRowPerModelState)
 {
     const QString notReady = QStringLiteral(
         "The local language model isn't ready — its file couldn't be loaded. Check the model file, then try again.");
+    const QString hint = LanguageModelLocation::setupHint();
     const struct {
         LanguageModelAvailability availability;
         std::optional<Unavailable> expected;
     } rows[] = {
         {{State::available, {}}, std::nullopt},
         {{State::noModel, QStringLiteral("none found")},
-         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, std::nullopt}},
+         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, std::nullopt, hint}},
         {{State::noEngine, QStringLiteral("not built")},
-         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, QStringLiteral("not built")}},
+         Unavailable{QStringLiteral("Needs a local language model."), std::nullopt, QStringLiteral("not built"), hint}},
         {{State::notLoadable, QStringLiteral("the file is not a GGUF model")},
-         Unavailable{notReady, std::nullopt, QStringLiteral("the file is not a GGUF model")}},
+         Unavailable{notReady, std::nullopt, QStringLiteral("the file is not a GGUF model"), std::nullopt}},
     };
     for (const auto &row : rows) {
         ScriptedLanguageModel model;
@@ -113,6 +115,19 @@ TEST_F(ModelLocation, TheSettingWinsElseTheFirstModelFileByName)
     EXPECT_EQ(LanguageModelLocation::find(QStringLiteral("  "), folder), path(QStringLiteral("Models/a-model.gguf")));
 }
 
+TEST_F(ModelLocation, TheHintNamesTheModelsFolderFromTheHomeFolder)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QDir::homePath().toUtf8() + "/.local/share");
+    const QString usual = LanguageModelLocation::setupHint();
+    qputenv("XDG_DATA_HOME", path(QStringLiteral("elsewhere")).toUtf8());
+    const QString elsewhere = LanguageModelLocation::setupHint();
+    qputenv("XDG_DATA_HOME", dataHome);
+    EXPECT_EQ(usual, QStringLiteral("Put a GGUF chat model in ~/.local/share/Pellovane/Models, then open Pellovane again."));
+    EXPECT_EQ(elsewhere, QStringLiteral("Put a GGUF chat model in %1, then open Pellovane again.")
+                             .arg(path(QStringLiteral("elsewhere/Pellovane/Models"))));
+}
+
 TEST_F(ModelLocation, TheRealModelNeedsAModelFileAndSaysWhyOneDoesNotLoad)
 {
     QSettings settings(QStringLiteral("Pellovane"), QStringLiteral("Pellovane"));
@@ -121,7 +136,8 @@ TEST_F(ModelLocation, TheRealModelNeedsAModelFileAndSaysWhyOneDoesNotLoad)
     // The sandbox's Models folder is empty.
     EXPECT_EQ(IntelligenceAvailability::unavailable(model),
               (Unavailable{QStringLiteral("Needs a local language model."), std::nullopt,
-                           LlamaLanguageModel::isBuiltIn() ? std::nullopt : std::optional(model.availability().reason)}));
+                           LlamaLanguageModel::isBuiltIn() ? std::nullopt : std::optional(model.availability().reason),
+                           LanguageModelLocation::setupHint()}));
 
     if (!LlamaLanguageModel::isBuiltIn())
         GTEST_SKIP() << "this build has no llama.cpp engine (run scripts/build-llama)";

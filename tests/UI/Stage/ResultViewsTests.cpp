@@ -210,7 +210,8 @@ TEST(TwoPanelStage, UnavailableModelComesBeforeEverything)
 
     // Even a reason that names a settings page offers no button: no desktop page installs a model.
     IntelligenceUnavailableView view(*ToolCatalog::tool(QStringLiteral("ai.summarize")),
-                                     {QStringLiteral("Turn it on."), QUrl(QStringLiteral("settings://x")), std::nullopt});
+                                     {QStringLiteral("Turn it on."), QUrl(QStringLiteral("settings://x")), std::nullopt,
+                                      std::nullopt});
     EXPECT_EQ(view.findChild<QPushButton *>(), nullptr);
 }
 

@@ -1,4 +1,4 @@
-#include "TinyModelFile.h"
+#include "Support/TinyModelFile.h"
 
 #include <QFile>
 

@@ -1,0 +1,114 @@
+#include "App/AI/TranslationSession.h"
+
+#include "App/AI/AiLogging.h"
+#include "App/AI/TranslateModel.h"
+#include "Engine/ToolError.h"
+#include "Model/ToolRequirement.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Language/LanguageModelError.h"
+#include "Platform/Language/TranslationBackend.h"
+#include "Tools/Language/IntelligenceError.h"
+#include "Tools/Language/TranslateLanguage.h"
+
+#include <QHash>
+#include <QPointer>
+
+namespace {
+
+struct Outcome {
+    QHash<QUuid, QStringList> results;
+    QHash<QUuid, QString> failures;
+};
+
+/// The document's segments in `target`, piece by piece; a segment without an answer keeps its source.
+QStringList translateDocument(TranslationBackend &backend, const QStringList &segments,
+                              const TranslationTarget &target, const CancelToken &cancel,
+                              const std::function<void(double)> &progress)
+{
+    QStringList translated = segments;
+    for (qsizetype start = 0; start < segments.size(); start += TranslationBackend::kMaxBatch) {
+        QList<TranslationSegment> piece;
+        const qsizetype end = std::min<qsizetype>(start + TranslationBackend::kMaxBatch, segments.size());
+        for (qsizetype i = start; i < end; ++i)
+            piece.append({QString::number(i - start + 1), segments.at(i)});
+        const QHash<QString, QString> answer = backend.translate(piece, target, cancel);
+        for (qsizetype i = start; i < end; ++i)
+            translated[i] = answer.value(QString::number(i - start + 1), segments.at(i));
+        progress(static_cast<double>(end) / static_cast<double>(segments.size()));
+    }
+    return translated;
+}
+
+} // namespace
+
+TranslationSession::TranslationSession(TranslateModel &model, std::shared_ptr<TranslationBackend> backend,
+                                       QThreadPool &pool, QObject *parent)
+    : QObject(parent), m_model(model), m_backend(std::move(backend)), m_work(pool, this)
+{
+    connect(&m_model, &TranslateModel::pendingCodesChanged, this, &TranslationSession::follow);
+}
+
+QString TranslationSession::engineMissingMessage()
+{
+    return *ToolRequirements::unmetMessage(ToolRequirement::translationEngine);
+}
+
+void TranslationSession::follow()
+{
+    const std::optional<QString> code = m_model.pendingTargetCode();
+    const std::optional<TranslateModel::PendingWork> work = m_model.pendingRequests();
+    if (!code || !work) {
+        if (m_batch != 0)
+            m_work.invalidate();
+        m_batch = 0;
+        return;
+    }
+    if (work->batch == m_batch)
+        return; // already translating this batch
+    m_batch = work->batch;
+    const std::optional<TranslateLanguage> language = TranslateLanguages::fromString(*code);
+    const TranslationTarget target{*code, language ? TranslateLanguages::displayName(*language) : *code};
+    const quint64 batch = work->batch;
+    const QList<TranslateModel::Request> requests = work->requests;
+    std::shared_ptr<TranslationBackend> backend = m_backend;
+    QPointer<TranslateModel> model(&m_model);
+
+    m_work.runReporting<Outcome>(
+        [backend, requests, target, batch, model](const CancelToken &cancel, const BackgroundWork::Reporter &reporter) {
+            Outcome outcome;
+            try {
+                backend->prepare(cancel);
+            } catch (const Cancelled &) {
+                throw;
+            } catch (...) {
+                qCWarning(lcAiTools).noquote() << "The translation engine is not ready:"
+                                               << Error::describe(std::current_exception());
+                for (const TranslateModel::Request &request : requests)
+                    outcome.failures.insert(request.id, engineMissingMessage());
+                return outcome;
+            }
+            for (const TranslateModel::Request &request : requests) {
+                const auto progress = [&reporter, model, batch, id = request.id](double fraction) {
+                    reporter.post([model, batch, id, fraction] {
+                        if (model)
+                            model->setProgress(batch, id, fraction);
+                    });
+                };
+                try {
+                    outcome.results.insert(request.id,
+                                           translateDocument(*backend, request.segments, target, cancel, progress));
+                } catch (const Cancelled &) {
+                    throw;
+                } catch (...) {
+                    const std::exception_ptr error = IntelligenceError::map(std::current_exception());
+                    qCWarning(lcAiTools).noquote() << "A document was not translated:" << Error::describe(error);
+                    outcome.failures.insert(request.id, ToolError::userMessage(error));
+                }
+            }
+            return outcome;
+        },
+        [this, batch](Outcome outcome) {
+            m_batch = 0;
+            m_model.applyTranslations(batch, outcome.results, outcome.failures, false);
+        });
+}

@@ -1,0 +1,11 @@
+#include "App/Intelligence/LanguageServices.h"
+
+#include "App/ToolModels/BackgroundWork.h"
+#include "Platform/Language/LlamaLanguageModel.h"
+
+LanguageServices LanguageServices::none()
+{
+    // Names no file, so it never loads anything and holds no state worth resetting.
+    static LlamaLanguageModel noModel([] { return std::optional<QString>(); });
+    return {&noModel, &BackgroundWork::pool()};
+}

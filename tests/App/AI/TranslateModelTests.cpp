@@ -1,0 +1,291 @@
+#include "App/AI/TranslateModel.h"
+
+#include "AiModelTestSupport.h"
+#include "Platform/Language/LanguageModelError.h"
+#include "Platform/Language/LlamaTranslationBackend.h"
+#include "Support/FakeTranslationBackend.h"
+#include "Tools/Language/DocumentTranslator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QByteArray kEnglish = "The quarterly report shows that sales grew in every region.\n\n"
+                            "Our team opened two new offices this spring.";
+const QByteArray kPortuguese = "O relatório trimestral mostra que as vendas cresceram em todas as regiões.";
+const QByteArray kTraditionalChinese = "季度報告顯示，今年每個地區的銷售額都有所增長。我們將繼續擴大業務並提高服務質量。";
+const QByteArray kFrench = "Le rapport trimestriel montre que les ventes ont augmenté dans toutes les régions.";
+const QByteArray kGerman = "Der Quartalsbericht zeigt, dass der Umsatz in allen Regionen gewachsen ist.";
+
+/// The outcome expected for one input: a done row with its output's name, or a failed row with its sentence.
+struct Expected {
+    QString name;
+    bool done;
+    QString text; ///< the output's name, or the failure's sentence
+};
+
+struct TranslateCase {
+    const char *name;
+    TranslateLanguage target;
+    QList<std::pair<QString, QByteArray>> files;
+    QList<Expected> expected;
+    bool queued; ///< whether anything went to the engine
+};
+
+class TranslateBatch : public LanguageToolTest, public ::testing::WithParamInterface<TranslateCase> {
+protected:
+    std::shared_ptr<FakeTranslationBackend> backend = std::make_shared<FakeTranslationBackend>();
+};
+
+TEST_P(TranslateBatch, QueuesWhatIsNotInTheTargetAndFilesTheTranslations)
+{
+    const TranslateCase &c = GetParam();
+    TranslateModel translate(outputPolicy(), pool, backend);
+    translate.setOptions({c.target, TranslateOutputFormat::docx});
+    QList<FileItem> files;
+    for (const auto &[name, text] : c.files)
+        files.append(item(writeFile(name, text), FileKind::document));
+
+    translate.start(files);
+    ASSERT_TRUE(waitFor([&] { return !translate.isRunning(); }));
+    EXPECT_TRUE(translate.isFinished());
+    EXPECT_EQ(translate.pendingTargetCode(), std::nullopt);
+    EXPECT_EQ(!backend->batches().isEmpty(), c.queued);
+
+    ASSERT_EQ(translate.items().size(), c.expected.size());
+    for (qsizetype i = 0; i < c.expected.size(); ++i) {
+        const Expected &expected = c.expected.at(i);
+        const JobRunner::Item &row = translate.items().at(i);
+        EXPECT_EQ(row.id, files.at(i).id);
+        EXPECT_EQ(row.source.displayName(), expected.name);
+        if (!expected.done) {
+            EXPECT_EQ(row.state.message(), expected.text) << expected.name.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(row.state.isDone()) << expected.name.toStdString() << ": " << row.state.message().toStdString();
+        const QString output = row.state.result()->outputURL.toLocalFile();
+        EXPECT_EQ(QFileInfo(output).fileName(), expected.text);
+        EXPECT_TRUE(output.startsWith(resultsRoot()));
+        EXPECT_EQ(row.state.result()->outputBytes, QFileInfo(output).size());
+        // Read back as a document: every paragraph went through the engine, in order.
+        const QStringList source = DocumentTranslator::parse(files.at(i).url.toLocalFile()).segments;
+        QStringList translated;
+        for (const QString &segment : source)
+            translated.append(QStringLiteral("[%1] %2").arg(TranslateLanguages::code(c.target), segment));
+        EXPECT_EQ(DocumentTranslator::parse(output).segments, translated);
+    }
+    EXPECT_EQ(translate.overallProgress(), 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, TranslateBatch,
+    ::testing::Values(
+        TranslateCase{"notesIntoSpanish",
+                      TranslateLanguage::spanish,
+                      {{QStringLiteral("Notes.md"), kEnglish}},
+                      {{QStringLiteral("Notes.md"), true, QStringLiteral("Notes (Spanish).docx")}},
+                      true},
+        TranslateCase{"portugueseIntoBrazilianIsRefused",
+                      TranslateLanguage::portuguese,
+                      {{QStringLiteral("relatorio.txt"), kPortuguese}},
+                      {{QStringLiteral("relatorio.txt"), false,
+                        QStringLiteral("This document is already in Portuguese (Brazil), so there's nothing to translate.")}},
+                      false},
+        TranslateCase{"traditionalIntoSimplifiedIsQueued",
+                      TranslateLanguage::chineseSimplified,
+                      {{QStringLiteral("report.txt"), kTraditionalChinese}},
+                      {{QStringLiteral("report.txt"), true, QStringLiteral("report (Chinese (Simplified)).docx")}},
+                      true},
+        TranslateCase{"anEpubIsNotRead",
+                      TranslateLanguage::spanish,
+                      {{QStringLiteral("book.epub"), "PK not really a book"}},
+                      {{QStringLiteral("book.epub"), false, QStringLiteral("Pellovane can't translate this kind of file yet.")}},
+                      false},
+        TranslateCase{"frenchAndGermanInOneBatch",
+                      TranslateLanguage::english,
+                      {{QStringLiteral("rapport.txt"), kFrench}, {QStringLiteral("bericht.txt"), kGerman}},
+                      {{QStringLiteral("rapport.txt"), true, QStringLiteral("rapport (English).docx")},
+                       {QStringLiteral("bericht.txt"), true, QStringLiteral("bericht (English).docx")}},
+                      true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LanguageToolTest, AMixedBatchGoesToTheEngineDocumentByDocumentInPiecesOfTwelve)
+{
+    auto backend = std::make_shared<FakeTranslationBackend>();
+    TranslateModel translate(outputPolicy(), pool, backend);
+    QByteArray long_;
+    for (int i = 1; i <= 14; ++i)
+        long_ += "Paragraph number " + QByteArray::number(i) + " of the long English document.\n\n";
+    translate.start({item(writeFile(QStringLiteral("rapport.txt"), kFrench), FileKind::document),
+                     item(writeFile(QStringLiteral("long.txt"), long_), FileKind::document)});
+    ASSERT_TRUE(waitFor([&] { return translate.isFinished(); }));
+    EXPECT_EQ(translate.successCount(), 2);
+
+    // The French document is read first, so it names the source shown; the engine is told no source.
+    QList<qsizetype> sizes;
+    for (const QList<TranslationSegment> &batch : backend->batches())
+        sizes.append(batch.size());
+    EXPECT_EQ(sizes, (QList<qsizetype>{1, 12, 2}));
+    EXPECT_EQ(backend->batches().at(2).first(), (TranslationSegment{QStringLiteral("1"),
+                                                                    QStringLiteral("Paragraph number 13 of the long English document.")}));
+}
+
+class TranslateDriving : public LanguageToolTest {
+protected:
+    /// Starts a batch of one English note, driven by the test itself (no engine session).
+    void startNote(TranslateModel &translate)
+    {
+        note = item(writeFile(QStringLiteral("Notes.txt"), kEnglish), FileKind::document);
+        translate.start({note});
+        ASSERT_TRUE(waitFor([&] { return translate.pendingTargetCode().has_value(); }));
+    }
+    FileItem note;
+};
+
+TEST_F(TranslateDriving, ProgressStaysBelowDoneAndAboveZero)
+{
+    TranslateModel translate(outputPolicy(), pool, nullptr);
+    startNote(translate);
+    const quint64 batch = translate.batch();
+    const struct {
+        double given;
+        double kept;
+    } cases[] = {{0.5, 0.5}, {1.0, 0.99}, {-1.0, 0.0}, {std::nan(""), 0.0}, {7.0, 0.99}};
+    for (const auto &c : cases) {
+        translate.setProgress(batch, note.id, c.given);
+        EXPECT_EQ(translate.items().first().state, JobState::running(c.kept)) << c.given;
+    }
+    // An unknown id or another batch's number changes nothing.
+    translate.setProgress(batch, QUuid::createUuid(), 0.3);
+    translate.setProgress(batch - 1, note.id, 0.3);
+    EXPECT_EQ(translate.items().first().state, JobState::running(0.99));
+    EXPECT_EQ(translate.pendingRequests(),
+              (TranslateModel::PendingWork{batch, {{note.id, DocumentTranslator::paragraphs(QString::fromUtf8(kEnglish))}}}));
+}
+
+TEST_F(TranslateDriving, AnOutcomeAfterCancelWritesNothingAndLeavesThePendingRows)
+{
+    TranslateModel translate(outputPolicy(), pool, nullptr);
+    startNote(translate);
+    const quint64 batch = translate.batch();
+    translate.cancel();
+    EXPECT_FALSE(translate.isRunning());
+    EXPECT_EQ(translate.pendingRequests(), std::nullopt);
+
+    translate.applyTranslations(batch, {{note.id, {QStringLiteral("Uno"), QStringLiteral("Dos")}}}, {}, false);
+    EXPECT_TRUE(translate.items().first().state.isPending());
+    EXPECT_FALSE(translate.isFinished());
+    EXPECT_FALSE(QDir(resultsRoot()).exists());
+}
+
+TEST_F(TranslateDriving, AnEarlierBatchsOutcomeChangesNothing)
+{
+    TranslateModel translate(outputPolicy(), pool, nullptr);
+    startNote(translate);
+    const quint64 earlier = translate.batch();
+    startNote(translate);
+    ASSERT_GT(translate.batch(), earlier);
+    const QList<JobRunner::Item> rows = translate.items();
+
+    translate.applyTranslations(earlier, {{note.id, {QStringLiteral("Uno"), QStringLiteral("Dos")}}}, {}, false);
+    translate.applyTranslations(earlier, {}, {}, true);
+    EXPECT_EQ(translate.items(), rows);
+    EXPECT_TRUE(translate.isRunning());
+    EXPECT_TRUE(translate.pendingTargetCode().has_value());
+    EXPECT_FALSE(QDir(resultsRoot()).exists());
+
+    // The current batch's outcome: segments win over a failure for the same document.
+    translate.applyTranslations(translate.batch(), {{note.id, {QStringLiteral("Uno"), QStringLiteral("Dos")}}},
+                                {{note.id, QStringLiteral("ignored")}}, false);
+    EXPECT_TRUE(translate.items().first().state.isDone());
+}
+
+/// The translation of "Notes.txt" (three paragraphs) when the local model answers `reply`.
+struct ReplyCase {
+    const char *name;
+    QString reply;
+    QStringList written; ///< the translated document's paragraphs; empty when it failed
+    QString failure;
+};
+
+class ModelReply : public LanguageToolTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(ModelReply, MapsBackOnlyThroughTheBatchsIds)
+{
+    model.setResponder([reply = GetParam().reply](const ScriptedLanguageModel::Request &) { return reply; });
+    TranslateModel translate(outputPolicy(), pool, std::make_shared<LlamaTranslationBackend>(model));
+    translate.setOptions({TranslateLanguage::spanish, TranslateOutputFormat::txt});
+    const FileItem notes = item(writeFile(QStringLiteral("Notes.txt"), "Good morning.\n\nGood evening.\n\nGood night."),
+                                FileKind::document);
+    translate.start({notes});
+    ASSERT_TRUE(waitFor([&] { return translate.isFinished(); }));
+    const JobState state = translate.items().first().state;
+    if (GetParam().written.isEmpty()) {
+        EXPECT_EQ(state.message(), GetParam().failure);
+        return;
+    }
+    ASSERT_TRUE(state.isDone()) << state.message().toStdString();
+    EXPECT_EQ(state.result()->outputURL.fileName(), QStringLiteral("Notes (Spanish).txt"));
+    QFile written(state.result()->outputURL.toLocalFile());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()).split(QStringLiteral("\n\n")), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ModelReply,
+    ::testing::Values(
+        ReplyCase{"withoutId3",
+                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes."})"),
+                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Good night.")},
+                  {}},
+        ReplyCase{"withAnUnknownId",
+                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes.", "3": "Buenas noches.",
+                                     "../../etc/passwd": "x", "4": "Extra."})"),
+                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Buenas noches.")},
+                  {}},
+        ReplyCase{"notJson", QStringLiteral("Sure, here is the translation: Buenos días."), {},
+                  QStringLiteral("The local language model couldn't finish this.")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LanguageToolTest, AnEngineThatCannotStartFailsEveryQueuedDocumentWithItsSentence)
+{
+    auto backend = std::make_shared<FakeTranslationBackend>();
+    backend->failPreparing(std::make_exception_ptr(LanguageModelError(
+        LanguageModelError::Stage::load, {}, QStringLiteral("prepare translation"), QStringLiteral("no file"))));
+    TranslateModel translate(outputPolicy(), pool, backend);
+    translate.start({item(writeFile(QStringLiteral("Notes.md"), kEnglish), FileKind::document)});
+    ASSERT_TRUE(waitFor([&] { return translate.isFinished(); }));
+    EXPECT_EQ(translate.items().first().state.message(), QStringLiteral("Needs a translation engine."));
+}
+
+TEST_F(LanguageToolTest, CancellingStopsTheEngineAndResetEmptiesTheModel)
+{
+    auto backend = std::make_shared<FakeTranslationBackend>();
+    auto gate = std::make_shared<QSemaphore>();
+    backend->holdBatchesOn(gate);
+    TranslateModel translate(outputPolicy(), pool, backend);
+    translate.start({item(writeFile(QStringLiteral("Notes.md"), kEnglish), FileKind::document)});
+    ASSERT_TRUE(waitFor([&] { return !backend->batches().isEmpty(); }));
+    translate.cancel();
+    EXPECT_TRUE(translate.items().first().state.isPending());
+    gate->release(10);
+    pool.waitForDone();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(translate.items().first().state.isPending());
+    EXPECT_FALSE(QDir(resultsRoot()).exists());
+
+    translate.reset();
+    EXPECT_TRUE(translate.items().isEmpty());
+    EXPECT_FALSE(translate.isRunning());
+    EXPECT_FALSE(translate.isFinished());
+    EXPECT_EQ(translate.overallProgress(), 0.0);
+}
+
+} // namespace
