@@ -15,8 +15,10 @@ std::optional<Tool> AppModel::selectedTool() const
     return ToolCatalog::tool(m_selectedToolID);
 }
 
-void AppModel::select(const Tool &tool)
+void AppModel::select(const Tool &given)
 {
+    // A copy first: the notices below reach views that may rebuild the list `given` belongs to.
+    const Tool tool = given;
     m_tools.commitPendingEdits();
     if (tool.isAvailable)
         m_settings.recordToolUse(tool.id);

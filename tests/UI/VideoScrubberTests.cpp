@@ -11,6 +11,8 @@
 
 #include "Support/MediaFixtures.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -111,6 +113,50 @@ INSTANTIATE_TEST_SUITE_P(Drags, ScrubberHandles,
                                            HandleCase{"startBelowZero", true, -40, 0, 20, 0},
                                            HandleCase{"endPastTheFile", false, 700, 10, 60, 60}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Assistive technology reads the active range's edges as two sliders over the file's seconds and moves them
+// as a drag would, held by the same rules; with no active range the handles are not there to move.
+TEST(VideoScrubber, TheHandlesAreSlidersThatAssistiveTechnologyMoves)
+{
+    const auto handles = [](const Scrubber &s) {
+        QHash<QString, QAccessibleInterface *> found;
+        QAccessibleInterface *track = QAccessible::queryAccessibleInterface(s.track());
+        for (int index = 0; index < track->childCount(); ++index) {
+            QAccessibleInterface *child = track->child(index);
+            if (child->role() == QAccessible::Slider)
+                found.insert(child->text(QAccessible::Name), child);
+        }
+        return found;
+    };
+    const TrimSegment first = range(10, 20);
+    Scrubber s(60, {first}, first.id);
+    const auto sliders = handles(s);
+    ASSERT_EQ(QSet<QString>(sliders.keyBegin(), sliders.keyEnd()),
+              (QSet<QString>{QStringLiteral("Start handle"), QStringLiteral("End handle")}));
+    QAccessibleInterface *start = sliders.value(QStringLiteral("Start handle"));
+    QAccessibleInterface *end = sliders.value(QStringLiteral("End handle"));
+    ASSERT_NE(start->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(start->valueInterface()->currentValue().toDouble(), 10);
+    EXPECT_DOUBLE_EQ(end->valueInterface()->currentValue().toDouble(), 20);
+    EXPECT_DOUBLE_EQ(end->valueInterface()->maximumValue().toDouble(), 60);
+    EXPECT_FALSE(start->state().invisible);
+    EXPECT_EQ(start->text(QAccessible::Value), QStringLiteral("0:10.00"));
+    EXPECT_TRUE(start->rect().intersects(QRect(s.track()->mapToGlobal(QPoint(0, 0)), s.track()->size())));
+
+    start->valueInterface()->setCurrentValue(15.0);
+    ASSERT_EQ(s.reported.size(), 1);
+    EXPECT_DOUBLE_EQ(s.reported.first().start, 15);
+    EXPECT_DOUBLE_EQ(start->valueInterface()->currentValue().toDouble(), 15);
+    end->valueInterface()->setCurrentValue(5.0); // before the start: held just after it
+    EXPECT_NEAR(s.reported.first().end, 15.05, 1e-9);
+
+    Scrubber idle(60);
+    for (QAccessibleInterface *handle : handles(idle)) {
+        EXPECT_TRUE(handle->state().invisible);
+        handle->valueInterface()->setCurrentValue(3.0);
+    }
+    EXPECT_TRUE(idle.reported.isEmpty());
+}
 
 TEST(VideoScrubber, AddingAndRemovingRanges)
 {

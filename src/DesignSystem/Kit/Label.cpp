@@ -36,6 +36,7 @@ void Label::setText(const QString &text)
         return;
     m_text = text;
     changed();
+    paintedTextChanged(this);
 }
 
 void Label::setToken(TypeToken token)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Typography.h"
 
 #include <QString>
@@ -13,14 +14,15 @@ namespace pv {
 /// Colour: an explicit one, else the token's own, else the inherited WindowText. Mono digits (display tokens,
 /// or `setMonoDigits`) draw every digit centred in a cell as wide as the widest digit, so a changing figure
 /// keeps its width. Single line by default (elided at `elide`); `setMaxLines(0)` wraps without a limit.
-/// GUI thread. Takes no clicks: they reach its parent.
-class Label final : public QWidget {
+/// Screen readers read it as static text named by `text()`. GUI thread. Takes no clicks: they reach its parent.
+class Label final : public QWidget, public PaintedText {
     Q_OBJECT
 
 public:
     explicit Label(const QString &text = {}, TypeToken token = TypeToken::body, QWidget *parent = nullptr);
 
     const QString &text() const { return m_text; }
+    QString paintedText() const override { return m_text; }
     void setText(const QString &text);
     TypeToken token() const { return m_token; }
     void setToken(TypeToken token);

@@ -5,9 +5,9 @@
 #include "UI/Components/RemoveButton.h"
 
 #include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/PaintedText.h"
 
 #include <QPainter>
-#include <QTextDocument>
 
 FileRow::FileRow(ThumbnailCache &cache, Spec spec, QWidget *parent)
     : QWidget(parent), m_spec(std::move(spec)), m_animator(new pv::Animator(this))
@@ -40,7 +40,7 @@ void FileRow::refresh()
 {
     const int previousHeight = FileRowPainter::rowHeight(m_content);
     m_content = FileRowContent::from(m_spec);
-    setToolTip(Qt::convertFromPlainText(m_content.name, Qt::WhiteSpaceNormal)); // a name is never markup
+    pv::setPlainToolTip(this, m_content.name); // a name is never markup
     setAccessibleName(m_content.name);
     QStringList said{m_content.description};
     for (const std::optional<QString> &part : {m_content.estimate, m_content.timeLeft, m_content.outputSize, m_content.failure})

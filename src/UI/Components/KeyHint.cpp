@@ -27,9 +27,6 @@ KeyHint::KeyHint(const QString &keys, bool onAccent, QWidget *parent)
     setObjectName(QStringLiteral("keyHint"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // The button carrying the chip names its shortcut itself.
-    setAccessibleName(QString());
-    setAccessibleDescription(QString());
     setFocusPolicy(Qt::NoFocus);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
+
 #include <QString>
 #include <QWidget>
 
 /// The keyboard-shortcut chip beside a button's title: the hint's text as this desktop writes it ("⌘↩" reads
 /// "Ctrl+↩") on a small rounded plate. `onAccent` draws it for an accent-filled button (white text on a dark
-/// veil). Decorative: hidden from accessibility and transparent to clicks. GUI thread.
-class KeyHint final : public QWidget {
+/// veil). Read as its text; transparent to clicks. GUI thread.
+class KeyHint final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -14,6 +16,7 @@ public:
 
     /// The text shown, after the desktop's spelling.
     const QString &text() const { return m_text; }
+    QString paintedText() const override { return m_text; }
     bool onAccent() const { return m_onAccent; }
 
     QSize sizeHint() const override;

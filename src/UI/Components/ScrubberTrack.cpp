@@ -1,6 +1,7 @@
 #include "UI/Components/ScrubberTrack.h"
 
 #include "UI/Components/ScrubberRules.h"
+#include "UI/Components/ScrubberTrackAccessible.h"
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
@@ -12,6 +13,8 @@
 ScrubberTrack::ScrubberTrack(Actions actions, double handleWidth, QWidget *parent)
     : QWidget(parent), m_actions(std::move(actions)), m_handleWidth(handleWidth)
 {
+    // First: naming the track may already make its accessible element.
+    ScrubberTrackAccessible::install();
     setObjectName(QStringLiteral("videoScrubber.track"));
     setAccessibleName(QStringLiteral("Timeline"));
     setCursor(Qt::PointingHandCursor);
@@ -31,6 +34,7 @@ void ScrubberTrack::setRanges(const QList<TrimSegment> &segments, std::optional<
         return;
     m_segments = segments;
     m_active = active;
+    ScrubberTrackAccessible::handlesMoved(this);
     update();
 }
 
@@ -66,6 +70,20 @@ QRectF ScrubberTrack::handleRect(bool isStart) const
     const TrimSegment &range = m_segments.at(*m_active);
     const double centre = xFor(isStart ? range.start : range.end);
     return QRectF(centre - m_handleWidth / 2, -5, m_handleWidth, height() + 10);
+}
+
+std::optional<double> ScrubberTrack::handleTime(bool isStart) const
+{
+    if (!m_active)
+        return std::nullopt;
+    const TrimSegment &range = m_segments.at(*m_active);
+    return isStart ? range.start : range.end;
+}
+
+void ScrubberTrack::moveHandle(bool isStart, double seconds)
+{
+    if (m_active && m_actions.dragHandle)
+        m_actions.dragHandle(isStart, seconds);
 }
 
 std::optional<int> ScrubberTrack::bandAt(QPointF point) const

@@ -12,7 +12,9 @@
 /// the stretches no range covers dimmed, one outlined band per range (the active one in the accent colour),
 /// the playhead, and the active range's two handles. A press on the track seeks there and dragging scrubs;
 /// a click on another range's band makes that range active; dragging a handle moves its edge. It owns no state: it
-/// shows what it is given and reports what the pointer asks for. GUI thread.
+/// shows what it is given and reports what the pointer asks for. Assistive technology sees the track as
+/// "Timeline" holding two sliders, "Start handle" and "End handle", over the active range's edges, which move
+/// them as a drag would. GUI thread.
 class ScrubberTrack final : public QWidget {
     Q_OBJECT
 
@@ -31,6 +33,11 @@ public:
 
     /// Where a handle is drawn (and can be grabbed) for the active range's edge; empty without one.
     QRectF handleRect(bool isStart) const;
+    /// The time of the active range's start or end; none without an active range.
+    std::optional<double> handleTime(bool isStart) const;
+    double duration() const { return m_duration; }
+    /// Asks for the active range's start or end to go to `seconds`, as dragging its handle there would.
+    void moveHandle(bool isStart, double seconds);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
 #include "Model/FileKind.h"
 
 #include <QFuture>
@@ -14,10 +15,9 @@
 class ThumbnailCache;
 
 /// Up to three thumbnail cards of dragged files fanned over each other, the first file in front, with a
-/// badge giving the count when there are two or more. Decorative: takes no clicks, hidden from
-/// accessibility. Thumbnails come from `cache` (not owned; it must outlive the view); until one arrives a card
+/// badge giving the count when there are two or more. Takes no clicks; read as the badge's count. Thumbnails come from `cache` (not owned; it must outlive the view); until one arrives a card
 /// shows the kind's placeholder. GUI thread.
-class FannedStack final : public QWidget {
+class FannedStack final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -46,6 +46,7 @@ public:
     static std::optional<QUrl> cardUrl(int index, const QList<QUrl> &urls);
     /// Whether the count badge shows.
     bool hasBadge() const { return m_count >= 2; }
+    QString paintedText() const override { return hasBadge() ? QString::number(m_count) : QString(); }
 
     QSize sizeHint() const override;
 

@@ -1,10 +1,10 @@
 #include "UI/Shell/RecentChip.h"
 
 #include "UI/Components/MediaThumbnail.h"
-#include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 
@@ -48,7 +48,7 @@ RecentChip::RecentChip(const ShellContext::Recent &recent, ThumbnailCache &thumb
     setObjectName(QStringLiteral("recentChip"));
     setRadius(radius);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(StagePaint::plainTooltip(recent.output.toLocalFile()));
+    pv::setPlainToolTip(this, recent.output.toLocalFile());
     setAccessibleName(recent.sourceName + QStringLiteral(", ") + recent.summary);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 

@@ -7,6 +7,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
@@ -63,8 +64,8 @@ private:
     Tool m_tool;
 };
 
-/// The Return chip of the highlighted row.
-class ReturnChip final : public QWidget {
+/// The Return chip of the highlighted row, read as the key's name.
+class ReturnChip final : public QWidget, public pv::PaintedText {
 public:
     explicit ReturnChip(QWidget *parent) : QWidget(parent)
     {
@@ -72,6 +73,7 @@ public:
         setFixedSize(30, 18);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    QString paintedText() const override { return QStringLiteral("Return"); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -261,6 +263,10 @@ SearchPanel::SearchPanel(ShellContext &context, QWidget *parent)
 
 void SearchPanel::refresh()
 {
+    // A closed panel only waits to be deleted. Rebuilding it then would also replace the results under the
+    // call that closed it, which is still reading the tool it opens.
+    if (!m_context.isSearchPresented())
+        return;
     const QString query = m_context.searchQuery();
     if (m_field->text() != query)
         m_field->setText(query);
@@ -303,8 +309,15 @@ void SearchPanel::refresh()
             m_rows.append(row);
         }
     }
-    m_list->adjustSize();
-    m_scroll->setFixedHeight(std::min(m_list->sizeHint().height(), maxListHeight));
+    // Children added to a shown list stay hidden until the next turn of the event loop, and a layout leaves
+    // hidden children out of its size: show them now, so the list is measured with its rows.
+    for (int index = 0; index < m_listLayout->count(); ++index) {
+        if (QWidget *widget = m_listLayout->itemAt(index)->widget())
+            widget->show();
+    }
+    const int contentHeight = m_listLayout->hasHeightForWidth() ? m_listLayout->totalHeightForWidth(panelWidth)
+                                                                : m_listLayout->totalSizeHint().height();
+    m_scroll->setFixedHeight(std::min(contentHeight, maxListHeight));
     setSelection(m_selection);
 }
 
@@ -321,8 +334,9 @@ void SearchPanel::openSelected()
         open(m_all[m_selection].tool);
 }
 
-void SearchPanel::open(const Tool &tool)
+void SearchPanel::open(Tool tool)
 {
+    // `tool` is a copy: closing the search notifies the views, this panel among them, before the tool is chosen.
     m_context.setSearchPresented(false);
     m_context.select(tool);
 }

@@ -54,7 +54,7 @@ private:
     void refresh();
     void setSelection(int selection);
     void openSelected();
-    void open(const Tool &tool);
+    void open(Tool tool);
 
     ShellContext &m_context;
     QLineEdit *m_field;

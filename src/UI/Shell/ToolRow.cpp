@@ -1,9 +1,9 @@
 #include "UI/Shell/ToolRow.h"
 
 #include "UI/Shell/ShellContext.h"
-#include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ ToolRow::ToolRow(const Tool &tool, Inset inset, ShellContext &context, std::opti
     const QString shown = title.value_or(tool.name);
     const std::optional<QString> trailingText = trailing(tool, supported);
     setEnabled(m_selectable);
-    setToolTip(StagePaint::plainTooltip(tool.summary));
+    pv::setPlainToolTip(this, tool.summary);
     setAccessibleName(accessibleLabel(shown, trailingText));
 
     auto *row = new QHBoxLayout(this);

@@ -113,6 +113,7 @@ void ChatPagePanel::refresh()
     m_counter->setText(m_pageCount > 0 ? QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pageCount) : QString());
     m_previous->setEnabled(m_page > 1);
     m_next->setEnabled(m_pageCount > 0 && m_page < m_pageCount);
+    paintedTextChanged(this);
     update();
 }
 

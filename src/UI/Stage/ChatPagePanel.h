@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
+
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
@@ -11,9 +13,9 @@ class QAbstractButton;
 
 /// One page of a PDF, rendered on a worker thread and shown fitted, with previous/next buttons and
 /// "Page 2 of 5". The page is 1-based and held to the document's pages once their count is known; only the
-/// newest render is applied. A file that cannot be read shows a short notice (its detail is logged).
-/// GUI thread.
-class ChatPagePanel final : public QWidget {
+/// newest render is applied. A file that cannot be read shows a short notice (its detail is logged), which is
+/// also what screen readers read. GUI thread.
+class ChatPagePanel final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -28,6 +30,8 @@ public:
     const QImage &image() const { return m_image; }
     /// Whether a render is still on its way (also one that will no longer be shown).
     bool isRendering() const { return m_inFlight > 0; }
+    /// The notice shown in place of a page that could not be rendered; empty while a page shows.
+    QString paintedText() const override { return m_image.isNull() ? m_failure : QString(); }
 
 Q_SIGNALS:
     void pageChanged(int page);

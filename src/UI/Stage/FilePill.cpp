@@ -1,10 +1,10 @@
 #include "UI/Stage/FilePill.h"
 
 #include "UI/Components/MediaThumbnail.h"
-#include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
@@ -67,7 +67,7 @@ FileInfoPopover::FileInfoPopover(pv::Desktop &desktop, const FileItem &file, QWi
     folder->setObjectName(QStringLiteral("fileInfoPopover.folder"));
     folder->setElide(Qt::ElideMiddle);
     folder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    folder->setToolTip(StagePaint::plainTooltip(folderText(file)));
+    pv::setPlainToolTip(folder, folderText(file));
     column->addWidget(folder);
     column->addSpacing(4);
     auto *reveal = new QPushButton(QStringLiteral("Reveal in Files"), this);
@@ -101,7 +101,7 @@ FilePill::FilePill(StageServices services, const FileItem &file, QWidget *parent
     setObjectName(QStringLiteral("filePill"));
     setFixedHeight(32);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(StagePaint::plainTooltip(QStringLiteral("File details")));
+    pv::setPlainToolTip(this, QStringLiteral("File details"));
     setAccessibleName(file.displayName() + QStringLiteral(", ") + detail(file));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 14, 0);

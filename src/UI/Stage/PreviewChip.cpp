@@ -15,7 +15,6 @@ PreviewChip::PreviewChip(const QString &text, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("previewChip"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(text);
 }
 
 void PreviewChip::setText(const QString &text)
@@ -23,7 +22,7 @@ void PreviewChip::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
+    paintedTextChanged(this);
     updateGeometry();
     update();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
+
 #include <QWidget>
 
-/// A small dark chip of white text laid over media ("1080p · H.264", "Before"). Takes no clicks. GUI thread.
-class PreviewChip final : public QWidget {
+/// A small dark chip of white text laid over media ("1080p · H.264", "Before"), read as its text. Takes no
+/// clicks. GUI thread.
+class PreviewChip final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -12,6 +15,7 @@ public:
     explicit PreviewChip(const QString &text, QWidget *parent = nullptr);
 
     const QString &text() const { return m_text; }
+    QString paintedText() const override { return m_text; }
     void setText(const QString &text);
 
     QSize sizeHint() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
+
 #include <QWidget>
 
 namespace pv {
@@ -8,9 +10,9 @@ class Animator;
 
 /// The circular figure of a running job: a dark disc, a track, an ember arc from twelve o'clock clockwise for
 /// `fraction` (clamped to 0…1), and the whole percent in the middle, taken from the unclamped fraction. A
-/// fraction that is not a finite number draws and reads as 0. The arc moves with the snappy motion.
-/// GUI thread.
-class ProgressRing final : public QWidget {
+/// fraction that is not a finite number draws and reads as 0. The arc moves with the snappy motion. Screen
+/// readers hear "13 percent". GUI thread.
+class ProgressRing final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -22,6 +24,7 @@ public:
     void setFraction(double fraction);
     /// The figure drawn: "13%" for 0.125.
     QString figureText() const;
+    QString paintedText() const override { return figureText(); }
     /// The arc's share of the circle now drawn.
     double drawnArc() const { return m_arc; }
 

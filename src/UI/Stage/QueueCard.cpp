@@ -7,6 +7,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -182,22 +183,22 @@ private:
                 painter->fillPath(pv::shape::capsule(fill), Palette::ember.pick(dark));
             painter->setPen(Palette::fg2.pick(dark));
             painter->drawText(QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              QString::number(StageRules::percentOf(row.state.progress())) + QLatin1Char('%'));
+                              StageRules::queueStatusText(row));
         } else if (row.state.isDone()) {
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::checkCircle,
                                    QRectF(cell.left(), cell.center().y() - 7, 14, 14), Palette::ember.pick(dark));
             painter->setPen(Palette::fg.pick(dark));
-            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Done"));
+            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isFailed()) {
             painter->drawPixmap(QPointF(cell.left(), cell.center().y() - 6),
                                 pv::symbolPixmap(QStringLiteral("xmark"), 12, Palette::fail.pick(dark), dpr));
             painter->setPen(Palette::failText.pick(dark));
             const QRectF text = cell.adjusted(20, 0, 0, 0);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(font).elidedText(row.state.message(), Qt::ElideRight, text.width()));
+                              QFontMetricsF(font).elidedText(StageRules::queueStatusText(row), Qt::ElideRight, text.width()));
         } else {
             painter->setPen(Palette::fg2.pick(dark));
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Waiting"));
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         }
     }
 
@@ -234,12 +235,13 @@ private:
 namespace {
 
 /// The column titles over the rows.
-class QueueHeader final : public QWidget {
+class QueueHeader final : public QWidget, public pv::PaintedText {
 public:
     explicit QueueHeader(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(QFontMetrics(StagePaint::font(11.5, QFont::DemiBold)).height() + 16);
     }
+    QString paintedText() const override { return titles().join(QStringLiteral(", ")); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -248,10 +250,17 @@ protected:
         painter.setFont(StagePaint::font(11.5, QFont::DemiBold));
         painter.setPen(Palette::fg3.pick(pv::isDark(this)));
         const Columns columns(rect());
-        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("File"));
-        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
-        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("After"));
-        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Status"));
+        const QStringList texts = titles();
+        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, texts[0]);
+        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, texts[1]);
+        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, texts[2]);
+        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, texts[3]);
+    }
+
+private:
+    static QStringList titles()
+    {
+        return {QStringLiteral("File"), QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Status")};
     }
 };
 

@@ -1,6 +1,7 @@
 #include "UI/Stage/QueueModel.h"
 
 #include "UI/Components/WhenResult.h"
+#include "UI/Stage/StageRules.h"
 
 #include "Util/ThumbnailCache.h"
 
@@ -23,8 +24,10 @@ QVariant QueueModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const QueueRow &row = m_rows.at(index.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+    if (role == Qt::DisplayRole)
         return row.file.displayName();
+    if (role == Qt::AccessibleTextRole)
+        return StageRules::queueRowText(row);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -89,7 +90,7 @@ DragOutFile::DragOutFile(StageServices services, FileResult result, FileItem sou
     setFixedWidth(tileWidth);
     setCursor(Qt::OpenHandCursor);
     const QString name = QFileInfo(m_result.outputURL.toLocalFile()).fileName();
-    setToolTip(StagePaint::plainTooltip(QStringLiteral("Drag the file anywhere")));
+    pv::setPlainToolTip(this, QStringLiteral("Drag the file anywhere"));
     setAccessibleName(name + QStringLiteral(". Drag it into another app."));
 
     auto *row = new QHBoxLayout(this);

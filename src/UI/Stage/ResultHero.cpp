@@ -31,8 +31,8 @@ QFont unitFont()
     return font;
 }
 
-/// One line of coloured runs, centred.
-class RunsLine final : public QWidget {
+/// One line of coloured runs, centred, read as one sentence.
+class RunsLine final : public QWidget, public pv::PaintedText {
 public:
     struct Run {
         QString text;
@@ -49,6 +49,13 @@ public:
         for (const Run &run : m_runs)
             width += QFontMetricsF(fontOf(run)).horizontalAdvance(run.text);
         return {int(std::ceil(width)) + 2, height()};
+    }
+    QString paintedText() const override
+    {
+        QString text;
+        for (const Run &run : m_runs)
+            text += run.text;
+        return text;
     }
 
 protected:
@@ -114,7 +121,10 @@ std::pair<QString, QString> CountingBytes::split(const QString &text)
 
 void CountingBytes::setValue(double value)
 {
+    const QString before = text();
     m_value = value;
+    if (text() != before)
+        paintedTextChanged(this);
     update();
 }
 
@@ -163,15 +173,17 @@ void CountingBytes::paintEvent(QPaintEvent *)
 
 // --- ResultHero --------------------------------------------------------------------------------------------
 
-class ResultHero::Bars final : public QWidget {
+class ResultHero::Bars final : public QWidget, public pv::PaintedText {
 public:
     Bars(qint64 before, qint64 after, QWidget *parent)
-        : QWidget(parent), m_after(ResultHero::afterFraction(before, after))
+        : QWidget(parent), m_after(ResultHero::afterFraction(before, after)),
+          m_spoken(QStringLiteral("Before %1, after %2").arg(Format::bytes(before), Format::bytes(after)))
     {
         setObjectName(QStringLiteral("resultHero.bars"));
         setFixedSize(barsWidth, 9 * 2 + 6);
-        setAccessibleName(QStringLiteral("Before %1, after %2").arg(Format::bytes(before), Format::bytes(after)));
     }
+    // The painted "Before" and "After" with the sizes the bars stand for.
+    QString paintedText() const override { return m_spoken; }
     QRectF track(int row) const { return QRectF(48 + 10, row * 15, width() - 58, 9); }
     double afterWidth() const { return ResultHero::barWidth(m_after, track(1).width()); }
 
@@ -194,6 +206,7 @@ protected:
 
 private:
     double m_after;
+    QString m_spoken;
 };
 
 ResultHero::ResultHero(StageServices services, Spec spec, QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "UI/Stage/StageServices.h"
 
+#include "DesignSystem/Kit/PaintedText.h"
 #include "Engine/Job.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
@@ -18,7 +19,7 @@ class Animator;
 
 /// A byte count drawn large: the number in the biggest display type and its unit after it, both one line,
 /// shrinking to half size to fit. The value is truncated to whole bytes; 0 or less reads as 0. GUI thread.
-class CountingBytes final : public QWidget {
+class CountingBytes final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -31,6 +32,7 @@ public:
     void setValue(double value);
     /// The formatted size now drawn.
     QString text() const;
+    QString paintedText() const override { return text(); }
 
     QSize sizeHint() const override;
 

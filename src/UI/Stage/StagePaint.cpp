@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QScreen>
-#include <QTextDocument>
 
 namespace StagePaint {
 
@@ -70,13 +69,6 @@ void paintGlyph(QPainter &painter, Glyph glyph, const QRectF &box, const QColor 
         break;
     }
     painter.restore();
-}
-
-QString plainTooltip(const QString &text)
-{
-    // Escaped inside an explicit paragraph: a bare escaped "a & b" would show its "&amp;" literally, since
-    // a tooltip without tags is taken as plain text.
-    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
 
 } // namespace StagePaint

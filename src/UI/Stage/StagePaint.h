@@ -20,8 +20,4 @@ void paintMediaGlass(QPainter &painter, const QRectF &rect, double radius);
 enum class Glyph { checkCircle, exclamationCircle, infoCircle, grip, leftRight };
 void paintGlyph(QPainter &painter, Glyph glyph, const QRectF &box, const QColor &color);
 
-/// Text suitable for a tooltip: plain text shown literally (Qt treats a tooltip that looks like markup as
-/// rich text).
-QString plainTooltip(const QString &text);
-
 } // namespace StagePaint

@@ -171,6 +171,27 @@ QString afterText(const QueueRow &row)
     return QStringLiteral("~") + Format::bytes(*row.afterEstimate);
 }
 
+QString queueStatusText(const QueueRow &row)
+{
+    if (row.state.isRunning())
+        return QString::number(percentOf(row.state.progress())) + QLatin1Char('%');
+    if (row.state.isDone())
+        return QStringLiteral("Done");
+    if (row.state.isFailed())
+        return row.state.message();
+    return QStringLiteral("Waiting");
+}
+
+QString queueRowText(const QueueRow &row)
+{
+    QStringList parts{row.file.displayName()};
+    if (const QString meta = queueMetaLine(row.file); !meta.isEmpty())
+        parts << meta;
+    parts << QStringLiteral("Before ") + Format::bytes(row.file.byteSize) << QStringLiteral("After ") + afterText(row)
+          << queueStatusText(row);
+    return parts.join(QStringLiteral(", "));
+}
+
 QString errorSymbol(const QString &message)
 {
     const bool isProtected = message.contains(QStringLiteral("DRM"), Qt::CaseInsensitive) ||

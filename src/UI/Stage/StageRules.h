@@ -64,6 +64,11 @@ QString failureReport(const QString &toolName, const QString &failureVerb, const
 QString queueMetaLine(const FileItem &file);
 /// The after cell: "—" for a failed or unknown size, the output size, or "~" and the estimate.
 QString afterText(const QueueRow &row);
+/// The status cell: the whole percent while running ("42%"), "Done", the failure's sentence, or "Waiting".
+QString queueStatusText(const QueueRow &row);
+/// The row as a screen reader reads it, in the order it is drawn: "clip.mp4, 1080p · 1:05, Before 12 MB,
+/// After ~3 MB, 42%" (the facts line only when known).
+QString queueRowText(const QueueRow &row);
 /// The error line's symbol: a lock for messages about protected media, else an exclamation mark.
 QString errorSymbol(const QString &message);
 

@@ -134,6 +134,10 @@ void TransportBar::refresh()
     m_play->playing = playing;
     m_play->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     m_scrubber->setAccessibleDescription(Format::timecode(playhead()));
+    if (const QString readout = readoutText(); readout != m_readout) {
+        m_readout = readout;
+        paintedTextChanged(this);
+    }
     m_play->update();
     m_scrubber->update();
     update();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Kit/PaintedText.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,8 +11,8 @@ class QAbstractButton;
 /// The play/scrub bar laid over a playable preview: a play/pause button, a scrubber that seeks while dragged
 /// (a plain click seeks too) and "<elapsed> / <total>". Without a controller the button and the scrubber do
 /// nothing and the total is the probed duration (at least 0.001 s). GUI thread; the controller is not owned
-/// and may go away at any time.
-class TransportBar final : public QWidget {
+/// and may go away at any time. Screen readers read the bar as its "<elapsed> / <total>".
+class TransportBar final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
 public:
@@ -26,6 +28,7 @@ public:
     double total() const;
     /// "0:12 / 1:05".
     QString readoutText() const;
+    QString paintedText() const override { return readoutText(); }
     /// Seeks to the time under `x` of a scrubber `width` wide, held to the file; nothing without a
     /// controller or width.
     void scrubTo(double x, double width);
@@ -47,4 +50,5 @@ private:
     PlayButton *m_play;
     Scrubber *m_scrubber;
     QMetaObject::Connection m_connections[3];
+    QString m_readout; // as last told to assistive technology
 };

@@ -8,6 +8,7 @@
 
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "Engine/JobRunner.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QTextDocument>
 
 namespace {
 
@@ -120,7 +120,7 @@ private:
         const QString folder = StripTexts::folderText(StripTexts::resultsFolder(m_runner->results()), QDir::homePath());
         m_folder->text->setText(folder);
         m_folder->setAccessibleName(folder);
-        m_folder->setToolTip(Qt::convertFromPlainText(folder));
+        pv::setPlainToolTip(m_folder, folder);
         m_folder->updateGeometry();
         const int failures = m_runner->failureCount();
         m_remove->setVisible(failures > 0);

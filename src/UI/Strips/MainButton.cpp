@@ -5,6 +5,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
 
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QShortcut>
-#include <QTextDocument>
 
 namespace {
 
@@ -75,8 +75,7 @@ void MainButton::setTitle(const QString &title)
     m_title->setText(title);
     // The label speaks the title only; the tooltip names the key.
     setAccessibleName(title);
-    // Marked up as plain text, so a title that looks like markup reads as written.
-    setToolTip(Qt::convertFromPlainText(m_hint ? QStringLiteral("%1 (%2)").arg(title, m_hint->text()) : title));
+    pv::setPlainToolTip(this, m_hint ? QStringLiteral("%1 (%2)").arg(title, m_hint->text()) : title);
     updateGeometry();
 }
 

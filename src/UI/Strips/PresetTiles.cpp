@@ -5,13 +5,13 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,7 +30,7 @@ public:
         setCheckable(true);
         setFixedHeight(44);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        setToolTip(Qt::convertFromPlainText(QStringLiteral("%1 · %2").arg(tile.title, tile.detail)));
+        pv::setPlainToolTip(this, QStringLiteral("%1 · %2").arg(tile.title, tile.detail));
         setAccessibleName(QStringLiteral("%1, %2").arg(tile.title, tile.detail));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 0, 12, 0);

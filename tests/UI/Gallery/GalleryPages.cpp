@@ -1,6 +1,7 @@
 #include "UI/Gallery/GalleryPages.h"
 #include "UI/Gallery/MediaPage.h"
 #include "UI/Gallery/SettingsPage.h"
+#include "UI/Gallery/SearchPage.h"
 #include "UI/Gallery/ShellPage.h"
 #include "UI/Gallery/StripsPage.h"
 #include "UI/Gallery/StagePage.h"
@@ -82,6 +83,7 @@ public:
     Swatch(QString name, pv::Dyn colour, QWidget *parent) : QWidget(parent), m_name(std::move(name)), m_colour(colour)
     {
         setFixedSize(220, 36);
+        setAccessibleName(m_name);
     }
 
 protected:
@@ -150,6 +152,7 @@ public:
     CurvePlot(pv::Motion motion, QString name, QWidget *parent) : QWidget(parent), m_motion(motion), m_name(std::move(name))
     {
         setFixedSize(170, 150);
+        setAccessibleName(m_name);
     }
 
 protected:
@@ -221,7 +224,11 @@ QWidget *glassCell(const QString &title, pv::GlassSpec spec, QWidget *parent,
 // A glass inset well drawn by `paintInset`, beside a grouped card.
 class InsetSample final : public QWidget {
 public:
-    explicit InsetSample(QWidget *parent) : QWidget(parent) { setFixedSize(200, 130); }
+    explicit InsetSample(QWidget *parent) : QWidget(parent)
+    {
+        setFixedSize(200, 130);
+        setAccessibleName(QStringLiteral("inset"));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -398,5 +405,6 @@ QList<GalleryPage> galleryPages()
         {QStringLiteral("stage"), stagePage},
         {QStringLiteral("shell"), shellPage},
         {QStringLiteral("settings"), settingsPage},
+        {QStringLiteral("search"), searchPage},
     };
 }

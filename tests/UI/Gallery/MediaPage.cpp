@@ -309,8 +309,10 @@ QWidget *mediaPage()
     auto *fieldsLayout = new QHBoxLayout(fields);
     fieldsLayout->setContentsMargins(0, 0, 0, 0);
     auto *start = new TimecodeField({}, fields);
+    start->setAccessibleName(QStringLiteral("Start"));
     start->setSeconds(90.25);
     auto *idle = new TimecodeField({}, fields); // no active range
+    idle->setAccessibleName(QStringLiteral("End"));
     idle->setEnabled(false);
     fieldsLayout->addWidget(start);
     fieldsLayout->addWidget(idle);

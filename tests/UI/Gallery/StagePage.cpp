@@ -57,7 +57,10 @@ FileItem item(const QString &name, qint64 bytes, FileKind kind = FileKind::video
 /// A flat swatch with a word in it, for the compare slider's two sides.
 class Swatch final : public QWidget {
 public:
-    Swatch(QColor color, QString word, QWidget *parent) : QWidget(parent), m_color(color), m_word(std::move(word)) {}
+    Swatch(QColor color, QString word, QWidget *parent) : QWidget(parent), m_color(color), m_word(std::move(word))
+    {
+        setAccessibleName(m_word);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -10,7 +10,6 @@
 #include "Support/MediaFixtures.h"
 #include "Support/PdfFixtures.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -110,13 +109,7 @@ TEST_P(EndToEnd, ADroppedFileComesOutOfTheToolAsOneRealFileInTheDayFolder)
     JobRunner *runner = model->runner(QString::fromLatin1(c.toolId));
     ASSERT_NE(runner, nullptr);
 
-    // The strip's main button is there once the tool can start on the file.
-    ASSERT_TRUE(QTest::qWaitFor([this] {
-        auto *main = window->findChild<QAbstractButton *>(QStringLiteral("controlStrip.main"));
-        return main && main->isVisible() && main->isEnabled();
-    }, 10000));
-    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([runner] { return runner->isFinished(); }, 120000));
+    ASSERT_TRUE(runSelectedTool(*runner));
 
     ASSERT_EQ(runner->items().size(), 1);
     const std::optional<FileResult> result = runner->items().first().state.result();

@@ -3,15 +3,18 @@
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
+#include "Engine/JobRunner.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
 
 #include "Support/TestSandbox.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 
 #include <memory>
 
@@ -56,6 +59,19 @@ protected:
             return;
         QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &dropped);
+    }
+    /// Starts the selected tool with Ctrl+Return once the strip's main button can, and waits until `runner`
+    /// has finished; false when either wait ran out.
+    bool runSelectedTool(const JobRunner &runner, int timeoutMs = 120000)
+    {
+        const bool ready = QTest::qWaitFor([this] {
+            auto *main = window->findChild<QAbstractButton *>(QStringLiteral("controlStrip.main"));
+            return main && main->isVisible() && main->isEnabled();
+        }, 10000);
+        if (!ready)
+            return false;
+        QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
+        return QTest::qWaitFor([&runner] { return runner.isFinished(); }, timeoutMs);
     }
     void leave()
     {

@@ -10,6 +10,7 @@
 #include "Model/ToolCatalog.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -126,6 +127,40 @@ TEST_F(MainWindowTest, ADropOfFilesReplacesTheListAndPicksALikelyTool)
     EXPECT_EQ(model->files().first().url, QUrl::fromLocalFile(clip));
     EXPECT_FALSE(model->selectedToolID().isEmpty());
     EXPECT_FALSE(model->drag().has_value());
+}
+
+// Return in the search opens the highlighted tool after closing the panel, also when it is the selected tool,
+// and Down then Return opens the second one; the window stays whole and the model holds the tool shown.
+TEST_F(MainWindowTest, ReturnInTheSearchOpensTheHighlightedToolEvenWhenItIsSelected)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString clip = writeFile(QStringLiteral("in/a.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
+    const QString other = writeFile(QStringLiteral("in/b.mp4"), QByteArray("\0\0\0\x18" "ftypisom", 12));
+    drag({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(other)}, true);
+    model->select(*ToolCatalog::tool(QStringLiteral("video.compress")));
+    const auto search = [this](const QString &query, bool down) -> QString {
+        model->showSearch();
+        SearchPanel *panel = window->root()->searchPanel();
+        if (!panel)
+            return QStringLiteral("no panel");
+        auto *field = panel->findChild<QLineEdit *>(QStringLiteral("searchPanel.field"));
+        QTest::keyClicks(field, query);
+        if (down)
+            QTest::keyClick(field, Qt::Key_Down);
+        const QString highlighted = panel->results().value(panel->selection()).id();
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return highlighted;
+    };
+    for (const auto &[query, down] : {std::pair{QStringLiteral("Compress"), false}, std::pair{QStringLiteral("Compress"), false},
+                                      std::pair{QStringLiteral("Merge"), true}}) {
+        const QString opened = search(query, down);
+        EXPECT_FALSE(model->isSearchPresented()) << query.toStdString();
+        EXPECT_EQ(model->selectedToolID(), opened) << query.toStdString();
+        EXPECT_EQ(window->root()->searchPanel(), nullptr);
+    }
 }
 
 } // namespace

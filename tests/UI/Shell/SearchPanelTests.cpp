@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QUuid>
 
@@ -226,6 +228,67 @@ TEST_F(SearchPanelTest, FilesNameTheSectionsAndTheRowsAndKeepTheHighlight)
     type(QStringLiteral("merge"));
     EXPECT_TRUE(visible(QStringLiteral("searchPanel.title")).contains(QStringLiteral("Merge PDFs")));
     EXPECT_TRUE(visible(QStringLiteral("searchPanel.section")).contains(QStringLiteral("Other files")));
+}
+
+// What is typed into a shown panel rebuilds its list while it is on screen: the list is as tall as its rows
+// up to 440, and every row gets its own height.
+TEST_F(SearchPanelTest, ShowsTheRowsItFindsAtTheirHeightUpToTheListsLimit)
+{
+    // With a video loaded, "pdf" finds the most rows: the best match, three for the video and four others.
+    context.fileList = {FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp4")), FileKind::video, 10)};
+    open();
+    auto *scroll = panel->findChild<QScrollArea *>(QStringLiteral("searchPanel.scroll"));
+    ASSERT_NE(scroll, nullptr);
+    struct Case {
+        QString query;
+        bool scrolls;
+    };
+    for (const Case &c : {Case{QStringLiteral("gif"), false}, Case{QStringLiteral("compress"), false},
+                          Case{QStringLiteral("pdf"), true}}) {
+        field->clear();
+        type(c.query);
+        QCoreApplication::processEvents();
+        const QList<QAbstractButton *> rows = panel->findChildren<QAbstractButton *>();
+        int bottom = 0;
+        int shown = 0;
+        for (QAbstractButton *row : rows) {
+            if (!row->objectName().startsWith(QStringLiteral("searchPanel.row.")) || !row->isVisibleTo(panel.get()))
+                continue;
+            ++shown;
+            EXPECT_GE(row->height(), row->sizeHint().height()) << c.query.toStdString();
+            EXPECT_GE(row->height(), 40) << c.query.toStdString();
+            bottom = std::max(bottom, row->mapTo(scroll->widget(), QPoint(0, row->height())).y());
+        }
+        ASSERT_EQ(shown, panel->results().size()) << c.query.toStdString();
+        ASSERT_GE(shown, 1) << c.query.toStdString();
+        if (c.scrolls) {
+            EXPECT_EQ(scroll->height(), SearchPanel::maxListHeight) << c.query.toStdString();
+        } else {
+            // The last row and the list's 10-pt padding fit, and nothing more.
+            EXPECT_EQ(scroll->height(), bottom + 10) << c.query.toStdString();
+            EXPECT_LT(scroll->height(), SearchPanel::maxListHeight) << c.query.toStdString();
+        }
+    }
+}
+
+// Opening the highlighted tool closes the panel first. The closing panel keeps the rows it showed (the host
+// fades it out) and hands over the tool it highlighted, also when that tool is already the selected one.
+TEST_F(SearchPanelTest, ReturnOnTheSelectedToolClosesThePanelAsItWasAndSelectsIt)
+{
+    context.selectedId = QStringLiteral("video.compress");
+    open();
+    type(QStringLiteral("Compress"));
+    ASSERT_FALSE(panel->results().isEmpty());
+    const QString highlighted = panel->results().first().id();
+    QList<QPointer<QAbstractButton>> rows;
+    for (QAbstractButton *row : panel->findChildren<QAbstractButton *>())
+        rows.append(row);
+    context.calls.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(context.calls, (QStringList{QStringLiteral("dismiss"), QStringLiteral("select ") + highlighted}));
+    for (const QPointer<QAbstractButton> &row : rows)
+        EXPECT_FALSE(row.isNull()) << "the closing panel rebuilt its rows";
 }
 
 } // namespace

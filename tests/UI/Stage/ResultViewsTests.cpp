@@ -301,12 +301,6 @@ TEST(FilePill, DetailPopoverAndLiteralTooltips)
     EXPECT_DOUBLE_EQ(Thumb::requestSize(24, std::nullopt), 64);
     EXPECT_DOUBLE_EQ(Thumb::requestSize(24, 58), 116);
 
-    for (const QString &text : {QStringLiteral("<img src=x>.mp4"), QStringLiteral("a & b <b>c</b>")}) {
-        QTextDocument shown;
-        shown.setHtml(StagePaint::plainTooltip(text));
-        EXPECT_EQ(shown.toPlainText(), text);
-    }
-
     TestServices services;
     QWidget window;
     window.resize(800, 600);

@@ -179,6 +179,15 @@ TEST(StageRules, QueueCellTexts)
     EXPECT_EQ(StageRules::afterText({video, JobState::done(out), 5}), Format::bytes(700));
     EXPECT_EQ(StageRules::afterText({video, JobState::failed(QStringLiteral("x")), 5}), QStringLiteral("—"));
 
+    // The status cell, and the whole row as a screen reader reads it.
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::running(0.42), std::nullopt}), QStringLiteral("42%"));
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::pending(), std::nullopt}), QStringLiteral("Waiting"));
+    EXPECT_EQ(StageRules::queueStatusText({video, JobState::done(out), 5}), QStringLiteral("Done"));
+    EXPECT_EQ(StageRules::queueRowText({video, JobState::failed(QStringLiteral("Couldn't read this video.")), 5}),
+              "v.mp4, 1080p · 1:05, Before " + Format::bytes(10) + ", After —, Couldn't read this video.");
+    EXPECT_EQ(StageRules::queueRowText({file(QStringLiteral("x"), 1), JobState::pending(), std::nullopt}),
+              "x, Before " + Format::bytes(1) + ", After —, Waiting");
+
     EXPECT_EQ(StageRules::errorSymbol(QStringLiteral("This file has drm.")), QStringLiteral("lock"));
     EXPECT_EQ(StageRules::errorSymbol(QStringLiteral("The video is Protected.")), QStringLiteral("lock"));
     EXPECT_EQ(StageRules::errorSymbol(QStringLiteral("Out of space.")), QStringLiteral("exclamationmark.circle"));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+/// The texts `widget` itself paints (its children left out), in painting order: what a sighted user reads on
+/// it. Found by rendering the widget onto a device that records text instead of drawing it.
+QStringList paintedTexts(QWidget *widget);
+
+/// Walks the accessibility tree under `root` as a screen reader would (QAccessible::queryAccessibleInterface,
+/// then each element's children) and returns one line per fault, naming the widget by its object name or class:
+/// a visible widget that paints text but has no accessible name, and a description that is a tooltip's markup
+/// ("<p>…</p>") rather than its plain sentence. Empty: nothing wrong.
+QStringList accessibilityFaults(QWidget *root);
+
+/// The accessible names of the visible elements under `root`, in tree order.
+QStringList accessibleNames(QWidget *root);
