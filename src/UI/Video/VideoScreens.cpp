@@ -15,8 +15,12 @@
 #include "UI/Video/MergeStrip.h"
 #include "UI/Video/MuteStage.h"
 #include "UI/Video/MuteStrip.h"
+#include "UI/Video/ResizeCropStage.h"
+#include "UI/Video/ResizeCropStrip.h"
 #include "UI/Video/SpeedStage.h"
 #include "UI/Video/SpeedStrip.h"
+#include "UI/Video/TrimStage.h"
+#include "UI/Video/TrimStrip.h"
 #include "UI/Video/VideoConvertStage.h"
 #include "UI/Video/VideoConvertStrip.h"
 
@@ -86,6 +90,8 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     add<SpeedStage, SpeedStrip>(stages, strips, app, app.speed());
     add<MergeStage, MergeStrip>(stages, strips, app, app.merge(), app);
     add<GifStage, GifStrip>(stages, strips, app, app.gif(), app, services);
+    add<TrimStage, TrimStrip>(stages, strips, app, app.trim(), app, services);
+    add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.resizeCrop(), app);
 }
 
 } // namespace VideoScreens
