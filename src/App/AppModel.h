@@ -220,6 +220,8 @@ public:
     /// The folder panel: the files of the open tool's kinds found in the chosen folders (at most 2000 per
     /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen.
     void presentFolderPanel();
+    /// A chooser for one file of `kind`, confirmed by "Choose"; none when cancelled or without a presenter.
+    std::optional<QUrl> chooseOneFile(FileKind kind, const QString &message);
 
     // What the tools need from the screens and the services.
     /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).

@@ -108,7 +108,7 @@ void CropOverlay::paintEvent(QPaintEvent *)
     }
 }
 
-std::optional<std::optional<CropGeometry::Corner>> CropOverlay::grab(const QPointF &pos) const
+CropOverlay::Grab CropOverlay::grab(const QPointF &pos) const
 {
     const QRectF r = pixelRect();
     const double half = m_handleHit / 2;
@@ -116,22 +116,22 @@ std::optional<std::optional<CropGeometry::Corner>> CropOverlay::grab(const QPoin
     for (const CropGeometry::Corner corner : CropGeometry::allCorners()) {
         const QPointF at = CropGeometry::point(corner, r);
         if (std::abs(pos.x() - at.x()) <= half && std::abs(pos.y() - at.y()) <= half)
-            return std::optional<CropGeometry::Corner>(corner);
+            return Grab(int(Grab::topLeft) + int(corner));
     }
-    if (r.contains(pos))
-        return std::optional<CropGeometry::Corner>();
-    return std::nullopt;
+    return r.contains(pos) ? Grab::box : Grab::nothing;
 }
 
 void CropOverlay::mousePressEvent(QMouseEvent *event)
 {
-    const auto grabbed = event->button() == Qt::LeftButton ? grab(event->position()) : std::nullopt;
-    if (!grabbed) {
+    const Grab grabbed = event->button() == Qt::LeftButton ? grab(event->position()) : Grab::nothing;
+    if (grabbed == Grab::nothing) {
         event->ignore();
         return;
     }
     m_pressAt = event->position();
-    m_corner = *grabbed;
+    m_corner.reset();
+    if (grabbed != Grab::box)
+        m_corner = CropGeometry::Corner(int(grabbed) - int(Grab::topLeft));
     m_dragging = false;
     event->accept();
 }

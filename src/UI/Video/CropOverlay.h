@@ -41,8 +41,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    /// What a press at `pos` grabs: a corner, the box (no corner), or nothing.
-    std::optional<std::optional<CropGeometry::Corner>> grab(const QPointF &pos) const;
+    /// What a press can grab.
+    enum class Grab { nothing, box, topLeft, topRight, bottomLeft, bottomRight };
+    Grab grab(const QPointF &pos) const;
     void commit();
 
     QRectF m_cropNorm;

@@ -65,7 +65,7 @@ ResizeCropInspector::ResizeCropInspector(AppModel &app, ResizeCropModel &resize,
         m_resize.setOptions(options);
     });
     row->addWidget(m_width, 1);
-    auto *times = new pv::Label(QStringLiteral("×"), TypeToken::body, m_sizeRow);
+    auto *times = new pv::Label(QStringLiteral("×"), pv::TypeToken::body, m_sizeRow);
     times->setColor(Palette::secondaryLabel);
     row->addWidget(times);
     m_height = dimensionField(QStringLiteral("Height"), QStringLiteral("resizeCropInspector.height"), [this](int value) {

@@ -23,8 +23,11 @@
 #include "UI/Video/TrimStrip.h"
 #include "UI/Video/VideoConvertStage.h"
 #include "UI/Video/VideoConvertStrip.h"
+#include "UI/Video/WatermarkStage.h"
+#include "UI/Video/WatermarkStrip.h"
 
 #include "App/AppModel.h"
+#include "App/ToolModels/WatermarkModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 
@@ -92,6 +95,9 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     add<GifStage, GifStrip>(stages, strips, app, app.gif(), app, services);
     add<TrimStage, TrimStrip>(stages, strips, app, app.trim(), app, services);
     add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.resizeCrop(), app);
+    add<WatermarkStage, WatermarkStrip>(stages, strips, app, app.watermark(), app);
+    // The logo chip asks for one picture through the app's chooser.
+    app.watermark()->setLogoChooser([&app] { return app.chooseOneFile(FileKind::image, QStringLiteral("Choose a logo")); });
 }
 
 } // namespace VideoScreens
