@@ -141,9 +141,11 @@ QWidget *FileSlot::filled(const FileItem &file)
         layout->addWidget(nameRow(file, column));
         return column;
     }
-    auto *card = new pv::GroupedCard(this);
-    card->setObjectName(QStringLiteral("fileSlot.filled"));
+    auto *panel = new pv::GroupedCard(this);
+    panel->setObjectName(QStringLiteral("fileSlot.filled"));
+    auto *card = new QWidget(panel);
     card->setMinimumHeight(64);
+    panel->addRow(card);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
@@ -166,7 +168,7 @@ QWidget *FileSlot::filled(const FileItem &file)
     auto *button = new RemoveButton(remove, card);
     button->setObjectName(QStringLiteral("fileSlot.remove"));
     row->addWidget(button);
-    return card;
+    return panel;
 }
 
 void FileSlot::setTargeted(bool targeted)

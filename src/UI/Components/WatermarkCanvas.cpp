@@ -47,22 +47,24 @@ protected:
         if (!m_dragging && t.manhattanLength() < 1)
             return;
         m_dragging = true;
+        m_last = t;
         m_canvas->resizeBy(t);
     }
-    void mouseReleaseEvent(QMouseEvent *event) override
+    void mouseReleaseEvent(QMouseEvent *) override
     {
         if (!m_pressAt)
             return;
-        const QPointF t = event->globalPosition() - *m_pressAt;
         m_pressAt.reset();
+        // The size shown last is the size stored.
         if (m_dragging)
-            m_canvas->endResize(t);
+            m_canvas->endResize(m_last);
         m_dragging = false;
     }
 
 private:
     WatermarkCanvas *m_canvas;
     std::optional<QPointF> m_pressAt;
+    QPointF m_last;
     bool m_dragging = false;
 };
 
@@ -235,6 +237,7 @@ void WatermarkCanvas::mousePressEvent(QMouseEvent *event)
     m_pressed = hit(event->position());
     m_pressAt = event->position();
     m_moving = false;
+    m_afterDoubleClick = false;
 }
 
 void WatermarkCanvas::mouseMoveEvent(QMouseEvent *event)

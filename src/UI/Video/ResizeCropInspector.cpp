@@ -106,9 +106,11 @@ QLineEdit *ResizeCropInspector::dimensionField(const QString &title, const QStri
         if (!value)
             return;
         store(*value);
-        // A size past the cap reads as the cap, so what shows is what the job gets.
-        if (*value == ResizeCropOptions::maxSide && QLocale().toLongLong(text.trimmed()) > ResizeCropOptions::maxSide)
-            field->setText(QLocale().toString(*value));
+    });
+    // Once typing ends the field reads what is stored: a size past the cap reads as the cap.
+    connect(field, &QLineEdit::editingFinished, field, [this, field] {
+        const ResizeCropOptions &options = m_resize.options();
+        field->setText(QLocale().toString(field == m_width ? options.outputWidth : options.outputHeight));
     });
     return field;
 }
@@ -124,8 +126,8 @@ void ResizeCropInspector::refresh()
     }
     m_sizeRow->setVisible(options.resizeEnabled);
     const auto show = [](QLineEdit *field, int value) {
-        const std::optional<int> typed = typedSide(field->text());
-        if (!typed || *typed != value)
+        // A field whose text already gives the stored number is left as typed.
+        if (typedSide(field->text()) != value)
             field->setText(QLocale().toString(value));
     };
     show(m_width, options.outputWidth);

@@ -127,15 +127,9 @@ private:
         const std::optional<QSizeF> size = EditorTexts::displaySize(clip.pixelSize);
         if (clip.id != m_resize.preparedFileID())
             m_resize.prepare(clip);
-        // A shape chosen while the clip was being probed was stored without a box; it gets one when the size
-        // arrives.
-        if (!size) {
-            m_awaitingSize = clip.id;
-        } else if (m_awaitingSize == clip.id) {
-            m_awaitingSize.reset();
-            if (m_resize.options().aspect != CropAspect::original)
-                m_resize.setAspect(m_resize.options().aspect, size);
-        }
+        // A shape chosen while the clip was being probed was stored without a box; it gets one now.
+        if (size)
+            m_resize.displaySizeKnown(*size);
         const QString id = clip.id.toString(QUuid::WithoutBraces);
         const bool several = files.size() >= 2;
         m_note->show(several ? id : QStringLiteral("none"), [clip, several](QWidget *parent) -> QWidget * {
@@ -163,7 +157,6 @@ private:
     pv::SwapHost *m_note = nullptr;
     pv::SwapHost *m_body = nullptr;
     QPointer<CropPreview> m_preview;
-    std::optional<QUuid> m_awaitingSize;
 };
 
 JobStage::Spec spec(AppModel &app, ResizeCropModel &resize, StageServices services)

@@ -103,7 +103,8 @@ QPushButton *symbolButton(const QString &symbol, const QString &name, const QStr
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(pv::symbol(symbol));
+    if (!symbol.isEmpty())
+        button->setIcon(pv::symbol(symbol));
     button->setToolTip(name);
     button->setAccessibleName(name);
     button->setAutoDefault(false);
@@ -345,8 +346,10 @@ void WatermarkEditor::refresh()
 
 QWidget *WatermarkEditor::textControls(QWidget *parent)
 {
-    auto *card = new pv::GroupedCard(parent);
-    card->setObjectName(QStringLiteral("watermarkEditor.textControls"));
+    auto *panel = new pv::GroupedCard(parent);
+    panel->setObjectName(QStringLiteral("watermarkEditor.textControls"));
+    auto *card = new QWidget(panel);
+    panel->addRow(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -421,13 +424,15 @@ QWidget *WatermarkEditor::textControls(QWidget *parent)
     });
     column->addWidget(m_size);
     column->addWidget(m_opacity);
-    return card;
+    return panel;
 }
 
 QWidget *WatermarkEditor::logoControls(QWidget *parent)
 {
-    auto *card = new pv::GroupedCard(parent);
-    card->setObjectName(QStringLiteral("watermarkEditor.logoControls"));
+    auto *panel = new pv::GroupedCard(parent);
+    panel->setObjectName(QStringLiteral("watermarkEditor.logoControls"));
+    auto *card = new QWidget(panel);
+    panel->addRow(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -454,7 +459,7 @@ QWidget *WatermarkEditor::logoControls(QWidget *parent)
     });
     column->addWidget(m_size);
     column->addWidget(m_opacity);
-    return card;
+    return panel;
 }
 
 void WatermarkEditor::startEditingText()

@@ -39,6 +39,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -74,16 +78,20 @@ protected:
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
-    /// A press at `from`, moves in `steps` to `to`, and a release there, as a mouse would.
+    /// A press at `from`, moves in `steps` to `to` and a release there, as a mouse would: the pointer's screen
+    /// position moves on its own, whatever the widget under it does meanwhile.
     static void dragOn(QWidget *widget, QPoint from, QPoint to, int steps = 8)
     {
-        QTest::mousePress(widget, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= steps; ++step) {
-            const QPoint at = from + (to - from) * step / steps;
-            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(widget, &move);
-        }
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+        const QPoint start = widget->mapToGlobal(from);
+        const auto send = [widget](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+            const QPoint local = widget->mapFromGlobal(global);
+            QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        };
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= steps; ++step)
+            send(QEvent::MouseMove, start + (to - from) * step / steps, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + (to - from), Qt::LeftButton, Qt::NoButton);
     }
 
     /// Drops `paths` straight onto `target` (not the window).
@@ -200,6 +208,7 @@ TEST_F(EditorScreens, TrimPredictionWaitsForAMovedStartAndAnswersASecondRangeAtO
     scrubber->setActiveStart(0);
     settle();
     ASSERT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::passthrough);
+    scrubber->seek(10);
     scrubber->addRange();
     settle();
     EXPECT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::reencode);
@@ -303,6 +312,7 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("100000"));
     EXPECT_EQ(model->resizeCrop()->options().outputHeight, ResizeCropOptions::maxSide);
+    QTest::keyClick(height, Qt::Key_Return);
     EXPECT_EQ(height->text(), QLocale().toString(ResizeCropOptions::maxSide));
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("540"));
@@ -334,14 +344,40 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
 
 TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
 {
+    // The clip's facts arrive only when the test lets them.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    window.reset();
+    model.reset();
+    AppModelEnvironment environment;
+    environment.mediaProbe = [release](const QUrl &url) {
+        while (!*release)
+            QThread::msleep(5);
+        return MediaProbe::probe(url);
+    };
+    model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
+    window = std::make_unique<MainWindow>(*model, *services, desktop);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Release {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } releaseAtEnd{release};
+
     open(QStringLiteral("video.resize"));
     const QString path = clip(QStringLiteral("crop-early.mp4"), 1, QStringLiteral("640x360"), false);
     drag({QUrl::fromLocalFile(path)}, true);
-    // Picked at once: the clip's size is not known yet.
+    // Picked as soon as the clip is on the stage, while its size is still being read.
     ASSERT_EQ(model->files().size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return model->resizeCrop()->preparedFileID() == model->files().first().id &&
+               shown<QAbstractButton>(QStringLiteral("presetTiles.r9x16"));
+    }, 5000));
     ASSERT_FALSE(model->files().first().pixelSize.has_value());
-    clickTile(QStringLiteral("r9x16"));
+    auto *tile = shown<QAbstractButton>(QStringLiteral("presetTiles.r9x16"));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
     EXPECT_EQ(model->resizeCrop()->options().aspect, CropAspect::r9x16);
+    *release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().first().pixelSize.has_value(); }, 20000));
     settle();
     const QRectF box = model->resizeCrop()->options().cropNorm;
