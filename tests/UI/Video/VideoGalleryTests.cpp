@@ -257,7 +257,12 @@ TEST_F(VideoGallery, TheOneClipEditors)
     capture(QStringLiteral("watermark-empty"));
     dropFiles({MediaFixtures::sineWav()});
     capture(QStringLiteral("watermark-slot"));
-    dropFiles({wide});
+    // The video joins the audio file in the list.
+    drag({QUrl::fromLocalFile(wide)}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return model->files().size() == 2 && model->files().last().durationSeconds.has_value();
+    }, 20000));
+    settle();
     QImage logo(QSize(60, 30), QImage::Format_ARGB32);
     logo.fill(QColor(0xE8, 0x59, 0x0C));
     const QString logoPath = path(QStringLiteral("logo.png"));
@@ -274,7 +279,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     capture(QStringLiteral("watermark-editing"));
     editor->commitEditingText();
     settle();
-    EXPECT_EQ(m_light.size(), 13);
+    EXPECT_EQ(m_light.size(), 12);
 }
 
 } // namespace
