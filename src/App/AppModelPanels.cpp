@@ -95,3 +95,18 @@ void AppModel::scanFolders(const QList<QUrl> &folders)
             setScannedFolder(folders.size() == 1 ? folders.first() : QUrl());
         });
 }
+
+std::optional<QUrl> AppModel::chooseOneFile(FileKind kind, const QString &message)
+{
+    if (!m_filePanels)
+        return std::nullopt;
+    FilePanelRequest request = panelRequest(FilePanelRequest::Mode::files);
+    request.prompt = QStringLiteral("Choose");
+    request.message = message;
+    request.mimeTypes = FileKinds::openPanelContentTypes(kind);
+    request.singleSelection = true;
+    const QList<QUrl> urls = m_filePanels(request);
+    if (urls.isEmpty())
+        return std::nullopt;
+    return urls.first();
+}

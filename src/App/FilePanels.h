@@ -20,6 +20,8 @@ struct FilePanelRequest {
     QString startFolder;
     /// The MIME type names offered (files mode); empty: any file.
     QStringList mimeTypes;
+    /// Files mode: one file only.
+    bool singleSelection = false;
 
     bool operator==(const FilePanelRequest &) const = default;
 };

@@ -27,6 +27,10 @@ const std::map<QString, const char *> &table()
         const std::pair<const char *, const char *> rows[] = {
             {"arrow.right", "go-next-symbolic"},
             {"arrow.uturn.left", "edit-undo-symbolic"},
+            {"arrow.uturn.backward", "edit-undo-symbolic"},
+            {"bold", "format-text-bold-symbolic"},
+            {"italic", "format-text-italic-symbolic"},
+            {"arrow.triangle.2.circlepath", "view-refresh-symbolic"},
             {"character.cursor.ibeam", "insert-text-symbolic"},
             {"checkmark", "object-select-symbolic"},
             {"chevron.down", "pan-down-symbolic"},
@@ -116,6 +120,8 @@ const std::map<QString, const char *> &table()
             {"message", nullptr},
             {"headphones", nullptr},
             {"envelope", nullptr},
+            {"textformat", nullptr},
+            {"bolt", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -46,6 +46,7 @@ void ResizeCropModel::prepare(const std::optional<FileItem> &file)
     if (file->id == m_preparedFileID)
         return;
     m_preparedFileID = file->id;
+    m_shapeAwaitsSize = false;
     Q_EMIT preparedFileIDChanged();
     setOptions(ResizeCropOptions{});
 }
@@ -53,6 +54,7 @@ void ResizeCropModel::prepare(const std::optional<FileItem> &file)
 void ResizeCropModel::setAspect(CropAspect aspect, const std::optional<QSizeF> &displaySize)
 {
     const bool sizeKnown = displaySize && isPositive(*displaySize);
+    m_shapeAwaitsSize = !sizeKnown && CropAspects::ratio(aspect).has_value();
     ResizeCropOptions options = m_options;
     options.aspect = aspect;
     switch (aspect) {
@@ -74,6 +76,12 @@ void ResizeCropModel::setAspect(CropAspect aspect, const std::optional<QSizeF> &
     if (sizeKnown)
         followCrop(options, *displaySize);
     setOptions(options);
+}
+
+void ResizeCropModel::displaySizeKnown(const QSizeF &displaySize)
+{
+    if (m_shapeAwaitsSize && isPositive(displaySize))
+        setAspect(m_options.aspect, displaySize);
 }
 
 void ResizeCropModel::syncOutputSize(const QSizeF &displaySize)

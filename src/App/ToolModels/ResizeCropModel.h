@@ -34,6 +34,8 @@ public:
     /// frame into a box the user can drag; a fixed ratio becomes the largest centred crop, but only when
     /// `displaySize` (the clip's upright pixel size) is known and positive, which also syncs the output size.
     void setAspect(CropAspect aspect, const std::optional<QSizeF> &displaySize);
+    /// The clip's display size is known: a fixed shape chosen before it was gets its centred crop now (once).
+    void displaySizeKnown(const QSizeF &displaySize);
     /// While resizing is off, makes the output size the crop's size in pixels (each side even); a typed size
     /// (resizing on) is never overwritten.
     void syncOutputSize(const QSizeF &displaySize);
@@ -47,4 +49,6 @@ Q_SIGNALS:
 private:
     ResizeCropOptions m_options;
     std::optional<QUuid> m_preparedFileID;
+    /// A fixed shape was chosen while the clip's size was unknown, so its crop is still the whole frame.
+    bool m_shapeAwaitsSize = false;
 };

@@ -1,5 +1,6 @@
 #include "App/ToolModels/WatermarkEditorModel.h"
 
+#include "App/OpenableFiles.h"
 #include "App/ToolModels/ChangeTracking.h"
 #include "Engine/JobRunner.h"
 #include "Tools/Images/ImageEncoder.h"
@@ -35,6 +36,9 @@ void WatermarkEditorModel::setLogoChooser(LogoChooser chooser)
 
 void WatermarkEditorModel::setLogo(const QUrl &url)
 {
+    // Only a local regular file is read: a FIFO named like a picture would block the GUI thread.
+    if (!OpenableFiles::isOpenable(url))
+        return;
     // The header first: a picture too large to decode is refused before any pixel is read.
     const std::optional<QSizeF> size = ImageProbe::pixelSize(url);
     if (!size || size->isEmpty() || !withinAllocationLimit(*size))
@@ -99,8 +103,11 @@ void WatermarkEditorModel::reset()
 
 void WatermarkEditorModel::setSpec(const WatermarkSpec &spec)
 {
-    if (storeIfChanged(m_spec, spec))
-        Q_EMIT specChanged();
+    if (!storeIfChanged(m_spec, spec))
+        return;
+    Q_EMIT specChanged();
+    // The watermark is what every job of the tool gets: its options.
+    Q_EMIT optionsChanged();
 }
 
 void WatermarkEditorModel::setSelected(std::optional<WatermarkTarget> target)

@@ -17,6 +17,9 @@
 /// what each output gets. Every function is pure and callable from any thread at once.
 namespace WatermarkGraphics {
 
+/// The widest a video's text layer may be, as a fraction of the frame's width; longer text wraps.
+constexpr double textWidthLimit = 0.9;
+
 /// The first image of the logo file, as stored (no orientation applied), or nothing when it cannot be read.
 std::optional<QImage> loadImage(const QUrl &url);
 

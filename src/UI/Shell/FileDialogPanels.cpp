@@ -43,7 +43,7 @@ void configure(QFileDialog &dialog, const FilePanelRequest &request)
         dialog.setOption(QFileDialog::ShowDirsOnly);
         return;
     }
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setFileMode(request.singleSelection ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
     QStringList filters;
     const QString supported = supportedFilter(request.mimeTypes);
     if (!supported.isEmpty())

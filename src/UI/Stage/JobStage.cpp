@@ -74,6 +74,8 @@ QList<Tool> JobStage::keepGoingTools() const
 
 std::optional<FileItem> JobStage::file() const
 {
+    if (m_spec.subjectOf)
+        return m_spec.subjectOf();
     if (m_spec.subject)
         return m_spec.subject;
     const QList<FileItem> files = m_context.files();

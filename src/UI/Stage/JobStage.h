@@ -50,6 +50,8 @@ public:
         bool batches = true;   ///< the files are separate jobs of one batch
         bool editsBatch = false; ///< the editor sets up the whole batch: shown instead of the queue before a run
         std::optional<FileItem> subject; ///< the file the stage is about, when not the first of the list
+        /// The file the stage is about as the list gives it now (e.g. its first video); wins over `subject`.
+        std::function<std::optional<FileItem>()> subjectOf;
         QStringList keepGoing;           ///< follow-up tool ids after a single result, in order
         std::function<std::optional<qint64>(const FileItem &)> estimate; ///< expected output size; none by default
         /// The outputs are smaller versions of the same content (the compress tools): the queue's "Saved" figure

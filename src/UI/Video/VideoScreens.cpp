@@ -15,12 +15,19 @@
 #include "UI/Video/MergeStrip.h"
 #include "UI/Video/MuteStage.h"
 #include "UI/Video/MuteStrip.h"
+#include "UI/Video/ResizeCropStage.h"
+#include "UI/Video/ResizeCropStrip.h"
 #include "UI/Video/SpeedStage.h"
 #include "UI/Video/SpeedStrip.h"
+#include "UI/Video/TrimStage.h"
+#include "UI/Video/TrimStrip.h"
 #include "UI/Video/VideoConvertStage.h"
 #include "UI/Video/VideoConvertStrip.h"
+#include "UI/Video/WatermarkStage.h"
+#include "UI/Video/WatermarkStrip.h"
 
 #include "App/AppModel.h"
+#include "App/ToolModels/WatermarkModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 
@@ -86,6 +93,11 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     add<SpeedStage, SpeedStrip>(stages, strips, app, app.speed());
     add<MergeStage, MergeStrip>(stages, strips, app, app.merge(), app);
     add<GifStage, GifStrip>(stages, strips, app, app.gif(), app, services);
+    add<TrimStage, TrimStrip>(stages, strips, app, app.trim(), app, services);
+    add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.resizeCrop(), app);
+    add<WatermarkStage, WatermarkStrip>(stages, strips, app, app.watermark(), app);
+    // The logo chip asks for one picture through the app's chooser.
+    app.watermark()->setLogoChooser([&app] { return app.chooseOneFile(FileKind::image, QStringLiteral("Choose a logo")); });
 }
 
 } // namespace VideoScreens

@@ -161,6 +161,23 @@ TEST(ResizeCropModel, PreparingAnotherFileStartsOverAndTheSameFileKeepsItsCrop)
     EXPECT_EQ(prepared.count(), 4);
 }
 
+TEST(ResizeCropModel, AShapeChosenBeforeTheSizeIsKnownIsCroppedWhenItArrives)
+{
+    ResizeCropModel model;
+    model.prepare(absentFile(QStringLiteral("early.mp4")));
+    model.setAspect(CropAspect::r9x16, std::nullopt);
+    expectCrop(model, QRectF(0, 0, 1, 1), QSize(0, 0), "stored only");
+    model.displaySizeKnown(QSizeF(1920, 1080));
+    expectCrop(model, QRectF(0.341796875, 0, 0.31640625, 1), QSize(608, 1080), "on arrival");
+
+    // Once placed, a later look at the size leaves the user's box alone.
+    ResizeCropOptions dragged = model.options();
+    dragged.cropNorm.moveLeft(0);
+    model.setOptions(dragged);
+    model.displaySizeKnown(QSizeF(1920, 1080));
+    EXPECT_EQ(model.options(), dragged);
+}
+
 class ResizeCropRun : public TestSandbox {};
 
 TEST_F(ResizeCropRun, ExportsTheClipWithTheCropItStartedWith)

@@ -8,7 +8,9 @@
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
+#include "UI/Components/VideoScrubber.h"
 #include "UI/Video/GifPreviewPanel.h"
+#include "UI/Video/WatermarkEditor.h"
 
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
@@ -92,7 +94,7 @@ protected:
             painter.drawImage(QRect(at + QPoint(0, 24), cell), shots[index].second);
         }
         painter.end();
-        ASSERT_TRUE(sheet.save(QStringLiteral("%1/video-sheet-%2.png").arg(folder(), scheme)));
+        ASSERT_TRUE(sheet.save(QStringLiteral("%1/%2-sheet-%3.png").arg(folder(), m_sheetName, scheme)));
     }
 
     void TearDown() override
@@ -106,6 +108,8 @@ protected:
 
     QList<std::pair<QString, QImage>> m_light;
     QList<std::pair<QString, QImage>> m_dark;
+    /// The contact sheets' name: <name>-sheet-<scheme>.png.
+    QString m_sheetName = QStringLiteral("video");
 };
 
 TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
@@ -209,6 +213,78 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     settle();
     capture(QStringLiteral("mute-queue"));
     EXPECT_EQ(m_light.size(), 17);
+}
+
+TEST_F(VideoGallery, TheOneClipEditors)
+{
+    m_sheetName = QStringLiteral("editors");
+    const QString wide = clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360"));
+
+    // Trim: empty, the clip being read, the scrubber, two ranges with the panel.
+    open(QStringLiteral("video.trim"));
+    settle();
+    capture(QStringLiteral("trim-empty"));
+    model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
+    settle();
+    capture(QStringLiteral("trim-reading"));
+    dropFiles({wide});
+    capture(QStringLiteral("trim-editor"));
+    auto *scrubber = shown<VideoScrubber>(QStringLiteral("trimStage.scrubber"));
+    ASSERT_NE(scrubber, nullptr);
+    scrubber->setActiveEnd(1.5);
+    scrubber->addRange();
+    settle();
+    ASSERT_NE(openOptions(), nullptr);
+    capture(QStringLiteral("trim-options"));
+    closeOptions();
+
+    // Resize and crop: the whole picture, 9:16 with the box, free with resizing on in the panel.
+    open(QStringLiteral("video.resize"));
+    settle();
+    capture(QStringLiteral("crop-original"));
+    clickNamed(QStringLiteral("presetTiles.r9x16"));
+    capture(QStringLiteral("crop-9x16"));
+    QWidget *cropPanel = openOptions();
+    ASSERT_NE(cropPanel, nullptr);
+    QTest::mouseClick(cropPanel->findChild<QAbstractButton *>(QStringLiteral("cropAspectPicker.free")), Qt::LeftButton);
+    settle();
+    auto *resizeOn = cropPanel->findChild<QAbstractButton *>(QStringLiteral("resizeCropInspector.resize"));
+    ASSERT_NE(resizeOn, nullptr);
+    QTest::mouseClick(resizeOn, Qt::LeftButton);
+    settle();
+    capture(QStringLiteral("crop-options"));
+    closeOptions();
+
+    // Watermark: the slot over an audio file, the editor with a logo and text, the text being edited, playing.
+    open(QStringLiteral("video.watermark"));
+    model->clearFiles();
+    settle();
+    capture(QStringLiteral("watermark-empty"));
+    dropFiles({MediaFixtures::sineWav()});
+    capture(QStringLiteral("watermark-slot"));
+    // The video joins the audio file in the list.
+    drag({QUrl::fromLocalFile(wide)}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return model->files().size() == 2 && model->files().last().durationSeconds.has_value();
+    }, 20000));
+    settle();
+    QImage logo(QSize(60, 30), QImage::Format_ARGB32);
+    logo.fill(QColor(0xE8, 0x59, 0x0C));
+    const QString logoPath = path(QStringLiteral("logo.png"));
+    ASSERT_TRUE(logo.save(logoPath));
+    model->watermark()->setLogo(QUrl::fromLocalFile(logoPath));
+    settle();
+    capture(QStringLiteral("watermark-logo"));
+    clickNamed(QStringLiteral("watermarkStrip.text"));
+    capture(QStringLiteral("watermark-text"));
+    auto *editor = shown<WatermarkEditor>(QStringLiteral("watermarkEditor"));
+    ASSERT_NE(editor, nullptr);
+    editor->startEditingText();
+    settle();
+    capture(QStringLiteral("watermark-editing"));
+    editor->commitEditingText();
+    settle();
+    EXPECT_EQ(m_light.size(), 12);
 }
 
 } // namespace

@@ -33,6 +33,12 @@
 #include "UI/Video/SpeedStrip.h"
 #include "UI/Video/VideoConvertStage.h"
 #include "UI/Video/VideoConvertStrip.h"
+#include "UI/Video/ResizeCropStage.h"
+#include "UI/Video/ResizeCropStrip.h"
+#include "UI/Video/TrimStage.h"
+#include "UI/Video/TrimStrip.h"
+#include "UI/Video/WatermarkStage.h"
+#include "UI/Video/WatermarkStrip.h"
 
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Shell/PlaceholderStage.h"
@@ -129,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"video.extractAudio", holds<ExtractAudioStage>, holds<ExtractAudioStrip>},
                       ScreenCase{"video.frames", holds<ExtractFramesStage>, holds<ExtractFramesStrip>},
                       ScreenCase{"video.speed", holds<SpeedStage>, holds<SpeedStrip>},
-                      ScreenCase{"video.merge", holds<MergeStage>, holds<MergeStrip>}),
+                      ScreenCase{"video.merge", holds<MergeStage>, holds<MergeStrip>},
+                      ScreenCase{"video.trim", holds<TrimStage>, holds<TrimStrip>},
+                      ScreenCase{"video.resize", holds<ResizeCropStage>, holds<ResizeCropStrip>},
+                      ScreenCase{"video.watermark", holds<WatermarkStage>, holds<WatermarkStrip>}),
     [](const ::testing::TestParamInfo<ScreenCase> &info) { return std::string(info.param.toolId).substr(6); });
 
 TEST_F(VideoScreens, CompressTwoClipsShowsEstimatesThenTimeLeftThenTook)

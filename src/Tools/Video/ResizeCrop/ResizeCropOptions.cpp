@@ -2,6 +2,7 @@
 
 #include "Tools/Shared/StringValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace CropAspects {
@@ -104,6 +105,6 @@ QSizeF ResizeCropOptions::cropPixelSize(const QSizeF &displaySize) const
 QSizeF ResizeCropOptions::outputPixelSize(const QSizeF &displaySize) const
 {
     if (resizeEnabled && outputWidth >= 2 && outputHeight >= 2)
-        return QSizeF(evenDim(outputWidth), evenDim(outputHeight));
+        return QSizeF(evenDim(std::min(outputWidth, maxSide)), evenDim(std::min(outputHeight, maxSide)));
     return cropPixelSize(displaySize);
 }

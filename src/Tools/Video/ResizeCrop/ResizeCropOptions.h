@@ -27,6 +27,9 @@ std::optional<double> ratio(CropAspect aspect);
 
 /// The resize-and-crop tool's settings. All geometry is in display pixels (the upright picture).
 struct ResizeCropOptions {
+    /// The largest side a typed output size may ask for: beyond it a frame would need gigabytes.
+    static constexpr int maxSide = 8192;
+
     /// Only the editors and `centeredCrop` read it; the export does not.
     CropAspect aspect = CropAspect::original;
     /// The kept region as fractions of the upright frame, origin top-left, y downward.
@@ -40,12 +43,12 @@ struct ResizeCropOptions {
     static QRectF centeredCrop(CropAspect aspect, const QSizeF &displaySize);
     /// The crop in pixels, each side made even with `evenDim`.
     QSizeF cropPixelSize(const QSizeF &displaySize) const;
-    /// The typed size (made even) when resizing is on and both sides are at least 2, else the crop's size.
+    /// The typed size (each side held to `maxSide`, made even) when resizing is on and both sides are at
+    /// least 2, else the crop's size.
     QSizeF outputPixelSize(const QSizeF &displaySize) const;
 
-    bool operator==(const ResizeCropOptions &) const = default;
-
-private:
     /// Rounded (halves away from zero), then 2 below 3, otherwise rounded down to even.
     static double evenDim(double value);
+
+    bool operator==(const ResizeCropOptions &) const = default;
 };

@@ -11,8 +11,7 @@
 
 namespace {
 
-/// The text may wrap at this fraction of the frame's width.
-constexpr double textWidthLimit = 0.9;
+using WatermarkGraphics::textWidthLimit;
 
 QString noVideoSentence()
 {

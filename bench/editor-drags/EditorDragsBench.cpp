@@ -1,0 +1,172 @@
+// Replays scripted mouse drags on the one-clip editors in the main window and times the paint of every frame
+// they cause, for bench/editor-drags/run:
+//  - crop-move, crop-corner: the 9:16 crop box on a 1080p clip moved, then resized from a corner;
+//  - text-move, logo-resize: the watermark's text moved and its logo resized over the video;
+//  - trim-handle: the trim range's start handle dragged along the track.
+// After each pointer step the pending repaint is run at once and timed. Prints one line per case:
+// "case|frames|median ms|worst ms|".
+
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+#include "App/Settings.h"
+#include "App/ToolModels/WatermarkModel.h"
+#include "Model/ToolCatalog.h"
+#include "Platform/Desktop/Desktop.h"
+#include "UI/Components/ScrubberTrack.h"
+#include "UI/Components/WatermarkCanvas.h"
+#include "UI/Shell/MainWindow.h"
+#include "UI/Video/CropOverlay.h"
+#include "UI/Video/WatermarkEditor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class NoDesktop final : public pv::Desktop {
+public:
+    void open(const QUrl &) override {}
+    void reveal(const QList<QUrl> &) override {}
+};
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+}
+
+void drop(QWidget &window, const QList<QUrl> &urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint middle = window.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &dropped);
+}
+
+template <class T> T *shown(QWidget &window, const QString &name)
+{
+    for (T *candidate : window.findChildren<T *>(name))
+        if (candidate->isVisibleTo(&window))
+            return candidate;
+    return nullptr;
+}
+
+/// A drag of `steps` pointer moves on `widget` from `from` to `to`; returns each frame's paint time in ms.
+QList<double> timedDrag(QWidget &window, QWidget *widget, QPoint from, QPoint to, int steps = 60)
+{
+    QList<double> frames;
+    settle();
+    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+        QElapsedTimer clock;
+        clock.start();
+        // The frame: the repaint the move asked for, run now.
+        QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+        frames << clock.nsecsElapsed() / 1e6;
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+    settle();
+    return frames;
+}
+
+void report(const char *name, QList<double> frames)
+{
+    if (frames.isEmpty()) {
+        std::printf("%s|0|-|-|\n", name);
+        return;
+    }
+    std::sort(frames.begin(), frames.end());
+    const double median = frames.at(frames.size() / 2);
+    std::printf("%s|%lld|%.2f|%.2f|\n", name, static_cast<long long>(frames.size()), median, frames.last());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: %s <1080p clip> <logo picture>\n", argv[0]);
+        return 2;
+    }
+    const QUrl clip = QUrl::fromLocalFile(QFileInfo(arguments.at(0)).absoluteFilePath());
+    const QUrl logo = QUrl::fromLocalFile(QFileInfo(arguments.at(1)).absoluteFilePath());
+    QTemporaryDir scratch;
+    Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
+    AppServices services(settings.store());
+    NoDesktop desktop;
+    AppModel model(settings, std::make_unique<Updater>());
+    MainWindow window(model, services, desktop);
+    window.resize(1280, 860);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    const auto probed = [&] { return !model.files().isEmpty() && model.files().first().pixelSize.has_value() &&
+                                     model.files().first().durationSeconds.has_value(); };
+
+    // Crop: 9:16 on a 1080p still.
+    model.select(*ToolCatalog::tool(QStringLiteral("video.resize")));
+    drop(window, {clip});
+    if (!QTest::qWaitFor(probed, 30000))
+        return 1;
+    settle();
+    if (auto *tile = shown<QAbstractButton>(window, QStringLiteral("presetTiles.r9x16")))
+        QTest::mouseClick(tile, Qt::LeftButton);
+    settle();
+    auto *overlay = shown<CropOverlay>(window, QStringLiteral("cropOverlay"));
+    if (!overlay)
+        return 1;
+    QTest::qWait(300); // the still arrives
+    const QPoint centre = overlay->pixelRect().center().toPoint();
+    report("crop-move", timedDrag(window, overlay, centre, centre + QPoint(-120, 0)));
+    const QPoint corner = overlay->pixelRect().bottomRight().toPoint() - QPoint(2, 2);
+    report("crop-corner", timedDrag(window, overlay, corner, corner + QPoint(-60, -200)));
+
+    // Watermark: text and logo over the video.
+    model.select(*ToolCatalog::tool(QStringLiteral("video.watermark")));
+    settle();
+    model.watermark()->setLogo(logo);
+    model.watermark()->addText();
+    settle();
+    auto *editor = shown<WatermarkEditor>(window, QStringLiteral("watermarkEditor"));
+    if (!editor)
+        return 1;
+    QTest::qWait(300);
+    WatermarkCanvas *canvas = editor->canvas();
+    const QPoint text = canvas->layer(WatermarkTarget::text)->contentRect(canvas->size()).center().toPoint();
+    report("text-move", timedDrag(window, canvas, text, text + QPoint(-150, -100)));
+    model.watermark()->setSelected(WatermarkTarget::logo);
+    settle();
+    QWidget *knob = canvas->resizeKnob();
+    report("logo-resize", timedDrag(window, knob, knob->rect().center(), knob->rect().center() + QPoint(-80, -40)));
+
+    // Trim: the start handle along the track.
+    model.select(*ToolCatalog::tool(QStringLiteral("video.trim")));
+    settle();
+    QTest::qWait(300);
+    auto *track = window.findChild<ScrubberTrack *>();
+    if (!track || !track->isVisibleTo(&window))
+        return 1;
+    const QPoint handle(4, track->height() / 2);
+    report("trim-handle", timedDrag(window, track, handle, handle + QPoint(track->width() / 2, 0)));
+    return 0;
+}
