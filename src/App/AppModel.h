@@ -231,8 +231,9 @@ public:
     /// folder) replace the list; `scannedFolder` is the folder when exactly one was chosen. Returns at once;
     /// the folders are walked and their files taken in on the pool, and the list changes when that is done.
     void presentFolderPanel();
-    /// A chooser for one file of `kind`, confirmed by "Choose"; none when cancelled or without a presenter.
-    std::optional<QUrl> chooseOneFile(FileKind kind, const QString &message);
+    /// A chooser for one file of `kind`, confirmed by "Choose". Returns at once; `chosen` is called with the
+    /// file once the user has chosen one, never when the user cancels or without a presenter.
+    void chooseOneFile(FileKind kind, const QString &message, std::function<void(const QUrl &)> chosen);
 
     // What the tools need from the screens and the services.
     /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).

@@ -96,17 +96,18 @@ void AppModel::scanFolders(const QList<QUrl> &folders)
         });
 }
 
-std::optional<QUrl> AppModel::chooseOneFile(FileKind kind, const QString &message)
+void AppModel::chooseOneFile(FileKind kind, const QString &message, std::function<void(const QUrl &)> chosen)
 {
     if (!m_filePanels)
-        return std::nullopt;
+        return;
     FilePanelRequest request = panelRequest(FilePanelRequest::Mode::files);
     request.prompt = QStringLiteral("Choose");
     request.message = message;
     request.mimeTypes = FileKinds::openPanelContentTypes(kind);
     request.singleSelection = true;
-    const QList<QUrl> urls = m_filePanels(request);
-    if (urls.isEmpty())
-        return std::nullopt;
-    return urls.first();
+    QPointer<AppModel> self(this);
+    m_filePanels(request, [self, chosen = std::move(chosen)](const QList<QUrl> &urls) {
+        if (self && !urls.isEmpty())
+            chosen(urls.first());
+    });
 }

@@ -226,7 +226,7 @@ void TranslateModel::applyTranslations(quint64 batch, const QHash<QUuid, QString
     }
     QString staging;
     try {
-        staging = OutputPolicy::makeStagingDirectory().toLocalFile();
+        staging = m_outputs.makeStagingDirectory().toLocalFile();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         qCWarning(lcAiTools).noquote() << "No staging folder for the translations:" << Error::describe(error);

@@ -6,7 +6,7 @@
 
 MergePdfsJob::MergePdfsJob(QList<FileItem> files, QUuid id, PageCounter countPages)
     : BasicJob(files.value(0), JobClass::light, id), m_files(std::move(files)),
-      m_countPages(countPages ? std::move(countPages) : PageCounter(&PdfProbe::pageCount))
+      m_countPages(countPages ? std::move(countPages) : PageCounter([](const QUrl &url) { return PdfProbe::pageCount(url); }))
 {
 }
 

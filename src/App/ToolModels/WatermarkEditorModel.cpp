@@ -6,6 +6,7 @@
 #include "Tools/Images/ImageEncoder.h"
 #include "Util/ImageProbe.h"
 
+#include <QPointer>
 #include <QImageReader>
 
 namespace {
@@ -59,8 +60,11 @@ void WatermarkEditorModel::pickLogo()
 {
     if (!m_chooseLogo)
         return;
-    if (const std::optional<QUrl> url = m_chooseLogo())
-        setLogo(*url);
+    QPointer<WatermarkEditorModel> self(this);
+    m_chooseLogo([self](const QUrl &url) {
+        if (self)
+            self->setLogo(url);
+    });
 }
 
 void WatermarkEditorModel::removeLogo()

@@ -29,8 +29,9 @@ class WatermarkEditorModel : public BatchToolModel {
     Q_PROPERTY(std::optional<WatermarkTarget> selected READ selected WRITE setSelected NOTIFY selectedChanged)
 
 public:
-    /// Asks the user for one logo picture; nothing when the user cancels. The UI installs it.
-    using LogoChooser = std::function<std::optional<QUrl>()>;
+    /// Asks the user for one logo picture and calls back with it once chosen; never called back when the
+    /// user cancels. The UI installs it.
+    using LogoChooser = std::function<void(std::function<void(const QUrl &)> chosen)>;
 
     ~WatermarkEditorModel() override;
 
@@ -47,7 +48,7 @@ public:
 
     /// Loads the picture at `url` as the logo, turns the logo layer on and selects it.
     void setLogo(const QUrl &url);
-    /// Asks the installed chooser for a logo, then `setLogo`; does nothing without a chooser.
+    /// Asks the installed chooser for a logo, then `setLogo` once one is chosen; does nothing without a chooser.
     void pickLogo();
     /// Turns the logo layer off and forgets the picture; its placement and proportions stay.
     void removeLogo();

@@ -97,7 +97,9 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.resizeCrop(), app);
     add<WatermarkStage, WatermarkStrip>(stages, strips, app, app.watermark(), app);
     // The logo chip asks for one picture through the app's chooser.
-    app.watermark()->setLogoChooser([&app] { return app.chooseOneFile(FileKind::image, QStringLiteral("Choose a logo")); });
+    app.watermark()->setLogoChooser([&app](std::function<void(const QUrl &)> chosen) {
+        app.chooseOneFile(FileKind::image, QStringLiteral("Choose a logo"), std::move(chosen));
+    });
 }
 
 } // namespace VideoScreens

@@ -26,6 +26,5 @@ VideoSlot::VideoSlot(AppModel &app, ThumbnailCache &thumbnails, QWidget *parent)
 
 void VideoSlot::pickVideo(AppModel &app)
 {
-    if (const std::optional<QUrl> url = app.chooseOneFile(FileKind::video, QStringLiteral("Choose a video")))
-        app.setSlotVideo({*url});
+    app.chooseOneFile(FileKind::video, QStringLiteral("Choose a video"), [&app](const QUrl &url) { app.setSlotVideo({url}); });
 }

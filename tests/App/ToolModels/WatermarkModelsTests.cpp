@@ -188,16 +188,13 @@ TEST_P(WatermarkEditing, PickLogoAsksTheInstalledChooser)
     EXPECT_FALSE(model->spec().logoEnabled);
 
     int asked = 0;
-    model->setLogoChooser([&] {
-        ++asked;
-        return std::optional<QUrl>();
-    });
+    model->setLogoChooser([&](const std::function<void(const QUrl &)> &) { ++asked; });
     model->pickLogo(); // the user cancelled
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(model->spec().logoEnabled);
 
     const QUrl logo = wideLogo();
-    model->setLogoChooser([logo] { return std::optional<QUrl>(logo); });
+    model->setLogoChooser([logo](const std::function<void(const QUrl &)> &chosen) { chosen(logo); });
     model->pickLogo();
     EXPECT_EQ(model->spec().logoURL, logo);
     EXPECT_EQ(model->logoAspect(), 4.0);

@@ -349,10 +349,10 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
     window.reset();
     model.reset();
     AppModelEnvironment environment;
-    environment.mediaProbe = [release](const QUrl &url) {
+    environment.mediaProbe = [release](const QUrl &url, const CancelToken &cancel) {
         while (!*release)
             QThread::msleep(5);
-        return MediaProbe::probe(url);
+        return MediaProbe::probe(url, cancel);
     };
     model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
     window = std::make_unique<MainWindow>(*model, *services, desktop);
@@ -384,7 +384,7 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
         const QRectF box = model->resizeCrop()->options().cropNorm;
         return box.width() * 640 / (box.height() * 360);
     };
-    QTest::qWaitFor([&] { return std::abs(ratio() - 9.0 / 16.0) < 0.01; }, 5000);
+    (void)QTest::qWaitFor([&] { return std::abs(ratio() - 9.0 / 16.0) < 0.01; }, 5000);
     EXPECT_NEAR(ratio(), 9.0 / 16.0, 0.01);
 
     startWithKeys();
@@ -455,9 +455,9 @@ TEST_F(WatermarkScreens, TheSlotAsksForAVideoAndTakesTheFirstDropped)
 
     // The chooser asks for one video and the slot takes it in place of the old one.
     FilePanelRequest asked;
-    model->setFilePanelPresenter([&](const FilePanelRequest &request) {
+    model->setFilePanelPresenter([&](const FilePanelRequest &request, const std::function<void(const QList<QUrl> &)> &chosen) {
         asked = request;
-        return QList<QUrl>{QUrl::fromLocalFile(second)};
+        chosen({QUrl::fromLocalFile(second)});
     });
     model->removeFile(WatermarkStage::video(model->files())->id);
     settle();
