@@ -27,7 +27,8 @@ QToolButton *symbolButton(const QString &symbol, const QString &help, const QStr
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(pv::symbol(symbol));
+    if (!symbol.isEmpty())
+        button->setIcon(pv::symbol(symbol));
     button->setAccessibleName(help);
     pv::setPlainToolTip(button, help);
     return button;
@@ -117,15 +118,15 @@ QWidget *CaptionEditor::searchBar()
     m_matchLabel->setObjectName(QStringLiteral("captionEditor.matches"));
     m_matchLabel->setMonoDigits(true);
     row->addWidget(m_matchLabel);
-    m_previous = symbolButton(QStringLiteral("chevron.up"), QStringLiteral("Previous match"),
-                              QStringLiteral("captionEditor.previousMatch"), bar);
+    m_previous = symbolButton({}, QStringLiteral("Previous match"), QStringLiteral("captionEditor.previousMatch"), bar);
+    m_previous->setArrowType(Qt::UpArrow);
     connect(m_previous, &QToolButton::clicked, this, [this] { jumpToMatch(-1); });
     row->addWidget(m_previous);
-    m_next = symbolButton(QStringLiteral("chevron.down"), QStringLiteral("Next match (Return)"),
-                          QStringLiteral("captionEditor.nextMatch"), bar);
+    m_next = symbolButton({}, QStringLiteral("Next match (Return)"), QStringLiteral("captionEditor.nextMatch"), bar);
+    m_next->setArrowType(Qt::DownArrow);
     connect(m_next, &QToolButton::clicked, this, [this] { jumpToMatch(1); });
     row->addWidget(m_next);
-    auto *close = symbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Close search"),
+    auto *close = symbolButton(QStringLiteral("xmark"), QStringLiteral("Close search"),
                                QStringLiteral("captionEditor.closeSearch"), bar);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QToolButton::clicked, this, &CaptionEditor::closeSearch);
@@ -144,7 +145,7 @@ QWidget *CaptionEditor::gotoBar()
     row->addWidget(new pv::Label(QStringLiteral("Go to"), pv::TypeToken::secondary, bar));
     // The field is made when the bar opens: its hours part depends on the clip's length.
     row->addStretch(1);
-    auto *close = symbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Close"),
+    auto *close = symbolButton(QStringLiteral("xmark"), QStringLiteral("Close"),
                                QStringLiteral("captionEditor.closeGoto"), bar);
     connect(close, &QToolButton::clicked, this, [this] {
         m_gotoShown = false;

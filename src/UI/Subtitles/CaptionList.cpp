@@ -23,8 +23,9 @@ CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     m_canvas->setObjectName(QStringLiteral("captionList.canvas"));
-    m_canvas->setAutoFillBackground(false);
     setWidget(m_canvas);
+    m_canvas->setAutoFillBackground(false); // the column's glass shows through
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     viewport()->installEventFilter(this);
 

@@ -104,9 +104,9 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     m_menu = new QToolButton(this);
     m_menu->setObjectName(QStringLiteral("captionRow.menu"));
     m_menu->setAutoRaise(true);
-    m_menu->setIcon(pv::symbol(QStringLiteral("ellipsis.circle")));
-    m_menu->setIconSize(QSize(16, 16));
+    m_menu->setText(QStringLiteral("⋯"));
     m_menu->setPopupMode(QToolButton::InstantPopup);
+    m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu->setAccessibleName(QStringLiteral("Merge, split or delete this caption"));
     pv::setPlainToolTip(m_menu, QStringLiteral("Merge, split or delete this caption"));
     auto *menu = new QMenu(m_menu);
@@ -129,13 +129,17 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     const auto nudgeGroup = [this, timing](const QString &label, double startSign, double endSign) {
         auto *group = new QHBoxLayout;
         group->setSpacing(8);
-        group->addWidget(new pv::Label(label, pv::TypeToken::secondary, m_timing));
+        auto *caption = new pv::Label(label, pv::TypeToken::secondary, m_timing);
+        // The timing row only shows on the selection pill, which is light in both schemes.
+        caption->setColor(pv::Dyn{QColor(0x5A, 0x5D, 0x63), QColor(0x5A, 0x5D, 0x63)});
+        group->addWidget(caption);
         const QString lower = label.toLower();
         for (const double sign : {-1.0, 1.0}) {
             auto *button = new QToolButton(m_timing);
             const QString text = QStringLiteral("Move %1 0.1s %2").arg(lower, sign < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
             button->setObjectName(QStringLiteral("captionRow.%1%2").arg(lower, sign < 0 ? QStringLiteral("Earlier") : QStringLiteral("Later")));
-            button->setIcon(pv::symbol(sign < 0 ? QStringLiteral("minus") : QStringLiteral("plus")));
+            button->setText(sign < 0 ? QStringLiteral("−") : QStringLiteral("+"));
+            button->setFixedSize(24, 22);
             button->setAccessibleName(text);
             pv::setPlainToolTip(button, text);
             connect(button, &QToolButton::clicked, this, [this, sign, startSign, endSign] {
@@ -215,6 +219,13 @@ void CaptionRow::paintEvent(QPaintEvent *)
         const QRect under = m_field->geometry();
         painter.fillRect(QRectF(under.left(), under.bottom() + 1, under.width(), 1.5), pv::color(this, Palette::ember));
     }
+}
+
+void CaptionRow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshLook();
 }
 
 void CaptionRow::enterEvent(QEnterEvent *event)

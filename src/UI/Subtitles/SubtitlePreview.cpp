@@ -256,7 +256,7 @@ void SubtitlePreview::refreshControls()
     m_overlay->setCaption(shown ? std::optional(shown->text) : std::nullopt);
     const bool playing = isPlaying();
     const bool atEnd = m_spec.duration > 0 && m_playhead >= m_spec.duration - 0.05 && !playing;
-    const QString symbol = atEnd ? QStringLiteral("arrow.counterclockwise")
+    const QString symbol = atEnd ? QStringLiteral("arrow.2.squarepath")
                                  : playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
     const QString help = atEnd ? QStringLiteral("Replay") : playing ? QStringLiteral("Pause") : QStringLiteral("Play");
     m_play->setIcon(pv::symbol(symbol));

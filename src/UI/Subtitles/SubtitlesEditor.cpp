@@ -279,7 +279,7 @@ void SubtitlesEditor::refreshArea()
     case SubtitlesPhase::Kind::idle:
         // A stopped transcription says so and offers to start again, rather than seeming to get ready forever.
         m_area->show(QStringLiteral("idle"), [this, again](QWidget *parent) {
-            return statusCard(parent, QStringLiteral("stop.circle"), false, QStringLiteral("Transcription stopped."), {},
+            return statusCard(parent, QStringLiteral("info.circle"), false, QStringLiteral("Transcription stopped."), {},
                               QStringLiteral("Try again"), again);
         });
         break;
@@ -306,7 +306,7 @@ void SubtitlesEditor::refreshArea()
         break;
     case SubtitlesPhase::Kind::empty:
         m_area->show(QStringLiteral("empty"), [this, again](QWidget *parent) {
-            return statusCard(parent, QStringLiteral("waveform.slash"), false, QStringLiteral("No speech found in this clip."),
+            return statusCard(parent, QStringLiteral("waveform.badge.minus"), false, QStringLiteral("No speech found in this clip."),
                               {}, QStringLiteral("Try again"), again);
         });
         break;

@@ -153,7 +153,8 @@ TEST_F(SubtitlesEndToEnd, SpeechBecomesAnEditedSrtAndABurntInCopy)
     const double quiet = std::min(last.end + 0.5, clipSeconds - 0.3);
     const double endDiff = Measurements::meanDifference(MediaReadings::decodedFrame(source, quiet),
                                                         MediaReadings::decodedFrame(burnt, quiet));
-    EXPECT_LT(endDiff, 3.0);
+    // Re-encoding alone moves testsrc2's fine detail a little everywhere: that is the noise to stay within.
+    EXPECT_LT(endDiff, 2 * restDiff + 2) << endDiff << " vs noise " << restDiff;
 }
 
 } // namespace
