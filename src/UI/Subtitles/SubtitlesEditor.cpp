@@ -210,7 +210,13 @@ void SubtitlesEditor::refreshPreview()
 QWidget *SubtitlesEditor::statusCard(QWidget *parent, const QString &symbol, bool spinner, const QString &title,
                                      const QString &detail, const QString &button, std::function<void()> action)
 {
-    auto *card = new Surface(10, Palette::groupedSurface, parent);
+    // The card sits at the top of the column.
+    auto *holder = new QWidget(parent);
+    auto *stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto *card = new Surface(10, Palette::groupedSurface, holder);
+    stack->addWidget(card);
+    stack->addStretch(1);
     card->setObjectName(QStringLiteral("subtitlesStage.card"));
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(16, 16, 16, 16);
@@ -241,23 +247,28 @@ QWidget *SubtitlesEditor::statusCard(QWidget *parent, const QString &symbol, boo
         texts->addWidget(detailLabel);
     }
     row->addLayout(texts, 1);
+    outer->addLayout(row);
+    // The column is narrow: the figure and the button get their own line under the words.
+    auto *actions = new QHBoxLayout;
+    actions->setSpacing(12);
     if (m_subs.phase().kind() == SubtitlesPhase::Kind::transcribing) {
+        auto *bar = new AccentProgressBar(m_subs.phase().fraction().value_or(0), card);
+        actions->addWidget(bar, 1);
         auto *percent = new pv::Label(SubtitlesTexts::transcribingPercent(m_subs.phase().fraction().value_or(0)),
                                       pv::TypeToken::secondary, card);
         percent->setObjectName(QStringLiteral("subtitlesStage.percent"));
         percent->setMonoDigits(true);
-        row->addWidget(percent);
+        actions->addWidget(percent);
+    } else {
+        actions->addStretch(1);
     }
     auto *push = new QPushButton(button, card);
     push->setObjectName(QStringLiteral("subtitlesStage.cardButton"));
     connect(push, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
-    row->addWidget(push);
-    outer->addLayout(row);
-    if (m_subs.phase().kind() == SubtitlesPhase::Kind::transcribing) {
-        outer->addSpacing(12);
-        outer->addWidget(new AccentProgressBar(m_subs.phase().fraction().value_or(0), card));
-    }
-    return card;
+    actions->addWidget(push);
+    outer->addSpacing(12);
+    outer->addLayout(actions);
+    return holder;
 }
 
 void SubtitlesEditor::refreshArea()
@@ -319,7 +330,4 @@ void SubtitlesEditor::refreshArea()
         });
         break;
     }
-    // Status cards sit at the top of the column.
-    if (phase.kind() != SubtitlesPhase::Kind::ready && m_area->current())
-        m_area->current()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
 }
