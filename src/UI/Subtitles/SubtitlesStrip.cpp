@@ -11,6 +11,7 @@
 #include "App/AppModel.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "DesignSystem/Kit/Env.h"
+#include "DesignSystem/Kit/Label.h"
 
 #include <QActionGroup>
 #include <QEvent>
@@ -127,18 +128,28 @@ void OutputSegmented::rebuild(bool compact)
     if (m_compact == compact)
         return;
     m_compact = compact;
-    delete m_segmented;
-    const QList<pv::Choice> choices = pv::choices(
-        SubtitleOutputs::allCases(), [](SubtitleOutput o) { return SubtitleOutputs::toString(o); },
-        [compact](SubtitleOutput o) { return SubtitlesTexts::outputLabel(o, compact); }, [](SubtitleOutput) { return QString(); });
-    m_segmented = new GlassSegmented(choices, SubtitleOutputs::toString(m_subs.options().output), this);
-    m_segmented->setObjectName(QStringLiteral("subtitlesStrip.output"));
-    connect(m_segmented, &pv::Segmented::selected, this, [this](const QString &id) {
-        SubtitlesOptions options = m_subs.options();
-        options.output = SubtitleOutputs::fromString(id).value_or(SubtitleOutput::burnIn);
-        m_subs.setOptions(options);
-    });
-    layout()->addWidget(m_segmented);
+    if (!m_segmented) {
+        const QList<pv::Choice> choices = pv::choices(
+            SubtitleOutputs::allCases(), [](SubtitleOutput o) { return SubtitleOutputs::toString(o); },
+            [compact](SubtitleOutput o) { return SubtitlesTexts::outputLabel(o, compact); },
+            [](SubtitleOutput) { return QString(); });
+        m_segmented = new GlassSegmented(choices, SubtitleOutputs::toString(m_subs.options().output), this);
+        m_segmented->setObjectName(QStringLiteral("subtitlesStrip.output"));
+        connect(m_segmented, &pv::Segmented::selected, this, [this](const QString &id) {
+            SubtitlesOptions options = m_subs.options();
+            options.output = SubtitleOutputs::fromString(id).value_or(SubtitleOutput::burnIn);
+            m_subs.setOptions(options);
+        });
+        layout()->addWidget(m_segmented);
+        return;
+    }
+    // A segment shows its title in its own label; the short or long one follows the strip.
+    for (const SubtitleOutput output : SubtitleOutputs::allCases())
+        if (QAbstractButton *segment = m_segmented->segment(SubtitleOutputs::toString(output)))
+            if (auto *title = segment->findChild<pv::Label *>())
+                title->setText(SubtitlesTexts::outputLabel(output, compact));
+    m_segmented->updateGeometry();
+    updateGeometry();
 }
 
 namespace {
