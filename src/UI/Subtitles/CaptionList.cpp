@@ -183,9 +183,14 @@ void CaptionList::layoutRows()
     }
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
         wanted.insert(it.key(), true);
+    // Rows are made in list order, so the keyboard walks them as they read.
+    QList<int> order;
+    order.reserve(wanted.size());
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+        order << m_indexOf.value(it.key());
+    std::sort(order.begin(), order.end());
     const int width = viewport()->width();
-    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
-        const int index = m_indexOf.value(it.key());
+    for (const int index : std::as_const(order)) {
         const Caption &caption = captions[index];
         CaptionRow *row = m_rows.value(caption.id);
         if (!row) {
