@@ -4,6 +4,7 @@
 #include "UI/Strips/ToolStrip.h"
 
 #include <QMainWindow>
+#include <QUndoStack>
 
 #include <memory>
 
@@ -37,6 +38,8 @@ public:
 
     RootSplitView *root() const { return m_root; }
     MainColumn *mainColumn() const { return m_column; }
+    /// The window's undo stack (the caption editor's edits).
+    QUndoStack &undoStack() { return m_undo; }
 
 private:
     void refreshStrip();
@@ -57,4 +60,6 @@ private:
     RootSplitView *m_root = nullptr;
     class DropOverlay *m_overlay = nullptr;
     bool m_anyRunFinished = false;
+    /// The caption editor's edits, undone and redone over the window.
+    QUndoStack m_undo;
 };

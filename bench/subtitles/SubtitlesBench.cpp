@@ -1,0 +1,206 @@
+// Measures the subtitle editor in the main window, for bench/subtitles/run, with a scripted speech engine:
+//  - arrive: 200 captions arrive for a dropped clip: the longest gap of a 1-ms heartbeat from the engine's
+//    last progress report until the caption list shows them;
+//  - scrub: the playhead scripted across a 60-s clip in 0.1-s steps, the window's stage painted after each;
+//  - wheel: 1,200 captions scrolled through with the wheel over the list, the list painted after each notch.
+// Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|".
+
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+#include "App/Settings.h"
+#include "App/ToolModels/SubtitlesModel.h"
+#include "Model/ToolCatalog.h"
+#include "Platform/Desktop/Desktop.h"
+#include "UI/Shell/MainWindow.h"
+#include "UI/Subtitles/CaptionEditor.h"
+#include "UI/Subtitles/CaptionList.h"
+#include "UI/Subtitles/SubtitlePreview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class NoDesktop final : public pv::Desktop {
+public:
+    void open(const QUrl &) override {}
+    void reveal(const QList<QUrl> &) override {}
+};
+
+/// Hears `count` captions of two words each, two seconds apart.
+class ScriptedEngine final : public Transcriber {
+public:
+    explicit ScriptedEngine(int count) : m_count(count) {}
+    TranscriptionEngineKind engineKind() const override { return TranscriptionEngineKind::whisper; }
+    TranscriptionResult transcribe(const QString &, const TranscriptionLanguage &, const CancelToken &,
+                                   const TranscriptionPhaseHandler &onPhase) const override
+    {
+        onPhase(TranscriptionPhase::preparing());
+        onPhase(TranscriptionPhase::transcribing(1.0));
+        QList<TranscribedWord> words;
+        for (int i = 0; i < m_count; ++i) {
+            const double t = i * 2.0;
+            words << TranscribedWord(QStringLiteral("caption"), t, t + 0.7)
+                  << TranscribedWord(QString::number(i + 1), t + 0.7, t + 1.4);
+        }
+        return TranscriptionResult{words, QStringLiteral("English")};
+    }
+
+private:
+    int m_count;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double paintMs(QWidget *widget)
+{
+    QElapsedTimer clock;
+    clock.start();
+    widget->repaint();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+template <class T> T *find(QWidget *window, const QString &name)
+{
+    for (T *candidate : window->findChildren<T *>(name))
+        if (candidate->isVisibleTo(window))
+            return candidate;
+    return nullptr;
+}
+
+struct Rig {
+    QTemporaryDir scratch;
+    NoDesktop desktop;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+
+    Rig()
+    {
+        settings = std::make_unique<Settings>(scratch.filePath(QStringLiteral("settings.ini")));
+        services = std::make_unique<AppServices>(settings->store());
+        model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>());
+        window = std::make_unique<MainWindow>(*model, *services, desktop);
+        window->show();
+        model->select(*ToolCatalog::tool(QStringLiteral("video.subtitles")));
+    }
+
+    void drop(const QString &clip)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(clip)});
+        const QPoint middle = window->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+    }
+
+    bool ready(int count)
+    {
+        return QTest::qWaitFor([&] {
+            auto *editor = find<CaptionEditor>(window.get(), QStringLiteral("captionEditor"));
+            return editor && model->subtitles()->captions().size() == count && editor->list()->rows().size() > 0;
+        }, 60000);
+    }
+};
+
+void report(const char *name, int count, const std::vector<double> &paints, qint64 stall, int rows)
+{
+    std::printf("%s|%d|%.2f|%.2f|%lld|%d|\n", name, count, median(paints),
+                paints.empty() ? 0.0 : *std::max_element(paints.begin(), paints.end()), static_cast<long long>(stall), rows);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip>\n");
+        return 2;
+    }
+    const QString clip = QString::fromLocal8Bit(argv[1]);
+
+    {
+        // 200 captions arriving.
+        Rig rig;
+        rig.model->subtitles()->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(200); });
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(1);
+        QElapsedTimer gap;
+        qint64 longest = 0;
+        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        // From the engine's last report, so that opening the clip itself is not counted.
+        QObject::connect(rig.model->subtitles(), &SubtitlesModel::phaseChanged, &beat, [&] {
+            if (rig.model->subtitles()->phase().kind() == SubtitlesPhase::Kind::transcribing && !beat.isActive()) {
+                gap.start();
+                beat.start();
+            }
+        });
+        rig.drop(clip);
+        if (!rig.ready(200))
+            return 1;
+        QTest::qWait(200);
+        beat.stop();
+        auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
+        report("arrive", 200, {}, longest, int(list->rows().size()));
+
+        // The scripted scrub over the same 60-s clip.
+        auto *preview = find<SubtitlePreview>(rig.window.get(), QStringLiteral("subtitlePreview"));
+        auto *stage = find<QWidget>(rig.window.get(), QStringLiteral("subtitlesStage.editor"));
+        std::vector<double> paints;
+        int most = 0;
+        for (int step = 0; step <= 600; ++step) {
+            preview->userSeek(step * 0.1);
+            QCoreApplication::processEvents();
+            paints.push_back(paintMs(stage));
+            most = std::max(most, int(list->rows().size()));
+        }
+        report("scrub", 601, paints, 0, most);
+    }
+    {
+        // Wheel scrolling through 1,200 captions.
+        Rig rig;
+        rig.model->subtitles()->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(1200); });
+        rig.drop(clip);
+        if (!rig.ready(1200))
+            return 1;
+        auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
+        std::vector<double> paints;
+        int most = 0;
+        int notches = 0;
+        while (list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum() && notches < 5000) {
+            const QPointF at = list->viewport()->rect().center();
+            QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list->viewport(), &wheel);
+            QCoreApplication::processEvents();
+            paints.push_back(paintMs(list->viewport()));
+            most = std::max(most, int(list->rows().size()));
+            ++notches;
+        }
+        report("wheel", 1200, paints, 0, most);
+    }
+    return 0;
+}

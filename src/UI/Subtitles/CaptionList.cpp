@@ -1,0 +1,222 @@
+#include "UI/Subtitles/CaptionList.h"
+
+#include "UI/Subtitles/CaptionRow.h"
+
+#include "App/ToolModels/SubtitlesModel.h"
+#include "DesignSystem/Motion.h"
+
+#include <QEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+constexpr int overscan = 300; // pixels of rows kept beyond each edge of the viewport
+}
+
+CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *parent)
+    : QScrollArea(parent), m_model(model), m_undo(undo), m_canvas(new QWidget)
+{
+    setObjectName(QStringLiteral("captionList"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    m_canvas->setObjectName(QStringLiteral("captionList.canvas"));
+    setWidget(m_canvas);
+    m_canvas->setAutoFillBackground(false); // the column's glass shows through
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    viewport()->installEventFilter(this);
+
+    m_glide = new QPropertyAnimation(verticalScrollBar(), "value", this);
+    m_glide->setDuration(pv::durationMs(pv::Motion::snappy));
+    m_glide->setEasingCurve(pv::curve(pv::Motion::snappy));
+
+    m_scrollIdle.setSingleShot(true);
+    m_scrollIdle.setInterval(scrollIdleMs);
+    connect(&m_scrollIdle, &QTimer::timeout, this, [this] {
+        if (verticalScrollBar()->isSliderDown())
+            m_scrollIdle.start();
+        else
+            m_model.setScrollingList(false);
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &CaptionList::userScrolled);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (verticalScrollBar()->isSliderDown())
+            userScrolled();
+        layoutRows();
+    });
+
+    connect(&model, &SubtitlesModel::captionsChanged, this, &CaptionList::captionsChanged);
+    connect(&model, &SubtitlesModel::selectedCaptionIDChanged, this, &CaptionList::relayout);
+    connect(&model, &SubtitlesModel::activeCaptionIDChanged, this, &CaptionList::activeChanged);
+    captionsChanged();
+}
+
+void CaptionList::setSearchQuery(const QString &query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    refreshRows();
+}
+
+std::optional<int> CaptionList::offsetOf(const QUuid &id) const
+{
+    const auto found = m_indexOf.constFind(id);
+    if (found == m_indexOf.constEnd())
+        return std::nullopt;
+    return m_offsets[*found];
+}
+
+int CaptionList::centredValue(const QUuid &id) const
+{
+    const auto found = m_indexOf.constFind(id);
+    if (found == m_indexOf.constEnd())
+        return verticalScrollBar()->value();
+    const int top = m_offsets[*found];
+    const int height = m_offsets[*found + 1] - top - spacing;
+    const int value = top + height / 2 - viewport()->height() / 2;
+    return std::clamp(value, 0, verticalScrollBar()->maximum());
+}
+
+bool CaptionList::isGliding() const { return m_glide->state() == QAbstractAnimation::Running; }
+
+void CaptionList::scrollTo(const QUuid &id)
+{
+    if (!m_indexOf.contains(id))
+        return;
+    m_glide->stop();
+    m_glide->setStartValue(verticalScrollBar()->value());
+    m_glide->setEndValue(centredValue(id));
+    m_glide->start();
+}
+
+bool CaptionList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Wheel) {
+        m_glide->stop();
+        userScrolled();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void CaptionList::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void CaptionList::userScrolled()
+{
+    m_model.setScrollingList(true);
+    m_scrollIdle.start();
+}
+
+void CaptionList::captionsChanged()
+{
+    const QList<Caption> &captions = m_model.captions();
+    m_indexOf.clear();
+    m_indexOf.reserve(captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        m_indexOf.insert(captions[i].id, i);
+    // Rows of captions that are gone go with them, the one being edited included.
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!m_indexOf.contains(it.key())) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    relayout();
+}
+
+void CaptionList::relayout()
+{
+    const QList<Caption> &captions = m_model.captions();
+    const int width = viewport()->width();
+    const std::optional<QUuid> selected = m_model.selectedCaptionID();
+    m_offsets.resize(captions.size() + 1);
+    int y = 0;
+    for (int i = 0; i < captions.size(); ++i) {
+        m_offsets[i] = y;
+        const bool isSelected = selected == captions[i].id;
+        const QString key = QStringLiteral("%1|%2|%3").arg(width).arg(isSelected).arg(captions[i].text);
+        auto height = m_heights.constFind(key);
+        if (height == m_heights.constEnd()) {
+            if (m_heights.size() > 20000)
+                m_heights.clear();
+            height = m_heights.insert(key, CaptionRow::heightFor(captions[i].text, width, isSelected));
+        }
+        y += *height + spacing;
+    }
+    m_offsets[captions.size()] = y;
+    m_canvas->resize(width, std::max(0, y - spacing));
+    layoutRows();
+}
+
+void CaptionList::layoutRows()
+{
+    const QList<Caption> &captions = m_model.captions();
+    if (captions.isEmpty())
+        return;
+    const int top = verticalScrollBar()->value() - overscan;
+    const int bottom = verticalScrollBar()->value() + viewport()->height() + overscan;
+    // The first row ending below `top` and the first starting below `bottom`.
+    const auto begin = std::upper_bound(m_offsets.begin(), m_offsets.end() - 1, top) - m_offsets.begin();
+    const qsizetype first = std::max<qsizetype>(0, begin - 1);
+    const qsizetype last = std::lower_bound(m_offsets.begin(), m_offsets.end() - 1, bottom) - m_offsets.begin();
+    QHash<QUuid, bool> wanted;
+    for (qsizetype i = first; i < std::min<qsizetype>(last + 1, captions.size()); ++i)
+        wanted.insert(captions[i].id, true);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (!wanted.contains(it.key()) && !it.value()->isEditing()) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_rows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
+        wanted.insert(it.key(), true);
+    // Rows are made in list order, so the keyboard walks them as they read.
+    QList<int> order;
+    order.reserve(wanted.size());
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+        order << m_indexOf.value(it.key());
+    std::sort(order.begin(), order.end());
+    const int width = viewport()->width();
+    for (const int index : std::as_const(order)) {
+        const Caption &caption = captions[index];
+        CaptionRow *row = m_rows.value(caption.id);
+        if (!row) {
+            row = new CaptionRow(m_model, m_undo, caption, m_canvas);
+            m_rows.insert(caption.id, row);
+        }
+        row->update(caption, index + 1 < captions.size(), m_query);
+        row->setGeometry(0, m_offsets[index], width, m_offsets[index + 1] - m_offsets[index] - spacing);
+        row->show();
+    }
+}
+
+void CaptionList::refreshRows()
+{
+    const QList<Caption> &captions = m_model.captions();
+    for (CaptionRow *row : std::as_const(m_rows)) {
+        const int index = m_indexOf.value(row->caption().id);
+        row->update(captions[index], index + 1 < captions.size(), m_query);
+    }
+}
+
+void CaptionList::activeChanged()
+{
+    refreshRows();
+    const std::optional<QUuid> active = m_model.activeCaptionID();
+    if (!active || m_held || !m_model.shouldFollowActiveCaption())
+        return;
+    scrollTo(*active);
+}

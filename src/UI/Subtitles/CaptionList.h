@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Tools/Speech/Caption.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUuid>
+
+#include <optional>
+
+class CaptionRow;
+class QPropertyAnimation;
+class QUndoStack;
+class SubtitlesModel;
+
+/// The scrolling list of a subtitle model's captions. Only the rows near the viewport exist, kept by caption
+/// id (a row whose field is being edited stays while scrolled away); each row's height comes from its text
+/// layout. It follows the active caption while the model lets it (`shouldFollowActiveCaption`) and the
+/// owner does not hold it still, gliding that row to the middle; `scrollTo` does the same on request. A wheel
+/// over the list or a pressed scroll bar pauses following until 250 ms pass without either; the list's own
+/// scrolling never does. GUI thread; the model and the undo stack outlive the list.
+class CaptionList final : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int spacing = 4;
+    static constexpr int scrollIdleMs = 250;
+
+    CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *parent = nullptr);
+
+    /// The lower-cased search text the rows tint their matches by; empty while search is closed.
+    void setSearchQuery(const QString &query);
+    /// While true (a search or go-to bar is open), playback does not move the list.
+    void setHeld(bool held) { m_held = held; }
+    /// Glides the row of `id` to the middle of the list.
+    void scrollTo(const QUuid &id);
+    /// The rows that exist now, by caption id.
+    const QHash<QUuid, CaptionRow *> &rows() const { return m_rows; }
+    CaptionRow *row(const QUuid &id) const { return m_rows.value(id); }
+    /// Where the row of `id` starts in the list's content, or nothing.
+    std::optional<int> offsetOf(const QUuid &id) const;
+    /// The scroll position that centres `id`'s row.
+    int centredValue(const QUuid &id) const;
+    /// Whether a glide is under way.
+    bool isGliding() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void captionsChanged();
+    void layoutRows();
+    void relayout();
+    void refreshRows();
+    void activeChanged();
+    void userScrolled();
+
+    SubtitlesModel &m_model;
+    QPointer<QUndoStack> m_undo;
+    QWidget *m_canvas;
+    QList<int> m_offsets; // top of each caption's row, plus the end
+    QHash<QUuid, int> m_indexOf;
+    QHash<QUuid, CaptionRow *> m_rows;
+    QHash<QString, int> m_heights; // by text, width and selection
+    QString m_query;
+    bool m_held = false;
+    QPropertyAnimation *m_glide;
+    QTimer m_scrollIdle;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Tools/Speech/Caption.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QUndoStack>
+#include <QWidget>
+
+class QPushButton;
+class QToolButton;
+class SubtitlesModel;
+
+/// The text of one caption: a borderless field of one or two lines that tells its row when it gains and
+/// loses focus. Tab leaves it; Ctrl+Z undoes its own typing.
+class CaptionField final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit CaptionField(QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void focusGained();
+    void focusLost();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+};
+
+/// One caption in the caption list: its start time (a click selects it and seeks there), its text to
+/// correct in place, and a menu to merge it with the next one, split it or delete it; while selected, buttons
+/// that move its start and end by a tenth of a second. Typing changes only a local draft mirrored into the
+/// model's pending edit; leaving the field commits it as one "Edit Caption". Drawn on the selection pill when
+/// active or selected, tinted when it matches the search, lightly on hover. GUI thread; the model and the
+/// undo stack outlive the row.
+class CaptionRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int timeWidth = 64;
+    static constexpr int timingRowHeight = 26;
+
+    CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &caption, QWidget *parent = nullptr);
+
+    /// The row's caption and inputs changed (or only the model's selection): shows them in place.
+    void update(const Caption &caption, bool canMerge, const QString &searchQuery);
+    const Caption &caption() const { return m_caption; }
+    bool isSelected() const;
+    bool isMatch() const;
+    CaptionField *field() const { return m_field; }
+    /// Whether the field has keyboard focus (the row then stays while scrolled away).
+    bool isEditing() const;
+
+    /// The height of a row for `text` at `width`: one or two lines, plus the timing controls when selected.
+    static int heightFor(const QString &text, int width, bool selected);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void focusGained();
+    void commit();
+    void refreshLook();
+
+    SubtitlesModel &m_model;
+    QPointer<QUndoStack> m_undo; // the window's; gone first when the window closes
+    Caption m_caption;
+    bool m_canMerge = true;
+    QString m_query;
+    bool m_hovering = false;
+    QPushButton *m_time;
+    CaptionField *m_field;
+    QToolButton *m_menu;
+    QWidget *m_timing;
+};
