@@ -2,8 +2,8 @@
 
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Shell/ToolStageRegistry.h"
-#include "UI/Stage/StageEditor.h"
 #include "UI/Video/GifPreviewPanel.h"
+#include "UI/Stage/StageEditor.h"
 #include "UI/Video/ReadingClip.h"
 #include "UI/Video/VideoParts.h"
 
@@ -25,20 +25,7 @@ public:
         : QWidget(parent), m_app(app), m_gif(gif), m_services(services), m_stageServices(stageServices)
     {
         setObjectName(QStringLiteral("gifStage.editor"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new StageEditor([this](QWidget *frame) {
-            auto *content = new QWidget(frame);
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(14);
-            m_note = new pv::SwapHost(content);
-            column->addWidget(m_note);
-            m_body = new pv::SwapHost(content);
-            column->addWidget(m_body);
-            column->addStretch(1);
-            return content;
-        }, 780, this));
+        VideoParts::editorColumn(this, QMargins(), 780, m_note, m_body);
         // Any change of the options, the range included, makes a preview on show outdated.
         connect(&gif, &BatchToolModel::optionsChanged, this, [this] {
             m_gif.invalidatePreview();

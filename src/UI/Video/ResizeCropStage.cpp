@@ -3,9 +3,9 @@
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/RemoveButton.h"
 #include "UI/Shell/ToolStageRegistry.h"
-#include "UI/Stage/StageEditor.h"
 #include "UI/Video/CropOverlay.h"
 #include "UI/Video/EditorTexts.h"
+#include "UI/Stage/StageEditor.h"
 #include "UI/Video/ReadingClip.h"
 #include "UI/Video/VideoParts.h"
 
@@ -14,7 +14,6 @@
 #include "DesignSystem/Kit/SwapHost.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -100,20 +99,7 @@ public:
         : QWidget(parent), m_app(app), m_resize(resize), m_services(services)
     {
         setObjectName(QStringLiteral("resizeCropStage.editor"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new StageEditor([this](QWidget *frame) {
-            auto *content = new QWidget(frame);
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(32, 6, 32, 6);
-            column->setSpacing(14);
-            m_note = new pv::SwapHost(content);
-            column->addWidget(m_note);
-            m_body = new pv::SwapHost(content);
-            column->addWidget(m_body);
-            column->addStretch(1);
-            return content;
-        }, 780 + 64, this));
+        VideoParts::editorColumn(this, QMargins(32, 6, 32, 6), 780 + 64, m_note, m_body);
         VideoParts::follow(this, app, resize, [this] { refresh(); });
     }
 

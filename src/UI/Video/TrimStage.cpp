@@ -12,7 +12,6 @@
 #include "DesignSystem/Kit/SwapHost.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,20 +22,7 @@ public:
         : QWidget(parent), m_app(app), m_trim(trim), m_services(services), m_stageServices(stageServices)
     {
         setObjectName(QStringLiteral("trimStage.editor"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new StageEditor([this](QWidget *frame) {
-            auto *content = new QWidget(frame);
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(14);
-            m_note = new pv::SwapHost(content);
-            column->addWidget(m_note);
-            m_body = new pv::SwapHost(content);
-            column->addWidget(m_body);
-            column->addStretch(1);
-            return content;
-        }, 780, this));
+        VideoParts::editorColumn(this, QMargins(), 780, m_note, m_body);
         // Every change of the ranges or the mode, from the scrubber, the strip or the panel, predicts anew; a
         // change of the active range alone is not an options change.
         connect(&trim, &BatchToolModel::optionsChanged, this, [this] {

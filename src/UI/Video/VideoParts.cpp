@@ -3,14 +3,36 @@
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Strips/StripFigure.h"
 #include "UI/Strips/StripGroup.h"
+#include "UI/Stage/StageEditor.h"
 
 #include "App/AppModel.h"
 #include "App/ToolModels/BatchToolModel.h"
 #include "DesignSystem/Kit/Form.h"
+#include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "Engine/JobRunner.h"
 
+#include <QVBoxLayout>
+
 namespace VideoParts {
+
+void editorColumn(QWidget *view, const QMargins &margins, int width, pv::SwapHost *&note, pv::SwapHost *&body)
+{
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new StageEditor([&note, &body, margins](QWidget *frame) {
+        auto *content = new QWidget(frame);
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(margins);
+        column->setSpacing(14);
+        note = new pv::SwapHost(content);
+        column->addWidget(note);
+        body = new pv::SwapHost(content);
+        column->addWidget(body);
+        column->addStretch(1);
+        return content;
+    }, width, view));
+}
 
 void follow(QWidget *view, AppModel &app, BatchToolModel &model, std::function<void()> refresh)
 {
