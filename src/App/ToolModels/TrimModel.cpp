@@ -17,6 +17,8 @@ TrimModel::TrimModel(const OutputPolicy &outputs, QObject *parent)
       m_lookUp(new BackgroundWork(this))
 {
     m_lookUpDelay.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the wait is the promise that a range still moving costs no look-up.
+    m_lookUpDelay.setTimerType(Qt::PreciseTimer);
     m_lookUpDelay.setInterval(lookUpDelayMs);
     connect(&m_lookUpDelay, &QTimer::timeout, this, &TrimModel::lookUp);
 }

@@ -32,6 +32,7 @@
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/Switch.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -192,10 +193,13 @@ TEST_F(EditorScreens, TrimPredictionWaitsForAMovedStartAndAnswersASecondRangeAtO
     // A later start (5 s, between key frames 10 s apart) needs the key frames: the old sentence stays for the
     // look-up's wait, then the answer shows.
     QSignalSpy predicted(model->trim(), &TrimModel::predictedModeChanged);
+    QElapsedTimer clock;
+    clock.start();
     scrubber->setActiveStart(5);
     settle();
     EXPECT_EQ(label(QStringLiteral("trimInspector.exportSentence")), bolt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return predicted.count() > 0; }, 10000));
+    EXPECT_GE(clock.elapsed(), TrimModel::lookUpDelayMs); // a lower bound: a busy machine only makes it later
     settle();
     EXPECT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::reencode);
     EXPECT_EQ(label(QStringLiteral("trimInspector.exportSentence")), EditorTexts::trimModeSentence(VideoTrimmer::Mode::reencode));
