@@ -62,7 +62,7 @@ TranslateModel::TranslateModel(const ToolServices &services, QObject *parent)
 
 TranslateModel::TranslateModel(OutputPolicy outputs, QThreadPool &pool, std::shared_ptr<TranslationBackend> backend,
                                QObject *parent)
-    : QObject(parent), m_outputs(std::move(outputs)), m_reading(pool, this)
+    : QObject(parent), m_outputs(std::move(outputs)), m_reading(pool, this), m_writing(this)
 {
     if (backend)
         m_session = new TranslationSession(*this, std::move(backend), pool, this);
@@ -167,6 +167,7 @@ void TranslateModel::cancel()
         return;
     m_cancelRequested = true;
     m_reading.invalidate();
+    m_writing.invalidate();
     setCodes(std::nullopt, std::nullopt);
     returnUnfinishedToPending();
     setRunning(false);
@@ -183,6 +184,7 @@ void TranslateModel::clear()
 {
     ++m_batch;
     m_reading.invalidate();
+    m_writing.invalidate();
     m_cancelRequested = false;
     setCodes(std::nullopt, std::nullopt);
     m_parsed.clear();
@@ -237,44 +239,68 @@ void TranslateModel::applyTranslations(quint64 batch, const QHash<QUuid, QString
         finish();
         return;
     }
-    writeTranslations(staging, results, failures);
-    OutputPolicy::cleanUpStaging(QUrl::fromLocalFile(staging));
-    finish();
-}
-
-void TranslateModel::writeTranslations(const QString &staging, const QHash<QUuid, QStringList> &results,
-                                       const QHash<QUuid, QString> &failures)
-{
-    struct Staged {
-        QUuid id;
-        QString path;
-        qint64 size = 0;
-    };
-    QList<Staged> staged;
+    // Writing a document (a long EPUB or DOCX) takes time, so it happens on the pool; filing is a rename.
+    QList<Queued> documents;
     for (const Queued &queued : std::as_const(m_parsed)) {
         if (!isRunningItem(queued.id))
             continue;
-        const auto translated = results.constFind(queued.id);
-        if (translated == results.cend()) {
+        if (results.contains(queued.id))
+            documents.append(queued);
+        else
             setState(queued.id, JobState::failed(failures.value(queued.id, notTranslatedMessage())));
-            continue;
-        }
+    }
+    m_writing.run<QList<Written>>(
+        [staging, documents, results, options = m_options](const CancelToken &cancel) {
+            try {
+                return writeTranslations(staging, documents, results, options, cancel);
+            } catch (...) {
+                OutputPolicy::cleanUpStaging(QUrl::fromLocalFile(staging));
+                throw;
+            }
+        },
+        [this, staging](QList<Written> written) {
+            fileTranslations(written);
+            OutputPolicy::cleanUpStaging(QUrl::fromLocalFile(staging));
+            finish();
+        });
+}
+
+QList<TranslateModel::Written> TranslateModel::writeTranslations(const QString &staging,
+                                                                 const QList<Queued> &documents,
+                                                                 const QHash<QUuid, QStringList> &results,
+                                                                 const TranslateOptions &options,
+                                                                 const CancelToken &cancel)
+{
+    QList<Written> written;
+    for (const Queued &queued : documents) {
+        cancel.throwIfCancelled();
         try {
             const QString folder = QDir(staging).filePath(queued.id.toString(QUuid::WithoutBraces).toUpper());
             if (!QDir().mkpath(folder))
                 throw ToolError(notTranslatedMessage(), QStringLiteral("could not create %1").arg(folder));
-            const QString path = QDir(folder).filePath(DocumentTranslator::outputName(
-                queued.source.url.toLocalFile(), queued.document.input, m_options));
-            DocumentTranslator::write(queued.document, *translated, path, m_options);
-            staged.append({queued.id, path, QFileInfo(path).size()});
+            const QString path = QDir(folder).filePath(
+                DocumentTranslator::outputName(queued.source.url.toLocalFile(), queued.document.input, options));
+            DocumentTranslator::write(queued.document, results.value(queued.id), path, options);
+            written.append({queued.id, path, QFileInfo(path).size(), {}});
         } catch (...) {
             qCWarning(lcAiTools).noquote() << "Could not write the translation of" << queued.source.displayName()
                                            << Error::describe(std::current_exception());
-            setState(queued.id, JobState::failure(std::current_exception()));
+            written.append({queued.id, {}, 0, std::current_exception()});
         }
     }
+    return written;
+}
+
+void TranslateModel::fileTranslations(const QList<Written> &written)
+{
     const QDateTime now = QDateTime::currentDateTime();
-    for (const Staged &file : std::as_const(staged)) {
+    for (const Written &file : written) {
+        if (!isRunningItem(file.id))
+            continue;
+        if (file.error) {
+            setState(file.id, JobState::failure(file.error));
+            continue;
+        }
         try {
             const QUrl final = m_outputs.finalize(QUrl::fromLocalFile(file.path), now);
             setState(file.id, JobState::done({final, file.size}));

@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <exception>
 #include <optional>
 
 class QThreadPool;
@@ -141,12 +142,23 @@ private:
     void setRunning(bool running);
     void setFinished(bool finished);
     void setCodes(std::optional<QString> source, std::optional<QString> target);
-    /// Writes the translated documents into `staging` and moves them into the results folder.
-    void writeTranslations(const QString &staging, const QHash<QUuid, QStringList> &results,
-                           const QHash<QUuid, QString> &failures);
+    /// One translated document as written into the staging folder: its path and size, or why it failed.
+    struct Written {
+        QUuid id;
+        QString path;
+        qint64 size = 0;
+        std::exception_ptr error;
+    };
+    /// Writes each of `documents` with its text of `results` into `staging`. Blocking: on the pool.
+    static QList<Written> writeTranslations(const QString &staging, const QList<Queued> &documents,
+                                            const QHash<QUuid, QStringList> &results, const TranslateOptions &options,
+                                            const CancelToken &cancel);
+    /// Moves the written documents into the results folder and shows each item's outcome.
+    void fileTranslations(const QList<Written> &written);
 
     OutputPolicy m_outputs;
     BackgroundWork m_reading;
+    BackgroundWork m_writing;
     TranslateOptions m_options;
     QList<JobRunner::Item> m_items;
     bool m_isRunning = false;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,8 @@ TEST_F(TranslateDriving, AnEarlierBatchsOutcomeChangesNothing)
     // The current batch's outcome: segments win over a failure for the same document.
     translate.applyTranslations(translate.batch(), {{note.id, {QStringLiteral("Uno"), QStringLiteral("Dos")}}},
                                 {{note.id, QStringLiteral("ignored")}}, false);
-    EXPECT_TRUE(translate.items().first().state.isDone());
+    // The document is written on the pool, then filed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return translate.items().first().state.isDone(); }, 20000));
 }
 
 /// The translation of "Notes.txt" (three paragraphs) when the local model answers `reply`.
