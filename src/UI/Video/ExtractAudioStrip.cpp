@@ -1,6 +1,6 @@
 #include "UI/Video/ExtractAudioStrip.h"
 
-#include "UI/Video/ExtractAudioInspector.h"
+#include "UI/Video/ExtractAudioPanel.h"
 #include "UI/Video/ExtractAudioStage.h"
 #include "UI/Video/VideoParts.h"
 

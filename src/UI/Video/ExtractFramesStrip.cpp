@@ -1,6 +1,6 @@
 #include "UI/Video/ExtractFramesStrip.h"
 
-#include "UI/Video/ExtractFramesInspector.h"
+#include "UI/Video/ExtractFramesPanel.h"
 #include "UI/Video/VideoParts.h"
 
 #include "App/AppModel.h"

@@ -1,6 +1,6 @@
 #include "UI/Video/GifStrip.h"
 
-#include "UI/Video/GifInspector.h"
+#include "UI/Video/GifPanel.h"
 #include "UI/Video/VideoParts.h"
 
 #include "App/AppModel.h"

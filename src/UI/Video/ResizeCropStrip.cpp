@@ -1,7 +1,7 @@
 #include "UI/Video/ResizeCropStrip.h"
 
 #include "UI/Video/EditorTexts.h"
-#include "UI/Video/ResizeCropInspector.h"
+#include "UI/Video/ResizeCropPanel.h"
 #include "UI/Video/VideoParts.h"
 
 #include "App/AppModel.h"

@@ -1,6 +1,6 @@
 #include "UI/Video/SpeedStrip.h"
 
-#include "UI/Video/SpeedInspector.h"
+#include "UI/Video/SpeedPanel.h"
 #include "UI/Video/VideoParts.h"
 
 #include "App/AppModel.h"

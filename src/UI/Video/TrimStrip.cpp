@@ -3,7 +3,7 @@
 #include "UI/Strips/GlassSegmented.h"
 #include "UI/Strips/StripGroup.h"
 #include "UI/Video/EditorTexts.h"
-#include "UI/Video/TrimInspector.h"
+#include "UI/Video/TrimPanel.h"
 #include "UI/Video/VideoParts.h"
 
 #include "App/AppModel.h"

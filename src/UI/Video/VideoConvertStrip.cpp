@@ -1,7 +1,7 @@
 #include "UI/Video/VideoConvertStrip.h"
 
 #include "UI/Strips/SizeResult.h"
-#include "UI/Video/VideoConvertInspector.h"
+#include "UI/Video/VideoConvertPanel.h"
 #include "UI/Video/VideoConvertStage.h"
 #include "UI/Video/VideoParts.h"
 

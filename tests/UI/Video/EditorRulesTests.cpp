@@ -4,7 +4,7 @@
 #include "UI/Components/WatermarkLayerView.h"
 #include "UI/Video/CropGeometry.h"
 #include "UI/Video/EditorTexts.h"
-#include "UI/Video/ResizeCropInspector.h"
+#include "UI/Video/ResizeCropPanel.h"
 #include "UI/Video/VideoTexts.h"
 
 #include <QLocale>

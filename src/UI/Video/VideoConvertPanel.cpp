@@ -1,4 +1,4 @@
-#include "UI/Video/VideoConvertInspector.h"
+#include "UI/Video/VideoConvertPanel.h"
 
 #include "UI/Components/OptionRadioList.h"
 #include "UI/Video/VideoParts.h"

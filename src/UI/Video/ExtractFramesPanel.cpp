@@ -1,4 +1,4 @@
-#include "UI/Video/ExtractFramesInspector.h"
+#include "UI/Video/ExtractFramesPanel.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/RadioRowList.h"

@@ -1,4 +1,4 @@
-#include "UI/Video/GifInspector.h"
+#include "UI/Video/GifPanel.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Video/GifPresetPicker.h"

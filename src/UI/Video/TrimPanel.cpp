@@ -1,4 +1,4 @@
-#include "UI/Video/TrimInspector.h"
+#include "UI/Video/TrimPanel.h"
 
 #include "UI/Video/EditorTexts.h"
 #include "UI/Video/VideoParts.h"

@@ -1,4 +1,4 @@
-#include "UI/Video/ExtractAudioInspector.h"
+#include "UI/Video/ExtractAudioPanel.h"
 
 #include "UI/Video/VideoParts.h"
 

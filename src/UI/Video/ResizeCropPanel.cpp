@@ -1,6 +1,6 @@
-#include "UI/Video/ResizeCropInspector.h"
+#include "UI/Video/ResizeCropPanel.h"
 
-#include "UI/Components/CropAspectPicker.h"
+#include "UI/Components/CropShapePicker.h"
 #include "UI/Video/EditorTexts.h"
 #include "UI/Video/VideoParts.h"
 

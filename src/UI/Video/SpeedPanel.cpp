@@ -1,4 +1,4 @@
-#include "UI/Video/SpeedInspector.h"
+#include "UI/Video/SpeedPanel.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Video/SpeedPresetPicker.h"

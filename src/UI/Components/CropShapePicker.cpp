@@ -1,4 +1,4 @@
-#include "UI/Components/CropAspectPicker.h"
+#include "UI/Components/CropShapePicker.h"
 
 #include "DesignSystem/Kit/Choice.h"
 
