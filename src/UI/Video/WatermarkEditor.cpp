@@ -404,27 +404,34 @@ QWidget *WatermarkEditor::textControls(QWidget *parent)
     style->addStretch(1);
     column->addLayout(style);
 
-    const WatermarkPlacement &placement = m_watermark.spec().textPlacement;
+    addPlacementSliders(column, card, &WatermarkSpec::textPlacement, WatermarkSpec::textMinSize,
+                        WatermarkSpec::textMaxSize, 0.005);
+    return panel;
+}
+
+void WatermarkEditor::addPlacementSliders(QVBoxLayout *column, QWidget *card, WatermarkPlacement WatermarkSpec::*layer,
+                                          double minSize, double maxSize, double sizeStep)
+{
+    const WatermarkPlacement &placement = m_watermark.spec().*layer;
     m_size = new LabeledSlider({QStringLiteral("Size"), VideoTexts::qualityText(placement.sizeFraction), placement.sizeFraction,
-                                WatermarkSpec::textMinSize, WatermarkSpec::textMaxSize, 0.005, QStringLiteral("Small"),
-                                QStringLiteral("Large")}, card);
+                                minSize, maxSize, sizeStep, QStringLiteral("Small"), QStringLiteral("Large")},
+                               card);
     m_size->setObjectName(QStringLiteral("watermarkEditor.size"));
     m_opacity = new LabeledSlider({QStringLiteral("Opacity"), VideoTexts::qualityText(placement.opacity), placement.opacity, 0.1,
                                    1.0, 0.05, QStringLiteral("Faint"), QStringLiteral("Solid")}, card);
     m_opacity->setObjectName(QStringLiteral("watermarkEditor.opacity"));
-    connect(m_size, &LabeledSlider::edited, this, [this](double value) {
+    connect(m_size, &LabeledSlider::edited, this, [this, layer](double value) {
         WatermarkSpec spec = m_watermark.spec();
-        spec.textPlacement.sizeFraction = value;
+        (spec.*layer).sizeFraction = value;
         m_watermark.setSpec(spec);
     });
-    connect(m_opacity, &LabeledSlider::edited, this, [this](double value) {
+    connect(m_opacity, &LabeledSlider::edited, this, [this, layer](double value) {
         WatermarkSpec spec = m_watermark.spec();
-        spec.textPlacement.opacity = value;
+        (spec.*layer).opacity = value;
         m_watermark.setSpec(spec);
     });
     column->addWidget(m_size);
     column->addWidget(m_opacity);
-    return panel;
 }
 
 QWidget *WatermarkEditor::logoControls(QWidget *parent)
@@ -439,26 +446,8 @@ QWidget *WatermarkEditor::logoControls(QWidget *parent)
     auto *trash = symbolButton(QStringLiteral("trash"), QStringLiteral("Remove logo"), QStringLiteral("watermarkEditor.removeLogo"), card);
     connect(trash, &QPushButton::clicked, this, [this] { m_watermark.removeLogo(); });
     column->addWidget(header(QStringLiteral("Logo"), QStringLiteral("photo"), trash, card));
-    const WatermarkPlacement &placement = m_watermark.spec().logoPlacement;
-    m_size = new LabeledSlider({QStringLiteral("Size"), VideoTexts::qualityText(placement.sizeFraction), placement.sizeFraction,
-                                WatermarkSpec::logoMinSize, WatermarkSpec::logoMaxSize, 0.01, QStringLiteral("Small"),
-                                QStringLiteral("Large")}, card);
-    m_size->setObjectName(QStringLiteral("watermarkEditor.size"));
-    m_opacity = new LabeledSlider({QStringLiteral("Opacity"), VideoTexts::qualityText(placement.opacity), placement.opacity, 0.1,
-                                   1.0, 0.05, QStringLiteral("Faint"), QStringLiteral("Solid")}, card);
-    m_opacity->setObjectName(QStringLiteral("watermarkEditor.opacity"));
-    connect(m_size, &LabeledSlider::edited, this, [this](double value) {
-        WatermarkSpec spec = m_watermark.spec();
-        spec.logoPlacement.sizeFraction = value;
-        m_watermark.setSpec(spec);
-    });
-    connect(m_opacity, &LabeledSlider::edited, this, [this](double value) {
-        WatermarkSpec spec = m_watermark.spec();
-        spec.logoPlacement.opacity = value;
-        m_watermark.setSpec(spec);
-    });
-    column->addWidget(m_size);
-    column->addWidget(m_opacity);
+    addPlacementSliders(column, card, &WatermarkSpec::logoPlacement, WatermarkSpec::logoMinSize,
+                        WatermarkSpec::logoMaxSize, 0.01);
     return panel;
 }
 

@@ -11,12 +11,15 @@ class LabeledSlider;
 class MediaThumbnail;
 class QComboBox;
 class QPushButton;
+class QVBoxLayout;
 class PlayerSurface;
 class RemoveButton;
 class ThumbnailCache;
 class WatermarkCanvas;
 class WatermarkModel;
 class WatermarkPlayback;
+struct WatermarkPlacement;
+struct WatermarkSpec;
 
 namespace pv {
 class Label;
@@ -61,6 +64,9 @@ private:
     QWidget *buildPreview();
     QWidget *textControls(QWidget *parent);
     QWidget *logoControls(QWidget *parent);
+    /// The Size and Opacity sliders of one layer's card, writing that layer's placement.
+    void addPlacementSliders(QVBoxLayout *column, QWidget *card, WatermarkPlacement WatermarkSpec::*layer,
+                             double minSize, double maxSize, double sizeStep);
     void refresh();
     void refreshLayers();
     void placeTextField();
