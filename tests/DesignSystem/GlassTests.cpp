@@ -92,6 +92,52 @@ TEST(Glass, AShadowedFrameCastsItsShadowBelowAndAClickUnderItsEdgeReachesTheCont
     EXPECT_GE(below.red(), below.blue()) << "the light shadow is warm";
 }
 
+struct ShadowCase {
+    const char *name;
+    pv::GlassSpec spec;
+    QSize surface;
+};
+
+class ShadowPieces : public testing::TestWithParam<ShadowCase> {};
+
+// A large shadow is drawn from nine pieces of a small blurred image: what lands on screen must be the shadow
+// blurred in one piece (a seam, a misplaced or a wrongly stretched piece shows as a difference).
+TEST_P(ShadowPieces, MatchTheShadowBlurredWhole)
+{
+    const ShadowCase &c = GetParam();
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(c.surface + QSize(200, 200));
+    auto *surface = new QWidget(&window);
+    surface->setGeometry(QRect(QPoint(100, 80), c.surface));
+    auto *shadow = new pv::ShadowUnderlay(surface, c.spec);
+    QImage drawn(shadow->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    shadow->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QImage whole = pv::ShadowUnderlay::blurred(shadow->size(), c.spec, *pv::glassShadowColor(false, true))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int difference = std::abs(qAlpha(drawn.pixel(x, y)) - qAlpha(whole.pixel(x, y)));
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    EXPECT_LE(worst, 3) << "at " << where.x() << "," << where.y();
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 20) << "the middle is shadowed";
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the outer corner is clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glass, ShadowPieces,
+    testing::Values(ShadowCase{"largeCard", {pv::GlassSpec::Shape::rounded, 24, true, false}, QSize(917, 575)},
+                    ShadowCase{"capsuleStrip", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(903, 98)},
+                    ShadowCase{"smallCard", {pv::GlassSpec::Shape::rounded, 12, true, false}, QSize(90, 60)}),
+    [](const testing::TestParamInfo<ShadowCase> &info) { return std::string(info.param.name); });
+
 TEST(GroupedCard, ThreeRowsGetTwoSeparatorsStarting100PixelsIn)
 {
     pv::GroupedCard card;

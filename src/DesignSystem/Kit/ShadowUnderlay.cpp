@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace pv {
 
 namespace {
@@ -69,8 +71,6 @@ void ShadowUnderlay::follow()
     if (!m_target)
         return;
     const QRect rect = m_target->geometry().adjusted(-2 * blur, -2 * blur + offsetY, 2 * blur, 2 * blur + offsetY);
-    if (rect.size() != size())
-        m_cache = {};
     setGeometry(rect);
     setVisible(m_target->isVisible());
     stackUnder(m_target);
@@ -83,37 +83,75 @@ void ShadowUnderlay::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+QImage ShadowUnderlay::blurred(QSize size, const GlassSpec &spec, const QColor &colour)
+{
+    // A blurred outline has no fine detail: it is blurred at a quarter of the size and scaled up, which
+    // costs a sixteenth of the full-size blur.
+    constexpr int scale = 4;
+    const QSize small((size.width() + scale - 1) / scale, (size.height() + scale - 1) / scale);
+    QImage alpha(small, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter shapePainter(&alpha);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        shapePainter.scale(1.0 / scale, 1.0 / scale);
+        shapePainter.fillPath(spec.path(QRectF(2 * blur, 2 * blur, size.width() - 4 * blur, size.height() - 4 * blur)),
+                              Qt::black);
+    }
+    // Three box passes of half-width blur / 2 come close to a Gaussian of sigma blur / 2.
+    for (int i = 0; i < 3; ++i)
+        boxBlurAlpha(alpha, blur / 2 / scale);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    QPainter tint(&image);
+    tint.setRenderHint(QPainter::SmoothPixmapTransform);
+    tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    tint.drawImage(QRectF(0, 0, small.width() * scale, small.height() * scale), alpha);
+    return image;
+}
+
+int ShadowUnderlay::cornerExtent() const
+{
+    const double shapeHeight = height() - 4 * blur;
+    const double radius = m_spec.shape == GlassSpec::Shape::capsule ? shapeHeight / 2 : m_spec.radius;
+    // The margin outside the shape, the corner's curve, then the blur's reach (under 1.5 blur) inside it.
+    return 2 * blur + int(std::ceil(std::max(0.0, radius))) + 2 * blur;
+}
+
 void ShadowUnderlay::paintEvent(QPaintEvent *)
 {
     const std::optional<QColor> colour = glassShadowColor(isDark(this), m_spec.shadow);
     if (!colour || width() <= 0 || height() <= 0)
         return;
-    if (m_cache.isNull()) {
-        // A blurred outline has no fine detail: it is blurred at a quarter of the size and scaled up, which
-        // costs a sixteenth of the full-size blur for a large card.
-        constexpr int scale = 4;
-        const QSize small((width() + scale - 1) / scale, (height() + scale - 1) / scale);
-        QImage alpha(small, QImage::Format_Alpha8);
-        alpha.fill(0);
-        {
-            QPainter shapePainter(&alpha);
-            shapePainter.setRenderHint(QPainter::Antialiasing);
-            shapePainter.scale(1.0 / scale, 1.0 / scale);
-            shapePainter.fillPath(m_spec.path(QRectF(2 * blur, 2 * blur, width() - 4 * blur, height() - 4 * blur)),
-                                  Qt::black);
-        }
-        // Three box passes of half-width blur / 2 come close to a Gaussian of sigma blur / 2.
-        for (int i = 0; i < 3; ++i)
-            boxBlurAlpha(alpha, blur / 2 / scale);
-        m_cache = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        m_cache.fill(*colour);
-        QPainter tint(&m_cache);
-        tint.setRenderHint(QPainter::SmoothPixmapTransform);
-        tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        tint.drawImage(QRectF(0, 0, small.width() * scale, small.height() * scale), alpha);
-    }
     QPainter painter(this);
-    painter.drawImage(0, 0, m_cache);
+    const int c = cornerExtent();
+    const int w = width(), h = height();
+    if (w < 2 * c + 1 || h < 2 * c + 1) {
+        if (m_cache.isNull() || m_cacheFor != size()) {
+            m_cache = blurred(size(), m_spec, *colour);
+            m_cacheFor = size();
+        }
+        painter.drawImage(0, 0, m_cache);
+        return;
+    }
+    // Beyond `c` from every side the shadow is the same along each edge and flat in the middle: the shadow
+    // of a (2c + 1)-square surface holds every piece, and the one-pixel row and column through its middle
+    // stretch to any length.
+    const int side = 2 * c + 1;
+    if (m_cache.isNull() || m_cacheFor.isValid() || m_cache.width() != side) {
+        m_cache = blurred(QSize(side, side), m_spec, *colour);
+        m_cacheFor = QSize();
+    }
+    const int xs[] = {0, c, w - c};
+    const int ws[] = {c, w - 2 * c, c};
+    const int ys[] = {0, c, h - c};
+    const int hs[] = {c, h - 2 * c, c};
+    const int sourceXs[] = {0, c, c + 1};
+    const int sourceWs[] = {c, 1, c};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            painter.drawImage(QRect(xs[column], ys[row], ws[column], hs[row]), m_cache,
+                              QRect(sourceXs[column], sourceXs[row], sourceWs[column], sourceWs[row]));
 }
 
 } // namespace pv

@@ -9,8 +9,10 @@
 namespace pv {
 
 /// The soft shadow of a glass surface: a sibling stacked under `target` that follows its geometry and
-/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. Its blurred image is cached
-/// and rebuilt only on a resize or a palette change. GUI thread; owned by the target's parent.
+/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. A large shadow is drawn as
+/// nine pieces of one small blurred image (corners as they are, edges and middle stretched), so neither its
+/// first paint nor a resize costs more for a larger card; the image is rebuilt only on a palette change (or,
+/// for a capsule, a new height). GUI thread; owned by the target's parent.
 class ShadowUnderlay final : public QWidget {
     Q_OBJECT
 
@@ -21,6 +23,10 @@ public:
     /// `target` must have a parent widget.
     ShadowUnderlay(QWidget *target, const GlassSpec &spec);
 
+    /// The whole shadow of a `size` underlay (the surface inset by twice the blur, moved down by nothing: the
+    /// underlay's own offset is in its geometry) in `colour`, blurred in one piece.
+    static QImage blurred(QSize size, const GlassSpec &spec, const QColor &colour);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -28,10 +34,13 @@ protected:
 
 private:
     void follow();
+    /// How far in from each side the shadow still changes: the margin, the corner and the blur's reach.
+    int cornerExtent() const;
 
     QPointer<QWidget> m_target;
     GlassSpec m_spec;
-    QImage m_cache;
+    QImage m_cache; // the whole shadow, or the small image the nine pieces come from
+    QSize m_cacheFor;  // the underlay size `m_cache` was made for, when it is the whole shadow
 };
 
 } // namespace pv
