@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QMetaEnum>
+#include <QPaintEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,19 +54,47 @@ Heartbeat::Heartbeat(StallTimeline *timeline) : m_timeline(timeline)
     m_timer.start();
 }
 
+TimingApplication::TimingApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    bool ok = false;
+    const double ms = qEnvironmentVariable("PV_BENCH_NESTED_MS").toDouble(&ok);
+    if (ok && ms >= 0)
+        m_nestedCpuUs = qint64(ms * 1000);
+}
+
 bool TimingApplication::notify(QObject *receiver, QEvent *event)
 {
     if (!m_timeline)
         return QApplication::notify(receiver, event);
     const QEvent::Type type = event->type();
     const char *className = receiver->metaObject()->className(); // the receiver may be gone afterwards
+    QString nestedName;
+    if (m_nestedCpuUs >= 0) {
+        nestedName = QString::fromLatin1(className);
+        if (!receiver->objectName().isEmpty())
+            nestedName += QLatin1Char('"') + receiver->objectName() + QLatin1Char('"');
+        if (type == QEvent::Paint) {
+            const QRect r = static_cast<QPaintEvent *>(event)->rect();
+            nestedName += QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        }
+    }
+    const int depth = m_depth;
     const qint64 start = m_timeline->now();
     const qint64 cpuStart = threadCpuMicroseconds();
     ++m_depth;
     const bool handled = QApplication::notify(receiver, event);
     --m_depth;
     const qint64 ms = m_timeline->now() - start;
-    const qint64 cpuMs = (threadCpuMicroseconds() - cpuStart) / 1000;
+    const qint64 cpuUs = threadCpuMicroseconds() - cpuStart;
+    const qint64 cpuMs = cpuUs / 1000;
+    if (m_nestedCpuUs >= 0 && cpuUs >= m_nestedCpuUs && (depth > 0 || cpuMs < StallTimeline::reportedCpuMs)) {
+        const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+        m_timeline->record(start, ms,
+                           QStringLiteral("%1%2 to %3 (cpu %4 ms)")
+                               .arg(QString(depth * 2, QLatin1Char(' ')),
+                                    typeName ? QString::fromLatin1(typeName) : QString::number(type), nestedName)
+                               .arg(double(cpuUs) / 1000, 0, 'f', 1));
+    }
     // Only the outermost delivery: a nested one is already inside its parent's time.
     if (m_depth == 0 && (ms >= StallTimeline::reportedStallMs || cpuMs >= StallTimeline::reportedCpuMs)) {
         const char *typeName = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);

@@ -64,14 +64,19 @@ private:
     qint64 m_longestBusyUs = 0;
 };
 
-/// Times every event delivery; those that take long go to the timeline with their receiver and type.
+/// Times every event delivery; those that take long go to the timeline with their receiver and type. With
+/// PV_BENCH_NESTED_MS set to a number of milliseconds, deliveries nested inside another (a widget's paint
+/// inside the window's repaint, a layout inside a show) that used at least that much CPU time are written
+/// down too, indented by depth and named by the receiver's object name and the painted rectangle, so that a
+/// slow repaint can be put down to the widget that made it slow.
 class TimingApplication final : public QApplication {
 public:
-    TimingApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    TimingApplication(int &argc, char **argv);
     void setTimeline(StallTimeline *timeline) { m_timeline = timeline; }
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
     StallTimeline *m_timeline = nullptr;
     int m_depth = 0;
+    qint64 m_nestedCpuUs = -1; // from PV_BENCH_NESTED_MS; below zero: nested deliveries are not written down
 };
