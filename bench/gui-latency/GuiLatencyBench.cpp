@@ -22,6 +22,7 @@
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
+#include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "DesignSystem/Kit/Label.h"
 
@@ -115,6 +116,8 @@ int main(int argc, char *argv[])
         }
     }
 
+    // As the application does first thing at start-up.
+    const MediaBackendWarmup mediaWarmup;
     Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
     AppServices services(settings.store());
     NoDesktop desktop;

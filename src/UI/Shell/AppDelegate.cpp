@@ -10,6 +10,7 @@
 #include "App/WindowFrameSanitizer.h"
 #include "Engine/OutputPolicy.h"
 #include "Platform/Desktop/SystemDesktop.h"
+#include "UI/Components/MediaBackendWarmup.h"
 #include "UI/QuickActions/QuickActionsRuntime.h"
 #include "UI/Settings/SettingsView.h"
 #include "UI/Settings/SettingsWindow.h"
@@ -215,6 +216,8 @@ void AppDelegate::startUpdaterSoon()
 
 void AppDelegate::build()
 {
+    // First of all, so that the framework is up before any preview is opened.
+    m_mediaWarmup = std::make_unique<MediaBackendWarmup>();
     m_settings = m_setup.settingsFile.isEmpty() ? std::make_unique<Settings>()
                                                 : std::make_unique<Settings>(m_setup.settingsFile);
     // Before the window restores its frame: a frame saved on a larger or detached display comes back on

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AppServices;
+class MediaBackendWarmup;
 class MainWindow;
 class QuickActionsRuntime;
 class Settings;
@@ -105,6 +106,7 @@ private:
     Setup m_setup;
     // Declared in the order they depend on each other, so the window goes before the model, the services and
     // the desktop it holds on to.
+    std::unique_ptr<MediaBackendWarmup> m_mediaWarmup;
     std::unique_ptr<Settings> m_settings;
     std::unique_ptr<AppServices> m_services;
     std::unique_ptr<pv::Desktop> m_desktop;
