@@ -67,6 +67,11 @@ MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const File
 
 void MergeClipRow::setFile(const FileItem &file, int position)
 {
+    // The list hands every row its file again whenever any file changes (another row arriving, a probe
+    // result): a row whose file and place stay the same has nothing to redo or repaint.
+    if (file == m_file && position == m_position && m_shown)
+        return;
+    m_shown = true;
     m_file = file;
     m_position = position;
     pv::setFormText(m_number, QString::number(position));

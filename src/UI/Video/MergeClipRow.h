@@ -64,6 +64,7 @@ private:
     FileItem m_file;
     int m_position;
     bool m_targeted = false;
+    bool m_shown = false; // the texts and thumbnail show m_file at m_position
     std::optional<QPoint> m_pressed;
     pv::Label *m_number;
     MediaThumbnail *m_thumbnail;
