@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pv {
@@ -78,8 +79,10 @@ void ShadowUnderlay::follow()
 
 void ShadowUnderlay::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         m_cache = {};
+        m_pieces = {};
+    }
     QWidget::changeEvent(event);
 }
 
@@ -123,35 +126,35 @@ void ShadowUnderlay::paintEvent(QPaintEvent *)
     const std::optional<QColor> colour = glassShadowColor(isDark(this), m_spec.shadow);
     if (!colour || width() <= 0 || height() <= 0)
         return;
+    if (m_cache.isNull() || m_cache.size() != size())
+        m_cache = shadowImage(*colour);
     QPainter painter(this);
+    painter.drawImage(0, 0, m_cache);
+}
+
+QImage ShadowUnderlay::shadowImage(const QColor &colour)
+{
     const int c = cornerExtent();
     const int w = width(), h = height();
-    if (w < 2 * c + 1 || h < 2 * c + 1) {
-        if (m_cache.isNull() || m_cacheFor != size()) {
-            m_cache = blurred(size(), m_spec, *colour);
-            m_cacheFor = size();
-        }
-        painter.drawImage(0, 0, m_cache);
-        return;
-    }
+    if (w < 2 * c + 1 || h < 2 * c + 1)
+        return blurred(size(), m_spec, colour);
     // Beyond `c` from every side the shadow is the same along each edge and flat in the middle: the shadow
     // of a (2c + 1)-square surface holds every piece, and the one-pixel row and column through its middle
     // stretch to any length.
     const int side = 2 * c + 1;
-    if (m_cache.isNull() || m_cacheFor.isValid() || m_cache.width() != side) {
-        m_cache = blurred(QSize(side, side), m_spec, *colour);
-        m_cacheFor = QSize();
+    if (m_pieces.isNull() || m_pieces.width() != side)
+        m_pieces = blurred(QSize(side, side), m_spec, colour);
+    // Row by row: the left and right pieces copied, the middle stretched as its one pixel repeated.
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        const int from = y < c ? y : (y >= h - c ? y - (h - c) + c + 1 : c);
+        const auto *source = reinterpret_cast<const QRgb *>(m_pieces.constScanLine(from));
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::copy(source, source + c, line);
+        std::fill(line + c, line + w - c, source[c]);
+        std::copy(source + c + 1, source + side, line + w - c);
     }
-    const int xs[] = {0, c, w - c};
-    const int ws[] = {c, w - 2 * c, c};
-    const int ys[] = {0, c, h - c};
-    const int hs[] = {c, h - 2 * c, c};
-    const int sourceXs[] = {0, c, c + 1};
-    const int sourceWs[] = {c, 1, c};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            painter.drawImage(QRect(xs[column], ys[row], ws[column], hs[row]), m_cache,
-                              QRect(sourceXs[column], sourceXs[row], sourceWs[column], sourceWs[row]));
+    return image;
 }
 
 } // namespace pv

@@ -9,10 +9,10 @@
 namespace pv {
 
 /// The soft shadow of a glass surface: a sibling stacked under `target` that follows its geometry and
-/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. A large shadow is drawn as
-/// nine pieces of one small blurred image (corners as they are, edges and middle stretched), so neither its
-/// first paint nor a resize costs more for a larger card; the image is rebuilt only on a palette change (or,
-/// for a capsule, a new height). GUI thread; owned by the target's parent.
+/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. Its image is cached and
+/// remade on a resize or a palette change; a large shadow's image is put together from nine pieces of one
+/// small blurred image (corners as they are, edges and middle stretched) instead of being blurred whole, so a
+/// larger card costs no more blurring. GUI thread; owned by the target's parent.
 class ShadowUnderlay final : public QWidget {
     Q_OBJECT
 
@@ -36,11 +36,13 @@ private:
     void follow();
     /// How far in from each side the shadow still changes: the margin, the corner and the blur's reach.
     int cornerExtent() const;
+    /// The whole shadow at the underlay's size, in `colour`.
+    QImage shadowImage(const QColor &colour);
 
     QPointer<QWidget> m_target;
     GlassSpec m_spec;
-    QImage m_cache; // the whole shadow, or the small image the nine pieces come from
-    QSize m_cacheFor;  // the underlay size `m_cache` was made for, when it is the whole shadow
+    QImage m_cache;  // the whole shadow at the underlay's size
+    QImage m_pieces; // the small blurred image a large shadow is put together from
 };
 
 } // namespace pv
