@@ -1,9 +1,11 @@
 // Measures the subtitle editor in the main window, for bench/subtitles/run, with a scripted speech engine:
 //  - arrive: 200 captions arrive for a dropped clip: the longest gap of a 1-ms heartbeat from the engine's
 //    last progress report until the caption list shows them;
-//  - scrub: the playhead scripted across a 60-s clip in 0.1-s steps, the window's stage painted after each;
+//  - scrub: the playhead scripted across a 60-s clip in 0.1-s steps; "scrub" times the window's own repaint of
+//    what each step changed, "scrub whole" a forced repaint of the whole editor after each step;
 //  - wheel: 1,200 captions scrolled through with the wheel over the list, the list painted after each notch.
-// Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|".
+// Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|". A second argument
+// "arrive" stops after the first case (for a profiler).
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -61,6 +63,25 @@ public:
 
 private:
     int m_count;
+};
+
+/// Times the window repaints the event loop delivers (the repaint of what was marked dirty since the last one).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    qint64 repaintNs = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || !receiver->isWidgetType()
+            || !static_cast<QWidget *>(receiver)->isWindow())
+            return QApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const bool handled = QApplication::notify(receiver, event);
+        repaintNs += clock.nsecsElapsed();
+        return handled;
+    }
 };
 
 double median(std::vector<double> values)
@@ -134,9 +155,9 @@ void report(const char *name, int count, const std::vector<double> &paints, qint
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip>\n");
+        std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip> [arrive]\n");
         return 2;
     }
     const QString clip = QString::fromLocal8Bit(argv[1]);
@@ -165,19 +186,26 @@ int main(int argc, char **argv)
         beat.stop();
         auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
         report("arrive", 200, {}, longest, int(list->rows().size()));
+        if (argc > 2 && qstrcmp(argv[2], "arrive") == 0)
+            return 0;
 
         // The scripted scrub over the same 60-s clip.
         auto *preview = find<SubtitlePreview>(rig.window.get(), QStringLiteral("subtitlePreview"));
         auto *stage = find<QWidget>(rig.window.get(), QStringLiteral("subtitlesStage.editor"));
         std::vector<double> paints;
+        std::vector<double> whole;
         int most = 0;
         for (int step = 0; step <= 600; ++step) {
+            app.repaintNs = 0;
             preview->userSeek(step * 0.1);
             QCoreApplication::processEvents();
-            paints.push_back(paintMs(stage));
+            QCoreApplication::sendPostedEvents(); // a repaint still queued belongs to this step
+            paints.push_back(double(app.repaintNs) / 1e6);
+            whole.push_back(paintMs(stage));
             most = std::max(most, int(list->rows().size()));
         }
         report("scrub", 601, paints, 0, most);
+        report("scrub whole", 601, whole, 0, most);
     }
     {
         // Wheel scrolling through 1,200 captions.
