@@ -227,9 +227,14 @@ int CaptionRow::heightFor(const QString &text, int width, bool selected)
     const int textWidth = std::max(40, width - 2 * padX - timeWidth - menuWidth - 2 * gap);
     const QFontMetrics metrics(fieldFont());
     int lines = 0;
-    for (const QString &line : text.split(u'\n'))
-        lines += std::max(1, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, line).height()
-                                 / metrics.height());
+    for (const QString &line : text.split(u'\n')) {
+        // Every caption is measured when captions arrive: a line that fits needs no wrapping layout.
+        if (metrics.horizontalAdvance(line) <= textWidth)
+            lines += 1;
+        else
+            lines += std::max(1, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, line).height()
+                                     / metrics.height());
+    }
     lines = std::clamp(lines, 1, 2);
     // The field's own frame adds a few pixels around its lines.
     const int field = lines * lineHeight() + 6;
