@@ -337,4 +337,8 @@ void CaptionRow::applyColours(bool pill)
     QPalette timePalette = m_time->palette();
     timePalette.setColor(QPalette::ButtonText, time);
     m_time->setPalette(timePalette);
+    // The dots read on the light pill and on the list's glass alike.
+    QPalette menuPalette = m_menuButton->palette();
+    menuPalette.setColor(QPalette::ButtonText, pill ? Palette::selFg : pv::color(this, Palette::fg2));
+    m_menuButton->setPalette(menuPalette);
 }
