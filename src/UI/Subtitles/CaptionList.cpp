@@ -57,6 +57,7 @@ CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *paren
     connect(&model, &SubtitlesModel::captionsChanged, this, &CaptionList::captionsChanged);
     connect(&model, &SubtitlesModel::selectedCaptionIDChanged, this, &CaptionList::relayout);
     connect(&model, &SubtitlesModel::activeCaptionIDChanged, this, &CaptionList::activeChanged);
+    m_active = model.activeCaptionID(); // rows made from now on show it
     captionsChanged();
 }
 

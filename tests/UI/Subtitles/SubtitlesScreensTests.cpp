@@ -12,6 +12,7 @@
 #include "UI/Subtitles/TimeStepperField.h"
 
 #include "DesignSystem/Kit/SwapHost.h"
+#include "DesignSystem/Tokens/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -135,6 +136,26 @@ TEST_F(SubtitlesScreensTest, FollowsPlaybackUnlessOffOrScrolled)
     EXPECT_TRUE(subs().isScrollingList());
     EXPECT_FALSE(subs().shouldFollowActiveCaption());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !subs().isScrollingList(); }, 2000));
+}
+
+TEST_F(SubtitlesScreensTest, OnlyThePlayingCaptionsRowWearsThePill)
+{
+    openWithCaptions();
+    subs().setSelectedCaptionID(subs().captions().at(2).id);
+    settle();
+    const auto onPill = [this](int index) { return row(index)->field()->palette().color(QPalette::Text) == Palette::selFg; };
+    for (int playing = 0; playing < 2; ++playing) {
+        preview()->userSeek(subs().captions().at(playing).start + 0.05);
+        settle();
+        ASSERT_EQ(subs().activeCaptionID(), subs().captions().at(playing).id);
+        EXPECT_EQ(onPill(0), playing == 0) << playing;
+        EXPECT_EQ(onPill(1), playing == 1) << playing;
+        EXPECT_TRUE(onPill(2)); // selected
+    }
+    preview()->userSeek(subs().captions().at(1).end + 0.05); // between captions: none plays
+    settle();
+    EXPECT_FALSE(onPill(0));
+    EXPECT_FALSE(onPill(1));
 }
 
 TEST_F(SubtitlesScreensTest, SearchStepsThroughMatchesThatStayFreshAfterADelete)
