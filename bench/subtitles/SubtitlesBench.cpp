@@ -1,9 +1,12 @@
 // Measures the subtitle editor in the main window, for bench/subtitles/run, with a scripted speech engine:
 //  - arrive: 200 captions arrive for a dropped clip: the longest gap of a 1-ms heartbeat from the engine's
 //    last progress report until the caption list shows them;
-//  - scrub: the playhead scripted across a 60-s clip in 0.1-s steps, the window's stage painted after each;
+//  - scrub: the playhead scripted across a 60-s clip in 0.1-s steps; "scrub" times the window's own repaint of
+//    what each step changed, "scrub whole" a forced repaint of the whole editor after each step;
 //  - wheel: 1,200 captions scrolled through with the wheel over the list, the list painted after each notch.
-// Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|".
+// Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|". Each case is timed
+// on the wall clock and, in its "cpu" row, by the GUI thread's own CPU time, which a busy machine does not
+// stretch. A second argument "arrive" stops after the first case (for a profiler).
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -63,18 +67,50 @@ private:
     int m_count;
 };
 
+/// The CPU time the calling thread has used, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+/// Times the window repaints the event loop delivers (the repaint of what was marked dirty since the last one).
+class TimedApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    qint64 repaintNs = 0;
+    qint64 repaintCpuNs = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || !receiver->isWidgetType()
+            || !static_cast<QWidget *>(receiver)->isWindow())
+            return QApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 cpu = threadCpuNs();
+        const bool handled = QApplication::notify(receiver, event);
+        repaintNs += clock.nsecsElapsed();
+        repaintCpuNs += threadCpuNs() - cpu;
+        return handled;
+    }
+};
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double paintMs(QWidget *widget)
+/// Repaints `widget` at once: the wall and CPU milliseconds it took.
+std::pair<double, double> paintMs(QWidget *widget)
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 cpu = threadCpuNs();
     widget->repaint();
-    return double(clock.nsecsElapsed()) / 1e6;
+    return {double(clock.nsecsElapsed()) / 1e6, double(threadCpuNs() - cpu) / 1e6};
 }
 
 template <class T> T *find(QWidget *window, const QString &name)
@@ -134,9 +170,9 @@ void report(const char *name, int count, const std::vector<double> &paints, qint
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip>\n");
+        std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip> [arrive]\n");
         return 2;
     }
     const QString clip = QString::fromLocal8Bit(argv[1]);
@@ -150,11 +186,19 @@ int main(int argc, char **argv)
         beat.setInterval(1);
         QElapsedTimer gap;
         qint64 longest = 0;
-        QObject::connect(&beat, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart()); });
+        qint64 cpuMark = 0;
+        qint64 longestCpu = 0;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            longest = std::max(longest, gap.restart());
+            const qint64 now = threadCpuNs();
+            longestCpu = std::max(longestCpu, now - cpuMark);
+            cpuMark = now;
+        });
         // From the engine's last report, so that opening the clip itself is not counted.
         QObject::connect(rig.model->subtitles(), &SubtitlesModel::phaseChanged, &beat, [&] {
             if (rig.model->subtitles()->phase().kind() == SubtitlesPhase::Kind::transcribing && !beat.isActive()) {
                 gap.start();
+                cpuMark = threadCpuNs();
                 beat.start();
             }
         });
@@ -165,19 +209,32 @@ int main(int argc, char **argv)
         beat.stop();
         auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
         report("arrive", 200, {}, longest, int(list->rows().size()));
+        report("arrive cpu", 200, {}, longestCpu / 1'000'000, int(list->rows().size()));
+        if (argc > 2 && qstrcmp(argv[2], "arrive") == 0)
+            return 0;
 
         // The scripted scrub over the same 60-s clip.
         auto *preview = find<SubtitlePreview>(rig.window.get(), QStringLiteral("subtitlePreview"));
         auto *stage = find<QWidget>(rig.window.get(), QStringLiteral("subtitlesStage.editor"));
-        std::vector<double> paints;
+        std::vector<double> paints, paintsCpu, whole, wholeCpu;
         int most = 0;
         for (int step = 0; step <= 600; ++step) {
+            app.repaintNs = 0;
+            app.repaintCpuNs = 0;
             preview->userSeek(step * 0.1);
             QCoreApplication::processEvents();
-            paints.push_back(paintMs(stage));
+            QCoreApplication::sendPostedEvents(); // a repaint still queued belongs to this step
+            paints.push_back(double(app.repaintNs) / 1e6);
+            paintsCpu.push_back(double(app.repaintCpuNs) / 1e6);
+            const auto [wall, cpu] = paintMs(stage);
+            whole.push_back(wall);
+            wholeCpu.push_back(cpu);
             most = std::max(most, int(list->rows().size()));
         }
         report("scrub", 601, paints, 0, most);
+        report("scrub cpu", 601, paintsCpu, 0, most);
+        report("scrub whole", 601, whole, 0, most);
+        report("scrub whole cpu", 601, wholeCpu, 0, most);
     }
     {
         // Wheel scrolling through 1,200 captions.
@@ -187,7 +244,7 @@ int main(int argc, char **argv)
         if (!rig.ready(1200))
             return 1;
         auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
-        std::vector<double> paints;
+        std::vector<double> paints, paintsCpu;
         int most = 0;
         int notches = 0;
         while (list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum() && notches < 5000) {
@@ -196,11 +253,14 @@ int main(int argc, char **argv)
                               Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(list->viewport(), &wheel);
             QCoreApplication::processEvents();
-            paints.push_back(paintMs(list->viewport()));
+            const auto [wall, cpu] = paintMs(list->viewport());
+            paints.push_back(wall);
+            paintsCpu.push_back(cpu);
             most = std::max(most, int(list->rows().size()));
             ++notches;
         }
         report("wheel", 1200, paints, 0, most);
+        report("wheel cpu", 1200, paintsCpu, 0, most);
     }
     return 0;
 }

@@ -16,9 +16,11 @@ pv::Factory controlRow(const ControlStrip::Spec &spec)
         QHBoxLayout *layout = makeStripRow(row);
         if (spec.leading)
             layout->addWidget(spec.leading(row));
-        layout->addWidget(new StripDivider(row));
-        if (spec.result)
+        // The divider parts the leading controls from the result; with no result it would part them from nothing.
+        if (spec.result) {
+            layout->addWidget(new StripDivider(row));
             layout->addWidget(spec.result(row));
+        }
         layout->addStretch(1);
         if (spec.options) {
             auto *options = new OptionsButton(*spec.options, row);

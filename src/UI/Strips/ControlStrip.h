@@ -7,9 +7,9 @@
 
 #include <optional>
 
-/// The standard strip: leading controls, a divider, the result figure, flexible space, the Options button
-/// (only with an options panel) and the main button, 18 px apart. Each slot factory runs once per row
-/// variant (full and compact). GUI thread.
+/// The standard strip: leading controls, a divider and the result figure (when there is one), flexible space,
+/// the Options button (only with an options panel) and the main button, 18 px apart. Each slot factory runs
+/// once per row variant (full and compact). GUI thread.
 class ControlStrip final : public StripFrame {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include "App/ToolModels/SubtitlesModel.h"
 #include "DesignSystem/Motion.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -12,7 +13,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int overscan = 300; // pixels of rows kept beyond each edge of the viewport
+constexpr int overscan = 300;              // pixels of rows kept beyond each edge of the viewport
+constexpr qint64 rowBudgetNs = 5'000'000;  // time a turn of the event loop may spend making rows
 }
 
 CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *parent)
@@ -48,9 +50,14 @@ CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *paren
         layoutRows();
     });
 
+    m_more.setSingleShot(true);
+    m_more.setInterval(0);
+    connect(&m_more, &QTimer::timeout, this, &CaptionList::layoutRows);
+
     connect(&model, &SubtitlesModel::captionsChanged, this, &CaptionList::captionsChanged);
     connect(&model, &SubtitlesModel::selectedCaptionIDChanged, this, &CaptionList::relayout);
     connect(&model, &SubtitlesModel::activeCaptionIDChanged, this, &CaptionList::activeChanged);
+    m_active = model.activeCaptionID(); // rows made from now on show it
     captionsChanged();
 }
 
@@ -67,6 +74,7 @@ std::optional<int> CaptionList::offsetOf(const QUuid &id) const
     const auto found = m_indexOf.constFind(id);
     if (found == m_indexOf.constEnd())
         return std::nullopt;
+    measure();
     return m_offsets[*found];
 }
 
@@ -75,6 +83,7 @@ int CaptionList::centredValue(const QUuid &id) const
     const auto found = m_indexOf.constFind(id);
     if (found == m_indexOf.constEnd())
         return verticalScrollBar()->value();
+    measure();
     const int top = m_offsets[*found];
     const int height = m_offsets[*found + 1] - top - spacing;
     const int value = top + height / 2 - viewport()->height() / 2;
@@ -108,6 +117,12 @@ void CaptionList::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
+void CaptionList::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    relayout();
+}
+
 void CaptionList::userScrolled()
 {
     m_model.setScrollingList(true);
@@ -136,6 +151,19 @@ void CaptionList::captionsChanged()
 
 void CaptionList::relayout()
 {
+    m_measured = false;
+    // A list not on screen has no width to measure by yet: it measures and makes its rows when shown.
+    if (!isVisible())
+        return;
+    measure();
+    layoutRows();
+}
+
+void CaptionList::measure() const
+{
+    if (m_measured)
+        return;
+    m_measured = true;
     const QList<Caption> &captions = m_model.captions();
     const int width = viewport()->width();
     const std::optional<QUuid> selected = m_model.selectedCaptionID();
@@ -155,14 +183,14 @@ void CaptionList::relayout()
     }
     m_offsets[captions.size()] = y;
     m_canvas->resize(width, std::max(0, y - spacing));
-    layoutRows();
 }
 
 void CaptionList::layoutRows()
 {
     const QList<Caption> &captions = m_model.captions();
-    if (captions.isEmpty())
+    if (captions.isEmpty() || !isVisible())
         return;
+    measure();
     const int top = verticalScrollBar()->value() - overscan;
     const int bottom = verticalScrollBar()->value() + viewport()->height() + overscan;
     // The first row ending below `top` and the first starting below `bottom`.
@@ -190,17 +218,29 @@ void CaptionList::layoutRows()
         order << m_indexOf.value(it.key());
     std::sort(order.begin(), order.end());
     const int width = viewport()->width();
+    QElapsedTimer clock;
+    clock.start();
+    bool unmade = false;
     for (const int index : std::as_const(order)) {
         const Caption &caption = captions[index];
         CaptionRow *row = m_rows.value(caption.id);
         if (!row) {
+            // A row is a costly widget: once this turn's time is spent, the next turn makes the rest.
+            if (clock.nsecsElapsed() > rowBudgetNs) {
+                unmade = true;
+                continue;
+            }
             row = new CaptionRow(m_model, m_undo, caption, m_canvas);
             m_rows.insert(caption.id, row);
         }
         row->update(caption, index + 1 < captions.size(), m_query);
-        row->setGeometry(0, m_offsets[index], width, m_offsets[index + 1] - m_offsets[index] - spacing);
+        const QRect place(0, m_offsets[index], width, m_offsets[index + 1] - m_offsets[index] - spacing);
+        if (row->geometry() != place)
+            row->setGeometry(place);
         row->show();
     }
+    if (unmade)
+        m_more.start();
 }
 
 void CaptionList::refreshRows()
@@ -214,8 +254,12 @@ void CaptionList::refreshRows()
 
 void CaptionList::activeChanged()
 {
-    refreshRows();
+    // Only the rows that take or lose the playing look change; the others are left unpainted.
     const std::optional<QUuid> active = m_model.activeCaptionID();
+    for (const std::optional<QUuid> &id : {m_active, active})
+        if (CaptionRow *changed = id ? m_rows.value(*id) : nullptr)
+            changed->refreshLook();
+    m_active = active;
     if (!active || m_held || !m_model.shouldFollowActiveCaption())
         return;
     scrollTo(*active);

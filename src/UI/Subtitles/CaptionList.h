@@ -17,8 +17,9 @@ class QUndoStack;
 class SubtitlesModel;
 
 /// The scrolling list of a subtitle model's captions. Only the rows near the viewport exist, kept by caption
-/// id (a row whose field is being edited stays while scrolled away); each row's height comes from its text
-/// layout. It follows the active caption while the model lets it (`shouldFollowActiveCaption`) and the
+/// id (a row whose field is being edited stays while scrolled away), and they are made a few per turn of the
+/// event loop, so that hundreds of captions arriving never hold the window; each row's height comes from its
+/// text layout, measured once the list is on screen. It follows the active caption while the model lets it (`shouldFollowActiveCaption`) and the
 /// owner does not hold it still, gliding that row to the middle; `scrollTo` does the same on request. A wheel
 /// over the list or a pressed scroll bar pauses following until 250 ms pass without either; the list's own
 /// scrolling never does. GUI thread; the model and the undo stack outlive the list.
@@ -50,11 +51,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void captionsChanged();
     void layoutRows();
     void relayout();
+    /// Measures the rows' places when the captions, the selection or the width changed since the last time.
+    void measure() const;
     void refreshRows();
     void activeChanged();
     void userScrolled();
@@ -62,10 +66,13 @@ private:
     SubtitlesModel &m_model;
     QPointer<QUndoStack> m_undo;
     QWidget *m_canvas;
-    QList<int> m_offsets; // top of each caption's row, plus the end
+    mutable QList<int> m_offsets; // top of each caption's row, plus the end
+    mutable bool m_measured = false;
     QHash<QUuid, int> m_indexOf;
     QHash<QUuid, CaptionRow *> m_rows;
-    QHash<QString, int> m_heights; // by text, width and selection
+    mutable QHash<QString, int> m_heights; // by text, width and selection
+    std::optional<QUuid> m_active;        // the caption whose row was last drawn as playing
+    QTimer m_more;                        // makes the rows a turn could not make
     QString m_query;
     bool m_held = false;
     QPropertyAnimation *m_glide;

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +36,40 @@ QFont fieldFont()
 
 int lineHeight() { return QFontMetrics(fieldFont()).height() + lineSpacing; }
 
+/// The caption's start time: small monospaced text at the top left, a flat button that selects and seeks.
+/// Painted here rather than styled, since a style sheet per row costs more than the rest of the row.
+class TimeButton final : public QAbstractButton {
+public:
+    explicit TimeButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("captionRow.time"));
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPixelSize(11);
+        setFont(mono);
+        setFixedWidth(CaptionRow::timeWidth);
+    }
+
+    QSize sizeHint() const override { return {CaptionRow::timeWidth, fontMetrics().height() + 2 * topPad}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(rect().adjusted(0, topPad, 0, 0), Qt::AlignLeft | Qt::AlignTop, text());
+        if (hasFocus()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Palette::accent, 1.5));
+            painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+        }
+    }
+
+private:
+    static constexpr int topPad = 2;
+};
+
 } // namespace
 
 CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
@@ -49,9 +82,12 @@ CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
     setAccessibleName(QStringLiteral("Caption"));
     setFont(fieldFont());
     document()->setDocumentMargin(0);
+    // The row's fill shows through (a style sheet would say the same at many times the cost per row).
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
 }
 
 void CaptionField::focusInEvent(QFocusEvent *event)
@@ -78,16 +114,9 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     auto *main = new QHBoxLayout;
     main->setSpacing(gap);
 
-    m_time = new QPushButton(this);
-    m_time->setObjectName(QStringLiteral("captionRow.time"));
-    m_time->setFlat(true);
-    m_time->setFixedWidth(timeWidth);
-    m_time->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 2px 0 0 0; }"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    m_time->setFont(mono);
+    m_time = new TimeButton(this);
     pv::setPlainToolTip(m_time, QStringLiteral("Seek to this caption"));
-    connect(m_time, &QPushButton::clicked, this, [this] { m_model.selectAndSeek(m_caption); });
+    connect(m_time, &QAbstractButton::clicked, this, [this] { m_model.selectAndSeek(m_caption); });
     main->addWidget(m_time, 0, Qt::AlignTop);
 
     m_field = new CaptionField(this);
@@ -101,26 +130,52 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     });
     main->addWidget(m_field, 1);
 
-    m_menu = new QToolButton(this);
-    m_menu->setObjectName(QStringLiteral("captionRow.menu"));
-    m_menu->setAutoRaise(true);
-    m_menu->setText(QStringLiteral("⋯"));
-    m_menu->setPopupMode(QToolButton::InstantPopup);
-    m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    m_menu->setAccessibleName(QStringLiteral("Merge, split or delete this caption"));
-    pv::setPlainToolTip(m_menu, QStringLiteral("Merge, split or delete this caption"));
-    auto *menu = new QMenu(m_menu);
-    menu->setObjectName(QStringLiteral("captionRow.actions"));
-    auto *merge = menu->addAction(QStringLiteral("Merge with next"), this, [this] { m_model.mergeWithNext(m_caption.id, m_undo); });
+    // The menu pops up on click rather than hanging on the button, which would draw a menu arrow beside the dots.
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(QStringLiteral("captionRow.menu"));
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setText(QStringLiteral("⋯"));
+    m_menuButton->setAccessibleName(QStringLiteral("Merge, split or delete this caption"));
+    pv::setPlainToolTip(m_menuButton, QStringLiteral("Merge, split or delete this caption"));
+    m_menu = new QMenu(m_menuButton);
+    m_menu->setObjectName(QStringLiteral("captionRow.actions"));
+    auto *merge = m_menu->addAction(QStringLiteral("Merge with next"), this, [this] { m_model.mergeWithNext(m_caption.id, m_undo); });
     merge->setObjectName(QStringLiteral("merge"));
-    menu->addAction(QStringLiteral("Split in two"), this, [this] { m_model.split(m_caption.id, m_undo); })->setObjectName(QStringLiteral("split"));
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Delete caption"), this, [this] { m_model.remove(m_caption.id, m_undo); })->setObjectName(QStringLiteral("delete"));
-    connect(menu, &QMenu::aboutToShow, this, [this, merge] { merge->setEnabled(m_canMerge); });
-    m_menu->setMenu(menu);
-    main->addWidget(m_menu, 0, Qt::AlignTop);
+    m_menu->addAction(QStringLiteral("Split in two"), this, [this] { m_model.split(m_caption.id, m_undo); })->setObjectName(QStringLiteral("split"));
+    m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("Delete caption"), this, [this] { m_model.remove(m_caption.id, m_undo); })->setObjectName(QStringLiteral("delete"));
+    connect(m_menu, &QMenu::aboutToShow, this, [this, merge] { merge->setEnabled(m_canMerge); });
+    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+        m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
+    main->addWidget(m_menuButton, 0, Qt::AlignTop);
     column->addLayout(main);
+    column->addStretch(1);
 
+    update(caption, true, QString());
+}
+
+void CaptionRow::update(const Caption &caption, bool canMerge, const QString &searchQuery)
+{
+    const bool textChanged = caption.text != m_caption.text;
+    const bool startChanged = caption.start != m_caption.start || m_time->text().isEmpty();
+    m_caption = caption;
+    m_canMerge = canMerge;
+    m_query = searchQuery;
+    // While the user types, an outside change does not overwrite the draft.
+    if (textChanged && !m_field->hasFocus()) {
+        const QSignalBlocker quiet(m_field);
+        m_field->setPlainText(caption.text);
+    }
+    if (startChanged) {
+        m_time->setText(SubtitlesTexts::shortTimecode(caption.start));
+        m_time->setAccessibleName(QStringLiteral("Seek to ") + Format::duration(caption.start));
+    }
+    refreshLook();
+}
+
+void CaptionRow::makeTiming()
+{
     m_timing = new QWidget(this);
     m_timing->setObjectName(QStringLiteral("captionRow.timing"));
     auto *timing = new QHBoxLayout(m_timing);
@@ -153,26 +208,9 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     nudgeGroup(QStringLiteral("End"), 0, 1);
     timing->addStretch(1);
     m_timing->setFixedHeight(timingRowHeight);
-    column->addWidget(m_timing);
-    column->addStretch(1);
-
-    update(caption, true, QString());
-}
-
-void CaptionRow::update(const Caption &caption, bool canMerge, const QString &searchQuery)
-{
-    const bool textChanged = caption.text != m_caption.text;
-    m_caption = caption;
-    m_canMerge = canMerge;
-    m_query = searchQuery;
-    // While the user types, an outside change does not overwrite the draft.
-    if (textChanged && !m_field->hasFocus()) {
-        const QSignalBlocker quiet(m_field);
-        m_field->setPlainText(caption.text);
-    }
-    m_time->setText(SubtitlesTexts::shortTimecode(caption.start));
-    m_time->setAccessibleName(QStringLiteral("Seek to ") + Format::duration(caption.start));
-    refreshLook();
+    // Under the caption's line, above the stretch; in the tab order after the menu button, as it reads.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_timing);
+    setTabOrder(m_menuButton, m_timing);
 }
 
 bool CaptionRow::isSelected() const { return m_model.selectedCaptionID() == m_caption.id; }
@@ -189,9 +227,14 @@ int CaptionRow::heightFor(const QString &text, int width, bool selected)
     const int textWidth = std::max(40, width - 2 * padX - timeWidth - menuWidth - 2 * gap);
     const QFontMetrics metrics(fieldFont());
     int lines = 0;
-    for (const QString &line : text.split(u'\n'))
-        lines += std::max(1, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, line).height()
-                                 / metrics.height());
+    for (const QString &line : text.split(u'\n')) {
+        // Every caption is measured when captions arrive: a line that fits needs no wrapping layout.
+        if (metrics.horizontalAdvance(line) <= textWidth)
+            lines += 1;
+        else
+            lines += std::max(1, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, line).height()
+                                     / metrics.height());
+    }
     lines = std::clamp(lines, 1, 2);
     // The field's own frame adds a few pixels around its lines.
     const int field = lines * lineHeight() + 6;
@@ -224,8 +267,8 @@ void CaptionRow::paintEvent(QPaintEvent *)
 void CaptionRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        refreshLook();
+    if (event->type() == QEvent::PaletteChange && m_pill)
+        applyColours(*m_pill);
 }
 
 void CaptionRow::enterEvent(QEnterEvent *event)
@@ -248,6 +291,7 @@ void CaptionRow::focusGained()
     m_model.setEditingCaptionID(m_caption.id);
     m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
     refreshLook();
+    QWidget::update(); // the focus line under the field
 }
 
 void CaptionRow::commit()
@@ -262,11 +306,29 @@ void CaptionRow::commit()
     if (m_model.editingCaptionID() == m_caption.id)
         m_model.setEditingCaptionID(std::nullopt);
     refreshLook();
+    QWidget::update(); // the focus line under the field
 }
 
 void CaptionRow::refreshLook()
 {
-    const bool pill = m_model.activeCaptionID() == m_caption.id || isSelected();
+    const bool selected = isSelected();
+    if (selected && !m_timing)
+        makeTiming();
+    if (m_timing && m_timing->isVisibleTo(this) != selected)
+        m_timing->setVisible(selected);
+    // Most calls change nothing (a scroll, another row's state): those leave the row alone, unpainted.
+    const bool pill = m_model.activeCaptionID() == m_caption.id || selected;
+    const bool match = isMatch();
+    if (pill == m_pill && match == m_match)
+        return;
+    m_pill = pill;
+    m_match = match;
+    applyColours(pill);
+    QWidget::update();
+}
+
+void CaptionRow::applyColours(bool pill)
+{
     const QColor text = pill ? Palette::selFg : pv::color(this, Palette::fg);
     const QColor time = pill ? QColor(0x9A, 0x9D, 0xA3) : pv::color(this, Palette::fg3);
     QPalette fieldPalette = m_field->palette();
@@ -275,6 +337,8 @@ void CaptionRow::refreshLook()
     QPalette timePalette = m_time->palette();
     timePalette.setColor(QPalette::ButtonText, time);
     m_time->setPalette(timePalette);
-    m_timing->setVisible(isSelected());
-    QWidget::update();
+    // The dots read on the light pill and on the list's glass alike.
+    QPalette menuPalette = m_menuButton->palette();
+    menuPalette.setColor(QPalette::ButtonText, pill ? Palette::selFg : pv::color(this, Palette::fg2));
+    m_menuButton->setPalette(menuPalette);
 }

@@ -7,7 +7,9 @@
 #include <QUndoStack>
 #include <QWidget>
 
-class QPushButton;
+#include <optional>
+
+class QMenu;
 class QToolButton;
 class SubtitlesModel;
 
@@ -30,10 +32,10 @@ protected:
 
 /// One caption in the caption list: its start time (a click selects it and seeks there), its text to
 /// correct in place, and a menu to merge it with the next one, split it or delete it; while selected, buttons
-/// that move its start and end by a tenth of a second. Typing changes only a local draft mirrored into the
-/// model's pending edit; leaving the field commits it as one "Edit Caption". Drawn on the selection pill when
-/// active or selected, tinted when it matches the search, lightly on hover. GUI thread; the model and the
-/// undo stack outlive the row.
+/// that move its start and end by a tenth of a second (made the first time the row is selected: most rows
+/// never are). Typing changes only a local draft mirrored into the model's pending edit; leaving the field
+/// commits it as one "Edit Caption". Drawn on the selection pill when active or selected, tinted when it
+/// matches the search, lightly on hover. GUI thread; the model and the undo stack outlive the row.
 class CaptionRow final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +47,8 @@ public:
 
     /// The row's caption and inputs changed (or only the model's selection): shows them in place.
     void update(const Caption &caption, bool canMerge, const QString &searchQuery);
+    /// The model's active or selected caption changed: redraws the row if its look changed.
+    void refreshLook();
     const Caption &caption() const { return m_caption; }
     bool isSelected() const;
     bool isMatch() const;
@@ -64,7 +68,8 @@ protected:
 private:
     void focusGained();
     void commit();
-    void refreshLook();
+    void makeTiming();
+    void applyColours(bool pill);
 
     SubtitlesModel &m_model;
     QPointer<QUndoStack> m_undo; // the window's; gone first when the window closes
@@ -72,8 +77,11 @@ private:
     bool m_canMerge = true;
     QString m_query;
     bool m_hovering = false;
-    QPushButton *m_time;
+    std::optional<bool> m_pill;   // drawn on the selection pill, as last shown
+    std::optional<bool> m_match;  // tinted as a search match, as last shown
+    QAbstractButton *m_time;
     CaptionField *m_field;
-    QToolButton *m_menu;
-    QWidget *m_timing;
+    QToolButton *m_menuButton;
+    QMenu *m_menu;
+    QWidget *m_timing = nullptr; // made when first selected
 };

@@ -259,9 +259,12 @@ void SubtitlePreview::refreshControls()
     const QString symbol = atEnd ? QStringLiteral("arrow.2.squarepath")
                                  : playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
     const QString help = atEnd ? QStringLiteral("Replay") : playing ? QStringLiteral("Pause") : QStringLiteral("Play");
-    m_play->setIcon(pv::symbol(symbol));
-    m_play->setAccessibleName(help);
-    pv::setPlainToolTip(m_play, help);
+    // Each playhead tick comes here: the button is redrawn (and the row laid out again) only when it changes.
+    if (m_play->accessibleName() != help) {
+        m_play->setIcon(pv::symbol(symbol));
+        m_play->setAccessibleName(help);
+        pv::setPlainToolTip(m_play, help);
+    }
     if (!m_scrubber->isSliderDown()) {
         const QSignalBlocker quiet(m_scrubber);
         m_scrubber->setValue(static_cast<int>(std::clamp(m_playhead, 0.0, m_spec.duration) * sliderScale));

@@ -18,6 +18,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 
 namespace {
 
@@ -31,9 +32,51 @@ void addChoice(QMenu &menu, const QString &title, bool checked, QActionGroup *gr
         group->addAction(action);
 }
 
-QWidget *languageGroup(SubtitlesModel &subs, QWidget *parent)
+/// The strip's leading controls: language, style, a divider and the output. A compact strip is narrow: its
+/// groups sit closer, and the language menu gives way (its title elides) before the output's segments do, so
+/// "Burn in", "SRT" and "VTT" always read whole.
+class LeadingRow final : public QWidget {
+public:
+    explicit LeadingRow(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(16);
+    }
+
+    QHBoxLayout *row() const { return m_layout; }
+    void setLanguageMenu(QWidget *menu) { m_language = menu; }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange
+            || event->type() == pv::env::changeEvent())
+            follow();
+        return handled;
+    }
+
+private:
+    void follow()
+    {
+        const bool compact = StripCompact::at(this);
+        m_layout->setSpacing(compact ? 6 : 16);
+        if (!m_language)
+            return;
+        m_language->setSizePolicy(compact ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        m_language->setMinimumWidth(compact ? 64 : 0);
+        if (QLayout *inner = m_language->layout())
+            inner->setContentsMargins(compact ? 10 : 14, 0, compact ? 10 : 14, 0);
+        m_language->updateGeometry();
+    }
+
+    QHBoxLayout *m_layout;
+    QPointer<QWidget> m_language;
+};
+
+QWidget *languageGroup(SubtitlesModel &subs, LeadingRow *parent)
 {
-    return new StripGroup(QStringLiteral("Language"), [&subs](QWidget *p) -> QWidget * {
+    return new StripGroup(QStringLiteral("Language"), [&subs, parent](QWidget *p) -> QWidget * {
         auto *menu = new StripMenu(QString(), [&subs](QMenu &m) {
             m.addSection(QStringLiteral("Spoken language"));
             auto *group = new QActionGroup(&m);
@@ -45,6 +88,7 @@ QWidget *languageGroup(SubtitlesModel &subs, QWidget *parent)
                 });
         }, p);
         menu->setObjectName(QStringLiteral("subtitlesStrip.language"));
+        parent->setLanguageMenu(menu);
         const auto refresh = [menu, &subs] {
             menu->setTitle(SubtitlesTexts::languageTitle(subs.options().language, subs.languageLabel()));
         };
@@ -143,11 +187,22 @@ void OutputSegmented::rebuild(bool compact)
         layout()->addWidget(m_segmented);
         return;
     }
-    // A segment shows its title in its own label; the short or long one follows the strip.
-    for (const SubtitleOutput output : SubtitleOutputs::allCases())
-        if (QAbstractButton *segment = m_segmented->segment(SubtitleOutputs::toString(output)))
-            if (auto *title = segment->findChild<pv::Label *>())
-                title->setText(SubtitlesTexts::outputLabel(output, compact));
+    // A segment shows its title in its own label; the short or long one follows the strip, and the short
+    // ones sit closer together.
+    const int padding = compact ? 6 : pv::Segmented::glassLook().padding;
+    for (const SubtitleOutput output : SubtitleOutputs::allCases()) {
+        QAbstractButton *segment = m_segmented->segment(SubtitleOutputs::toString(output));
+        if (!segment)
+            continue;
+        const QString label = SubtitlesTexts::outputLabel(output, compact);
+        if (auto *title = segment->findChild<pv::Label *>())
+            title->setText(label);
+        segment->setText(label);
+        segment->setAccessibleName(label);
+        if (QLayout *inner = segment->layout())
+            inner->setContentsMargins(padding, 0, padding, 0);
+        segment->updateGeometry();
+    }
     m_segmented->updateGeometry();
     updateGeometry();
 }
@@ -162,10 +217,8 @@ JobStrip::Spec spec(AppModel &app, SubtitlesModel &subs)
             subs.exportCaptions(app.files().first());
     };
     spec.leading = [&subs](QWidget *parent) -> QWidget * {
-        auto *row = new QWidget(parent);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(16);
+        auto *row = new LeadingRow(parent);
+        QHBoxLayout *layout = row->row();
         layout->addWidget(languageGroup(subs, row));
         layout->addWidget(styleGroup(subs, row));
         layout->addWidget(new StripDivider(row));

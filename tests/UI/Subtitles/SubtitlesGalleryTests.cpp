@@ -18,7 +18,8 @@ namespace {
 
 class SubtitlesGallery : public SubtitlesScreensTest {
 protected:
-    void capture(const QString &state)
+    /// Renders the window, or only `subject` in it when given.
+    void capture(const QString &state, const QString &subject = {})
     {
         settle();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
@@ -28,7 +29,9 @@ protected:
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
             const QString path = QStringLiteral("%1/subtitles-%2-%3.png").arg(folder, state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
+            QWidget *shownPart = subject.isEmpty() ? window.get() : shown<QWidget>(subject);
+            ASSERT_NE(shownPart, nullptr) << subject.toStdString();
+            ASSERT_TRUE(shownPart->grab().toImage().save(path)) << path.toStdString();
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
@@ -38,7 +41,7 @@ protected:
 TEST_F(SubtitlesGallery, EveryCaptionAreaCardTheEditorAndTheResults)
 {
     FakeTranscriber::Script script{threeLines(), QStringLiteral("English"), 0.427,
-                                   std::make_shared<QSemaphore>(), std::make_shared<QSemaphore>(), std::nullopt};
+                                   std::make_shared<QSemaphore>(), std::make_shared<QSemaphore>(), std::nullopt, {}};
     speak(script);
     open(QStringLiteral("video.subtitles"));
     capture(QStringLiteral("empty"));
@@ -51,11 +54,11 @@ TEST_F(SubtitlesGallery, EveryCaptionAreaCardTheEditorAndTheResults)
     script.atFraction->release(); // what it still reports is ignored now
     capture(QStringLiteral("stopped"));
 
-    speak({{}, std::nullopt, 1.0, {}, {}, QStringLiteral("The speech engine stopped before it finished.")});
+    speak({{}, std::nullopt, 1.0, {}, {}, QStringLiteral("The speech engine stopped before it finished."), {}});
     subs().retranscribe(model->files().first());
     ASSERT_TRUE(QTest::qWaitFor([this] { return subs().phase().kind() == SubtitlesPhase::Kind::failed; }, 5000));
     capture(QStringLiteral("failed"));
-    speak({{}, std::nullopt, 1.0, {}, {}, std::nullopt});
+    speak({{}, std::nullopt, 1.0, {}, {}, std::nullopt, {}});
     subs().retranscribe(model->files().first());
     ASSERT_TRUE(QTest::qWaitFor([this] { return subs().phase() == SubtitlesPhase::empty(); }, 5000));
     capture(QStringLiteral("no-speech"));
@@ -75,6 +78,7 @@ TEST_F(SubtitlesGallery, EveryCaptionAreaCardTheEditorAndTheResults)
     // The compact strip: a narrow window.
     window->resize(820, 700);
     capture(QStringLiteral("compact"));
+    capture(QStringLiteral("compact-strip"), QStringLiteral("controlStrip"));
     window->resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
 
     auto *output = shown<GlassSegmented>(QStringLiteral("subtitlesStrip.output"));

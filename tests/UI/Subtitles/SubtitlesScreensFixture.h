@@ -13,10 +13,31 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 
+#include <QMutex>
 #include <QSemaphore>
 
-/// A speech engine for the screens: reports preparing, waits at `atPreparing` when given, reports `fraction`,
-/// waits at `atFraction` when given, then returns its words or throws its error.
+/// The languages a speech engine was asked to hear, in order. Written on the engine's thread.
+class HeardLanguages {
+public:
+    void add(const QString &id)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_ids << id;
+    }
+    QStringList ids() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_ids;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_ids;
+};
+
+/// A speech engine for the screens: notes the language in `heard` when given, reports preparing, waits at
+/// `atPreparing` when given, reports `fraction`, waits at `atFraction` when given, then returns its words or
+/// throws its error.
 class FakeTranscriber final : public Transcriber {
 public:
     struct Script {
@@ -26,6 +47,7 @@ public:
         std::shared_ptr<QSemaphore> atPreparing;
         std::shared_ptr<QSemaphore> atFraction;
         std::optional<QString> failure;
+        std::shared_ptr<HeardLanguages> heard;
     };
 
     /// The engine that hears `words` in `languageLabel` at once.
@@ -39,9 +61,11 @@ public:
 
     explicit FakeTranscriber(Script script) : m_script(std::move(script)) {}
     TranscriptionEngineKind engineKind() const override { return TranscriptionEngineKind::whisper; }
-    TranscriptionResult transcribe(const QString &, const TranscriptionLanguage &, const CancelToken &,
+    TranscriptionResult transcribe(const QString &, const TranscriptionLanguage &language, const CancelToken &,
                                    const TranscriptionPhaseHandler &onPhase) const override
     {
+        if (m_script.heard)
+            m_script.heard->add(language.id);
         onPhase(TranscriptionPhase::preparing());
         if (m_script.atPreparing)
             m_script.atPreparing->acquire();

@@ -12,6 +12,7 @@
 #include "UI/Subtitles/TimeStepperField.h"
 
 #include "DesignSystem/Kit/SwapHost.h"
+#include "DesignSystem/Tokens/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ TEST_F(SubtitlesScreensTest, DropAClipThenPreparingProgressAndCaptions)
     EXPECT_TRUE(prompt);
 
     FakeTranscriber::Script script{threeLines(), QStringLiteral("English"), 0.427,
-                                   std::make_shared<QSemaphore>(), std::make_shared<QSemaphore>(), std::nullopt};
+                                   std::make_shared<QSemaphore>(), std::make_shared<QSemaphore>(), std::nullopt, {}};
     speak(script);
     dropFiles({clip(QStringLiteral("talk.mp4"), 8.0)});
     ASSERT_TRUE(QTest::qWaitFor([this] { return cardTitle(window.get()) == QStringLiteral("Getting the language model ready…"); }, 5000));
@@ -76,7 +77,7 @@ TEST_F(SubtitlesScreensTest, DropAClipThenPreparingProgressAndCaptions)
 
 TEST_F(SubtitlesScreensTest, CancelFailureAndNoSpeechEachOfferTryAgain)
 {
-    FakeTranscriber::Script held{threeLines(), QStringLiteral("English"), 1.0, std::make_shared<QSemaphore>(), {}, std::nullopt};
+    FakeTranscriber::Script held{threeLines(), QStringLiteral("English"), 1.0, std::make_shared<QSemaphore>(), {}, std::nullopt, {}};
     speak(held);
     open(QStringLiteral("video.subtitles"));
     dropFiles({clip(QStringLiteral("talk.mp4"), 8.0)});
@@ -94,14 +95,14 @@ TEST_F(SubtitlesScreensTest, CancelFailureAndNoSpeechEachOfferTryAgain)
     ASSERT_NE(cardButton(window.get()), nullptr);
     EXPECT_EQ(cardButton(window.get())->text(), QStringLiteral("Try again"));
 
-    speak({{}, std::nullopt, 1.0, {}, {}, QStringLiteral("The speech engine stopped before it finished.")});
+    speak({{}, std::nullopt, 1.0, {}, {}, QStringLiteral("The speech engine stopped before it finished."), {}});
     cardButton(window.get())->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return subs().phase().kind() == SubtitlesPhase::Kind::failed; }, 5000));
     settle();
     EXPECT_EQ(cardTitle(window.get()), QStringLiteral("The speech engine stopped before it finished."));
     EXPECT_EQ(cardButton(window.get())->text(), QStringLiteral("Try again"));
 
-    speak({{}, std::nullopt, 1.0, {}, {}, std::nullopt});
+    speak({{}, std::nullopt, 1.0, {}, {}, std::nullopt, {}});
     cardButton(window.get())->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return subs().phase() == SubtitlesPhase::empty(); }, 5000));
     settle();
@@ -135,6 +136,26 @@ TEST_F(SubtitlesScreensTest, FollowsPlaybackUnlessOffOrScrolled)
     EXPECT_TRUE(subs().isScrollingList());
     EXPECT_FALSE(subs().shouldFollowActiveCaption());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !subs().isScrollingList(); }, 2000));
+}
+
+TEST_F(SubtitlesScreensTest, OnlyThePlayingCaptionsRowWearsThePill)
+{
+    openWithCaptions();
+    subs().setSelectedCaptionID(subs().captions().at(2).id);
+    settle();
+    const auto onPill = [this](int index) { return row(index)->field()->palette().color(QPalette::Text) == Palette::selFg; };
+    for (int playing = 0; playing < 2; ++playing) {
+        preview()->userSeek(subs().captions().at(playing).start + 0.05);
+        settle();
+        ASSERT_EQ(subs().activeCaptionID(), subs().captions().at(playing).id);
+        EXPECT_EQ(onPill(0), playing == 0) << playing;
+        EXPECT_EQ(onPill(1), playing == 1) << playing;
+        EXPECT_TRUE(onPill(2)); // selected
+    }
+    preview()->userSeek(subs().captions().at(1).end + 0.05); // between captions: none plays
+    settle();
+    EXPECT_FALSE(onPill(0));
+    EXPECT_FALSE(onPill(1));
 }
 
 TEST_F(SubtitlesScreensTest, SearchStepsThroughMatchesThatStayFreshAfterADelete)
@@ -210,6 +231,26 @@ TEST_F(SubtitlesScreensTest, EditingIsOneUndoableStepAndTheFieldKeepsItsOwnUndo)
     EXPECT_EQ(subs().captions().at(0).text, QStringLiteral("hi there"));
 }
 
+TEST_F(SubtitlesScreensTest, TabWalksTheSelectedRowAsItReads)
+{
+    openWithCaptions();
+    ASSERT_EQ(subs().selectedCaptionID(), subs().captions().at(0).id);
+    QWidget *from = row(0)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
+    QWidget *to = row(1)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    // The widgets Tab stops at, from the first row's time to the second's.
+    QStringList walked;
+    QWidget *at = from;
+    for (int guard = 0; at != to && guard < 500; ++guard, at = at->nextInFocusChain())
+        if (at->isVisibleTo(window.get()) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
+            walked << spoken(at);
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("Seek to 0:00"), QStringLiteral("Caption"),
+                                   QStringLiteral("Merge, split or delete this caption"),
+                                   QStringLiteral("Move start 0.1s earlier"), QStringLiteral("Move start 0.1s later"),
+                                   QStringLiteral("Move end 0.1s earlier"), QStringLiteral("Move end 0.1s later")}));
+}
+
 TEST_F(SubtitlesScreensTest, PasteThreeLinesSplitAndMergeFromTheRowMenu)
 {
     openWithCaptions();
@@ -238,6 +279,68 @@ TEST_F(SubtitlesScreensTest, PasteThreeLinesSplitAndMergeFromTheRowMenu)
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("merge"))->isEnabled());
 }
 
+TEST_F(SubtitlesScreensTest, ChangingTheLanguageTranscribesAgainAndKeepsTheUsersChoices)
+{
+    openWithCaptions();
+    Q_EMIT shown<GlassSegmented>(QStringLiteral("subtitlesStrip.output"))->selected(QStringLiteral("vtt"));
+    SubtitlesOptions chosen = subs().options();
+    chosen.style.position = CaptionPosition::top;
+    subs().setOptions(chosen);
+    shown<QAbstractButton>(QStringLiteral("captionEditor.follow"))->click();
+    ASSERT_FALSE(subs().followPlayback());
+    const QList<FileItem> files = model->files();
+
+    FakeTranscriber::Script french{{{"bonjour", 0.4, 1.1}, {"monde", 1.1, 1.9}}, QStringLiteral("French"), 0.5, {},
+                                   std::make_shared<QSemaphore>(), std::nullopt, std::make_shared<HeardLanguages>()};
+    speak(french);
+    const auto choose = [this](const QString &label) {
+        auto *menu = shown<StripMenu>(QStringLiteral("subtitlesStrip.language"));
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton);
+        auto *popup = menu->findChild<QMenu *>(QStringLiteral("stripMenu.menu"));
+        ASSERT_NE(popup, nullptr);
+        QAction *choice = nullptr;
+        for (QAction *action : popup->actions())
+            if (action->text() == label)
+                choice = action;
+        ASSERT_NE(choice, nullptr) << label.toStdString();
+        choice->trigger();
+        popup->close();
+        settle();
+    };
+    choose(QStringLiteral("French · Français"));
+
+    // The old captions go at once and the column listens again, in the new language.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return label(QStringLiteral("subtitlesStage.percent")) == QStringLiteral("50%"); }, 5000));
+    EXPECT_TRUE(subs().captions().isEmpty());
+    EXPECT_EQ(editor(), nullptr);
+    french.atFraction->release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return subs().phase() == SubtitlesPhase::ready() && editor(); }, 5000));
+    settle();
+    EXPECT_EQ(french.heard->ids(), QStringList{QStringLiteral("fr-FR")});
+    ASSERT_EQ(subs().captions().size(), 1);
+    EXPECT_EQ(subs().captions().at(0).text, QStringLiteral("bonjour monde"));
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_EQ(row(0)->field()->toPlainText(), QStringLiteral("bonjour monde"));
+    EXPECT_EQ(label(QStringLiteral("subtitlesStage.summary")), QStringLiteral("1 line · French"));
+    EXPECT_EQ(shown<StripMenu>(QStringLiteral("subtitlesStrip.language"))->findChild<pv::Label *>()->text(),
+              QStringLiteral("French · Français"));
+
+    // What the user chose stays: the clip, the output, the caption style and following.
+    EXPECT_EQ(model->files(), files);
+    EXPECT_EQ(subs().options().output, SubtitleOutput::vtt);
+    EXPECT_EQ(subs().options().style, chosen.style);
+    EXPECT_FALSE(subs().followPlayback());
+    EXPECT_FALSE(shown<QAbstractButton>(QStringLiteral("captionEditor.follow"))->isChecked());
+
+    // Choosing the language already in use makes nothing again.
+    const QUuid kept = subs().captions().at(0).id;
+    choose(QStringLiteral("French · Français"));
+    EXPECT_EQ(french.heard->ids().size(), 1);
+    ASSERT_EQ(subs().captions().size(), 1);
+    EXPECT_EQ(subs().captions().at(0).id, kept);
+}
+
 TEST_F(SubtitlesScreensTest, SubtitleFileOutputDimsTheStyleMenu)
 {
     openWithCaptions();
@@ -257,6 +360,44 @@ TEST_F(SubtitlesScreensTest, SubtitleFileOutputDimsTheStyleMenu)
     auto *main = shown<MainButton>(QStringLiteral("controlStrip.main"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(spoken(main), QStringLiteral("Save SRT"));
+}
+
+TEST_F(SubtitlesScreensTest, CompactStripAt820ShowsEveryOutputLabelWhole)
+{
+    openWithCaptions();
+    window->resize(820, 700);
+    settle();
+    auto *output = shown<GlassSegmented>(QStringLiteral("subtitlesStrip.output"));
+    ASSERT_NE(output, nullptr);
+    // The compact strip leaves the style out and uses the short labels, none of them cut, each read as shown.
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("subtitlesStrip.styleGroup")), nullptr);
+    const QList<std::pair<QString, QString>> segments{{QStringLiteral("burnIn"), QStringLiteral("Burn in")},
+                                                       {QStringLiteral("srt"), QStringLiteral("SRT")},
+                                                       {QStringLiteral("vtt"), QStringLiteral("VTT")}};
+    for (const auto &[id, text] : segments) {
+        QAbstractButton *segment = output->segment(id);
+        ASSERT_NE(segment, nullptr);
+        auto *title = segment->findChild<pv::Label *>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), text);
+        EXPECT_GE(title->width(), title->sizeHint().width()) << text.toStdString();
+        EXPECT_EQ(spoken(segment), text);
+    }
+    // At this width the language and the main button read whole too.
+    auto *language = shown<StripMenu>(QStringLiteral("subtitlesStrip.language"))->findChild<pv::Label *>();
+    EXPECT_EQ(language->text(), QStringLiteral("Detect · English"));
+    EXPECT_GE(language->width(), language->sizeHint().width());
+    auto *main = shown<MainButton>(QStringLiteral("controlStrip.main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_GE(main->width(), main->sizeHint().width());
+
+    // Back at full width: the long labels and the style menu.
+    window->resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
+    settle();
+    output = shown<GlassSegmented>(QStringLiteral("subtitlesStrip.output"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(spoken(output->segment(QStringLiteral("burnIn"))), QStringLiteral("Burn into video"));
+    EXPECT_NE(shown<QWidget>(QStringLiteral("subtitlesStrip.styleGroup")), nullptr);
 }
 
 TEST_F(SubtitlesScreensTest, PreviewDrawsTheCaptionAsTheBurnInWill)
