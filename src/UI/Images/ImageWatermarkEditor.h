@@ -10,16 +10,11 @@
 #include <QWidget>
 
 class AppModel;
-class LabeledSlider;
 class MediaThumbnail;
-class QComboBox;
-class QPushButton;
-class QVBoxLayout;
 class RemoveButton;
 class ThumbnailCache;
 class WatermarkCanvas;
 class WatermarkEditorModel;
-struct WatermarkPlacement;
 
 namespace pv {
 class Label;
@@ -77,11 +72,6 @@ private:
     class PhotoLayer;
 
     QWidget *buildPreview();
-    QWidget *textControls(QWidget *parent);
-    QWidget *logoControls(QWidget *parent);
-    /// The Size and Opacity sliders of one layer's card, writing that layer's placement.
-    void addPlacementSliders(QVBoxLayout *column, QWidget *card, WatermarkPlacement WatermarkSpec::*layer, double minSize,
-                             double maxSize, double sizeStep);
     void readFile();
     void refresh();
     void refreshLayers();
@@ -105,11 +95,5 @@ private:
     pv::Label *m_hint = nullptr;
     pv::SwapHost *m_controls = nullptr;
     QPointer<QLineEdit> m_textField;
-    QPointer<QPushButton> m_color;
-    QPointer<QComboBox> m_font;
-    QPointer<QPushButton> m_bold;
-    QPointer<QPushButton> m_italic;
-    QPointer<LabeledSlider> m_size;
-    QPointer<LabeledSlider> m_opacity;
     bool m_committing = false;
 };

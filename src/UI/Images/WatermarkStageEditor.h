@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Images/WatermarkBatchList.h"
 #include "UI/Images/WatermarkEditorTraits.h"
 #include "UI/Stage/StageServices.h"
 
@@ -12,8 +14,6 @@
 
 class AppModel;
 class BatchToolModel;
-class ImageWatermarkEditor;
-class WatermarkBatchList;
 class WatermarkEditorModel;
 
 namespace pv {

@@ -62,11 +62,6 @@ protected:
 
 private:
     QWidget *buildPreview();
-    QWidget *textControls(QWidget *parent);
-    QWidget *logoControls(QWidget *parent);
-    /// The Size and Opacity sliders of one layer's card, writing that layer's placement.
-    void addPlacementSliders(QVBoxLayout *column, QWidget *card, WatermarkPlacement WatermarkSpec::*layer,
-                             double minSize, double maxSize, double sizeStep);
     void refresh();
     void refreshLayers();
     void placeTextField();
@@ -85,12 +80,5 @@ private:
     pv::Label *m_hint = nullptr;
     pv::SwapHost *m_controls = nullptr;
     QPointer<QLineEdit> m_textField;
-    // The selected layer's controls, while shown.
-    QPointer<QPushButton> m_color;
-    QPointer<QComboBox> m_font;
-    QPointer<QPushButton> m_bold;
-    QPointer<QPushButton> m_italic;
-    QPointer<LabeledSlider> m_size;
-    QPointer<LabeledSlider> m_opacity;
     bool m_committing = false;
 };
