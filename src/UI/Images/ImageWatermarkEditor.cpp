@@ -5,6 +5,7 @@
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Components/WatermarkLayerCard.h"
 #include "UI/Components/WatermarkLayers.h"
+#include "UI/Components/WatermarkTextEditing.h"
 
 #include "App/AppModel.h"
 #include "App/ToolModels/WatermarkEditorModel.h"
@@ -279,6 +280,7 @@ QWidget *ImageWatermarkEditor::buildPreview()
     m_canvas = new WatermarkCanvas(actions, m_preview);
     m_canvas->setObjectName(m_traits.name + QStringLiteral(".canvas"));
     m_canvas->installEventFilter(this);
+    m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {m_traits.name, m_traits.fieldBackground, false}, [this] { refreshLayers(); }, this);
     m_remove = new RemoveButton([this] { m_app.removeFiles({m_file.id}); }, m_preview);
     m_remove->setObjectName(m_traits.name + QStringLiteral(".remove"));
     pv::setPlainToolTip(m_remove, m_traits.removeToolTip);
@@ -314,47 +316,24 @@ void ImageWatermarkEditor::refresh()
     });
 }
 
-void ImageWatermarkEditor::startEditingText()
+QLineEdit *ImageWatermarkEditor::textField() const
 {
-    if (isEditingText())
-        return;
-    WatermarkSpec spec = m_watermark.spec();
-    spec.textEnabled = true;
-    m_watermark.setSpec(spec);
-    if (m_watermark.selected() != WatermarkTarget::text)
-        m_watermark.setSelected(WatermarkTarget::text);
-    QLineEdit *field = WatermarkLayers::openTextField(*m_canvas, spec, m_traits.name, m_traits.fieldBackground);
-    field->installEventFilter(this);
-    connect(field, &QLineEdit::returnPressed, this, &ImageWatermarkEditor::commitEditingText);
-    connect(field, &QLineEdit::textChanged, this, &ImageWatermarkEditor::placeTextField);
-    m_textField = field;
-    refreshLayers();
-    placeTextField();
-    field->show();
-    field->setFocus(Qt::OtherFocusReason);
+    return m_text->field();
 }
 
-void ImageWatermarkEditor::placeTextField()
+bool ImageWatermarkEditor::isEditingText() const
 {
-    if (m_textField)
-        WatermarkLayers::placeTextField(*m_textField, *m_canvas, m_watermark.spec());
+    return m_text->isEditing();
+}
+
+void ImageWatermarkEditor::startEditingText()
+{
+    m_text->start();
 }
 
 void ImageWatermarkEditor::commitEditingText()
 {
-    // Return and the focus loss that follows commit once.
-    if (!isEditingText() || m_committing)
-        return;
-    m_committing = true;
-    QPointer<QLineEdit> field = m_textField;
-    const QString draft = field->text();
-    m_textField = nullptr;
-    WatermarkLayers::commitText(m_watermark, draft);
-    field->removeEventFilter(this);
-    field->hide();
-    field->deleteLater();
-    m_committing = false;
-    refreshLayers();
+    m_text->commit();
 }
 
 bool ImageWatermarkEditor::eventFilter(QObject *watched, QEvent *event)
@@ -362,9 +341,7 @@ bool ImageWatermarkEditor::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_canvas && event->type() == QEvent::Resize) {
         // The layers are drawn at the preview's scale.
         refreshLayers();
-        placeTextField();
-    } else if (watched == m_textField && event->type() == QEvent::FocusOut) {
-        commitEditingText();
+        m_text->place();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 class AppModel;
 class MediaThumbnail;
 class RemoveButton;
+class WatermarkTextEditing;
 class ThumbnailCache;
 class WatermarkCanvas;
 class WatermarkEditorModel;
@@ -51,8 +52,8 @@ public:
     const QImage &photo() const { return m_photo; }
     WatermarkCanvas *canvas() const { return m_canvas; }
     QWidget *addRow() const { return m_addRow; }
-    QLineEdit *textField() const { return m_textField; }
-    bool isEditingText() const { return !m_textField.isNull(); }
+    QLineEdit *textField() const;
+    bool isEditingText() const;
 
     void startEditingText();
     void commitEditingText();
@@ -75,7 +76,6 @@ private:
     void readFile();
     void refresh();
     void refreshLayers();
-    void placeTextField();
     bool acceptsDrop(const QPointF &pos) const;
 
     AppModel &m_app;
@@ -94,6 +94,5 @@ private:
     QWidget *m_addRow = nullptr;
     pv::Label *m_hint = nullptr;
     pv::SwapHost *m_controls = nullptr;
-    QPointer<QLineEdit> m_textField;
-    bool m_committing = false;
+    WatermarkTextEditing *m_text = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Components/WatermarkLayerCard.h"
 #include "UI/Components/WatermarkLayers.h"
+#include "UI/Components/WatermarkTextEditing.h"
 #include "UI/Video/EditorTexts.h"
 #include "UI/Video/WatermarkPlayback.h"
 
@@ -185,6 +186,7 @@ QWidget *WatermarkEditor::buildPreview()
     };
     m_canvas = new WatermarkCanvas(actions, box);
     m_canvas->installEventFilter(this);
+    m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {QStringLiteral("watermarkEditor"), 0.4, true}, [this] { refreshLayers(); }, this);
     m_removeVideo = new RemoveButton([this] { m_app.removeFile(m_video.id); }, box);
     m_removeVideo->setObjectName(QStringLiteral("watermarkEditor.removeVideo"));
     m_removeVideo->setToolTip(QStringLiteral("Remove the video"));
@@ -218,47 +220,24 @@ void WatermarkEditor::refresh()
     });
 }
 
-void WatermarkEditor::startEditingText()
+QLineEdit *WatermarkEditor::textField() const
 {
-    if (isEditingText())
-        return;
-    WatermarkSpec spec = m_watermark.spec();
-    spec.textEnabled = true;
-    m_watermark.setSpec(spec);
-    if (m_watermark.selected() != WatermarkTarget::text)
-        m_watermark.setSelected(WatermarkTarget::text);
-    QLineEdit *field = WatermarkLayers::openTextField(*m_canvas, spec, QStringLiteral("watermarkEditor"), 0.4);
-    field->installEventFilter(this);
-    connect(field, &QLineEdit::returnPressed, this, &WatermarkEditor::commitEditingText);
-    connect(field, &QLineEdit::textChanged, this, &WatermarkEditor::placeTextField);
-    m_textField = field;
-    refreshLayers();
-    placeTextField();
-    field->show();
-    field->setFocus(Qt::OtherFocusReason);
+    return m_text->field();
 }
 
-void WatermarkEditor::placeTextField()
+bool WatermarkEditor::isEditingText() const
 {
-    if (m_textField)
-        WatermarkLayers::placeTextField(*m_textField, *m_canvas, m_watermark.spec());
+    return m_text->isEditing();
+}
+
+void WatermarkEditor::startEditingText()
+{
+    m_text->start();
 }
 
 void WatermarkEditor::commitEditingText()
 {
-    // Return and the focus loss that follows commit once.
-    if (!isEditingText() || m_committing)
-        return;
-    m_committing = true;
-    QPointer<QLineEdit> field = m_textField;
-    const QString draft = field->text();
-    m_textField = nullptr;
-    WatermarkLayers::commitText(m_watermark, draft);
-    field->removeEventFilter(this);
-    field->hide();
-    field->deleteLater();
-    m_committing = false;
-    refreshLayers();
+    m_text->commit();
 }
 
 bool WatermarkEditor::eventFilter(QObject *watched, QEvent *event)
@@ -266,15 +245,7 @@ bool WatermarkEditor::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_canvas && event->type() == QEvent::Resize) {
         // The layers are drawn at the preview's scale.
         refreshLayers();
-        placeTextField();
-    } else if (watched == m_textField) {
-        if (event->type() == QEvent::FocusOut) {
-            commitEditingText();
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            // No cancel: leaving the field in any way commits it.
-            commitEditingText();
-            return true;
-        }
+        m_text->place();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@ class QPushButton;
 class QVBoxLayout;
 class PlayerSurface;
 class RemoveButton;
+class WatermarkTextEditing;
 class ThumbnailCache;
 class WatermarkCanvas;
 class WatermarkModel;
@@ -48,8 +49,8 @@ public:
     WatermarkCanvas *canvas() const { return m_canvas; }
     WatermarkPlayback *playback() const { return m_playback; }
     /// The inline text field while the text is being edited, else null.
-    QLineEdit *textField() const { return m_textField; }
-    bool isEditingText() const { return !m_textField.isNull(); }
+    QLineEdit *textField() const;
+    bool isEditingText() const;
 
     void startEditingText();
     void commitEditingText();
@@ -64,7 +65,6 @@ private:
     QWidget *buildPreview();
     void refresh();
     void refreshLayers();
-    void placeTextField();
 
     AppModel &m_app;
     WatermarkModel &m_watermark;
@@ -79,6 +79,5 @@ private:
     QWidget *m_addRow = nullptr;
     pv::Label *m_hint = nullptr;
     pv::SwapHost *m_controls = nullptr;
-    QPointer<QLineEdit> m_textField;
-    bool m_committing = false;
+    WatermarkTextEditing *m_text = nullptr;
 };
