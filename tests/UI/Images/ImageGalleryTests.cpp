@@ -101,8 +101,9 @@ TEST_F(ImageGallery, TheWatermarkEditors)
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("w1.jpg")), {}, QSize(1600, 1200))});
     auto *editor = shown<ImageWatermarkEditor>(QStringLiteral("imageWatermarkEditor"));
     ASSERT_NE(editor, nullptr);
-    if (editor->photo().isNull())
+    if (editor->photo().isNull()) {
         ASSERT_TRUE(QSignalSpy(editor, &ImageWatermarkEditor::fileRead).wait(10000));
+    }
     capture(QStringLiteral("watermark-one"));
     model->imageWatermark()->setLogo(QUrl::fromLocalFile(solidPng(QStringLiteral("logo.png"), QColor(40, 90, 220), {160, 60})));
     capture(QStringLiteral("watermark-logo"));

@@ -3,9 +3,11 @@
 #include "UI/Images/ImageScreensFixture.h"
 
 #include "UI/Components/LabeledSlider.h"
+#include "UI/Images/CompressImagePanel.h"
 #include "UI/Images/CompressImageStage.h"
 #include "UI/Images/ImageCompressStrip.h"
 #include "UI/Images/ResizeImageStage.h"
+#include "UI/Strips/PresetTiles.h"
 
 #include "App/ToolModels/ImageCompressModel.h"
 #include "App/ToolModels/ImageConvertModel.h"
