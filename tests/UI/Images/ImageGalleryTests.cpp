@@ -46,13 +46,6 @@ protected:
         settle();
     }
 
-    void closeOptions()
-    {
-        if (auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options")); options && options->popover())
-            options->popover()->dismiss();
-        settle();
-    }
-
     /// Empty, two files queued and the options panel of `toolId`.
     void tool(const QString &toolId, const QString &name, const QStringList &files)
     {
@@ -112,9 +105,10 @@ TEST_F(ImageGallery, TheWatermarkEditors)
     editor->startEditingText();
     capture(QStringLiteral("watermark-inline"));
     editor->commitEditingText();
-    dropPictures({model->files().first().url.toLocalFile(),
-                  ImageFixtures::makeJpeg(path(QStringLiteral("w2.jpg")), {}, QSize(1200, 1600)),
-                  ImageFixtures::makeJpeg(path(QStringLiteral("w3.jpg")), {}, QSize(1600, 900))});
+    drag({QUrl::fromLocalFile(ImageFixtures::makeJpeg(path(QStringLiteral("w2.jpg")), {}, QSize(1200, 1600))),
+          QUrl::fromLocalFile(ImageFixtures::makeJpeg(path(QStringLiteral("w3.jpg")), {}, QSize(1600, 900)))},
+         true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().size() == 3; }, 10000));
     capture(QStringLiteral("watermark-batch"));
 
     model->clearFiles();

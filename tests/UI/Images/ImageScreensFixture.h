@@ -92,6 +92,13 @@ protected:
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
+    void closeOptions()
+    {
+        if (auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options")); options && options->popover())
+            options->popover()->dismiss();
+        settle();
+    }
+
     /// A press at `from`, moves in steps to `to` and a release there, as a mouse would.
     static void dragOn(QWidget *widget, QPoint from, QPoint to, int steps = 8)
     {

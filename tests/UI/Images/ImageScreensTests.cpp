@@ -103,13 +103,20 @@ TEST_F(ImageScreens, CompressOptionsSetACustomSizeHeicAndNoLocation)
     EXPECT_EQ(spoken(gps), QStringLiteral("Remove location data"));
     click(gps);
     EXPECT_TRUE(model->imageCompress()->options().stripGPS);
+    closeOptions();
 
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageCompress()->runner()));
     const QStringList written = outputs(model->imageCompress()->runner());
     ASSERT_EQ(written.size(), 1);
     EXPECT_LE(QFileInfo(written.first()).size(), 750'000);
-    EXPECT_EQ(identify(written.first(), QStringLiteral("%m")), heic ? QStringLiteral("HEIC") : QStringLiteral("JPEG"));
+    QFile head(written.first());
+    ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+    const QByteArray start = head.read(32);
+    if (heic)
+        EXPECT_TRUE(start.mid(4, 4) == "ftyp" && (start.contains("heic") || start.contains("mif1"))) << start.toHex().toStdString();
+    else
+        EXPECT_EQ(identify(written.first(), QStringLiteral("%m")), QStringLiteral("JPEG"));
     EXPECT_FALSE(ImageFixtures::hasAnyLocation(written.first()));
     EXPECT_TRUE(ImageFixtures::hasAnyLocation(source));
 }
@@ -129,6 +136,12 @@ TEST_F(ImageScreens, ConvertToPngIsLosslessAndPixelEqual)
 {
     open(QStringLiteral("image.convert"));
     const QStringList sources{ImageFixtures::makeJpeg(path(QStringLiteral("p1.jpg"))), ImageFixtures::makeJpeg(path(QStringLiteral("p2.jpg")))};
+    // The decoded sources, as the converter reads them, to compare the outputs with.
+    QStringList decoded;
+    for (const QString &source : sources) {
+        decoded << QString(source).replace(QStringLiteral(".jpg"), QStringLiteral("-decoded.png"));
+        ASSERT_TRUE(QImage(source).save(decoded.last()));
+    }
     dropPictures(sources);
     EXPECT_EQ(figureValue(), QStringLiteral("JPEG"));
     EXPECT_EQ(figureCaption(), QStringLiteral("85% quality"));
@@ -139,6 +152,7 @@ TEST_F(ImageScreens, ConvertToPngIsLosslessAndPixelEqual)
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->findChild<LabeledSlider *>(QStringLiteral("convertInspector.quality"))->isVisibleTo(panel));
+    closeOptions();
 
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageConvert()->runner()));
@@ -146,9 +160,9 @@ TEST_F(ImageScreens, ConvertToPngIsLosslessAndPixelEqual)
     ASSERT_EQ(written.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(identify(written[i], QStringLiteral("%m")), QStringLiteral("PNG"));
-        // identify's own comparison: no pixel differs from the decoded source.
+        // ImageMagick's own comparison: no pixel differs from the decoded source.
         const ExternalTools::Result compare = ExternalTools::run(
-            QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), sources[i], written[i], QStringLiteral("null:")});
+            QStringLiteral("compare"), {QStringLiteral("-metric"), QStringLiteral("AE"), decoded[i], written[i], QStringLiteral("null:")});
         EXPECT_EQ(QString::fromUtf8(compare.standardError).trimmed(), QStringLiteral("0"));
     }
 }
@@ -165,6 +179,7 @@ TEST_F(ImageScreens, ConvertQualitySliderReachesTheEncoder)
     slide(quality, 0.3, 0.1, 1.0, std::nullopt);
     EXPECT_EQ(quality->valueText(), QStringLiteral("30%"));
     EXPECT_EQ(figureCaption(), QStringLiteral("30% quality"));
+    closeOptions();
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageConvert()->runner()));
     const QStringList written = outputs(model->imageConvert()->runner());
@@ -206,9 +221,12 @@ TEST_F(ImageScreens, ResizeTilesNoteAndOutputs)
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(label(QStringLiteral("resizeImageInspector.note")), QStringLiteral("4032 × 3024 → 1920 × 1440"));
+    closeOptions();
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageResize()->runner()));
     EXPECT_EQ(identify(outputs(model->imageResize()->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("1920x1440"));
+    model->imageResize()->runner()->reset();
+    settle();
 
     clickTile(QStringLiteral("half"));
     EXPECT_EQ(model->imageResize()->options().mode, ImageResizeMode::percentage);
@@ -225,8 +243,7 @@ TEST_F(ImageScreens, ResizeTilesNoteAndOutputs)
     settle();
     EXPECT_EQ(model->imageResize()->options().longestSide, 640);
     EXPECT_EQ(side->count(), 6); // the extra row goes once another size is chosen
-    model->imageResize()->runner()->reset();
-    settle();
+    closeOptions();
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageResize()->runner()));
     EXPECT_EQ(identify(outputs(model->imageResize()->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("640x480"));
@@ -242,6 +259,7 @@ TEST_F(ImageScreens, ResizeWithoutTheCapEnlargesAtTheChosenQuality)
     EXPECT_FALSE(model->imageResize()->options().dontEnlarge);
     slide(panel->findChild<LabeledSlider *>(QStringLiteral("resizeImageInspector.quality")), 0.5, 0.1, 1.0, 0.05);
     EXPECT_DOUBLE_EQ(model->imageResize()->options().quality, 0.5);
+    closeOptions();
     startWithKeys();
     ASSERT_TRUE(finishes(model->imageResize()->runner()));
     const QString out = outputs(model->imageResize()->runner()).first();
@@ -263,6 +281,8 @@ TEST_F(ImageScreens, MetadataLocationThenEverything)
     const QString located = outputs(model->stripMetadata()->runner()).first();
     EXPECT_FALSE(ImageFixtures::hasAnyLocation(located));
     EXPECT_TRUE(ImageFixtures::exivValue(located, QStringLiteral("Exif.Image.Make")).has_value());
+    model->stripMetadata()->runner()->reset();
+    settle();
 
     clickTile(QStringLiteral("all"));
     EXPECT_EQ(figureCaption(), QStringLiteral("No camera, place or date"));
@@ -270,8 +290,7 @@ TEST_F(ImageScreens, MetadataLocationThenEverything)
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->findChild<pv::Segmented *>(QStringLiteral("stripMetadataInspector.scope"))->selection(), QStringLiteral("all"));
-    model->stripMetadata()->runner()->reset();
-    settle();
+    closeOptions();
     startWithKeys();
     ASSERT_TRUE(finishes(model->stripMetadata()->runner()));
     const QString clean = outputs(model->stripMetadata()->runner()).first();
