@@ -65,6 +65,13 @@ protected:
         return file;
     }
 
+    /// Selects `toolId` and lets the stage and the strip follow.
+    void open(const QString &toolId)
+    {
+        VideoScreensTest::open(toolId);
+        settle();
+    }
+
     QWidget *stage() const { return window->findChild<StageContainer *>(QStringLiteral("stageContainer"))->currentStage(); }
     JobStage *jobStage() const
     {

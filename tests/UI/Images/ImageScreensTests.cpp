@@ -38,6 +38,7 @@ void slide(LabeledSlider *slider, double value, double minimum, double maximum, 
 {
     ASSERT_NE(slider, nullptr);
     slider->slider()->setValue(LabeledSlider::positionOf(value, minimum, maximum, step));
+    Q_EMIT slider->slider()->actionTriggered(QAbstractSlider::SliderMove);
 }
 
 using ImageScreens = ImageScreensTest;
@@ -46,8 +47,8 @@ TEST_F(ImageScreens, CompressHeadsForTheTargetAndLeavesTheSourcesAlone)
 {
     open(QStringLiteral("image.compress"));
     ASSERT_TRUE(dynamic_cast<CompressImageStage *>(stage()));
-    const QStringList sources{noisyJpeg(QStringLiteral("a.jpg"), {420, 320}), noisyJpeg(QStringLiteral("b.jpg"), {640, 480}),
-                              noisyJpeg(QStringLiteral("c.jpg"), {760, 560})};
+    const QStringList sources{noisyJpeg(QStringLiteral("a.jpg"), {660, 500}), noisyJpeg(QStringLiteral("b.jpg"), {1000, 750}),
+                              noisyJpeg(QStringLiteral("c.jpg"), {1160, 870})};
     QList<QByteArray> before;
     for (const QString &source : sources) {
         before << digest(source);
@@ -176,7 +177,8 @@ TEST_F(ImageScreens, ConvertQualitySliderReachesTheEncoder)
     auto *quality = panel->findChild<LabeledSlider *>(QStringLiteral("convertInspector.quality"));
     ASSERT_NE(quality, nullptr);
     EXPECT_EQ(quality->valueText(), QStringLiteral("85%"));
-    slide(quality, 0.3, 0.1, 1.0, std::nullopt);
+    // The free slider moves in thousandths of its range: the first position past 0.3.
+    slide(quality, 0.301, 0.1, 1.0, std::nullopt);
     EXPECT_EQ(quality->valueText(), QStringLiteral("30%"));
     EXPECT_EQ(figureCaption(), QStringLiteral("30% quality"));
     closeOptions();

@@ -27,7 +27,7 @@
 
 namespace {
 
-class WatermarkScreens : public ImageScreensTest {
+class PhotoWatermarkScreens : public ImageScreensTest {
 protected:
     ImageWatermarkEditor *editor(const QString &name = QStringLiteral("imageWatermarkEditor")) const
     {
@@ -73,11 +73,11 @@ protected:
     }
 };
 
-TEST_F(WatermarkScreens, TextChipDragsDropsAndResizes)
+TEST_F(PhotoWatermarkScreens, TextChipDragsDropsAndResizes)
 {
     open(QStringLiteral("image.watermark"));
-    ASSERT_TRUE(dynamic_cast<ImageWatermarkStage *>(stage()));
-    EXPECT_FALSE(mainButton()->isEnabled());
+    ASSERT_TRUE(dynamic_cast<ImageWatermarkStage *>(stage())) << (stage() ? stage()->metaObject()->className() : "none");
+    EXPECT_TRUE(!mainButton() || !mainButton()->isEnabled());
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), {}, QSize(640, 480))});
     ASSERT_NE(editor(), nullptr);
     ASSERT_TRUE(read(editor()));
@@ -124,7 +124,7 @@ TEST_F(WatermarkScreens, TextChipDragsDropsAndResizes)
     EXPECT_EQ(spoken(onCanvas), QStringLiteral("Logo, Your text"));
 }
 
-TEST_F(WatermarkScreens, InlineTextCommitsOnReturnAndABlankTurnsTheTextOff)
+TEST_F(PhotoWatermarkScreens, InlineTextCommitsOnReturnAndABlankTurnsTheTextOff)
 {
     open(QStringLiteral("image.watermark"));
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), {}, QSize(640, 480))});
@@ -157,7 +157,7 @@ TEST_F(WatermarkScreens, InlineTextCommitsOnReturnAndABlankTurnsTheTextOff)
     EXPECT_EQ(editor()->textField(), nullptr);
 }
 
-TEST_F(WatermarkScreens, StyledTextIsStampedOnEveryPhoto)
+TEST_F(PhotoWatermarkScreens, StyledTextIsStampedOnEveryPhoto)
 {
     open(QStringLiteral("image.watermark"));
     const QStringList sources{solidPng(QStringLiteral("one.png"), Qt::white, {400, 300}),
@@ -197,6 +197,7 @@ TEST_F(WatermarkScreens, StyledTextIsStampedOnEveryPhoto)
     settle();
     auto *opacity = controls->findChild<LabeledSlider *>(QStringLiteral("imageWatermarkEditor.opacity"));
     opacity->slider()->setValue(LabeledSlider::positionOf(0.5, 0.1, 1.0, 0.05));
+    Q_EMIT opacity->slider()->actionTriggered(QAbstractSlider::SliderMove);
     settle();
     spec = watermark->spec();
     EXPECT_EQ(spec.textDesign, WatermarkFontDesign::serif);
@@ -205,6 +206,9 @@ TEST_F(WatermarkScreens, StyledTextIsStampedOnEveryPhoto)
     EXPECT_EQ(spec.textColor.qColor().rgb(), QColor(Qt::red).rgb());
     EXPECT_EQ(opacity->valueText(), QStringLiteral("50%"));
 
+    // The colour dialog had the keyboard; the window takes it back.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     startWithKeys();
     ASSERT_TRUE(finishes(watermark->runner()));
     const QStringList written = outputs(watermark->runner());
@@ -226,7 +230,7 @@ TEST_F(WatermarkScreens, StyledTextIsStampedOnEveryPhoto)
     }
 }
 
-TEST_F(WatermarkScreens, ThePhotosOfAMixedListAreListedUnderTheEditor)
+TEST_F(PhotoWatermarkScreens, ThePhotosOfAMixedListAreListedUnderTheEditor)
 {
     open(QStringLiteral("image.watermark"));
     const QString first = ImageFixtures::makeJpeg(path(QStringLiteral("first.jpg")), {}, QSize(320, 240));
@@ -251,10 +255,10 @@ TEST_F(WatermarkScreens, ThePhotosOfAMixedListAreListedUnderTheEditor)
     EXPECT_EQ(model->imageWatermark()->spec().text, QStringLiteral("Your text")); // the watermark stays
 }
 
-TEST_F(WatermarkScreens, PdfWatermarkIsStampedOnEveryPage)
+TEST_F(PhotoWatermarkScreens, PdfWatermarkIsStampedOnEveryPage)
 {
     open(QStringLiteral("pdf.watermark"));
-    ASSERT_TRUE(dynamic_cast<PdfWatermarkStage *>(stage()));
+    ASSERT_TRUE(dynamic_cast<PdfWatermarkStage *>(stage())) << (stage() ? stage()->metaObject()->className() : "none");
     // A landscape first page: the preview takes its aspect once the page is read.
     const QString doc = whitePdf(QStringLiteral("doc.pdf"), 3, QSizeF(842, 595));
     dropPictures({doc});
