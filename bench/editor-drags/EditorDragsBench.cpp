@@ -2,18 +2,22 @@
 // they cause, for bench/editor-drags/run:
 //  - crop-move, crop-corner: the 9:16 crop box on a 1080p clip moved, then resized from a corner;
 //  - text-move, logo-resize: the watermark's text moved and its logo resized over the video;
-//  - trim-handle: the trim range's start handle dragged along the track.
+//  - trim-handle: the trim range's start handle dragged along the track;
+//  - photo-text-move, photo-logo-resize: the photo watermark's text moved and its logo resized over a large
+//    photo (given as a third argument).
 // After each pointer step the pending repaint is run at once and timed. Prints one line per case:
 // "case|frames|median ms|worst ms|".
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
+#include "App/ToolModels/ImageWatermarkModel.h"
 #include "App/ToolModels/WatermarkModel.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
+#include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Video/CropOverlay.h"
 #include "UI/Video/WatermarkEditor.h"
@@ -25,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,7 +110,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: %s <1080p clip> <logo picture>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <1080p clip> <logo picture> [large photo]\n", argv[0]);
         return 2;
     }
     const QUrl clip = QUrl::fromLocalFile(QFileInfo(arguments.at(0)).absoluteFilePath());
@@ -168,5 +173,31 @@ int main(int argc, char *argv[])
         return 1;
     const QPoint handle(4, track->height() / 2);
     report("trim-handle", timedDrag(window, track, handle, handle + QPoint(track->width() / 2, 0)));
+    if (arguments.size() < 3)
+        return 0;
+
+    // Photo watermark: text and logo over a large photo, once it is decoded.
+    model.clearFiles();
+    model.select(*ToolCatalog::tool(QStringLiteral("image.watermark")));
+    drop(window, {QUrl::fromLocalFile(QFileInfo(arguments.at(2)).absoluteFilePath())});
+    if (!QTest::qWaitFor([&] { return !model.files().isEmpty() && model.files().first().pixelSize.has_value(); }, 30000))
+        return 1;
+    settle();
+    auto *photoEditor = shown<ImageWatermarkEditor>(window, QStringLiteral("imageWatermarkEditor"));
+    if (!photoEditor)
+        return 1;
+    if (photoEditor->photo().isNull() && !QSignalSpy(photoEditor, &ImageWatermarkEditor::fileRead).wait(30000))
+        return 1;
+    model.imageWatermark()->setLogo(logo);
+    model.imageWatermark()->addText();
+    settle();
+    WatermarkCanvas *photoCanvas = photoEditor->canvas();
+    const QPoint photoText = photoCanvas->layer(WatermarkTarget::text)->contentRect(photoCanvas->size()).center().toPoint();
+    report("photo-text-move", timedDrag(window, photoCanvas, photoText, photoText + QPoint(-150, -100)));
+    model.imageWatermark()->setSelected(WatermarkTarget::logo);
+    settle();
+    QWidget *photoKnob = photoCanvas->resizeKnob();
+    report("photo-logo-resize",
+           timedDrag(window, photoKnob, photoKnob->rect().center(), photoKnob->rect().center() + QPoint(-80, -40)));
     return 0;
 }

@@ -14,6 +14,7 @@ class QPushButton;
 class QVBoxLayout;
 class PlayerSurface;
 class RemoveButton;
+class WatermarkTextEditing;
 class ThumbnailCache;
 class WatermarkCanvas;
 class WatermarkModel;
@@ -48,8 +49,8 @@ public:
     WatermarkCanvas *canvas() const { return m_canvas; }
     WatermarkPlayback *playback() const { return m_playback; }
     /// The inline text field while the text is being edited, else null.
-    QLineEdit *textField() const { return m_textField; }
-    bool isEditingText() const { return !m_textField.isNull(); }
+    QLineEdit *textField() const;
+    bool isEditingText() const;
 
     void startEditingText();
     void commitEditingText();
@@ -62,14 +63,8 @@ protected:
 
 private:
     QWidget *buildPreview();
-    QWidget *textControls(QWidget *parent);
-    QWidget *logoControls(QWidget *parent);
-    /// The Size and Opacity sliders of one layer's card, writing that layer's placement.
-    void addPlacementSliders(QVBoxLayout *column, QWidget *card, WatermarkPlacement WatermarkSpec::*layer,
-                             double minSize, double maxSize, double sizeStep);
     void refresh();
     void refreshLayers();
-    void placeTextField();
 
     AppModel &m_app;
     WatermarkModel &m_watermark;
@@ -84,13 +79,5 @@ private:
     QWidget *m_addRow = nullptr;
     pv::Label *m_hint = nullptr;
     pv::SwapHost *m_controls = nullptr;
-    QPointer<QLineEdit> m_textField;
-    // The selected layer's controls, while shown.
-    QPointer<QPushButton> m_color;
-    QPointer<QComboBox> m_font;
-    QPointer<QPushButton> m_bold;
-    QPointer<QPushButton> m_italic;
-    QPointer<LabeledSlider> m_size;
-    QPointer<LabeledSlider> m_opacity;
-    bool m_committing = false;
+    WatermarkTextEditing *m_text = nullptr;
 };

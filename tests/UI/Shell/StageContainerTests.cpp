@@ -27,8 +27,7 @@ namespace {
 
 // The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
 const QStringList placeholderIds{
-    QStringLiteral("image.convert"),   QStringLiteral("image.resize"),   QStringLiteral("image.stripMetadata"),
-    QStringLiteral("image.compress"),  QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
+    QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
     QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
 };
 
@@ -38,7 +37,8 @@ const QStringList registeredIds{
     QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
     QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
     QStringLiteral("video.speed"),    QStringLiteral("video.merge"),        QStringLiteral("video.trim"),
-    QStringLiteral("pdf.compress"),
+    QStringLiteral("pdf.compress"),   QStringLiteral("image.convert"),      QStringLiteral("image.resize"),
+    QStringLiteral("image.stripMetadata"), QStringLiteral("image.compress"),
 };
 
 // The text tools have no runner in the application.
@@ -222,7 +222,7 @@ TEST_F(StageContainerTest, HomeShowsWithNoToolEvenWhileFilesAreListed)
     EXPECT_NE(shown<HomeView>(), nullptr);
     EXPECT_FALSE(container->showsToolScreen({}));
 
-    select(QStringLiteral("image.compress"));
+    select(QStringLiteral("audio.convert"));
     ASSERT_NE(shown<PlaceholderStage>(), nullptr);
     select({});
     EXPECT_NE(shown<HomeView>(), nullptr);
@@ -306,8 +306,7 @@ TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
-                         ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
-                                           BatchCase{"image.convert", FileKind::image, true},
+                         ::testing::Values(BatchCase{"audio.convert", FileKind::audio, true},
                                            BatchCase{"pdf.pageNumbers", FileKind::pdf, true},
                                            BatchCase{"pdf.imagesToPdf", FileKind::image, false}),
                          [](const ::testing::TestParamInfo<BatchCase> &info) {
@@ -319,7 +318,6 @@ INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
 TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
 {
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("image.compress"), QStringLiteral("Images")},
         {QStringLiteral("audio.convert"), QStringLiteral("Audio")},
         {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
     };
@@ -336,17 +334,17 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
     const FileItem clip = file(QStringLiteral("photo.png"), FileKind::image);
     stage.fileList = {clip};
     build();
-    select(QStringLiteral("image.compress"));
+    select(QStringLiteral("audio.convert"));
     QPointer<PlaceholderStage> first = shown<PlaceholderStage>();
     ASSERT_TRUE(first);
 
     // Telling the container again about the same selection keeps the stage it shows.
-    select(QStringLiteral("image.compress"));
+    select(QStringLiteral("audio.convert"));
     EXPECT_EQ(container->currentStage(), first.data());
 
     const auto awayAndBack = [&] {
         for (const QString &id : {QStringLiteral("video.convert"), QStringLiteral("video.trim"), QString(),
-                                  QStringLiteral("ai.summarize"), QStringLiteral("image.compress")})
+                                  QStringLiteral("ai.summarize"), QStringLiteral("audio.convert")})
             select(id);
         flushDeletes();
     };
@@ -365,9 +363,9 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
 
 TEST_F(StageContainerTest, FallbacksShowComingSoonLogAndGoOn)
 {
-    strips.runners.remove(QStringLiteral("image.convert"));
+    strips.runners.remove(QStringLiteral("audio.convert"));
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("image.convert"), QStringLiteral("no runner")},
+        {QStringLiteral("audio.convert"), QStringLiteral("no runner")},
         {QStringLiteral("video.nonexistent"), QStringLiteral("no tool of the catalogue")},
     };
     build();

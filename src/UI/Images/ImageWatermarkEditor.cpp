@@ -1,0 +1,385 @@
+#include "UI/Images/ImageWatermarkEditor.h"
+
+#include "UI/Components/MediaThumbnail.h"
+#include "UI/Components/RemoveButton.h"
+#include "UI/Components/WatermarkCanvas.h"
+#include "UI/Components/WatermarkLayerCard.h"
+#include "UI/Components/WatermarkLayers.h"
+#include "UI/Components/WatermarkTextEditing.h"
+
+#include "App/AppModel.h"
+#include "App/ToolModels/WatermarkEditorModel.h"
+#include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/PaintedText.h"
+#include "DesignSystem/Kit/SwapHost.h"
+#include "DesignSystem/Tokens/Palette.h"
+#include "Platform/Core/CancelToken.h"
+#include "Util/Thumbnailer.h"
+
+#include <QDragEnterEvent>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double cornerRadius = 10;
+// The widest the stage editor lets the preview be; the photo is decoded for that at the screen's density.
+constexpr int widestPreview = 780;
+
+using Read = std::pair<QImage, std::optional<QSizeF>>;
+
+} // namespace
+
+// Holds the preview's layers at the file's aspect, as wide as the space allows up to the traits' height; every
+// child fills the frame, except the remove button 12 points in from its top-right corner.
+class ImageWatermarkEditor::PreviewBox final : public QWidget {
+public:
+    PreviewBox(double aspect, int maxHeight, QWidget *parent) : QWidget(parent), m_aspect(aspect), m_maxHeight(maxHeight)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    void setAspect(double aspect)
+    {
+        if (aspect == m_aspect)
+            return;
+        m_aspect = aspect;
+        updateGeometry();
+        place();
+    }
+    void setCorner(QWidget *corner) { m_corner = corner; }
+    QRect frame() const
+    {
+        const QSize size = fittedFrame(m_aspect, width(), m_maxHeight);
+        return QRect((width() - size.width()) / 2, 0, size.width(), size.height());
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return fittedFrame(m_aspect, width, m_maxHeight).height(); }
+    QSize sizeHint() const override { return {int(m_maxHeight * m_aspect), m_maxHeight}; }
+    QSize minimumSizeHint() const override { return {0, frame().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    void place()
+    {
+        const QRect r = frame();
+        for (QObject *child : children()) {
+            auto *widget = qobject_cast<QWidget *>(child);
+            if (widget && widget != m_corner)
+                widget->setGeometry(r);
+        }
+        if (m_corner) {
+            const QSize s = m_corner->sizeHint();
+            m_corner->setGeometry(r.right() + 1 - 12 - s.width(), r.top() + 12, s.width(), s.height());
+            m_corner->raise();
+        }
+        setFixedHeight(r.height());
+    }
+
+    double m_aspect;
+    int m_maxHeight;
+    QWidget *m_corner = nullptr;
+};
+
+// The decoded file over the thumbnail, clipped to the frame's rounded shape, with the frame's hairline border.
+// The picture is scaled once per frame size, so a drag over it repaints from the cached pixmap.
+class ImageWatermarkEditor::PhotoLayer final : public QWidget {
+public:
+    explicit PhotoLayer(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setPhoto(const QImage &photo)
+    {
+        m_photo = photo;
+        m_scaled = QPixmap();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+        if (!m_photo.isNull()) {
+            const qreal ratio = devicePixelRatioF();
+            const QSize pixels = (QSizeF(size()) * ratio).toSize();
+            if (m_scaled.isNull() || m_scaled.size() != pixels) {
+                m_scaled = QPixmap::fromImage(m_photo.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                m_scaled.setDevicePixelRatio(ratio);
+            }
+            painter.save();
+            painter.setClipPath(shape);
+            painter.drawPixmap(0, 0, m_scaled);
+            painter.restore();
+        }
+        painter.setPen(QPen(pv::color(this, Palette::separator), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    }
+
+private:
+    QImage m_photo;
+    QPixmap m_scaled;
+};
+
+ImageWatermarkEditor::ImageWatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails,
+                                           const FileItem &file, WatermarkEditorTraits traits, QWidget *parent)
+    : QWidget(parent), m_app(app), m_watermark(watermark), m_thumbnails(thumbnails), m_file(file), m_traits(std::move(traits))
+{
+    setObjectName(m_traits.name);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(buildPreview());
+
+    m_addRow = new QWidget(this);
+    m_addRow->setObjectName(m_traits.name + QStringLiteral(".addRow"));
+    auto *addRow = new QHBoxLayout(m_addRow);
+    addRow->setContentsMargins(0, 0, 0, 0);
+    addRow->setSpacing(12);
+    m_hint = new pv::Label({}, pv::TypeToken::secondary, m_addRow);
+    m_hint->setObjectName(m_traits.name + QStringLiteral(".hint"));
+    m_hint->setMaxLines(0);
+    addRow->addWidget(m_hint, 1);
+    column->addWidget(m_addRow);
+    // Only the hint row takes a logo dropped on the editor.
+    setAcceptDrops(true);
+
+    m_controls = new pv::SwapHost(this);
+    m_controls->setObjectName(m_traits.name + QStringLiteral(".controls"));
+    column->addWidget(m_controls);
+    column->addStretch(1);
+
+    connect(&watermark, &WatermarkEditorModel::specChanged, this, &ImageWatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::logoImageChanged, this, &ImageWatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::logoAspectChanged, this, &ImageWatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::selectedChanged, this, &ImageWatermarkEditor::refresh);
+    connect(&app, &AppModel::filesChanged, this, &ImageWatermarkEditor::refresh);
+    refresh();
+    readFile();
+}
+
+ImageWatermarkEditor::~ImageWatermarkEditor() = default;
+
+QSize ImageWatermarkEditor::fittedFrame(double aspect, int available, int maxHeight)
+{
+    if (!(aspect > 0) || !std::isfinite(aspect))
+        aspect = 1;
+    double w = std::max(available, 1);
+    double h = w / aspect;
+    if (h > maxHeight) {
+        h = maxHeight;
+        w = h * aspect;
+    }
+    return {int(std::lround(w)), int(std::lround(h))};
+}
+
+double ImageWatermarkEditor::previewAspect() const
+{
+    if (!m_photo.isNull() && m_photo.width() > 0 && m_photo.height() > 0)
+        return double(m_photo.width()) / m_photo.height();
+    if (m_readAspect)
+        return *m_readAspect;
+    if (m_traits.knownAspect)
+        if (const std::optional<double> known = m_traits.knownAspect(m_file))
+            return *known;
+    return m_traits.defaultAspect;
+}
+
+void ImageWatermarkEditor::setFile(const FileItem &file)
+{
+    const bool another = file.url != m_file.url;
+    m_file = file;
+    if (another) {
+        commitEditingText();
+        m_photo = QImage();
+        m_readAspect.reset();
+        m_photoLayer->setPhoto(QImage());
+        m_still->setUrl(file.url);
+        readFile();
+    }
+    m_preview->setAspect(previewAspect());
+    refreshLayers();
+}
+
+void ImageWatermarkEditor::readFile()
+{
+    const int reading = ++m_reading;
+    const QUrl url = m_file.url;
+    auto *watcher = new QFutureWatcher<Read>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
+        watcher->deleteLater();
+        // A read for a file shown before is dropped.
+        if (reading != m_reading)
+            return;
+        const Read read = watcher->result();
+        m_photo = read.first;
+        if (read.second)
+            m_readAspect = read.second->width() / read.second->height();
+        m_photoLayer->setPhoto(m_photo);
+        m_preview->setAspect(previewAspect());
+        refreshLayers();
+        Q_EMIT fileRead();
+    });
+    const int side = int(std::ceil(widestPreview * devicePixelRatioF()));
+    const bool showsFile = m_traits.showsFile;
+    const auto readFrame = m_traits.readFrame;
+    watcher->setFuture(QtConcurrent::run([url, side, showsFile, readFrame]() -> Read {
+        Read read;
+        // Decoded upright under the thumbnailer's size limits; a refused or unreadable file keeps the thumbnail.
+        if (showsFile && url.isLocalFile())
+            read.first = Thumbnailer::thumbnail(url.toLocalFile(), side, CancelToken::none()).value_or(QImage());
+        if (readFrame)
+            read.second = readFrame(url);
+        return read;
+    }));
+}
+
+QWidget *ImageWatermarkEditor::buildPreview()
+{
+    m_preview = new PreviewBox(previewAspect(), m_traits.maxPreviewHeight, this);
+    m_preview->setObjectName(m_traits.name + QStringLiteral(".preview"));
+    m_still = new MediaThumbnail(m_thumbnails, {m_file.url, m_traits.kind, cornerRadius, MediaThumbnail::ContentMode::fit}, m_preview);
+    m_photoLayer = new PhotoLayer(m_preview);
+    WatermarkCanvas::Actions actions;
+    actions.onSelect = [this](WatermarkTarget target) {
+        if (m_watermark.selected() != target)
+            m_watermark.setSelected(target);
+    };
+    actions.onRemove = [this](WatermarkTarget target) {
+        if (target == WatermarkTarget::logo)
+            m_watermark.removeLogo();
+        else
+            m_watermark.removeText();
+    };
+    actions.onCommit = [this](WatermarkTarget target, const WatermarkPlacement &placement) {
+        WatermarkSpec spec = m_watermark.spec();
+        (target == WatermarkTarget::logo ? spec.logoPlacement : spec.textPlacement) = placement;
+        m_watermark.setSpec(spec);
+    };
+    actions.onDoubleClick = [this](WatermarkTarget) { startEditingText(); };
+    actions.onBackground = [this] {
+        if (isEditingText())
+            commitEditingText();
+        else if (m_watermark.selected())
+            m_watermark.setSelected(std::nullopt);
+    };
+    m_canvas = new WatermarkCanvas(actions, m_preview);
+    m_canvas->setObjectName(m_traits.name + QStringLiteral(".canvas"));
+    m_canvas->installEventFilter(this);
+    m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {m_traits.name, m_traits.fieldBackground, false}, [this] { refreshLayers(); }, this);
+    m_remove = new RemoveButton([this] { m_app.removeFiles({m_file.id}); }, m_preview);
+    m_remove->setObjectName(m_traits.name + QStringLiteral(".remove"));
+    pv::setPlainToolTip(m_remove, m_traits.removeToolTip);
+    m_remove->setAccessibleName(m_traits.removeToolTip);
+    m_preview->setCorner(m_remove);
+    return m_preview;
+}
+
+void ImageWatermarkEditor::refreshLayers()
+{
+    WatermarkLayers::apply(*m_canvas, m_watermark, !isEditingText());
+}
+
+void ImageWatermarkEditor::refresh()
+{
+    const WatermarkSpec &spec = m_watermark.spec();
+    const QString hint = m_traits.hint ? m_traits.hint(spec, m_app.files()) : QString();
+    m_hint->setText(hint);
+    m_hint->setAccessibleName(hint);
+    refreshLayers();
+
+    const std::optional<WatermarkTarget> selected = m_watermark.selected();
+    QString key = QStringLiteral("none");
+    if (selected == WatermarkTarget::text && spec.textEnabled)
+        key = QStringLiteral("text");
+    else if (selected == WatermarkTarget::logo && spec.logoEnabled)
+        key = QStringLiteral("logo");
+    m_controls->show(key, [this, key](QWidget *parent) -> QWidget * {
+        if (key == QLatin1String("none"))
+            return new QWidget(parent);
+        return new WatermarkLayerCard(m_watermark, key == QLatin1String("text") ? WatermarkTarget::text : WatermarkTarget::logo,
+                                      m_traits.name, m_traits.unconvertibleColor, parent);
+    });
+}
+
+QLineEdit *ImageWatermarkEditor::textField() const
+{
+    return m_text->field();
+}
+
+bool ImageWatermarkEditor::isEditingText() const
+{
+    return m_text->isEditing();
+}
+
+void ImageWatermarkEditor::startEditingText()
+{
+    m_text->start();
+}
+
+void ImageWatermarkEditor::commitEditingText()
+{
+    m_text->commit();
+}
+
+bool ImageWatermarkEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_canvas && event->type() == QEvent::Resize) {
+        // The layers are drawn at the preview's scale.
+        refreshLayers();
+        m_text->place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ImageWatermarkEditor::acceptsDrop(const QPointF &pos) const
+{
+    return m_addRow->geometry().contains(pos.toPoint());
+}
+
+void ImageWatermarkEditor::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls() && acceptsDrop(event->position()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ImageWatermarkEditor::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls() && acceptsDrop(event->position()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ImageWatermarkEditor::dropEvent(QDropEvent *event)
+{
+    if (!acceptsDrop(event->position())) {
+        event->ignore();
+        return;
+    }
+    // Local pictures only: the first one becomes the logo.
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile() && FileKinds::classify(url) == FileKind::image) {
+            m_watermark.setLogo(url);
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    event->ignore();
+}

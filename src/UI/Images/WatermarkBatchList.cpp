@@ -1,0 +1,121 @@
+#include "UI/Images/WatermarkBatchList.h"
+
+#include "UI/Components/AddMoreRow.h"
+#include "UI/Components/FileRowDelegate.h"
+#include "UI/Components/FileRowPainter.h"
+
+#include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/Label.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The listed files, one row each; reset only when the list itself changes.
+class WatermarkBatchList::Rows final : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setFiles(const QList<FileItem> &files)
+    {
+        if (files == m_files)
+            return;
+        beginResetModel();
+        m_files = files;
+        endResetModel();
+    }
+    const FileItem &file(int row) const { return m_files.at(row); }
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : int(m_files.size()); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_files.size())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return m_files.at(index.row()).displayName();
+        return {};
+    }
+
+private:
+    QList<FileItem> m_files;
+};
+
+// The inset glass well of radius 18 the rows sit in.
+class WatermarkBatchList::Card final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 18, 18);
+        pv::paintInset(painter, this, shape);
+    }
+};
+
+WatermarkBatchList::WatermarkBatchList(ThumbnailCache &thumbnails, QString heading, Actions actions, QWidget *parent)
+    : QWidget(parent), m_heading(std::move(heading)), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("watermarkBatchList"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_title = new pv::Label({}, pv::TypeToken::label, this);
+    m_title->setObjectName(QStringLiteral("watermarkBatchList.heading"));
+    column->addWidget(m_title);
+
+    auto *card = new Card(this);
+    card->setObjectName(QStringLiteral("watermarkBatchList.card"));
+    auto *inside = new QVBoxLayout(card);
+    inside->setContentsMargins(1, 1, 1, 1);
+    inside->setSpacing(0);
+    m_rows = new Rows(this);
+    m_view = new QListView(card);
+    m_view->setObjectName(QStringLiteral("watermarkBatchList.rows"));
+    m_view->setAccessibleName(QStringLiteral("Files"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setUniformItemSizes(true);
+    m_view->setMouseTracking(true);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_view->setModel(m_rows);
+    m_delegate = new FileRowDelegate(thumbnails, m_view, [this](const QModelIndex &index) {
+        FileRowSpec spec;
+        spec.file = m_rows->file(index.row());
+        const QUuid id = spec.file.id;
+        // Removed after the click is handled: the row's model is reset by the removal.
+        spec.onRemove = [this, id] { QTimer::singleShot(0, this, [this, id] { m_actions.remove(id); }); };
+        return spec;
+    });
+    m_view->setItemDelegate(m_delegate);
+    inside->addWidget(m_view);
+    auto *hair = new QWidget(card);
+    hair->setFixedHeight(1);
+    hair->setStyleSheet(QStringLiteral("background: rgba(128, 128, 128, 40);"));
+    inside->addWidget(hair);
+    auto *addMore = new AddMoreRow([this] { m_actions.addMore(); }, card);
+    addMore->setObjectName(QStringLiteral("watermarkBatchList.addMore"));
+    inside->addWidget(addMore);
+    column->addWidget(card);
+}
+
+WatermarkBatchList::~WatermarkBatchList() = default;
+
+void WatermarkBatchList::setFiles(const QList<FileItem> &files)
+{
+    const QString heading = m_heading.arg(files.size());
+    m_title->setText(heading);
+    m_title->setAccessibleName(heading);
+    m_rows->setFiles(files);
+    // The rows are as tall as they need: the stage's editor scrolls, not the card.
+    m_view->setFixedHeight(int(files.size()) * FileRowPainter::rowHeight(FileRowContent{}));
+}

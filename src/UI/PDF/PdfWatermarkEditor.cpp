@@ -1,0 +1,28 @@
+#include "UI/PDF/PdfWatermarkEditor.h"
+
+#include "UI/Images/ImageTexts.h"
+#include "UI/Images/WatermarkStageEditor.h"
+
+#include "Util/PdfProbe.h"
+
+namespace PdfWatermarkEditor {
+
+WatermarkEditorTraits traits()
+{
+    WatermarkEditorTraits traits;
+    traits.name = QStringLiteral("pdfWatermarkEditor");
+    traits.kind = FileKind::pdf;
+    traits.maxPreviewHeight = 360;
+    traits.defaultAspect = 8.5 / 11.0;
+    traits.removeToolTip = QStringLiteral("Remove this PDF");
+    traits.fieldBackground = 0.08;
+    traits.unconvertibleColor = Qt::black;
+    traits.showsFile = false;
+    traits.hint = [](const WatermarkSpec &spec, const QList<FileItem> &files) {
+        return ImageTexts::pdfHint(spec, int(WatermarkStageEditor::filesOf(files, FileKind::pdf).size()));
+    };
+    traits.readFrame = [](const QUrl &url) { return PdfProbe::firstPageSize(url); };
+    return traits;
+}
+
+} // namespace PdfWatermarkEditor
