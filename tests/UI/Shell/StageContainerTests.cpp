@@ -28,17 +28,18 @@ namespace {
 // The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
 const QStringList placeholderIds{
     QStringLiteral("image.convert"),   QStringLiteral("image.resize"),   QStringLiteral("image.stripMetadata"),
-    QStringLiteral("image.compress"),  QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
+    QStringLiteral("image.compress"),  QStringLiteral("pdf.compress"),
     QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
 };
 
-// Stages a test registers as the families do: the video tools that have their own screens (their records no
-// longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
+// Stages a test registers as the families do: the video and audio tools that have their own screens (their
+// records no longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
 const QStringList registeredIds{
     QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
     QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
     QStringLiteral("video.speed"),    QStringLiteral("video.merge"),        QStringLiteral("video.trim"),
     QStringLiteral("pdf.compress"),
+    QStringLiteral("audio.convert"),  QStringLiteral("audio.trim"),         QStringLiteral("video.replaceAudio"),
 };
 
 // The text tools have no runner in the application.
@@ -320,7 +321,6 @@ TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
 {
     const QList<std::pair<QString, QString>> cases{
         {QStringLiteral("image.compress"), QStringLiteral("Images")},
-        {QStringLiteral("audio.convert"), QStringLiteral("Audio")},
         {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
     };
     build();
