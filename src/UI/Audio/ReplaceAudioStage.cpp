@@ -45,8 +45,15 @@ private:
         }
         const QString key = video ? video->id.toString(QUuid::WithoutBraces) : QStringLiteral("slot");
         m_host->show(key, [this, video](QWidget *parent) -> QWidget * {
-            if (!video)
-                return new VideoSlot(m_app, m_services.thumbnails(), parent);
+            if (!video) {
+                // The slot keeps its own height at the top; the room below stays empty.
+                auto *column = new QWidget(parent);
+                auto *layout = new QVBoxLayout(column);
+                layout->setContentsMargins(0, 6, 0, 6);
+                layout->addWidget(new VideoSlot(m_app, m_services.thumbnails(), column));
+                layout->addStretch(1);
+                return column;
+            }
             return new StageEditor([this, video](QWidget *frame) -> QWidget * {
                 auto *editor = new ReplaceAudioEditor(m_app, m_replace, *video, m_services.thumbnails(),
                                                       m_services.previewPool(), frame);

@@ -109,7 +109,7 @@ TEST_F(AudioGallery, ConvertAndTrimScreensAndStrips)
 
     open(QStringLiteral("audio.trim"));
     // A file whose length never comes: the file's preview stays.
-    model->receive({QUrl::fromLocalFile(MediaFixtures::emptyFile(root(), QStringLiteral("reading.m4a")))}, false);
+    model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.m4a")))}, false);
     settle();
     capture(QStringLiteral("trim-preview"));
     dropFiles({tone(QStringLiteral("gallery-trim-95.m4a"), 95)});

@@ -4,6 +4,7 @@
 
 #include "UI/Audio/AudioClipLane.h"
 #include "UI/Audio/ReplaceAudioEditor.h"
+#include "UI/Audio/ReplacePreviewBuilder.h"
 #include "UI/Shell/StageContainer.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/OptionsButton.h"

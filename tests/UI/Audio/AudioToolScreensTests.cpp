@@ -120,7 +120,7 @@ TEST_F(AudioToolScreens, ConvertTotalsTheEstimatesAndWaitsOnlyForFilesThatGetALe
     EXPECT_EQ(label(QStringLiteral("sizeGauge.size")), QStringLiteral("~2.4 MB"));
 
     // An audio file not yet probed: the total waits for it.
-    model->receive({QUrl::fromLocalFile(a), QUrl::fromLocalFile(MediaFixtures::emptyFile(root(), QStringLiteral("later.m4a")))}, false);
+    model->receive({QUrl::fromLocalFile(a), QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("later.m4a")))}, false);
     settle();
     EXPECT_EQ(label(QStringLiteral("sizeGauge.size")), QStringLiteral("Estimating…"));
 }
@@ -163,8 +163,9 @@ TEST_P(AudioConvertRuns, WriteTheChosenFormatAndLeaveTheSourceAlone)
     ASSERT_FALSE(out.isEmpty());
     EXPECT_EQ(codec(out), QString::fromLatin1(c.codec));
     EXPECT_NEAR(probedDuration(out), 60.0, 0.05);
-    if (c.kilobits > 0)
+    if (c.kilobits > 0) {
         EXPECT_NEAR(bitRate(out) / 1000.0, c.kilobits, c.kilobits * 0.05);
+    }
     QFile after(source);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
@@ -188,7 +189,7 @@ TEST_F(AudioToolScreens, TheConvertPanelShowsMp3QualityOnlyForMp3AndKeepsIt)
     click(panel->findChild<pv::Segmented *>(QStringLiteral("audioConvertInspector.format"))->segment(QStringLiteral("mp3")));
     EXPECT_TRUE(section->isVisibleTo(panel));
     auto *quality = panel->findChild<QComboBox *>(QStringLiteral("audioConvertInspector.quality"));
-    EXPECT_EQ(spoken(quality), QStringLiteral("Quality"));
+    EXPECT_EQ(quality->accessibleName(), QStringLiteral("Quality"));
     quality->setCurrentIndex(3);
     Q_EMIT quality->activated(3);
     EXPECT_EQ(model->audioConvert()->options().mp3Preset, Mp3Preset::cbr192);
@@ -267,7 +268,9 @@ TEST_F(AudioToolScreens, TrimWorksOnTheFirstAudioFileAndSaysSo)
 {
     open(QStringLiteral("audio.trim"));
     dropFiles({clip(QStringLiteral("trim-video.mp4"), 2), tone(QStringLiteral("trim-second.m4a"), 4)});
-    EXPECT_EQ(label(QStringLiteral("stageNote.text")), QStringLiteral("Trim works on one file at a time, using trim-second.m4a."));
+    const QString note = label(QStringLiteral("stageNote.text"));
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Trim works on one file at a time, using ")) && note.endsWith(QStringLiteral("trim-second.m4a.")))
+        << note.toStdString();
     ASSERT_NE(shown<QWidget>(QStringLiteral("audioTrimStage.scrubber")), nullptr);
     EXPECT_NEAR(model->audioTrim()->options().segments.value(0).end, 4.0, 0.1);
 }

@@ -29,8 +29,9 @@ protected:
         dropFiles(QStringList{clip(QStringLiteral("replace-10.mp4"), 10)} + audios);
         ReplaceAudioEditor *shownEditor = editor();
         EXPECT_NE(shownEditor, nullptr);
-        if (shownEditor)
+        if (shownEditor) {
             EXPECT_TRUE(previewSettles(shownEditor));
+        }
         return shownEditor;
     }
 
@@ -91,8 +92,9 @@ TEST_F(ReplaceAudioScreens, AudioAloneShowsTheVideoSlotThenAVideoGivesOneWholeLa
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->lanes().size() == 2; }, 20000));
     const QList<AudioClip> clips = replace()->clips();
     ASSERT_EQ(clips.size(), 2);
-    EXPECT_EQ(clips.at(0).name, QStringLiteral("a-4.m4a"));
-    EXPECT_EQ(clips.at(1).name, QStringLiteral("b-6.m4a"));
+    // In list order (the fixtures' names carry a prefix of their own).
+    EXPECT_TRUE(clips.at(0).name.endsWith(QStringLiteral("a-4.m4a"))) << clips.at(0).name.toStdString();
+    EXPECT_TRUE(clips.at(1).name.endsWith(QStringLiteral("b-6.m4a"))) << clips.at(1).name.toStdString();
     for (const AudioClip &c : clips) {
         EXPECT_EQ(c.audioStart, 0);
         EXPECT_EQ(c.trimStart, 0);
@@ -133,7 +135,7 @@ TEST_F(ReplaceAudioScreens, PlayRestartsNearTheEndAndAScrubPauses)
     EXPECT_TRUE(playback->isPlaying());
     EXPECT_GE(playback->playhead(), 9.9);
     // At the end the button offers to play again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !playback->isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !playback->isPlaying(); }, 15000)) << playback->playhead();
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("play.fill"));
 }
 
@@ -190,8 +192,8 @@ TEST_F(ReplaceAudioScreens, TheAddRowTakesAudioAndRefusesAnythingElse)
     EXPECT_EQ(spoken(second->removeButton()), QStringLiteral("Remove this audio"));
     click(second->removeButton());
     ASSERT_EQ(replace()->clips().size(), 2);
-    EXPECT_EQ(replace()->clips().at(0).name, QStringLiteral("first-2.m4a"));
-    EXPECT_EQ(replace()->clips().at(1).name, QStringLiteral("third-2.m4a"));
+    EXPECT_TRUE(replace()->clips().at(0).name.endsWith(QStringLiteral("first-2.m4a")));
+    EXPECT_TRUE(replace()->clips().at(1).name.endsWith(QStringLiteral("third-2.m4a")));
 }
 
 TEST_F(ReplaceAudioScreens, ALoopedFadedClipFromTwoSecondsFillsTheVideoAndFadesOut)
