@@ -296,8 +296,8 @@ void AudioClipLane::paintEvent(QPaintEvent *)
     }
     // The symbol and the name inside the bar, between the handles.
     const QRectF inside = bar.adjusted(12, 0, -12, 0);
-    const QPixmap symbol = pv::symbol(now.loop ? QStringLiteral("repeat") : QStringLiteral("music.note"))
-                               .pixmap(QSize(20, 20), devicePixelRatioF());
+    const QPixmap symbol = pv::symbolPixmap(now.loop ? QStringLiteral("repeat") : QStringLiteral("music.note"), 20,
+                                            Palette::accent, devicePixelRatioF());
     if (inside.width() > 20) {
         painter.drawPixmap(QPointF(inside.left(), inside.center().y() - 10), symbol);
         const QRectF text = inside.adjusted(24, 0, 0, 0);

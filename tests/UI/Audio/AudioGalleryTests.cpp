@@ -69,6 +69,7 @@ TEST_F(AudioGallery, ReplaceAudioSlotAndEditor)
     QCoreApplication::sendEvent(slot, &leave);
 
     // The editor without clips, then with two lanes: a looped, faded song and a voice of which part is used.
+    model->clearFiles();
     model->replaceAudio()->setClips({});
     model->receive({QUrl::fromLocalFile(clip(QStringLiteral("gallery-video-12.mp4"), 12, QStringLiteral("640x360")))}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && model->files().first().durationSeconds; }, 20000));
