@@ -126,8 +126,12 @@ int main(int argc, char *argv[])
     MainWindow window(model, services, desktop);
     window.resize(1280, 900);
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    const auto fail = [](const char *why) {
+        std::fprintf(stderr, "%s\n", why);
         return 1;
+    };
+    if (!QTest::qWaitForWindowExposed(&window))
+        return fail("the window never showed");
     model.select(*ToolCatalog::tool(QStringLiteral("video.replaceAudio")));
     drop(window, urls.mid(0, 3));
     ReplaceAudioModel *replace = model.replaceAudio();
@@ -139,15 +143,17 @@ int main(int argc, char *argv[])
         };
     };
     if (!QTest::qWaitFor(clipsKnown(2), 60000))
-        return 1;
-    ReplaceAudioEditor *editor = editorOf(window);
-    if (!editor || !QTest::qWaitFor([&] { return previewReady(editor); }, 60000))
-        return 1;
+        return fail("the two clips never came");
+    ReplaceAudioEditor *editor = nullptr;
+    if (!QTest::qWaitFor([&] { return (editor = editorOf(window)) != nullptr; }, 10000))
+        return fail("no editor");
+    if (!QTest::qWaitFor([&] { return previewReady(editor); }, 60000))
+        return fail("no preview");
 
     // Rebuild: playing, the first clip moved; from the release until the new preview plays.
     editor->togglePlay();
     if (!QTest::qWaitFor([&] { return editor->playback()->isPlaying(); }, 10000))
-        return 1;
+        return fail("never played");
     QTest::qWait(500);
     AudioClipLane *first = editor->lanes().first();
     const QPointF bar = first->partRect(AudioClipLane::Part::bar).center();
@@ -184,7 +190,7 @@ int main(int argc, char *argv[])
     const double elapsed = releaseToPlaying.nsecsElapsed() / 1e6;
     heartbeat.stop();
     if (!playing)
-        return 1;
+        return fail("the new preview never played");
     std::printf("rebuild|1|%.1f|%.1f|\n", elapsed, longestGap / 1e6);
     std::fflush(stdout);
     editor->togglePlay();
@@ -193,7 +199,7 @@ int main(int argc, char *argv[])
     // Three lanes: move, trim either edge, slip.
     model.addSlotAudios({urls.at(3)});
     if (!QTest::qWaitFor(clipsKnown(3), 60000))
-        return 1;
+        return fail("the third clip never came");
     settle();
     QTest::qWait(300);
     QList<AudioClipLane *> lanes = editor->lanes();

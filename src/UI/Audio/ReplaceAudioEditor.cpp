@@ -186,7 +186,7 @@ double aspectOf(const FileItem &video)
 ReplaceAudioEditor::ReplaceAudioEditor(AppModel &app, ReplaceAudioModel &replace, const FileItem &video,
                                        ThumbnailCache &thumbnails, QThreadPool &pool, QWidget *parent)
     : QWidget(parent), m_app(app), m_replace(replace), m_video(video), m_playback(new ReplaceAudioPlayback(this)),
-      m_builder(new ReplacePreviewBuilder(pool, this))
+      m_builder(new ReplacePreviewBuilder(this))
 {
     setObjectName(QStringLiteral("replaceAudioEditor"));
     auto *column = new QVBoxLayout(this);

@@ -8,11 +8,16 @@
 #include <QPointer>
 #include <QThreadPool>
 
-ReplacePreviewBuilder::ReplacePreviewBuilder(QThreadPool &pool, QObject *parent) : QObject(parent), m_pool(pool) {}
+ReplacePreviewBuilder::ReplacePreviewBuilder(QObject *parent) : QObject(parent)
+{
+    // One build at a time: a newer one cancels the older, which then stops at once.
+    m_pool.setMaxThreadCount(1);
+}
 
 ReplacePreviewBuilder::~ReplacePreviewBuilder()
 {
     m_cancel.cancel();
+    m_pool.waitForDone();
 }
 
 void ReplacePreviewBuilder::cancel()

@@ -6,22 +6,24 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 
-class QThreadPool;
 class ReplaceAudioPreview;
 
 /// Makes the replace-audio preview files on a pool, newest only: each `build` cancels the one still running,
 /// and a build overtaken by a newer one never reports. The newest build's file is handed over through `built`
 /// (shared: the file stays while someone holds it, and goes with its last holder); a build that fails hands
-/// over nothing, so the video plays with its own sound. GUI thread; the pool (not owned) must outlive it.
+/// over nothing, so the video plays with its own sound. The builds run on a thread of the builder's own, so
+/// they never queue behind the thumbnails and film strips of the shared preview pool. GUI thread.
 class ReplacePreviewBuilder final : public QObject {
     Q_OBJECT
 
 public:
-    explicit ReplacePreviewBuilder(QThreadPool &pool, QObject *parent = nullptr);
-    /// Cancels the build still running; its file is removed on its worker when it stops.
+    explicit ReplacePreviewBuilder(QObject *parent = nullptr);
+    /// Cancels the build still running and waits for it to stop (a cancelled export stops within a fraction
+    /// of a second); its file is removed as it stops.
     ~ReplacePreviewBuilder() override;
 
     /// Starts a build of `clips` over the video at `videoPath`.
@@ -39,8 +41,8 @@ Q_SIGNALS:
 private:
     void finished(int generation, std::shared_ptr<const ReplaceAudioPreview> preview);
 
-    QThreadPool &m_pool;
     CancelToken m_cancel;
     int m_generation = 0;
     bool m_building = false;
+    QThreadPool m_pool; // last: waits for its build before the rest goes
 };

@@ -114,9 +114,15 @@ TEST_F(ReplaceAudioScreens, PlayRestartsNearTheEndAndAScrubPauses)
     QPushButton *play = shownEditor->playButton();
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
 
+    // Each seek lands (its frame is shown) before the next press, as a person's would.
+    const auto settled = [&] {
+        return QTest::qWaitFor([&] { return shownEditor->player() && shownEditor->player()->isSettled(); }, 10000);
+    };
+    ASSERT_TRUE(settled());
     shownEditor->seek(9.96);
+    ASSERT_TRUE(settled());
     click(play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->isPlaying() && playback->playhead() < 2; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->isPlaying() && playback->playhead() < 2; }, 10000))
         << playback->playhead();
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("pause.fill"));
 
@@ -130,7 +136,9 @@ TEST_F(ReplaceAudioScreens, PlayRestartsNearTheEndAndAScrubPauses)
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("play.fill"));
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
 
+    ASSERT_TRUE(settled());
     shownEditor->seek(9.9);
+    ASSERT_TRUE(settled());
     click(play);
     EXPECT_TRUE(playback->isPlaying());
     EXPECT_GE(playback->playhead(), 9.9);
