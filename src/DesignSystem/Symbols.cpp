@@ -122,6 +122,9 @@ const std::map<QString, const char *> &table()
             {"envelope", nullptr},
             {"textformat", nullptr},
             {"bolt", nullptr},
+            {"repeat", "media-playlist-repeat-symbolic"},
+            {"waveform.path", nullptr},
+            {"pianokeys", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

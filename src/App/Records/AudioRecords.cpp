@@ -20,7 +20,6 @@ QList<ToolRecord> FamilyRecords::audio()
                                  .workingTitle = QStringLiteral("Converting"),
                                  .resultTitle = QStringLiteral("Converted"),
                                  .recentsVerb = QStringLiteral("Converted"),
-                                 .recentsNamesFormat = true,
-                                 .runsAsPlaceholder = true}),
+                                 .recentsNamesFormat = true}),
     };
 }

@@ -19,6 +19,10 @@ enum class ExportPreset {
     passthrough,    ///< stream copy: samples copied as stored, timestamps rebased
     highestQuality, ///< H.264 and AAC re-encode at high quality
     m4aAudio,       ///< AAC-LC audio only
+    /// The first video track's samples copied as stored (timestamps rebased) and the sound re-encoded to
+    /// AAC: every audio track mixed with the audio mix's levels when there is one, or several tracks. A quick
+    /// preview of a new sound under a picture that stays as it is (no video composition).
+    videoCopyMixedAudio,
 };
 
 enum class ExportStatus { unknown, waiting, exporting, completed, failed, cancelled };
@@ -57,7 +61,8 @@ public:
     /// Exports only this span of the source timeline (clamped to it); absent exports everything. With the
     /// pass-through preset the output starts at the key frame at or before the span's start.
     void setTimeRange(std::optional<MediaTimeRange> range);
-    /// The picture instructions and the audio levels (pass-through ignores both). With a video composition
+    /// The picture instructions and the audio levels (pass-through ignores both; `videoCopyMixedAudio` ignores
+    /// the picture instructions). With a video composition
     /// the picture is drawn frame by frame at its render size and frame rate, upright and without a display
     /// matrix (CompositionRenderer.h); with an audio mix, or several audio tracks, every audio track is mixed
     /// into the one written (AudioMixRenderer.h). Neither is combined with a time range (the export fails).

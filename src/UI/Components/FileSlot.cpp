@@ -11,6 +11,7 @@
 #include "DesignSystem/Tokens/Palette.h"
 
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -64,9 +65,13 @@ FileSlot::FileSlot(ThumbnailCache &thumbnails, Spec spec, QWidget *parent)
 QList<QUrl> FileSlot::accepted(const QList<QUrl> &urls, FileKind kind)
 {
     QList<QUrl> kept;
-    for (const QUrl &url : urls)
+    for (const QUrl &url : urls) {
+        // Only files on this computer, and no folders or devices: a name alone could be anything.
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            continue;
         if (FileKinds::classify(url) == kind)
             kept << url;
+    }
     return kept;
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Shell/MainWindow.h"
 
+#include "UI/Audio/AudioScreens.h"
 #include "UI/Bindings/AppShellContext.h"
 #include "UI/Bindings/AppStageContext.h"
 #include "UI/Bindings/AppStripContext.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     const StageServices stageServices{desktop, services.thumbnails(), services.waveforms()};
     // Each family registers its tools' own screens before the views that look them up are built.
     VideoScreens::registerAll(*m_stages, m_strips, model, services);
+    AudioScreens::registerAll(*m_stages, m_strips, model, services);
     SubtitlesScreens::registerAll(*m_stages, m_strips, model, services, m_undo);
     ImageScreens::registerAll(*m_stages, m_strips, model, services);
     PdfWatermarkScreens::registerAll(*m_stages, m_strips, model, services);

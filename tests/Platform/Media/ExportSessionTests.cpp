@@ -380,3 +380,44 @@ INSTANTIATE_TEST_SUITE_P(Speeds, ExportSessionSpeed,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The preview mode: the picture is the source's own packets, the sound is mixed with its ramps and encoded.
+TEST_F(ExportSessionTest, VideoCopyMixedAudioCopiesThePictureAndMixesTheSoundWithItsRamps)
+{
+    const QString picture = clip(QStringLiteral("picture.mp4"), {.seconds = 4.0, .audioTracks = 0});
+    const QString sound = clip(QStringLiteral("sound.mp4"), {.seconds = 4.0});
+    const MediaAsset pictureAsset = MediaAsset::open(picture, CancelToken::none());
+    const MediaAsset soundAsset = MediaAsset::open(sound, CancelToken::none());
+    Composition composition;
+    composition.addTrack(TrackKind::video)->insertTimeRange(CompositionTime::range(0, 4), picture,
+                                                            *pictureAsset.firstTrack(TrackKind::video),
+                                                            MediaTime{0, compositionTimeBase});
+    CompositionTrack *audio = composition.addTrack(TrackKind::audio);
+    audio->insertTimeRange(CompositionTime::range(0, 3), sound, *soundAsset.firstTrack(TrackKind::audio),
+                           CompositionTime::fromSeconds(1));
+    AudioMixInputParameters fade;
+    fade.trackID = audio->trackID();
+    fade.ramps << VolumeRamp{CompositionTime::range(2, 4), 1.0, 0.0};
+    auto session = ExportSession::create(composition, ExportPreset::videoCopyMixedAudio);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("preview.mp4"));
+    session->setOutputPath(output);
+    session->setAudioMix(AudioMix{{fade}});
+    session->run(CancelToken());
+
+    EXPECT_EQ(ExportFixtures::videoPacketHashes(output), ExportFixtures::videoPacketHashes(picture));
+    EXPECT_EQ(ExportFixtures::codecName(output, QStringLiteral("audio")), QStringLiteral("aac"));
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("audio")), 4.0, 0.05);
+    EXPECT_LT(ExportFixtures::tone(output, 0.1, 0.8).rmsDb, -60.0);
+    const double full = ExportFixtures::tone(output, 1.2, 0.6).rmsDb;
+    EXPECT_GT(full, -30.0);
+    // The ramp falls from 2 s to silence at 4 s.
+    const double early = ExportFixtures::tone(output, 2.2, 0.4).rmsDb;
+    const double late = ExportFixtures::tone(output, 3.4, 0.4).rmsDb;
+    EXPECT_LT(early, full);
+    EXPECT_LT(late, early - 6.0);
+}
+
+} // namespace

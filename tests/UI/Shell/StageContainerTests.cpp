@@ -27,18 +27,20 @@ namespace {
 
 // The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
 const QStringList placeholderIds{
-    QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
+    QStringLiteral("pdf.compress"),
     QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
 };
 
-// Stages a test registers as the families do: the video tools that have their own screens (their records no
-// longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
+// Stages a test registers as the families do: the video and audio tools that have their own screens (their
+// records no longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
 const QStringList registeredIds{
     QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
     QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
     QStringLiteral("video.speed"),    QStringLiteral("video.merge"),        QStringLiteral("video.trim"),
-    QStringLiteral("pdf.compress"),   QStringLiteral("image.convert"),      QStringLiteral("image.resize"),
-    QStringLiteral("image.stripMetadata"), QStringLiteral("image.compress"),
+    QStringLiteral("pdf.compress"),
+    QStringLiteral("audio.convert"),  QStringLiteral("audio.trim"),         QStringLiteral("video.replaceAudio"),
+    QStringLiteral("image.convert"),  QStringLiteral("image.resize"),       QStringLiteral("image.stripMetadata"),
+    QStringLiteral("image.compress"),
 };
 
 // The text tools have no runner in the application.
@@ -222,7 +224,7 @@ TEST_F(StageContainerTest, HomeShowsWithNoToolEvenWhileFilesAreListed)
     EXPECT_NE(shown<HomeView>(), nullptr);
     EXPECT_FALSE(container->showsToolScreen({}));
 
-    select(QStringLiteral("audio.convert"));
+    select(QStringLiteral("image.compress"));
     ASSERT_NE(shown<PlaceholderStage>(), nullptr);
     select({});
     EXPECT_NE(shown<HomeView>(), nullptr);
@@ -306,7 +308,8 @@ TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
-                         ::testing::Values(BatchCase{"audio.convert", FileKind::audio, true},
+                         ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
+                                           BatchCase{"image.convert", FileKind::image, true},
                                            BatchCase{"pdf.pageNumbers", FileKind::pdf, true},
                                            BatchCase{"pdf.imagesToPdf", FileKind::image, false}),
                          [](const ::testing::TestParamInfo<BatchCase> &info) {
@@ -318,7 +321,6 @@ INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
 TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
 {
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("audio.convert"), QStringLiteral("Audio")},
         {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
     };
     build();
@@ -334,17 +336,17 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
     const FileItem clip = file(QStringLiteral("photo.png"), FileKind::image);
     stage.fileList = {clip};
     build();
-    select(QStringLiteral("audio.convert"));
+    select(QStringLiteral("image.compress"));
     QPointer<PlaceholderStage> first = shown<PlaceholderStage>();
     ASSERT_TRUE(first);
 
     // Telling the container again about the same selection keeps the stage it shows.
-    select(QStringLiteral("audio.convert"));
+    select(QStringLiteral("image.compress"));
     EXPECT_EQ(container->currentStage(), first.data());
 
     const auto awayAndBack = [&] {
         for (const QString &id : {QStringLiteral("video.convert"), QStringLiteral("video.trim"), QString(),
-                                  QStringLiteral("ai.summarize"), QStringLiteral("audio.convert")})
+                                  QStringLiteral("ai.summarize"), QStringLiteral("image.compress")})
             select(id);
         flushDeletes();
     };
@@ -363,9 +365,9 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
 
 TEST_F(StageContainerTest, FallbacksShowComingSoonLogAndGoOn)
 {
-    strips.runners.remove(QStringLiteral("audio.convert"));
+    strips.runners.remove(QStringLiteral("image.convert"));
     const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("audio.convert"), QStringLiteral("no runner")},
+        {QStringLiteral("image.convert"), QStringLiteral("no runner")},
         {QStringLiteral("video.nonexistent"), QStringLiteral("no tool of the catalogue")},
     };
     build();

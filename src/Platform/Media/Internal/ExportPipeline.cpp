@@ -82,11 +82,13 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::f
     Muxer muxer(plan.outputPath, plan.fileType, &cancel);
     std::vector<std::unique_ptr<TrackWriter>> writers;
     const bool reencode = plan.preset != ExportPreset::passthrough;
+    // The preview mode copies the picture and re-encodes only the sound.
+    const bool copyVideo = !reencode || plan.preset == ExportPreset::videoCopyMixedAudio;
     // A picture drawn through a video composition is upright; a sped-up track redrawn at its own rate keeps
     // its display matrix.
-    std::optional<VideoComposition> composed = reencode ? plan.videoComposition : std::nullopt;
+    std::optional<VideoComposition> composed = copyVideo ? std::nullopt : plan.videoComposition;
     QTransform composedMatrix;
-    if (reencode && !composed) {
+    if (!copyVideo && !composed) {
         composed = frameRateKeepingComposition(plan.composition, cancel);
         for (const PlannedTrack &track : plan.tracks) {
             if (composed && track.kind == TrackKind::video) {
@@ -97,7 +99,7 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::f
     }
     const bool mixAudio = reencode && needsAudioMixer(plan.composition, plan.audioMix);
     for (const PlannedTrack &track : plan.tracks) {
-        if (!reencode) {
+        if (!reencode || (copyVideo && track.kind == TrackKind::video)) {
             writers.push_back(std::make_unique<CopyWriter>(track, muxer, cancel));
         } else if (track.kind == TrackKind::video) {
             if (composed)

@@ -92,12 +92,12 @@ ReplaceAudioComposition AudioReplacer::makeComposition(const QString &videoPath,
     return result;
 }
 
-void AudioReplacer::replace(const QString &videoPath, const QList<AudioClip> &clips, const QString &outputPath,
-                            const ProgressCallback &progress, const CancelToken &cancel) const
+namespace {
+
+void exportComposition(const ReplaceAudioComposition &built, ExportPreset preset, const QString &outputPath,
+                       const ProgressCallback &progress, const CancelToken &cancel)
 {
-    const ReplaceAudioComposition built = makeComposition(videoPath, clips, cancel);
-    JobFiles::removeExisting(outputPath);
-    std::unique_ptr<ExportSession> session = ExportSession::create(built.composition, ExportPreset::highestQuality);
+    std::unique_ptr<ExportSession> session = ExportSession::create(built.composition, preset);
     if (!session)
         throw ToolError(setUpSentence());
     session->setOutputPath(outputPath);
@@ -105,4 +105,21 @@ void AudioReplacer::replace(const QString &videoPath, const QList<AudioClip> &cl
     session->setAudioMix(built.audioMix);
     SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't finish the new audio."),
                            SourceMedia::unreadableVideo());
+}
+
+} // namespace
+
+void AudioReplacer::replace(const QString &videoPath, const QList<AudioClip> &clips, const QString &outputPath,
+                            const ProgressCallback &progress, const CancelToken &cancel) const
+{
+    const ReplaceAudioComposition built = makeComposition(videoPath, clips, cancel);
+    JobFiles::removeExisting(outputPath);
+    exportComposition(built, ExportPreset::highestQuality, outputPath, progress, cancel);
+}
+
+void AudioReplacer::writePreview(const QString &videoPath, const QList<AudioClip> &clips, const QString &outputPath,
+                                 const CancelToken &cancel)
+{
+    exportComposition(makeComposition(videoPath, clips, cancel), ExportPreset::videoCopyMixedAudio, outputPath, {},
+                      cancel);
 }

@@ -39,4 +39,10 @@ public:
     /// `makeComposition` throws, "Couldn't finish the new audio." (FFmpeg's text as detail), Cancelled.
     void replace(const QString &videoPath, const QList<AudioClip> &clips, const QString &outputPath,
                  const ProgressCallback &progress, const CancelToken &cancel) const;
+
+    /// The same sound over the video's own picture, copied rather than re-encoded, to a new file at
+    /// `outputPath` (nothing may be there): a quick preview whose sound matches the export's, fades included.
+    /// Throws what `replace` throws.
+    static void writePreview(const QString &videoPath, const QList<AudioClip> &clips, const QString &outputPath,
+                             const CancelToken &cancel);
 };
