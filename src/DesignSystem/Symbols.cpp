@@ -122,6 +122,12 @@ const std::map<QString, const char *> &table()
             {"envelope", nullptr},
             {"textformat", nullptr},
             {"bolt", nullptr},
+            {"printer", nullptr},
+            {"scalemass", nullptr},
+            {"arrow.down.right", nullptr},
+            {"arrow.up.right", nullptr},
+            {"arrow.clockwise", nullptr},
+            {"square.and.arrow.down", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

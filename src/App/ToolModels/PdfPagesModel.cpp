@@ -332,6 +332,12 @@ void PdfPagesModel::selectAll()
     setSelection(QSet<QUuid>(order.cbegin(), order.cend()));
 }
 
+void PdfPagesModel::selectIfNeeded(const QUuid &page)
+{
+    if (!m_selection.contains(page))
+        setSelection({page});
+}
+
 // Edits ----------------------------------------------------------------------------------------------------
 
 void PdfPagesModel::mutate(const std::function<void(QList<PdfEditorDoc> &)> &change)

@@ -72,6 +72,9 @@ public:
     /// selects the card alone and makes it the anchor.
     void click(const QUuid &page, Qt::KeyboardModifiers modifiers);
     void selectAll();
+    /// Before a page's menu acts: an unselected `page` becomes the whole selection (the anchor stays where it
+    /// is); a selected one leaves the selection as it is, so the menu acts on all of it.
+    void selectIfNeeded(const QUuid &page);
     /// Turns the selected cards, or every card when none is selected, by `degrees`. One undo step.
     void rotate(int degrees);
     /// Removes the selected cards; documents left empty stay. One undo step.

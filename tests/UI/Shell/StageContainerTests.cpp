@@ -28,12 +28,11 @@ namespace {
 // The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
 const QStringList placeholderIds{
     QStringLiteral("image.convert"),   QStringLiteral("image.resize"),   QStringLiteral("image.stripMetadata"),
-    QStringLiteral("image.compress"),  QStringLiteral("audio.convert"),  QStringLiteral("pdf.compress"),
-    QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
+    QStringLiteral("image.compress"),  QStringLiteral("audio.convert"),
 };
 
 // Stages a test registers as the families do: the video tools that have their own screens (their records no
-// longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
+// longer run as placeholders), one editor, and the PDF compress tool.
 const QStringList registeredIds{
     QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
     QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
@@ -206,8 +205,6 @@ TEST(StageTables, CoverTheFortyAvailableToolsAndOnlyThem)
 {
     EXPECT_EQ(availableIds().size(), 40u);
     for (const QString &id : placeholderIds + registeredIds + toolsWithoutRunner) {
-        if (id == QLatin1String("pdf.compress"))
-            continue; // in both tables: registered by the tests, a placeholder in the application
         const std::optional<Tool> tool = ToolCatalog::tool(id);
         ASSERT_TRUE(tool) << id.toStdString();
         EXPECT_TRUE(tool->isAvailable) << id.toStdString();
@@ -307,9 +304,7 @@ TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
 
 INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
                          ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
-                                           BatchCase{"image.convert", FileKind::image, true},
-                                           BatchCase{"pdf.pageNumbers", FileKind::pdf, true},
-                                           BatchCase{"pdf.imagesToPdf", FileKind::image, false}),
+                                           BatchCase{"image.convert", FileKind::image, true}),
                          [](const ::testing::TestParamInfo<BatchCase> &info) {
                              std::string name = info.param.toolId;
                              name[name.find('.')] = '_';
@@ -321,7 +316,6 @@ TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
     const QList<std::pair<QString, QString>> cases{
         {QStringLiteral("image.compress"), QStringLiteral("Images")},
         {QStringLiteral("audio.convert"), QStringLiteral("Audio")},
-        {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
     };
     build();
     for (const auto &[id, formats] : cases) {
