@@ -48,23 +48,27 @@ QLayoutItem *FlowGridLayout::takeAt(int index)
 
 int FlowGridLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    return arrange(QRect(0, 0, inner, 0), false) + margins.top() + margins.bottom();
 }
 
 QSize FlowGridLayout::sizeHint() const
 {
-    return {m_columnWidth, arrange(QRect(0, 0, m_columnWidth, 0), false)};
+    const QMargins margins = contentsMargins();
+    return {m_columnWidth + margins.left() + margins.right(), heightForWidth(m_columnWidth + margins.left() + margins.right())};
 }
 
 QSize FlowGridLayout::minimumSize() const
 {
-    return {m_columnWidth, 0};
+    const QMargins margins = contentsMargins();
+    return {m_columnWidth + margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
 void FlowGridLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 int FlowGridLayout::arrange(const QRect &rect, bool apply) const

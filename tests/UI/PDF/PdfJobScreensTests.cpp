@@ -6,7 +6,9 @@
 #include "UI/Strips/StripGroup.h"
 #include "UI/Strips/StripMenu.h"
 
+#include "App/ToolModels/ImagesPdfModel.h"
 #include "App/ToolModels/PageNumbersModel.h"
+#include "App/ToolModels/PdfOCRModel.h"
 #include "App/ToolModels/PdfCompressModel.h"
 #include "App/ToolModels/PdfPasswordModel.h"
 #include "DesignSystem/Kit/Button.h"
@@ -57,6 +59,42 @@ protected:
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
         settle();
+    }
+
+    /// A PNG of `size` filled with `color`.
+    QString png(const QString &name, QColor color, QSize size = QSize(120, 80))
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file));
+        return file;
+    }
+
+    /// A page that shows `words` only as a picture, as a scanner makes it.
+    QString scannedPdf(const QString &name, const QStringList &words)
+    {
+        const QString file = path(name);
+        QPdfWriter writer(file);
+        writer.setResolution(200);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        QPainter painter(&writer);
+        for (qsizetype page = 0; page < words.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            QImage scan(1700, 2200, QImage::Format_Grayscale8);
+            scan.fill(Qt::white);
+            QPainter ink(&scan);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(90);
+            ink.setFont(font);
+            ink.setPen(Qt::black);
+            ink.drawText(QRect(100, 300, 1500, 300), Qt::AlignLeft | Qt::AlignVCenter, words.at(page));
+            ink.end();
+            painter.drawImage(QRect(0, 0, 1700, 2200), scan);
+        }
+        painter.end();
+        return file;
     }
 
     QString groupLabel(const QString &name) const
@@ -203,6 +241,99 @@ TEST_F(PdfJobScreensTest, PageNumbersFollowTheOptionsAndAskBeforeFlattening)
     settle();
     EXPECT_FALSE(model->pageNumbers()->runner()->isRunning());
     EXPECT_TRUE(model->pageNumbers()->runner()->items().isEmpty());
+}
+
+TEST_F(PdfJobScreensTest, ImagesBecomeOnePdfAndAPdfBecomesImages)
+{
+    const QStringList images{png(QStringLiteral("1.png"), Qt::red), png(QStringLiteral("2.png"), Qt::green),
+                             png(QStringLiteral("3.png"), Qt::blue)};
+    open(QStringLiteral("pdf.imagesToPdf"));
+    dropFiles(images);
+    EXPECT_EQ(label(QStringLiteral("imagesPdfPageList.count")), QStringLiteral("3 images become one PDF"));
+    EXPECT_EQ(mainTitle(), QStringLiteral("Make PDF"));
+    clickTile(QStringLiteral("a4"));
+    EXPECT_EQ(model->imagesPdf()->options().pageSize, PdfPageSize::a4);
+    ASSERT_TRUE(runSelectedTool(*model->imagesPdf()->runner()));
+    const QString made = outputs(model->imagesPdf()->runner()).value(0);
+    ASSERT_FALSE(made.isEmpty());
+    EXPECT_TRUE(PdfFixtures::qpdfCheck(made));
+    EXPECT_EQ(PdfFixtures::qpdfPageCount(made), 3);
+    const QString info = QString::fromUtf8(ExternalTools::runOrFail(QStringLiteral("pdfinfo"), {made}).standardOutput);
+    EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+    // One picture per page, in the list's order: red, green, blue.
+    QList<QRgb> colours;
+    for (int page = 1; page <= 3; ++page) {
+        const QImage shown = PdfFixtures::renderedPage(made, page, 20);
+        colours << shown.pixel(shown.width() / 2, shown.height() / 2);
+    }
+    ASSERT_EQ(colours.size(), 3);
+    EXPECT_GT(qRed(colours[0]), 200);
+    EXPECT_GT(qGreen(colours[1]), 100);
+    EXPECT_GT(qBlue(colours[2]), 200);
+
+    // A 12-page PDF the other way: JPEG pages at 300 dpi.
+    QStringList texts;
+    for (int page = 1; page <= 12; ++page)
+        texts << QStringLiteral("P%1").arg(page);
+    const QString twelve = textPdf(QStringLiteral("twelve.pdf"), texts);
+    model->clearFiles();
+    settle();
+    dropFiles({twelve});
+    EXPECT_EQ(mainTitle(), QStringLiteral("Export pages"));
+    click(shown<QAbstractButton>(QStringLiteral("glassSegmented.jpeg")));
+    QWidget *panel = openOptions();
+    ASSERT_NE(panel, nullptr);
+    click(panel->findChild<pv::Button *>(QStringLiteral("imagesPdfInspector.resolution.300")));
+    closeOptions();
+    EXPECT_EQ(model->imagesPdf()->options().resolution, PageImageResolution::print);
+    ASSERT_TRUE(runSelectedTool(*model->imagesPdf()->runner()));
+    const QString folder = outputs(model->imagesPdf()->runner()).value(0);
+    ASSERT_FALSE(folder.isEmpty());
+    const QStringList jpegs = QDir(folder).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files);
+    EXPECT_EQ(jpegs.size(), 12) << folder.toStdString();
+}
+
+TEST_F(PdfJobScreensTest, OcrCountsTheTextPagesAndMakesTheScansSearchable)
+{
+    const QString scans = scannedPdf(QStringLiteral("scans.pdf"), {QStringLiteral("INVOICE 4711"), QStringLiteral("RECEIPT 815"),
+                                                                   QStringLiteral("ORDER 99")});
+    const QString text = textPdf(QStringLiteral("text.pdf"), {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3"),
+                                                              QStringLiteral("T4")});
+    const QString mixed = path(QStringLiteral("mixed.pdf"));
+    ASSERT_TRUE(ExternalTools::runOrFail(QStringLiteral("qpdf"), {QStringLiteral("--empty"), QStringLiteral("--pages"), scans, text,
+                                                                  QStringLiteral("--"), mixed})
+                    .ok());
+    open(QStringLiteral("pdf.ocr"));
+    dropFiles({mixed});
+    auto *menu = shown<StripMenu>(QStringLiteral("pdfOcrStrip.language"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(spoken(menu), QStringLiteral("Automatic"));
+    click(menu);
+    ASSERT_NE(menu->menu(), nullptr);
+    QAction *english = nullptr;
+    for (QAction *action : menu->menu()->actions())
+        if (action->text() == QStringLiteral("English"))
+            english = action;
+    ASSERT_NE(english, nullptr);
+    english->trigger();
+    menu->menu()->close();
+    settle();
+    EXPECT_TRUE(model->pdfOCR()->options().language.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pdfOCR()->totalPages() == 7; }, 20000));
+    QWidget *panel = openOptions();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(label(QStringLiteral("ocrPdfInspector.note")),
+              QStringLiteral("4 of 7 pages already have text — those are kept as-is. The other 3 get OCR."));
+    closeOptions();
+
+    ASSERT_TRUE(runSelectedTool(*model->pdfOCR()->runner()));
+    const QString searchable = outputs(model->pdfOCR()->runner()).value(0);
+    ASSERT_FALSE(searchable.isEmpty());
+    EXPECT_TRUE(PdfFixtures::qpdfCheck(searchable));
+    const QStringList pages = PdfFixtures::pageTexts(searchable);
+    ASSERT_EQ(pages.size(), 7);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("INVOICE"))) << pages[0].toStdString();
+    EXPECT_EQ(pages[3], QStringLiteral("T1"));
 }
 
 } // namespace
