@@ -19,7 +19,9 @@ namespace {
 /// Runs `refresh` whenever the model's counts change, as long as `view` lives.
 void followCounts(QObject *view, PdfOCRModel &ocr, const std::function<void()> &refresh)
 {
+    // Each count is announced on its own: the pages left to read may stay the same while both others move.
     QObject::connect(&ocr, &PdfOCRModel::totalPagesChanged, view, refresh);
+    QObject::connect(&ocr, &PdfOCRModel::pagesWithTextChanged, view, refresh);
     QObject::connect(&ocr, &PdfOCRModel::pagesToOCRChanged, view, refresh);
 }
 

@@ -31,7 +31,7 @@ public:
     static constexpr int longSide = 138;
     /// The thumbnail's width in pixels: the column at two pixels per point.
     static constexpr double thumbnailWidth = 208;
-    static QMargins bleed() { return {36, 18, 36, 0}; }
+    static QMargins bleed() { return {36, 20, 36, 0}; }
 
     PdfPageCell(PdfPagesModel &model, const PdfPageRef &ref, int pageNumber, const QUuid &docID, QWidget *parent = nullptr);
 

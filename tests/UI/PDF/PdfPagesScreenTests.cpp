@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace {
 
 class PdfPagesScreenTest : public PdfScreensTest {
@@ -86,6 +88,9 @@ TEST_F(PdfPagesScreenTest, EditsAcrossDocumentsThroughTheWidgetsAndWritesThemInO
     ASSERT_TRUE(QTest::qWaitFor([&] { return (prompt = window->findChild<PasswordPromptDialog *>()) != nullptr; }, 20000));
     prompt->reject();
     waitForDocs(2);
+    // The prompt took the focus; the window has it back once the prompt is gone.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     EXPECT_EQ(sectionText(0, QStringLiteral("name")), QStringLiteral("a.pdf"));
     EXPECT_EQ(sectionText(0, QStringLiteral("count")), QStringLiteral("· 3 pages"));
@@ -177,7 +182,9 @@ TEST_F(PdfPagesScreenTest, SplitsEveryTwoPagesAndExtractWaitsForASelection)
         EXPECT_TRUE(PdfFixtures::qpdfCheck(file));
         counts << PdfFixtures::qpdfPageCount(file);
     }
-    EXPECT_EQ(counts, (QList<int>{2, 2, 1}));
+    // The outputs finish in any order: two of two pages and the last page alone.
+    std::sort(counts.begin(), counts.end());
+    EXPECT_EQ(counts, (QList<int>{1, 2, 2}));
 }
 
 } // namespace
