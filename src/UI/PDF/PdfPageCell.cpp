@@ -138,12 +138,12 @@ void PdfPageCell::refreshShape()
     setMask(shape);
 }
 
-void PdfPageCell::paintThumbnail(QPainter &painter, const QRectF &frame) const
+void PdfPageCell::paintCard(QPainter &painter, const QRectF &frame) const
 {
     const QPainterPath outline = pv::shape::rounded(frame, kRadius);
     painter.fillPath(outline, Palette::paper);
     if (m_image.isNull()) {
-        const qreal ratio = devicePixelRatioF();
+        const qreal ratio = painter.device()->devicePixelRatioF();
         const QPixmap symbol = pv::symbolPixmap(QStringLiteral("doc"), 20, kPlaceholder, ratio);
         const QSizeF symbolSize = QSizeF(symbol.size()) / ratio;
         painter.drawPixmap(QRectF(frame.center() - QPointF(symbolSize.width() / 2, symbolSize.height() / 2), symbolSize),
@@ -163,24 +163,49 @@ void PdfPageCell::paintThumbnail(QPainter &painter, const QRectF &frame) const
     }
     painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
     painter.drawPath(pv::shape::rounded(frame.adjusted(0.25, 0.25, -0.25, -0.25), kRadius));
-    if (m_selected) {
-        painter.setPen(QPen(Palette::emberTop, kRing));
-        painter.drawPath(pv::shape::rounded(frame.adjusted(-kRing, -kRing, kRing, kRing), kRadius + kRing));
-        const QPointF dot = frame.topRight() + QPointF(kDotShift, -kDotShift);
-        painter.setPen(QPen(kDotEdge, 2));
-        painter.setBrush(Palette::emberTop);
-        painter.drawEllipse(dot, kDot / 2, kDot / 2);
-        painter.setBrush(Qt::NoBrush);
+}
+
+void PdfPageCell::paintMarks(QPainter &painter, const QRectF &frame) const
+{
+    if (!m_selected)
+        return;
+    painter.setPen(QPen(Palette::emberTop, kRing));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(pv::shape::rounded(frame.adjusted(-kRing, -kRing, kRing, kRing), kRadius + kRing));
+    const QPointF dot = frame.topRight() + QPointF(kDotShift, -kDotShift);
+    painter.setPen(QPen(kDotEdge, 2));
+    painter.setBrush(Palette::emberTop);
+    painter.drawEllipse(dot, kDot / 2, kDot / 2);
+    painter.setBrush(Qt::NoBrush);
+}
+
+const QPixmap &PdfPageCell::card(const QRectF &frame, qreal ratio)
+{
+    // The card (paper, the turned and scaled page, its edge) is drawn once per look and then only copied,
+    // so scrolling and dragging over the grid never scale a thumbnail again.
+    const QSize pixels = (frame.size() * ratio).toSize();
+    if (m_card.size() != pixels || m_cardRotation != m_ref.rotation || m_cardHasImage != !m_image.isNull()) {
+        m_card = QPixmap(pixels);
+        m_card.setDevicePixelRatio(ratio);
+        m_card.fill(Qt::transparent);
+        QPainter painter(&m_card);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(-frame.topLeft());
+        paintCard(painter, frame);
+        m_cardRotation = m_ref.rotation;
+        m_cardHasImage = !m_image.isNull();
     }
+    return m_card;
 }
 
 void PdfPageCell::paintEvent(QPaintEvent *)
 {
     loadThumbnail();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = frameRect();
-    paintThumbnail(painter, frame);
+    painter.drawPixmap(frame.topLeft(), card(frame, devicePixelRatioF()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintMarks(painter, frame);
     if (hasFocus() && !m_selected) {
         painter.setPen(QPen(pv::color(this, Palette::fg2), 1, Qt::DashLine));
         painter.drawPath(pv::shape::rounded(frame.adjusted(-2, -2, 2, 2), kRadius + 2));
@@ -216,7 +241,8 @@ QPixmap PdfPageCell::dragPreview() const
         QPainter painter(&full);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-area.topLeft());
-        paintThumbnail(painter, frame);
+        paintCard(painter, frame);
+        paintMarks(painter, frame);
     }
     const double scale = 80.0 / frame.width();
     QPixmap preview = full.scaled((QSizeF(full.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);

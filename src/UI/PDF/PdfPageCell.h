@@ -78,7 +78,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void paintThumbnail(QPainter &painter, const QRectF &frame) const;
+    void paintCard(QPainter &painter, const QRectF &frame) const;
+    void paintMarks(QPainter &painter, const QRectF &frame) const;
+    const QPixmap &card(const QRectF &frame, qreal ratio);
     void setTargeted(bool targeted);
     void refreshShape();
     void describe();
@@ -89,6 +91,9 @@ private:
     int m_pageNumber;
     QUuid m_docID;
     QPixmap m_image;
+    QPixmap m_card;
+    qint64 m_cardRotation = -1;
+    bool m_cardHasImage = false;
     bool m_asked = false;
     bool m_selected = false;
     bool m_targeted = false;

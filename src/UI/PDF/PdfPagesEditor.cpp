@@ -11,7 +11,6 @@
 
 #include <QVBoxLayout>
 
-#include <limits>
 
 PdfPagesEditor::PdfPagesEditor(AppModel &app, PdfPagesModel &pages, QWidget *parent)
     : QWidget(parent), m_app(app), m_pages(pages)
@@ -34,7 +33,7 @@ PdfPagesEditor::PdfPagesEditor(AppModel &app, PdfPagesModel &pages, QWidget *par
         column->addLayout(m_sections);
         column->addStretch(1);
         return m_content;
-    }, std::numeric_limits<int>::max() / 4, this));
+    }, QWIDGETSIZE_MAX, this));
 
     connect(&pages, &PdfPagesModel::docsChanged, this, &PdfPagesEditor::refreshDocs);
     connect(&pages, &PdfPagesModel::lockedOutChanged, this, &PdfPagesEditor::refreshNotes);
