@@ -125,6 +125,12 @@ const std::map<QString, const char *> &table()
             {"repeat", "media-playlist-repeat-symbolic"},
             {"waveform.path", nullptr},
             {"pianokeys", nullptr},
+            {"printer", nullptr},
+            {"scalemass", nullptr},
+            {"arrow.down.right", nullptr},
+            {"arrow.up.right", nullptr},
+            {"arrow.clockwise", nullptr},
+            {"square.and.arrow.down", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -66,7 +66,7 @@ TEST(ToolRecords, CarryTheShellsFacts)
         {"video.frames", QStringLiteral("Frames extracted"), false, false},
         {"video.subtitles", std::nullopt, false, false},
         {"video.watermark", QStringLiteral("Watermarked"), false, false},
-        {"pdf.compress", QStringLiteral("Compressed"), true, true},
+        {"pdf.compress", QStringLiteral("Compressed"), true, false},
         {"pdf.pages", std::nullopt, false, false},
         {"ai.upscale", QStringLiteral("Enlarged"), false, false},
         {"ai.findDuplicates", std::nullopt, false, false},

@@ -78,7 +78,7 @@ void PdfOCRModel::start(const QList<FileItem> &files)
 {
     if (runner()->isRunning())
         return;
-    m_lockCheck.run(files, m_prompt, [this](QList<UnlockedFile> unlocked) {
+    m_lockCheck.run(PdfModelSupport::pdfFiles(files), m_prompt, [this](QList<UnlockedFile> unlocked) {
         QList<JobPtr> jobs;
         for (UnlockedFile &file : unlocked)
             jobs << std::make_shared<PdfOCRJob>(std::move(file.file), m_options, std::move(file.password));

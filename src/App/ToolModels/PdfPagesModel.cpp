@@ -85,6 +85,10 @@ void PdfPagesModel::sync(const QList<FileItem> &files)
     const QList<QUrl> urls = PdfModelSupport::pdfUrls(pdfs);
     if (urls == m_loadedURLs)
         return;
+    if (!m_isLoading && isSubsequence(urls, m_loadedURLs)) {
+        keepOnly(urls);
+        return;
+    }
     m_loadedURLs = urls;
     reset();
 
@@ -188,6 +192,7 @@ void PdfPagesModel::finishLoading(const std::shared_ptr<Loading> &loading)
         m_thumbnails.addSource(file.url, facts.pages, std::move(password));
         hasFormFields = hasFormFields || facts.hasFormFields;
         hasBookmarks = hasBookmarks || facts.hasBookmarks;
+        m_sourceFlags.insert(file.url, SourceFlags{facts.hasFormFields, facts.hasBookmarks});
         PdfEditorDoc doc{QUuid::createUuid(), file.url, QFileInfo(file.url.toLocalFile()).completeBaseName(), {}};
         doc.pages.reserve(facts.pages);
         for (int page = 0; page < facts.pages; ++page)
@@ -200,6 +205,67 @@ void PdfPagesModel::finishLoading(const std::shared_ptr<Loading> &loading)
     if (storeIfChanged(m_lockedOut, lockedOut))
         Q_EMIT lockedOutChanged();
     setLoading(false);
+}
+
+bool PdfPagesModel::isSubsequence(const QList<QUrl> &part, const QList<QUrl> &whole)
+{
+    qsizetype at = 0;
+    for (const QUrl &url : whole) {
+        if (at < part.size() && part.at(at) == url)
+            ++at;
+    }
+    return at == part.size();
+}
+
+void PdfPagesModel::keepOnly(const QList<QUrl> &urls)
+{
+    const QSet<QUrl> kept(urls.cbegin(), urls.cend());
+    m_loadedURLs = urls;
+    // Every state the history can return to loses the removed files too, so undo never brings back a page
+    // whose source (and password) is gone.
+    const auto prune = [&kept](QList<PdfEditorDoc> &docs) {
+        docs.removeIf([&](const PdfEditorDoc &doc) { return !kept.contains(doc.sourceURL); });
+        for (PdfEditorDoc &doc : docs)
+            doc.pages.removeIf([&](const PdfPageRef &page) { return !kept.contains(page.sourceURL); });
+    };
+    for (QList<PdfEditorDoc> &state : m_undoStack)
+        prune(state);
+    for (QList<PdfEditorDoc> &state : m_redoStack)
+        prune(state);
+    QList<PdfEditorDoc> docs = m_docs;
+    prune(docs);
+    setDocs(std::move(docs));
+
+    const QList<QUuid> order = flatOrder();
+    const QSet<QUuid> present(order.cbegin(), order.cend());
+    if (m_selectionAnchor && !present.contains(*m_selectionAnchor))
+        m_selectionAnchor.reset();
+    setSelection(m_selection & present);
+
+    for (auto it = m_sourceItems.begin(); it != m_sourceItems.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_sourceItems.erase(it);
+    for (auto it = m_passwords.begin(); it != m_passwords.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_passwords.erase(it);
+    for (auto it = m_sourceFlags.begin(); it != m_sourceFlags.end();)
+        it = kept.contains(it.key()) ? std::next(it) : m_sourceFlags.erase(it);
+
+    QStringList lockedOut;
+    for (const QString &name : m_lockedOut) {
+        const bool stillListed = std::any_of(m_sourceItems.cbegin(), m_sourceItems.cend(),
+                                             [&](const FileItem &file) { return file.displayName() == name; });
+        if (stillListed)
+            lockedOut << name;
+    }
+    if (storeIfChanged(m_lockedOut, lockedOut))
+        Q_EMIT lockedOutChanged();
+    bool hasFormFields = false;
+    bool hasBookmarks = false;
+    for (const SourceFlags &flags : std::as_const(m_sourceFlags)) {
+        hasFormFields = hasFormFields || flags.hasFormFields;
+        hasBookmarks = hasBookmarks || flags.hasBookmarks;
+    }
+    if (storeIfChanged(m_warnings, PdfComposer::warnings(hasFormFields, hasBookmarks)))
+        Q_EMIT warningsChanged();
 }
 
 void PdfPagesModel::reset()
@@ -216,6 +282,7 @@ void PdfPagesModel::reset()
     m_redoStack.clear();
     m_passwords.clear();
     m_sourceItems.clear();
+    m_sourceFlags.clear();
     m_thumbnails.reset();
     setLoading(false);
 }
@@ -263,6 +330,12 @@ void PdfPagesModel::selectAll()
     const QList<QUuid> order = flatOrder();
     m_selectionAnchor = order.isEmpty() ? std::nullopt : std::optional<QUuid>(order.first());
     setSelection(QSet<QUuid>(order.cbegin(), order.cend()));
+}
+
+void PdfPagesModel::selectIfNeeded(const QUuid &page)
+{
+    if (!m_selection.contains(page))
+        setSelection({page});
 }
 
 // Edits ----------------------------------------------------------------------------------------------------
@@ -316,6 +389,9 @@ void PdfPagesModel::drop(const QUuid &dragged, const std::optional<QUuid> &befor
     if (target == m_docs.cend())
         return;
     const QSet<QUuid> movingSet(moving.cbegin(), moving.cend());
+    // A page dropped onto itself or onto another page it moves with stays where it is.
+    if (before && movingSet.contains(*before))
+        return;
     QList<PdfPageRef> cards;
     for (const PdfEditorDoc &d : m_docs) {
         for (const PdfPageRef &page : d.pages) {

@@ -61,8 +61,10 @@ public:
     /// Not owned; without one a locked file is listed in `lockedOut`.
     void setUnlockPrompt(PdfUnlockPrompt *prompt) { m_prompt = prompt; }
 
-    /// Loads the PDFs among `files` unless they are the ones (same order) loaded or loading now; a new set
-    /// drops every edit, the history, the thumbnails and the passwords first. Unlocked files are read on the
+    /// Loads the PDFs among `files` unless they are the ones (same order) loaded or loading now. When the
+    /// list only lost PDFs, the other documents keep their pages, edits, selection and history (pages taken
+    /// from a removed file go with it); any other new set drops every edit, the history, the thumbnails and
+    /// the passwords first. Unlocked files are read on the
     /// look-up pool, then the locked ones are prompted for in file order.
     void sync(const QList<FileItem> &files);
 
@@ -70,12 +72,16 @@ public:
     /// selects the card alone and makes it the anchor.
     void click(const QUuid &page, Qt::KeyboardModifiers modifiers);
     void selectAll();
+    /// Before a page's menu acts: an unselected `page` becomes the whole selection (the anchor stays where it
+    /// is); a selected one leaves the selection as it is, so the menu acts on all of it.
+    void selectIfNeeded(const QUuid &page);
     /// Turns the selected cards, or every card when none is selected, by `degrees`. One undo step.
     void rotate(int degrees);
     /// Removes the selected cards; documents left empty stay. One undo step.
     void deleteSelected();
     /// Moves the dragged card (with the rest of the selection when it is selected) into document `doc`,
-    /// before card `before`, or at its end when there is none or it moves too. One undo step.
+    /// before card `before`, or at its end when there is none. Nothing changes when `before` is one of the
+    /// cards that move (a card dropped onto itself or onto the selection it is dragged with). One undo step.
     void drop(const QUuid &dragged, const std::optional<QUuid> &before, const QUuid &doc);
     void undo();
     void redo();
@@ -101,6 +107,16 @@ Q_SIGNALS:
 private:
     struct Facts;
     struct Loading;
+    /// What a loaded source brings that the output cannot keep.
+    struct SourceFlags {
+        bool hasFormFields = false;
+        bool hasBookmarks = false;
+    };
+
+    /// True when `part` is `whole` with some entries taken out, order kept.
+    static bool isSubsequence(const QList<QUrl> &part, const QList<QUrl> &whole);
+    /// Drops the documents and pages of the sources not in `urls`, keeping everything else.
+    void keepOnly(const QList<QUrl> &urls);
 
     static Facts readFacts(const QUrl &url, const std::optional<QString> &password);
     void reset();
@@ -125,6 +141,7 @@ private:
     quint64 m_loadGeneration = 0;
     QHash<QUrl, QString> m_passwords;
     QHash<QUrl, FileItem> m_sourceItems;
+    QHash<QUrl, SourceFlags> m_sourceFlags;
     QList<QList<PdfEditorDoc>> m_undoStack;
     QList<QList<PdfEditorDoc>> m_redoStack;
     std::optional<QUuid> m_selectionAnchor;

@@ -67,6 +67,8 @@ std::optional<QImage> PdfThumbnailRenderer::thumbnail(const QUrl &url, qint64 in
     m_queued.insert(thumbnailKey);
     const std::optional<QString> password =
         m_passwords.contains(url) ? std::optional<QString>(m_passwords.value(url)) : std::nullopt;
+    // The newest request runs first: a page asked for as it scrolls into view does not wait behind pages
+    // that have scrolled out of it since.
     m_worker.start([self = QPointer<PdfThumbnailRenderer>(this), generation = m_generation, token = m_token,
                     open = m_open, url, index = int(index), width, password, thumbnailKey] {
         if (token.isCancelled())
@@ -93,7 +95,7 @@ std::optional<QImage> PdfThumbnailRenderer::thumbnail(const QUrl &url, qint64 in
                     self->delivered(generation, thumbnailKey, image);
             },
             Qt::QueuedConnection);
-    });
+    }, ++m_requestOrder);
     return std::nullopt;
 }
 

@@ -17,7 +17,7 @@ class PdfDocument;
 
 /// The page editor's thumbnails: served from memory, or rendered on one worker thread of its own that opens
 /// each source once and keeps it open, so a poppler document is only ever used by that thread. A miss
-/// returns nothing and queues the render; `thumbnailReady(key)` says when the image is there.
+/// returns nothing and queues the render, newest first; `thumbnailReady(key)` says when the image is there.
 ///
 /// GUI thread. Destroying it waits for the render in progress (one page).
 class PdfThumbnailRenderer final : public QObject {
@@ -64,6 +64,8 @@ private:
     QHash<QString, QImage> m_images;
     QSet<QString> m_queued;
     quint64 m_generation = 0;
+    /// Grows with each queued render; the worker takes the highest first.
+    int m_requestOrder = 0;
     CancelToken m_token;
     std::shared_ptr<OpenSources> m_open;
     QThreadPool m_worker;

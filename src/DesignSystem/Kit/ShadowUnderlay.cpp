@@ -10,9 +10,6 @@
 
 namespace pv {
 
-namespace {
-
-// One horizontal then one vertical running-sum pass of a box blur on the alpha channel.
 void boxBlurAlpha(QImage &image, int radius)
 {
     if (radius <= 0)
@@ -37,8 +34,6 @@ void boxBlurAlpha(QImage &image, int radius)
     pass(h, w, [&](int y, int x) -> uchar & { return bits[y * stride + x]; });
     pass(w, h, [&](int x, int y) -> uchar & { return bits[y * stride + x]; });
 }
-
-} // namespace
 
 ShadowUnderlay::ShadowUnderlay(QWidget *target, const GlassSpec &spec)
     : QWidget(target->parentWidget()), m_target(target), m_spec(spec)

@@ -8,6 +8,10 @@
 
 namespace pv {
 
+/// One horizontal then one vertical running-sum pass of a box blur of `radius` pixels on an 8-bit alpha
+/// image (`QImage::Format_Alpha8`); three passes come close to a Gaussian of sigma `radius`.
+void boxBlurAlpha(QImage &image, int radius);
+
 /// The soft shadow of a glass surface: a sibling stacked under `target` that follows its geometry and
 /// visibility, since a widget cannot paint outside its own rect. Takes no clicks. Its image is cached and
 /// remade on a resize or a palette change; a large shadow's image is put together from nine pieces of one

@@ -1,7 +1,7 @@
 #include "UI/Components/OptionRadioList.h"
 
-OptionRadioList::OptionRadioList(const QList<pv::Choice> &choices, QWidget *parent)
-    : RadioRowList(choices, parent, QStringLiteral("optionRadioList"))
+OptionRadioList::OptionRadioList(const QList<pv::Choice> &choices, QWidget *parent, const QString &name)
+    : RadioRowList(choices, parent, name)
 {
     connect(this, &RadioRowList::picked, this, [this](const QString &id) {
         if (id == selection())

@@ -10,7 +10,10 @@ class OptionRadioList final : public RadioRowList {
     Q_OBJECT
 
 public:
-    explicit OptionRadioList(const QList<pv::Choice> &choices, QWidget *parent = nullptr);
+    explicit OptionRadioList(const QList<pv::Choice> &choices, QWidget *parent = nullptr,
+                             const QString &name = QStringLiteral("optionRadioList"));
+
+    using RadioRowList::setRowEnabled;
 
 Q_SIGNALS:
     void selectionChanged(const QString &id);

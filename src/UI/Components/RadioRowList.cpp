@@ -5,6 +5,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -56,8 +57,9 @@ RadioRowList::RadioRowList(const QList<pv::Choice> &choices, QWidget *parent, co
         content->addWidget(check, 0, Qt::AlignVCenter);
 
         const QString id = choice.id;
-        row->setBackground([this, id](const pv::Button &) -> std::optional<pv::Dyn> {
-            if (id == m_selection)
+        const qsizetype index = m_rows.size();
+        row->setBackground([this, index](const pv::Button &) -> std::optional<pv::Dyn> {
+            if (isChecked(index))
                 return Palette::accentSubtle;
             return std::nullopt;
         });
@@ -67,7 +69,7 @@ RadioRowList::RadioRowList(const QList<pv::Choice> &choices, QWidget *parent, co
             Q_EMIT picked(id);
         });
         rows->addWidget(row);
-        m_rows.append(Row{row, check});
+        m_rows.append(Row{row, check, subtitle});
     }
 }
 
@@ -84,10 +86,41 @@ void RadioRowList::setSelection(const QString &id)
     refresh();
 }
 
+bool RadioRowList::isChecked(qsizetype index) const
+{
+    return index < m_rows.size() && m_rows[index].enabled && m_choices[index].id == m_selection;
+}
+
+void RadioRowList::setRowEnabled(const QString &id, bool enabled, const std::optional<QString> &reason)
+{
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        if (m_choices[index].id != id)
+            continue;
+        Row &row = m_rows[index];
+        const QString subtitle = enabled ? m_choices[index].subtitle : reason.value_or(m_choices[index].subtitle);
+        row.subtitle->setText(subtitle);
+        row.button->setAccessibleDescription(subtitle);
+        if (row.enabled == enabled)
+            return;
+        row.enabled = enabled;
+        row.button->setEnabled(enabled);
+        row.button->setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
+        if (enabled) {
+            row.button->setGraphicsEffect(nullptr);
+        } else {
+            auto *fade = new QGraphicsOpacityEffect(row.button);
+            fade->setOpacity(0.5);
+            row.button->setGraphicsEffect(fade);
+        }
+        refresh();
+        return;
+    }
+}
+
 void RadioRowList::refresh()
 {
     for (int index = 0; index < m_rows.size(); ++index) {
-        const bool selected = m_choices[index].id == m_selection;
+        const bool selected = isChecked(index);
         m_rows[index].button->setChecked(selected);
         m_rows[index].check->setName(checkSymbol(selected));
         m_rows[index].check->setColor(checkColor(selected));

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace pv {
 class Button;
+class Label;
 class SymbolView;
 } // namespace pv
 
@@ -31,14 +34,23 @@ public:
 Q_SIGNALS:
     void picked(const QString &id);
 
+protected:
+    /// Offers or withholds the row of `id`. A withheld row is drawn at half opacity, takes no clicks or focus,
+    /// never shows the check (also when its id is the selection) and reads `reason` in place of its subtitle
+    /// when one is given.
+    void setRowEnabled(const QString &id, bool enabled, const std::optional<QString> &reason = std::nullopt);
+
 private:
     void refresh();
+    bool isChecked(qsizetype index) const;
 
     QString m_name;
     QList<pv::Choice> m_choices;
     struct Row {
         pv::Button *button;
         pv::SymbolView *check;
+        pv::Label *subtitle;
+        bool enabled = true;
     };
     QList<Row> m_rows;
     QString m_selection;

@@ -16,6 +16,7 @@
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Shell/TopBar.h"
 #include "UI/Shell/WindowDropDelegate.h"
+#include "UI/PDF/PdfScreens.h"
 #include "UI/Stage/StageServices.h"
 #include "UI/Subtitles/SubtitlesScreens.h"
 #include "UI/Images/ImageScreens.h"
@@ -47,6 +48,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     SubtitlesScreens::registerAll(*m_stages, m_strips, model, services, m_undo);
     ImageScreens::registerAll(*m_stages, m_strips, model, services);
     PdfWatermarkScreens::registerAll(*m_stages, m_strips, model, services);
+    PdfScreens::registerAll(*m_stages, m_strips, model, services);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);

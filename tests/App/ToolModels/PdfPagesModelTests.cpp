@@ -111,6 +111,34 @@ TEST_F(PagesEditorTest, LoadsEveryPdfAsADocumentAndKeepsEditsForTheSameFiles)
     EXPECT_EQ(layout().at(0), QStringLiteral("B1 B2")) << "a new set of files starts a new history";
 }
 
+TEST_F(PagesEditorTest, RemovingADocumentKeepsTheOthersAndTheirEdits)
+{
+    ASSERT_TRUE(PdfFixtures::writeDocument(path(QStringLiteral("c.pdf")), PdfFixtures::textPages({QStringLiteral("C1")})));
+    const FileItem c = item(path(QStringLiteral("c.pdf")));
+    load({a, b, c});
+    // B1 moves into a's document, then everything turns; b is then taken off the list.
+    model.drop(card(3), card(0), model.docs().at(0).id);
+    model.click(card(1), Qt::NoModifier);
+    model.rotate(90);
+    QSignalSpy reloaded(&model, &PdfPagesModel::isLoadingChanged);
+    load({a, c});
+    EXPECT_EQ(reloaded.count(), 0) << "nothing is read again";
+    EXPECT_EQ(model.docs().size(), 2);
+    EXPECT_EQ(layout().at(0), QStringLiteral("A1@90 A2 A3")) << "B1 went with its file";
+    EXPECT_EQ(model.docs().at(1).pages.size(), 1);
+    EXPECT_EQ(model.selection(), cards({0}));
+    // Undo returns to states without b too.
+    model.undo();
+    EXPECT_EQ(layout().at(0), QStringLiteral("A1 A2 A3"));
+    for (const auto &job : model.outputJobs())
+        EXPECT_GT(job->composition().pages.size(), 0);
+
+    load({c, a}); // a new order: a new set of documents
+    EXPECT_EQ(layout().at(1), QStringLiteral("A1 A2 A3"));
+    model.undo();
+    EXPECT_EQ(layout().at(1), QStringLiteral("A1 A2 A3")) << "a new order starts a new history";
+}
+
 TEST_F(PagesEditorTest, ClicksSelectByControlShiftAndPlainRules)
 {
     load({a, b});
@@ -158,9 +186,17 @@ TEST_F(PagesEditorTest, RotatesDragsDeletesAndUndoesStepByStep)
     model.drop(card(2), card(4), docB);
     EXPECT_EQ(layout(), (QStringList{QStringLiteral("A2"), QStringLiteral("B1 A1@270 A3@270 B2")}));
     EXPECT_EQ(model.selection().size(), 2);
-    // An unselected card moves alone; dropped on a moving card it goes to the end.
+    // Dropped onto a page that moves with it (itself, or the rest of the dragged selection): nothing moves.
+    QSignalSpy docsChanged(&model, &PdfPagesModel::docsChanged);
+    model.drop(card(2), card(3), docB);
+    model.drop(card(3), card(3), docB);
+    EXPECT_EQ(docsChanged.count(), 0);
+    EXPECT_EQ(layout(), (QStringList{QStringLiteral("A2"), QStringLiteral("B1 A1@270 A3@270 B2")}));
+    // An unselected card moves alone; without a page to go before it goes to the end.
     const QUuid a2 = card(0);
     model.drop(a2, a2, docB);
+    EXPECT_EQ(docsChanged.count(), 0);
+    model.drop(a2, std::nullopt, docB);
     EXPECT_EQ(layout(), (QStringList{QString(), QStringLiteral("B1 A1@270 A3@270 B2 A2")}));
     model.drop(QUuid::createUuid(), std::nullopt, docA); // gone card: no step
     model.drop(a2, std::nullopt, QUuid::createUuid());   // unknown document: no step

@@ -98,25 +98,26 @@ private:
     int m_runs = 0;
 };
 
-TEST_F(PdfPasswordTest, AddProtectsWithAes256AndTheTrimmedPassword)
+TEST_F(PdfPasswordTest, AddProtectsWithAes256AndThePasswordAsTyped)
 {
-    const QString output = runJob(plain(), PdfPasswordMode::add, QStringLiteral("  word \n"), std::nullopt);
+    const QString typed = QStringLiteral(" word ");
+    const QString output = runJob(plain(), PdfPasswordMode::add, typed, std::nullopt);
 
     EXPECT_EQ(exitCodeOf({QStringLiteral("--requires-password"), output}), 0);
     const QString encryption = QString::fromUtf8(
         ExternalTools::runOrFail(QStringLiteral("qpdf"),
-                                 {QStringLiteral("--password=word"), QStringLiteral("--show-encryption"), output})
+                                 {QStringLiteral("--password=") + typed, QStringLiteral("--show-encryption"), output})
             .standardOutput);
     EXPECT_TRUE(encryption.contains(QStringLiteral("R = 6"))) << encryption.toStdString();
     EXPECT_TRUE(encryption.contains(QStringLiteral("stream encryption method: AESv3"))) << encryption.toStdString();
     // No permission is withheld.
     EXPECT_FALSE(encryption.contains(QStringLiteral(": not allowed"))) << encryption.toStdString();
-    EXPECT_TRUE(PdfFixtures::qpdfCheck(output, QStringLiteral("word")));
-    // Only the trimmed word opens it, as the user and as the owner password.
-    EXPECT_NE(exitCodeOf({QStringLiteral("--password=  word "), QStringLiteral("--check"), output}), 0);
-    EXPECT_EQ(PdfFixtures::pageTexts(output, QStringLiteral("word")).value(2), QStringLiteral("Three"));
+    EXPECT_TRUE(PdfFixtures::qpdfCheck(output, typed));
+    // Only the password with its outer spaces opens it, as the user and as the owner password.
+    EXPECT_NE(exitCodeOf({QStringLiteral("--password=word"), QStringLiteral("--check"), output}), 0);
+    EXPECT_EQ(PdfFixtures::pageTexts(output, typed).value(2), QStringLiteral("Three"));
     EXPECT_FALSE(ExternalTools::run(QStringLiteral("pdfinfo"), {output}).ok());
-    EXPECT_TRUE(ExternalTools::run(QStringLiteral("pdfinfo"), {QStringLiteral("-opw"), QStringLiteral("word"), output}).ok());
+    EXPECT_TRUE(ExternalTools::run(QStringLiteral("pdfinfo"), {QStringLiteral("-opw"), typed, output}).ok());
 }
 
 TEST_F(PdfPasswordTest, AddOnAProtectedSourceReplacesItsPassword)

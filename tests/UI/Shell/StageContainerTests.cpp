@@ -208,8 +208,6 @@ TEST(StageTables, CoverTheFortyAvailableToolsAndOnlyThem)
 {
     EXPECT_EQ(availableIds().size(), 40u);
     for (const QString &id : placeholderIds + registeredIds + toolsWithoutRunner) {
-        if (id == QLatin1String("pdf.compress"))
-            continue; // in both tables: registered by the tests, a placeholder in the application
         const std::optional<Tool> tool = ToolCatalog::tool(id);
         ASSERT_TRUE(tool) << id.toStdString();
         EXPECT_TRUE(tool->isAvailable) << id.toStdString();
@@ -309,9 +307,7 @@ TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
 
 INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
                          ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
-                                           BatchCase{"image.convert", FileKind::image, true},
-                                           BatchCase{"pdf.pageNumbers", FileKind::pdf, true},
-                                           BatchCase{"pdf.imagesToPdf", FileKind::image, false}),
+                                           BatchCase{"image.convert", FileKind::image, true}),
                          [](const ::testing::TestParamInfo<BatchCase> &info) {
                              std::string name = info.param.toolId;
                              name[name.find('.')] = '_';

@@ -48,8 +48,10 @@ void process(const QUrl &source, const QUrl &destination, PdfPasswordMode mode,
             document.writeUnprotected(outputPath);
             return;
         }
-        const QString password = newPassword.value_or(QString()).trimmed();
-        if (password.isEmpty())
+        // The password is used exactly as typed, so the one the user confirmed is the one that opens the
+        // file; only a password of nothing but white space is refused.
+        const QString password = newPassword.value_or(QString());
+        if (password.trimmed().isEmpty())
             throw ToolError(QStringLiteral("Enter a password to protect the PDF."));
         document.writeProtected(outputPath, password);
     } catch (const PdfError &error) {

@@ -1,0 +1,25 @@
+#include "UI/PDF/PasswordPdfStage.h"
+
+#include "UI/PDF/PdfParts.h"
+
+#include "App/ToolModels/PdfPasswordModel.h"
+
+namespace {
+
+JobStage::Spec spec(PdfPasswordModel &password)
+{
+    JobStage::Spec spec = PdfParts::jobStageSpec(QStringLiteral("Drop PDFs to protect or unlock"), QStringLiteral("Locking"),
+                                                 {QStringLiteral("pdf.compress"), QStringLiteral("pdf.pages")});
+    spec.workingTitleOf = [&password] {
+        return password.options().mode == PdfPasswordMode::remove ? QStringLiteral("Unlocking") : QStringLiteral("Locking");
+    };
+    return spec;
+}
+
+} // namespace
+
+PasswordPdfStage::PasswordPdfStage(const ToolStageInputs &inputs, PdfPasswordModel &password, QWidget *parent)
+    : JobToolStage(inputs, password, spec(password), parent)
+{
+    setObjectName(QStringLiteral("passwordPdfStage"));
+}
