@@ -2,7 +2,8 @@
 // they cause, for bench/editor-drags/run:
 //  - crop-move, crop-corner: the 9:16 crop box on a 1080p clip moved, then resized from a corner;
 //  - text-move, logo-resize: the watermark's text moved and its logo resized over the video;
-//  - trim-handle: the trim range's start handle dragged along the track.
+//  - trim-handle: the trim range's start handle dragged along the track;
+//  - cutout-compare: the remove-background compare divider dragged over a 1600-px cut-out.
 // After each pointer step the pending repaint is run at once and timed. Prints one line per case:
 // "case|frames|median ms|worst ms|".
 
@@ -15,6 +16,8 @@
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Shell/MainWindow.h"
+#include "UI/AI/RemoveBgStage.h"
+#include "UI/Stage/CompareSlider.h"
 #include "UI/Video/CropOverlay.h"
 #include "UI/Video/WatermarkEditor.h"
 
@@ -25,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,5 +172,42 @@ int main(int argc, char *argv[])
         return 1;
     const QPoint handle(4, track->height() / 2);
     report("trim-handle", timedDrag(window, track, handle, handle + QPoint(track->width() / 2, 0)));
+
+    // Remove background: the compare divider dragged over a 1600-px cut-out on the checkerboard.
+    QImage photo(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(128, 128, 128));
+    QImage cutout(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    cutout.fill(Qt::transparent);
+    {
+        QPainter painter(&cutout);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(220, 40, 40));
+        painter.drawEllipse(QPoint(500, 600), 400, 400);
+    }
+    QWidget holder;
+    holder.resize(900, 560);
+    auto *slider = new CompareSlider(
+        4.0 / 3.0, {},
+        [&photo](QWidget *parent) -> QWidget * {
+            auto *view = new CutoutView(parent);
+            view->setCutout(photo, RemoveBgBackground::white);
+            return view;
+        },
+        [&cutout](QWidget *parent) -> QWidget * {
+            auto *view = new CutoutView(parent);
+            view->setCutout(cutout, RemoveBgBackground::transparent);
+            return view;
+        },
+        &holder);
+    slider->setGeometry(holder.rect());
+    holder.show();
+    if (!QTest::qWaitForWindowExposed(&holder))
+        return 1;
+    QWidget *area = holder.findChild<QWidget *>(QStringLiteral("compareSlider.area"));
+    if (!area)
+        return 1;
+    settle();
+    const QPoint from(area->width() / 5, area->height() / 2);
+    report("cutout-compare", timedDrag(holder, area, from, QPoint(area->width() * 4 / 5, area->height() / 2)));
     return 0;
 }

@@ -1,0 +1,34 @@
+#include "UI/AI/LanguageToolStage.h"
+
+#include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Stage/TwoPanelStage.h"
+
+#include "App/AI/LanguageRunModel.h"
+#include "App/AppServices.h"
+
+#include <QVBoxLayout>
+
+LanguageToolStage::LanguageToolStage(const ToolStageInputs &inputs, AppServices &services, LanguageRunModel &model,
+                                     Texts texts, QWidget *parent)
+    : QWidget(parent), m_context(inputs.context), m_services(inputs.services), m_model(model)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TwoPanelStage::Spec spec;
+    spec.tool = inputs.tool;
+    spec.emptyPrompt = texts.emptyPrompt;
+    spec.formats = texts.formats;
+    m_stage = new TwoPanelStage(inputs.context, inputs.services, services.intelligence(), spec, this);
+    layout->addWidget(m_stage);
+    connect(&model, &LanguageRunModel::phaseChanged, this, &LanguageToolStage::refresh);
+    connect(&inputs.context, &StageContext::filesChanged, this, &LanguageToolStage::refresh);
+    // A model file added or removed while the program runs: the gate's new answer shows at once.
+    connect(&services.intelligenceBackend(), &LanguageModelGateBackend::answered, m_stage, &TwoPanelStage::refresh);
+}
+
+void LanguageToolStage::refresh()
+{
+    m_stage->setEmpty(m_model.phase().kind() == TextPhase::Kind::idle && m_context.files().isEmpty());
+    m_stage->setWorking(m_model.isRunning());
+    m_stage->showOutput(outputKey(), [this](QWidget *parent) { return buildOutput(parent); });
+}
