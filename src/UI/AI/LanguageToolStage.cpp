@@ -1,6 +1,7 @@
 #include "UI/AI/LanguageToolStage.h"
 
 #include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Stage/StageContext.h"
 #include "UI/Stage/TwoPanelStage.h"
 
 #include "App/AI/LanguageRunModel.h"
@@ -9,8 +10,9 @@
 #include <QVBoxLayout>
 
 LanguageToolStage::LanguageToolStage(const ToolStageInputs &inputs, AppServices &services, LanguageRunModel &model,
-                                     Texts texts, QWidget *parent)
-    : QWidget(parent), m_context(inputs.context), m_services(inputs.services), m_model(model)
+                                     std::function<void(const QList<FileItem> &)> start, Texts texts, QWidget *parent)
+    : QWidget(parent), m_context(inputs.context), m_services(inputs.services), m_model(model),
+      m_start(std::move(start)), m_texts(texts)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -31,4 +33,34 @@ void LanguageToolStage::refresh()
     m_stage->setEmpty(m_model.phase().kind() == TextPhase::Kind::idle && m_context.files().isEmpty());
     m_stage->setWorking(m_model.isRunning());
     m_stage->showOutput(outputKey(), [this](QWidget *parent) { return buildOutput(parent); });
+}
+
+QString LanguageToolStage::outputKey() const
+{
+    const TextPhase &phase = m_model.phase();
+    switch (phase.kind()) {
+    case TextPhase::Kind::done:
+    case TextPhase::Kind::review: return QStringLiteral("result");
+    case TextPhase::Kind::running: return QStringLiteral("running:") + phase.status();
+    case TextPhase::Kind::failed: return QStringLiteral("failed:") + phase.message();
+    case TextPhase::Kind::idle: break;
+    }
+    return QStringLiteral("idle");
+}
+
+QWidget *LanguageToolStage::buildOutput(QWidget *parent)
+{
+    const TextPhase &phase = m_model.phase();
+    switch (phase.kind()) {
+    case TextPhase::Kind::done:
+    case TextPhase::Kind::review: return buildResult(parent);
+    case TextPhase::Kind::running:
+        return new OutputPlaceholder(m_texts.symbol, phase.status().isEmpty() ? m_texts.workingFallback : phase.status(),
+                                     QStringLiteral("Nothing leaves this computer."), true, {}, parent);
+    case TextPhase::Kind::failed:
+        return new OutputPlaceholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("That didn't work"),
+                                     phase.message(), false, [this] { m_start(m_context.files()); }, parent);
+    case TextPhase::Kind::idle: break;
+    }
+    return new OutputPlaceholder(m_texts.symbol, m_texts.idleTitle, m_texts.idleDetail, false, {}, parent);
 }

@@ -10,5 +10,6 @@ class MeetingNotesStage final : public TextResultStage {
     Q_OBJECT
 
 public:
-    MeetingNotesStage(const ToolStageInputs &inputs, AppServices &services, MeetingNotesModel &notes, QWidget *parent = nullptr);
+    MeetingNotesStage(const ToolStageInputs &inputs, AppServices &services, MeetingNotesModel &notes,
+                      QWidget *parent = nullptr);
 };

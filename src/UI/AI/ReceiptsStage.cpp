@@ -80,8 +80,12 @@ private:
 
 ReceiptsStage::ReceiptsStage(const ToolStageInputs &inputs, AppServices &services, ReceiptsModel &receipts,
                              QWidget *parent)
-    : LanguageToolStage(inputs, services, receipts,
-                        {QStringLiteral("Drop receipts to pull them into a spreadsheet"), QStringLiteral("Images · PDF")},
+    : LanguageToolStage(inputs, services, receipts, [&receipts](const QList<FileItem> &files) { receipts.start(files); },
+                        {QStringLiteral("Drop receipts to pull them into a spreadsheet"), QStringLiteral("Images · PDF"),
+                         QStringLiteral("tablecells"), QStringLiteral("Reading receipts…"),
+                         QStringLiteral("Your rows appear here"),
+                         QStringLiteral("Date, merchant, total and tax for each receipt — read on your computer, never "
+                                        "made up.")},
                         parent),
       m_receipts(receipts)
 {
@@ -89,36 +93,7 @@ ReceiptsStage::ReceiptsStage(const ToolStageInputs &inputs, AppServices &service
     refresh();
 }
 
-QString ReceiptsStage::outputKey() const
+QWidget *ReceiptsStage::buildResult(QWidget *parent)
 {
-    const TextPhase &phase = m_receipts.phase();
-    switch (phase.kind()) {
-    case TextPhase::Kind::review: return QStringLiteral("review");
-    case TextPhase::Kind::running: return QStringLiteral("running:") + phase.status();
-    case TextPhase::Kind::failed: return QStringLiteral("failed:") + phase.message();
-    case TextPhase::Kind::idle:
-    case TextPhase::Kind::done: break;
-    }
-    return QStringLiteral("idle");
-}
-
-QWidget *ReceiptsStage::buildOutput(QWidget *parent)
-{
-    const TextPhase &phase = m_receipts.phase();
-    switch (phase.kind()) {
-    case TextPhase::Kind::review: return new ReceiptsReview(m_receipts, parent);
-    case TextPhase::Kind::running:
-        return new OutputPlaceholder(QStringLiteral("tablecells"),
-                                     phase.status().isEmpty() ? QStringLiteral("Reading receipts…") : phase.status(),
-                                     QStringLiteral("Nothing leaves this computer."), true, {}, parent);
-    case TextPhase::Kind::failed:
-        return new OutputPlaceholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("That didn't work"),
-                                     phase.message(), false, [this] { m_receipts.start(context().files()); }, parent);
-    case TextPhase::Kind::idle:
-    case TextPhase::Kind::done: break;
-    }
-    return new OutputPlaceholder(QStringLiteral("tablecells"), QStringLiteral("Your rows appear here"),
-                                 QStringLiteral("Date, merchant, total and tax for each receipt — read on your "
-                                                "computer, never made up."),
-                                 false, {}, parent);
+    return new ReceiptsReview(m_receipts, parent);
 }

@@ -16,8 +16,7 @@ public:
                   QWidget *parent = nullptr);
 
 protected:
-    QString outputKey() const override;
-    QWidget *buildOutput(QWidget *parent) override;
+    QWidget *buildResult(QWidget *parent) override;
 
 private:
     ReceiptsModel &m_receipts;

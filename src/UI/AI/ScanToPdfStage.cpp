@@ -3,47 +3,22 @@
 #include "UI/AI/AITexts.h"
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/FileRow.h"
+#include "UI/Components/InsetCard.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/FilePreview.h"
 #include "UI/Stage/StageEditor.h"
 
 #include "App/AI/ScanToPdfModel.h"
-#include "DesignSystem/Colors.h"
-#include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/KeyedList.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
-#include "DesignSystem/Shape.h"
-#include "DesignSystem/Tokens/Palette.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-
-class PageCard final : public QWidget {
-public:
-    explicit PageCard(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("pageOrderList.card")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pv::paintInset(painter, this, pv::shape::rounded(QRectF(rect()), 18));
-    }
-};
-
-class Hairline final : public QWidget {
-public:
-    explicit Hairline(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), pv::color(this, Palette::hair)); }
-};
 
 /// One page: a hairline above every row but the first, then the file's row with its remove button.
 class PageRow final : public QWidget {
@@ -152,7 +127,8 @@ PageOrderList::PageOrderList(StageContext &context, StageServices services, QWid
     header->addWidget(m_caption);
     column->addLayout(header);
 
-    auto *card = new PageCard(this);
+    auto *card = new InsetCard(this);
+    card->setObjectName(QStringLiteral("pageOrderList.card"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);

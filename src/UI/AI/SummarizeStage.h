@@ -10,5 +10,6 @@ class SummarizeStage final : public TextResultStage {
     Q_OBJECT
 
 public:
-    SummarizeStage(const ToolStageInputs &inputs, AppServices &services, SummarizeModel &summarize, QWidget *parent = nullptr);
+    SummarizeStage(const ToolStageInputs &inputs, AppServices &services, SummarizeModel &summarize,
+                   QWidget *parent = nullptr);
 };

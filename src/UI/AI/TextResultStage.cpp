@@ -51,40 +51,15 @@ private:
 } // namespace
 
 TextResultStage::TextResultStage(const ToolStageInputs &inputs, AppServices &services, TextResultModel &model,
-                                 Words words, QWidget *parent)
-    : LanguageToolStage(inputs, services, model, words.texts, parent), m_model(model), m_words(std::move(words))
+                                 Texts texts, QString doneTitle, QWidget *parent)
+    : LanguageToolStage(inputs, services, model, [&model](const QList<FileItem> &files) { model.start(files); },
+                        std::move(texts), parent),
+      m_model(model), m_doneTitle(std::move(doneTitle))
 {
     refresh();
 }
 
-QString TextResultStage::outputKey() const
+QWidget *TextResultStage::buildResult(QWidget *parent)
 {
-    const TextPhase &phase = m_model.phase();
-    switch (phase.kind()) {
-    case TextPhase::Kind::done: return QStringLiteral("done");
-    case TextPhase::Kind::running: return QStringLiteral("running:") + phase.status();
-    case TextPhase::Kind::failed: return QStringLiteral("failed:") + phase.message();
-    case TextPhase::Kind::idle:
-    case TextPhase::Kind::review: break;
-    }
-    return QStringLiteral("idle");
-}
-
-QWidget *TextResultStage::buildOutput(QWidget *parent)
-{
-    const TextPhase &phase = m_model.phase();
-    switch (phase.kind()) {
-    case TextPhase::Kind::done: return new DoneOutput(services(), m_model, m_words.doneTitle, parent);
-    case TextPhase::Kind::running:
-        return new OutputPlaceholder(m_words.symbol,
-                                     phase.status().isEmpty() ? QStringLiteral("Working on your computer…") : phase.status(),
-                                     QStringLiteral("Nothing leaves this computer."), true, {}, parent);
-    case TextPhase::Kind::failed:
-        return new OutputPlaceholder(QStringLiteral("exclamationmark.triangle"), QStringLiteral("That didn't work"),
-                                     phase.message(), false,
-                                     [this] { m_model.start(context().files()); }, parent);
-    case TextPhase::Kind::idle:
-    case TextPhase::Kind::review: break;
-    }
-    return new OutputPlaceholder(m_words.symbol, m_words.idleTitle, m_words.idleDetail, false, {}, parent);
+    return new DoneOutput(services(), m_model, m_doneTitle, parent);
 }

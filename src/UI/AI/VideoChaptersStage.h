@@ -10,5 +10,6 @@ class VideoChaptersStage final : public TextResultStage {
     Q_OBJECT
 
 public:
-    VideoChaptersStage(const ToolStageInputs &inputs, AppServices &services, VideoChaptersModel &chapters, QWidget *parent = nullptr);
+    VideoChaptersStage(const ToolStageInputs &inputs, AppServices &services, VideoChaptersModel &chapters,
+                       QWidget *parent = nullptr);
 };
