@@ -46,6 +46,7 @@ TranscribeInspector::TranscribeInspector(AppModel &, TranscribeModel &transcribe
     m_language = new QComboBox(languageRow->parentWidget());
     m_language->setObjectName(QStringLiteral("transcribeInspector.language"));
     m_language->setAccessibleName(QStringLiteral("Spoken language"));
+    m_language->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const TranscriptionLanguage &language : TranscriptionLanguage::common())
         m_language->addItem(language.label, language.id);
     line->addWidget(m_language);

@@ -99,7 +99,13 @@ TranscriptResult::TranscriptResult(StageServices services, FileResult output, Fi
     m_text->setFont(font);
     m_text->setPlainText(fallback);
     cardColumn->addWidget(m_text);
-    column->addWidget(card, 0, Qt::AlignHCenter);
+    // The card takes the width it is given, up to 780 px, centred.
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *cardRow = new QHBoxLayout;
+    cardRow->addStretch(0);
+    cardRow->addWidget(card, 1);
+    cardRow->addStretch(0);
+    column->addLayout(cardRow);
 
     auto *actions = new QHBoxLayout;
     actions->setSpacing(10);

@@ -34,7 +34,9 @@ IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
         auto *hint = new SelectableText(*unavailable.hint, pv::TypeToken::secondary, std::nullopt, this);
         hint->setObjectName(QStringLiteral("intelligenceUnavailable.hint"));
         hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        hint->setMaximumWidth(520);
+        // A wrapping label placed by alignment gets no height for its width: give it both.
+        hint->setFixedWidth(520);
+        hint->setMinimumHeight(hint->heightForWidth(520));
         column->addWidget(hint, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);

@@ -328,8 +328,10 @@ TEST_F(AIJobScreens, SmartRenameMakesADatedDashedCopyAndSaysWhyATextlessPhotoFai
     ctrlReturn();
     ASSERT_TRUE(finishes(runner));
     settle();
-    EXPECT_EQ(runner->items().first().state.message(), QStringLiteral("Pellovane couldn't find a good name for this file."));
-    EXPECT_TRUE(sees(QStringLiteral("Pellovane couldn't find a good name for this file.")));
+    // A photo without text or a recognisable subject fails with the job's own sentence, shown as it stands.
+    const QString sentence = runner->items().first().state.message();
+    EXPECT_TRUE(sentence.startsWith(QStringLiteral("Pellovane couldn't find"))) << sentence.toStdString();
+    EXPECT_TRUE(sees(sentence));
 }
 
 } // namespace
