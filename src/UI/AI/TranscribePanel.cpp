@@ -38,18 +38,15 @@ TranscribeInspector::TranscribeInspector(AppModel &, TranscribeModel &transcribe
     layout->addWidget(form);
 
     QVBoxLayout *languageRow = form->addSection(QStringLiteral("Language"))->addRow();
-    auto *line = new QHBoxLayout;
-    languageRow->addLayout(line);
-    line->addWidget(pv::formText(QStringLiteral("Spoken language"), pv::TypeToken::body,
-                                 QStringLiteral("transcribeInspector.languageTitle"), languageRow->parentWidget()));
-    line->addStretch(1);
+    // The title over the menu: the panel is too narrow for both on one line with the longest language.
+    languageRow->addWidget(pv::formText(QStringLiteral("Spoken language"), pv::TypeToken::body,
+                                        QStringLiteral("transcribeInspector.languageTitle"), languageRow->parentWidget()));
     m_language = new QComboBox(languageRow->parentWidget());
     m_language->setObjectName(QStringLiteral("transcribeInspector.language"));
     m_language->setAccessibleName(QStringLiteral("Spoken language"));
-    m_language->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const TranscriptionLanguage &language : TranscriptionLanguage::common())
         m_language->addItem(language.label, language.id);
-    line->addWidget(m_language);
+    languageRow->addWidget(m_language);
     languageRow->addWidget(pv::formNote(QStringLiteral("Auto-detect follows your computer's language. Pick one if "
                                                        "the recording is in another language."),
                                         QStringLiteral("transcribeInspector.note"), languageRow->parentWidget()));
