@@ -4,7 +4,8 @@
 //  - text-move, logo-resize: the watermark's text moved and its logo resized over the video;
 //  - trim-handle: the trim range's start handle dragged along the track;
 //  - photo-text-move, photo-logo-resize: the photo watermark's text moved and its logo resized over a large
-//    photo (given as a third argument).
+//    photo (given as a third argument);
+//  - cutout-compare: the remove-background compare divider dragged over a 1600-px cut-out.
 // After each pointer step the pending repaint is run at once and timed. Prints one line per case:
 // "case|frames|median ms|worst ms|".
 
@@ -19,6 +20,8 @@
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Shell/MainWindow.h"
+#include "UI/AI/RemoveBgStage.h"
+#include "UI/Stage/CompareSlider.h"
 #include "UI/Video/CropOverlay.h"
 #include "UI/Video/WatermarkEditor.h"
 
@@ -30,6 +33,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,5 +203,42 @@ int main(int argc, char *argv[])
     QWidget *photoKnob = photoCanvas->resizeKnob();
     report("photo-logo-resize",
            timedDrag(window, photoKnob, photoKnob->rect().center(), photoKnob->rect().center() + QPoint(-80, -40)));
+
+    // Remove background: the compare divider dragged over a 1600-px cut-out on the checkerboard.
+    QImage photo(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    photo.fill(QColor(128, 128, 128));
+    QImage cutout(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    cutout.fill(Qt::transparent);
+    {
+        QPainter painter(&cutout);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(220, 40, 40));
+        painter.drawEllipse(QPoint(500, 600), 400, 400);
+    }
+    QWidget holder;
+    holder.resize(900, 560);
+    auto *slider = new CompareSlider(
+        4.0 / 3.0, {},
+        [&photo](QWidget *parent) -> QWidget * {
+            auto *view = new CutoutView(parent);
+            view->setCutout(photo, RemoveBgBackground::white);
+            return view;
+        },
+        [&cutout](QWidget *parent) -> QWidget * {
+            auto *view = new CutoutView(parent);
+            view->setCutout(cutout, RemoveBgBackground::transparent);
+            return view;
+        },
+        &holder);
+    slider->setGeometry(holder.rect());
+    holder.show();
+    if (!QTest::qWaitForWindowExposed(&holder))
+        return 1;
+    QWidget *area = holder.findChild<QWidget *>(QStringLiteral("compareSlider.area"));
+    if (!area)
+        return 1;
+    settle();
+    const QPoint from(area->width() / 5, area->height() / 2);
+    report("cutout-compare", timedDrag(holder, area, from, QPoint(area->width() * 4 / 5, area->height() / 2)));
     return 0;
 }

@@ -19,8 +19,8 @@ int AppServices::maxLanguageRuns()
 
 namespace {
 
-/// Looked for once, at start-up: the answer is read whenever a tool row is drawn, so it must not touch the
-/// disk then. A model file added while the program runs counts from the next start.
+/// Whether the file the language tools would load is there. Asked when the services are made and at each
+/// recheck, never while a tool row is drawn (the probes read the stored answer).
 bool modelFileFound()
 {
     const std::optional<QString> model = LanguageModelLocation::current();
@@ -31,21 +31,16 @@ bool modelFileFound()
 
 AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
                          std::chrono::milliseconds languageModelIdle)
-    : AppServices(settings, std::move(helperPrograms), languageModelIdle, modelFileFound())
-{
-}
-
-AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
-                         std::chrono::milliseconds languageModelIdle, bool hasModel)
     : m_thumbnails(m_cachePool), m_waveforms(m_cachePool), m_helperPrograms(std::move(helperPrograms)),
       m_toolUsage(settings), m_languageModel(&LanguageModelLocation::current, languageModelIdle),
-      m_intelligenceBackend(m_languageModel, hasModel, m_languagePool), m_intelligence(&m_intelligenceBackend)
+      m_intelligenceBackend(m_languageModel, &modelFileFound, m_languagePool), m_intelligence(&m_intelligenceBackend)
 {
     m_cachePool.setMaxThreadCount(maxCacheLoads());
     m_languagePool.setMaxThreadCount(maxLanguageRuns());
     // The translation engine is the same local model, so one look answers both.
-    m_requirements.setAvailabilityProbe(ToolRequirement::languageModel, [hasModel] { return hasModel; });
-    m_requirements.setAvailabilityProbe(ToolRequirement::translationEngine, [hasModel] { return hasModel; });
+    const auto found = [this] { return m_intelligenceBackend.modelFileFound(); };
+    m_requirements.setAvailabilityProbe(ToolRequirement::languageModel, found);
+    m_requirements.setAvailabilityProbe(ToolRequirement::translationEngine, found);
 }
 
 AppServices::~AppServices()

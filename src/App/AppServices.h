@@ -20,7 +20,7 @@ class QSettings;
 /// The services the application owns for its whole run and hands to whoever needs them: the thumbnail and
 /// waveform caches with their own small thread pool, where the helper programs are found, the availability
 /// probes of the tool requirements (the local language model's and the translation engine's answered from
-/// one look made at construction: is there a model file), the tool usage counts (over the settings store it
+/// the last look for a model file: made at construction and again at each `recheckLanguageModel`), the tool usage counts (over the settings store it
 /// is given, which must outlive it), and the one local language model every language tool shares, with the
 /// pool their runs take and the gate the screens ask. Created before the first window and the application
 /// model, destroyed after them.
@@ -62,11 +62,11 @@ public:
     const IntelligenceGate &intelligence() const { return m_intelligence; }
     /// The gate's backend, which tells when the model's own answer arrives.
     LanguageModelGateBackend &intelligenceBackend() { return m_intelligenceBackend; }
+    /// Looks for the model file and asks the language model again, off the GUI thread (the window does when
+    /// the application becomes active); the requirement probes and the gate follow its answer.
+    void recheckLanguageModel() { m_intelligenceBackend.recheck(); }
 
 private:
-    AppServices(QSettings &settings, HelperPrograms helperPrograms, std::chrono::milliseconds languageModelIdle,
-                bool hasModel);
-
     QThreadPool m_cachePool; // first: outlives the caches that use it
     ThumbnailCache m_thumbnails;
     WaveformCache m_waveforms;

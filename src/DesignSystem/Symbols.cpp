@@ -131,6 +131,17 @@ const std::map<QString, const char *> &table()
             {"arrow.up.right", nullptr},
             {"arrow.clockwise", nullptr},
             {"square.and.arrow.down", nullptr},
+            {"text.alignleft", nullptr},
+            {"text.justify.leading", nullptr},
+            {"list.bullet.indent", nullptr},
+            {"paintpalette", nullptr},
+            {"doc.plaintext", nullptr},
+            {"circle.lefthalf.filled", nullptr},
+            {"square.fill", nullptr},
+            {"face.dashed", nullptr},
+            {"checkerboard.rectangle", nullptr},
+            {"car", nullptr},
+            {"plus.magnifyingglass", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -24,7 +24,22 @@ void LanguageRunModel::setPhase(const TextPhase &phase)
     if (m_phase == phase)
         return;
     m_phase = phase;
+    setSaveError(QString());
     Q_EMIT phaseChanged();
+}
+
+void LanguageRunModel::setSaveError(const QString &sentence)
+{
+    if (m_saveError == sentence)
+        return;
+    m_saveError = sentence;
+    Q_EMIT saveErrorChanged();
+}
+
+void LanguageRunModel::failSave(const std::exception_ptr &error)
+{
+    qCWarning(lcAiTools).noquote() << metaObject()->className() << "could not save:" << Error::describe(error);
+    setSaveError(ToolError::userMessage(error));
 }
 
 void LanguageRunModel::fail(const std::exception_ptr &error)

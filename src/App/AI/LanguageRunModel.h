@@ -27,6 +27,7 @@ class LanguageRunModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY phaseChanged)
     Q_PROPERTY(QString statusLabel READ statusLabel NOTIFY phaseChanged)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 
 public:
     const TextPhase &phase() const { return m_phase; }
@@ -37,11 +38,17 @@ public:
     /// Stops the run: the phase is idle at once and nothing the run still sends is applied.
     void cancel();
 
+    /// Why the last save failed, as the sentence shown beside the result; empty when it did not. A failed save
+    /// keeps the phase, the result and its edits, so the user can save again; the next change of phase or a
+    /// successful save clears it.
+    const QString &saveError() const { return m_saveError; }
+
     /// How recordings are transcribed; by default the active speech engine, chosen when each run reads them.
     void setTranscriberMaker(SourceText::TranscriberMaker maker) { m_makeTranscriber = std::move(maker); }
 
 Q_SIGNALS:
     void phaseChanged();
+    void saveErrorChanged();
 
 protected:
     LanguageRunModel(LanguageServices language, OutputPolicy outputs, QObject *parent);
@@ -72,6 +79,10 @@ protected:
     void setPhase(const TextPhase &phase);
     /// The failed phase with the sentence of `error` (its detail goes to the log).
     void fail(const std::exception_ptr &error);
+    /// A save that failed: `saveError` takes the sentence of `error` (its detail goes to the log); the phase
+    /// and the result stay.
+    void failSave(const std::exception_ptr &error);
+    void setSaveError(const QString &sentence);
 
     const OutputPolicy &outputs() const { return m_outputs; }
     const SourceText::TranscriberMaker &transcriberMaker() const { return m_makeTranscriber; }
@@ -89,5 +100,6 @@ private:
     OutputPolicy m_outputs;
     BackgroundWork m_run;
     TextPhase m_phase;
+    QString m_saveError;
     SourceText::TranscriberMaker m_makeTranscriber;
 };

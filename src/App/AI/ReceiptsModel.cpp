@@ -82,6 +82,8 @@ void ReceiptsModel::setRow(int index, const ReceiptRow &row)
     if (index < 0 || index >= m_rows.size() || m_rows.at(index) == row)
         return;
     m_rows[index] = row;
+    // The saved spreadsheet no longer holds what is shown: "Save" comes back.
+    setSavedURL(QUrl());
     Q_EMIT rowChanged(index);
 }
 
@@ -115,6 +117,7 @@ void ReceiptsModel::reset()
     setPhase(TextPhase::idle());
     setRows({});
     setSavedURL(QUrl());
+    setSaveError(QString());
     Q_EMIT wasReset();
 }
 
@@ -137,10 +140,11 @@ void ReceiptsModel::save()
             TextExport::write(SpreadsheetExport::csv(ReceiptColumns::headers(), cells), path, false);
         else
             TextExport::writeBytes(SpreadsheetExport::xlsx(ReceiptColumns::headers(), cells), path);
+        setSaveError(QString());
         setSavedURL(QUrl::fromLocalFile(path));
         qCInfo(lcAiTools).noquote() << "Saved" << path;
     } catch (...) {
-        fail(std::current_exception());
+        failSave(std::current_exception());
     }
 }
 

@@ -48,8 +48,8 @@ public:
     /// Stops the run and forgets the rows and the saved file (which stays on disk); announced by `wasReset`.
     void reset();
     /// Writes the rows into a new "Receipts.xlsx" or "Receipts.csv"; nothing without rows. In the CSV, a cell
-    /// that a spreadsheet program would take for a formula is written as text. A failed save sets the failed
-    /// phase and keeps the rows.
+    /// that a spreadsheet program would take for a formula is written as text. A failed save sets `saveError`
+    /// and keeps the phase and the rows.
     void save();
 
 Q_SIGNALS:

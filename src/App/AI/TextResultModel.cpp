@@ -14,6 +14,8 @@ void TextResultModel::setResult(const QString &result)
     if (m_result == result)
         return;
     m_result = result;
+    // The saved file no longer holds what is shown: "Save" comes back rather than "Saved · Show".
+    setSavedURL(QUrl());
     Q_EMIT resultChanged();
 }
 
@@ -23,6 +25,7 @@ void TextResultModel::reset()
     setPhase(TextPhase::idle());
     setResult(QString());
     setSavedURL(QUrl());
+    setSaveError(QString());
     forgetResultExtras();
     Q_EMIT wasReset();
 }
@@ -34,10 +37,11 @@ void TextResultModel::save()
     try {
         const QString path = saveDestination(savedName());
         write(m_result, path);
+        setSaveError(QString());
         setSavedURL(QUrl::fromLocalFile(path));
         qCInfo(lcAiTools).noquote() << "Saved" << path;
     } catch (...) {
-        fail(std::current_exception());
+        failSave(std::current_exception());
     }
 }
 

@@ -34,7 +34,7 @@ public:
     void reset();
 
     /// Writes `result`, untrimmed, into a new file of the day's results folder named after the source, and
-    /// remembers it in `savedURL`. A blank result writes nothing; a failed save sets the failed phase and
+    /// remembers it in `savedURL`. A blank result writes nothing; a failed save sets `saveError` and
     /// keeps the result.
     void save();
 

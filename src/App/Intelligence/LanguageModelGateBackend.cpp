@@ -5,16 +5,15 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-LanguageModelGateBackend::LanguageModelGateBackend(const LanguageModel &model, bool modelFileFound,
+LanguageModelGateBackend::LanguageModelGateBackend(const LanguageModel &model, std::function<bool()> findModelFile,
                                                    QThreadPool &pool, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), m_model(model), m_findModelFile(std::move(findModelFile)), m_pool(pool)
 {
-    if (!modelFileFound)
+    // One quick look now, so the first screens already know whether a file is there.
+    m_found = m_findModelFile();
+    if (!m_found)
         m_answer = IntelligenceAvailability::missingModel();
-    pool.start([this, &model] {
-        auto answer = IntelligenceAvailability::unavailable(model);
-        QMetaObject::invokeMethod(this, [this, answer = std::move(answer)] { store(answer); }, Qt::QueuedConnection);
-    });
+    recheck();
 }
 
 std::optional<IntelligenceGate::Unavailable> LanguageModelGateBackend::unavailable() const
@@ -29,12 +28,33 @@ bool LanguageModelGateBackend::hasAnswer() const
     return m_hasAnswer;
 }
 
-void LanguageModelGateBackend::store(std::optional<IntelligenceGate::Unavailable> answer)
+bool LanguageModelGateBackend::modelFileFound() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_found;
+}
+
+void LanguageModelGateBackend::recheck()
+{
+    m_pool.start([this] {
+        const bool found = m_findModelFile();
+        auto answer = found ? IntelligenceAvailability::unavailable(m_model)
+                            : std::optional(IntelligenceAvailability::missingModel());
+        QMetaObject::invokeMethod(
+            this, [this, found, answer = std::move(answer)] { store(found, answer); }, Qt::QueuedConnection);
+    });
+}
+
+void LanguageModelGateBackend::store(bool found, std::optional<IntelligenceGate::Unavailable> answer)
 {
     {
         const std::lock_guard lock(m_mutex);
+        const bool changed = !m_hasAnswer || m_found != found || m_answer != answer;
+        m_found = found;
         m_answer = std::move(answer);
         m_hasAnswer = true;
+        if (!changed)
+            return;
     }
     Q_EMIT answered();
 }

@@ -16,7 +16,7 @@ QString LanguageModelLocation::setupHint()
     const QString home = QDir::cleanPath(QDir::homePath());
     if (folder.startsWith(home + QLatin1Char('/')))
         folder = QLatin1Char('~') + folder.mid(home.size());
-    return QStringLiteral("Put a GGUF chat model in %1, then open Pellovane again.").arg(folder);
+    return QStringLiteral("Put a language model file (.gguf) in %1, then come back.").arg(folder);
 }
 
 std::optional<QString> LanguageModelLocation::find(const QString &configuredPath, const QString &modelsFolder)

@@ -13,8 +13,8 @@ namespace LanguageModelLocation {
 /// "Pellovane/Models" in the user's data folder (~/.local/share/Pellovane/Models).
 QString defaultModelsFolder();
 
-/// What the user does to get the language tools going: "Put a GGUF chat model in <folder>, then open
-/// Pellovane again.", the folder being `defaultModelsFolder()` with the home folder written "~".
+/// What the user does to get the language tools going: "Put a language model file (.gguf) in <folder>, then
+/// come back.", the folder being `defaultModelsFolder()` with the home folder written "~".
 QString setupHint();
 
 /// The rule itself, for a configured path (empty: none) and a models folder.

@@ -1,6 +1,7 @@
 #include "UI/Shell/MainWindow.h"
 
 #include "UI/Audio/AudioScreens.h"
+#include "UI/AI/AIScreens.h"
 #include "UI/Bindings/AppShellContext.h"
 #include "UI/Bindings/AppStageContext.h"
 #include "UI/Bindings/AppStripContext.h"
@@ -26,6 +27,8 @@
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 
+#include <QGuiApplication>
+
 MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desktop, QWidget *parent)
     : QMainWindow(parent), m_model(model), m_services(services), m_stages(std::make_unique<ToolStageRegistry>()),
       m_shell(new AppShellContext(model, services, this)), m_stage(new AppStageContext(model, this)),
@@ -49,6 +52,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     ImageScreens::registerAll(*m_stages, m_strips, model, services);
     PdfWatermarkScreens::registerAll(*m_stages, m_strips, model, services);
     PdfScreens::registerAll(*m_stages, m_strips, model, services);
+    AIScreens::registerAll(*m_stages, m_strips, model, services);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);
@@ -82,6 +86,16 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     connect(m_strip, &StripContext::changed, this, &MainWindow::refreshStrip);
     connect(m_shell, &ShellContext::runStateChanged, this, &MainWindow::refreshStrip);
     refreshStrip();
+
+    // A model file added or removed while the program runs counts when the user comes back to the window:
+    // the look and the model's answer run off the GUI thread, and a changed answer rebuilds what depends on it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_services.recheckLanguageModel();
+    });
+    connect(&services.intelligenceBackend(), &LanguageModelGateBackend::answered, m_strip, &StripContext::changed);
+    connect(&services.intelligenceBackend(), &LanguageModelGateBackend::answered, m_shell,
+            &ShellContext::sidebarChanged);
 
     m_anyRunFinished = model.anyRunFinished();
     connect(&model, &AppModel::anyRunFinishedChanged, this, &MainWindow::followRunFinished);

@@ -10,6 +10,7 @@
 
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolRequirement.h"
 
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -41,6 +42,9 @@ StageContainer::Choice StageContainer::choose(const Selection &selection)
 {
     if (selection.toolId.isEmpty())
         return Choice::home;
+    if (selection.tool && selection.tool->isAvailable && !selection.isSupported && selection.needsLanguageModel
+        && selection.hasOwnStage)
+        return Choice::ownStage;
     if (!selection.tool || !selection.tool->isAvailable || !selection.isSupported)
         return Choice::comingSoon;
     if (selection.hasOwnStage)
@@ -91,6 +95,8 @@ StageContainer::Selection StageContainer::selectionOf(const QString &toolId) con
     selection.isSupported = m_strips.isSupported(toolId);
     selection.hasOwnStage = m_registry.contains(toolId);
     selection.hasRunner = m_strips.runner(toolId) != nullptr;
+    selection.needsLanguageModel = selection.tool && (selection.tool->requirement == ToolRequirement::languageModel
+                                                      || selection.tool->requirement == ToolRequirement::translationEngine);
     return selection;
 }
 

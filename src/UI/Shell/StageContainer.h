@@ -21,8 +21,9 @@ class SwapHost;
 
 /// The main area of the main window, the one place that maps a tool to its stage: the home view while no
 /// tool is selected; the coming-soon view for a planned tool, for a tool whose requirement is unmet (with
-/// the requirement's sentence) and for a tool with no stage yet; the tool's registered stage; or, until its
-/// family registers one, the placeholder job stage. A new selection builds a new stage, so view state
+/// the requirement's sentence) and for a tool with no stage yet; the tool's registered stage (also for a
+/// language tool whose model is missing: that stage shows why, and follows the model when it comes); or,
+/// until its family registers one, the placeholder job stage. A new selection builds a new stage, so view state
 /// resets on every switch while model state stays in the models. GUI thread; the contexts, the services and
 /// the registry must outlive it.
 class StageContainer final : public QWidget {
@@ -40,6 +41,9 @@ public:
         bool isSupported = false;
         bool hasOwnStage = false;
         bool hasRunner = false;
+        /// The tool needs the local language model (or the translation engine over it): its own stage says
+        /// why it cannot run and where the model file goes, and shows itself once it can.
+        bool needsLanguageModel = false;
     };
 
     /// What the main area shows for `selection` (pure).

@@ -1,5 +1,7 @@
 #include "UI/Stage/IntelligenceUnavailableView.h"
 
+#include "UI/Settings/SelectableText.h"
+
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Symbols.h"
@@ -28,11 +30,13 @@ IntelligenceUnavailableView::IntelligenceUnavailableView(const Tool &tool,
     message->setMaximumWidth(520);
     column->addWidget(message, 0, Qt::AlignHCenter);
     if (unavailable.hint) {
-        auto *hint = new pv::Label(*unavailable.hint, pv::TypeToken::secondary, this);
+        // The folder is something to type or paste into a file manager: the line can be selected and copied.
+        auto *hint = new SelectableText(*unavailable.hint, pv::TypeToken::secondary, std::nullopt, this);
         hint->setObjectName(QStringLiteral("intelligenceUnavailable.hint"));
-        hint->setMaxLines(0);
         hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        hint->setMaximumWidth(520);
+        // A wrapping label placed by alignment gets no height for its width: give it both.
+        hint->setFixedWidth(520);
+        hint->setMinimumHeight(hint->heightForWidth(520));
         column->addWidget(hint, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);

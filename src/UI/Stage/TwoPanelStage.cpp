@@ -1,8 +1,10 @@
 #include "UI/Stage/TwoPanelStage.h"
 
+
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/FileRow.h"
 #include "UI/Components/RemoveButton.h"
+#include "UI/Components/Spinner.h"
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Stage/ChatPagePanel.h"
 #include "UI/Stage/FilePreview.h"
@@ -28,7 +30,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -47,21 +48,6 @@ protected:
     }
 };
 
-/// A circling arc, turning only while shown.
-class Spinner final : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent) { setFixedSize(20, 20); }
-    double angle = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), int(-angle * 16), 270 * 16);
-    }
-};
 
 } // namespace
 
@@ -308,17 +294,8 @@ OutputPlaceholder::OutputPlaceholder(const QString &symbol, const QString &title
     column->setSpacing(12);
     column->addStretch(1);
     if (spinner) {
-        auto *spin = new Spinner(this);
+        auto *spin = new Spinner(20, this);
         spin->setObjectName(QStringLiteral("outputPlaceholder.spinner"));
-        m_spin = new QVariantAnimation(this);
-        m_spin->setStartValue(0.0);
-        m_spin->setEndValue(360.0);
-        m_spin->setDuration(900);
-        m_spin->setLoopCount(-1);
-        connect(m_spin, &QVariantAnimation::valueChanged, spin, [spin](const QVariant &value) {
-            spin->angle = value.toDouble();
-            spin->update();
-        });
         column->addWidget(spin, 0, Qt::AlignHCenter);
     } else if (pv::resolvesBundled(symbol)) {
         auto *view = new pv::SymbolView(symbol, 30, retry ? Palette::fail : Palette::fg3, this);
@@ -347,20 +324,6 @@ OutputPlaceholder::OutputPlaceholder(const QString &symbol, const QString &title
     setAccessibleName(title + QStringLiteral(". ") + detail);
 }
 
-void OutputPlaceholder::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_spin)
-        m_spin->start();
-}
-
-void OutputPlaceholder::hideEvent(QHideEvent *event)
-{
-    if (m_spin)
-        m_spin->stop();
-    QWidget::hideEvent(event);
-}
-
 // --- TextOutput ----------------------------------------------------------------------------------------------
 
 TextOutput::TextOutput(pv::Desktop &desktop, const QString &title, const QString &text, std::optional<QUrl> savedURL,
@@ -378,14 +341,15 @@ TextOutput::TextOutput(pv::Desktop &desktop, const QString &title, const QString
     titleLabel->setColor(Palette::fg);
     header->addWidget(titleLabel);
     header->addStretch(1);
-    if (savedURL) {
-        auto *show = new QPushButton(QStringLiteral("Saved · Show"), this);
-        show->setObjectName(QStringLiteral("textOutput.show"));
-        show->setFlat(true);
-        const QUrl url = *savedURL;
-        connect(show, &QPushButton::clicked, this, [this, url] { m_desktop.reveal({url}); });
-        header->addWidget(show);
-    }
+    m_show = new QPushButton(QStringLiteral("Saved · Show"), this);
+    m_show->setObjectName(QStringLiteral("textOutput.show"));
+    m_show->setFlat(true);
+    connect(m_show, &QPushButton::clicked, this, [this] {
+        if (m_savedURL)
+            m_desktop.reveal({*m_savedURL});
+    });
+    header->addWidget(m_show);
+    setSavedURL(savedURL);
     m_copy->setObjectName(QStringLiteral("textOutput.copy"));
     m_copy->setFlat(true);
     m_copy->setIcon(pv::symbol(QStringLiteral("doc.on.doc")));
@@ -402,6 +366,12 @@ TextOutput::TextOutput(pv::Desktop &desktop, const QString &title, const QString
 }
 
 QString TextOutput::text() const { return m_editor->toPlainText(); }
+
+void TextOutput::setSavedURL(const std::optional<QUrl> &savedURL)
+{
+    m_savedURL = savedURL;
+    m_show->setVisible(savedURL.has_value());
+}
 
 void TextOutput::setText(const QString &text)
 {

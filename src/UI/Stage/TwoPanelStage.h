@@ -16,7 +16,6 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class QVariantAnimation;
 
 namespace pv {
 class Label;
@@ -99,13 +98,6 @@ class OutputPlaceholder final : public QWidget {
 public:
     OutputPlaceholder(const QString &symbol, const QString &title, const QString &detail, bool spinner = false,
                       std::function<void()> retry = {}, QWidget *parent = nullptr);
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
-private:
-    QVariantAnimation *m_spin = nullptr;
 };
 
 /// The finished text: a title, "Saved · Show" when it was saved, "Copy" (then "Copied"), and the editable
@@ -120,6 +112,8 @@ public:
     QString text() const;
     /// Shows `text` without emitting `edited`.
     void setText(const QString &text);
+    /// Shows "Saved · Show" for `savedURL`, or hides it without one; the text and its editing stay as they are.
+    void setSavedURL(const std::optional<QUrl> &savedURL);
     bool isCopied() const { return m_copied; }
     void copy();
 
@@ -129,6 +123,8 @@ Q_SIGNALS:
 private:
     pv::Desktop &m_desktop;
     QPlainTextEdit *m_editor;
+    QPushButton *m_show;
     QPushButton *m_copy;
+    std::optional<QUrl> m_savedURL;
     bool m_copied = false;
 };

@@ -1,6 +1,7 @@
 #include "UI/Video/MergeStage.h"
 
 #include "UI/Components/AddMoreRow.h"
+#include "UI/Components/InsetCard.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/MergeClipRow.h"
@@ -24,28 +25,6 @@
 
 namespace {
 
-// The clip card: the rows on an inset glass surface clipped round, a hairline, then "Add more".
-class ClipCard final : public QWidget {
-public:
-    explicit ClipCard(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("mergeStage.card")); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        pv::paintInset(painter, this, pv::shape::rounded(QRectF(rect()), 18));
-    }
-};
-
-class Hairline final : public QWidget {
-public:
-    explicit Hairline(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), pv::color(this, Palette::hair)); }
-};
-
 // The editor: the header over the card, following the file list.
 class MergeEditor final : public QWidget {
 public:
@@ -68,7 +47,8 @@ public:
             header->addWidget(m_hint);
             column->addLayout(header);
 
-            auto *card = new ClipCard(content);
+            auto *card = new InsetCard(content);
+            card->setObjectName(QStringLiteral("mergeStage.card"));
             auto *cardColumn = new QVBoxLayout(card);
             cardColumn->setContentsMargins(0, 0, 0, 0);
             cardColumn->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "Support/ImageFixtures.h"
 #include "Support/PdfFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -138,6 +139,23 @@ TEST_F(ReceiptsTest, CsvSavesNeverOverwriteAndNeverHoldAFormula)
     EXPECT_EQ(QString::fromUtf8(csv.readAll()),
               QStringLiteral("File,Vendor,Date,Currency,Subtotal,Tax,Total,Category\n"
                              "invoice.pdf,'=1+1,'@SUM(A1),'+EUR,-12.50,'\tx,12.50,\"Meals, snacks\"\n"));
+
+    // An edit after the save is not in the file: the saved location is forgotten.
+    ReceiptRow edited = receipts.rows().first();
+    edited.category = QStringLiteral("Travel");
+    receipts.setRow(0, edited);
+    EXPECT_TRUE(receipts.savedURL().isEmpty());
+
+    // A save that fails keeps the review and the edits, with the sentence beside them.
+    QFile blocker(resultsRoot());
+    ASSERT_TRUE(QDir(resultsRoot()).removeRecursively());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the results folder belongs
+    blocker.close();
+    receipts.save();
+    EXPECT_TRUE(receipts.isReview());
+    EXPECT_EQ(receipts.saveError(), QStringLiteral("Something went wrong with this file."));
+    EXPECT_EQ(receipts.rows().first().category, QStringLiteral("Travel"));
+    EXPECT_TRUE(receipts.savedURL().isEmpty());
 
     // After a reset there is nothing to save.
     receipts.reset();

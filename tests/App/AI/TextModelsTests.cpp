@@ -245,8 +245,22 @@ TEST_F(LanguageToolTest, TheLengthOfAFinishedSummaryIsComparedWithTheChosenOne)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the results folder belongs
     blocker.close();
     summary.save();
-    EXPECT_EQ(summary.phase(), TextPhase::failed(QStringLiteral("Something went wrong with this file.")));
+    // The summary and its edits stay on screen, still done, with the sentence beside them: saving again works.
+    EXPECT_EQ(summary.phase(), TextPhase::done());
+    EXPECT_EQ(summary.saveError(), QStringLiteral("Something went wrong with this file."));
     EXPECT_EQ(summary.result(), QStringLiteral("\nKept with its blank lines.\n"));
+    EXPECT_TRUE(summary.savedURL().isEmpty());
+    ASSERT_TRUE(QFile::remove(resultsRoot()));
+    summary.save();
+    EXPECT_TRUE(summary.saveError().isEmpty());
+    ASSERT_FALSE(summary.savedURL().isEmpty());
+    QFile saved(summary.savedURL().toLocalFile());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("\nKept with its blank lines.\n"));
+
+    // An edit after the save is not in the file: the saved location is forgotten, so "Save" comes back.
+    summary.setResult(QStringLiteral("Edited after saving."));
+    EXPECT_TRUE(summary.savedURL().isEmpty());
 
     summary.reset();
     EXPECT_TRUE(summary.result().isEmpty());

@@ -123,8 +123,8 @@ TEST_F(ModelLocation, TheHintNamesTheModelsFolderFromTheHomeFolder)
     qputenv("XDG_DATA_HOME", path(QStringLiteral("elsewhere")).toUtf8());
     const QString elsewhere = LanguageModelLocation::setupHint();
     qputenv("XDG_DATA_HOME", dataHome);
-    EXPECT_EQ(usual, QStringLiteral("Put a GGUF chat model in ~/.local/share/Pellovane/Models, then open Pellovane again."));
-    EXPECT_EQ(elsewhere, QStringLiteral("Put a GGUF chat model in %1, then open Pellovane again.")
+    EXPECT_EQ(usual, QStringLiteral("Put a language model file (.gguf) in ~/.local/share/Pellovane/Models, then come back."));
+    EXPECT_EQ(elsewhere, QStringLiteral("Put a language model file (.gguf) in %1, then come back.")
                              .arg(path(QStringLiteral("elsewhere/Pellovane/Models"))));
 }
 

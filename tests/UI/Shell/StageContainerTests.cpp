@@ -266,15 +266,15 @@ TEST_F(StageContainerTest, AnUnmetRequirementGivesItsSentenceUntilItIsMet)
     }
 }
 
-TEST_F(StageContainerTest, AnUnmetRequirementWinsOverARegisteredStage)
+TEST_F(StageContainerTest, AnUnmetLanguageModelGoesToTheToolsOwnStageWhichSaysWhy)
 {
     registry.add(QStringLiteral("ai.summarize"),
                  [](const ToolStageInputs &inputs, QWidget *parent) { return new OwnStage(inputs, parent); });
     strips.unsupported = {QStringLiteral("ai.summarize")};
     build();
     select(QStringLiteral("ai.summarize"));
-    EXPECT_NE(shown<ComingSoonView>(), nullptr);
-    EXPECT_FALSE(container->showsToolScreen(QStringLiteral("ai.summarize")));
+    EXPECT_NE(shown<OwnStage>(), nullptr);
+    EXPECT_TRUE(container->showsToolScreen(QStringLiteral("ai.summarize")));
 
     strips.unsupported.clear();
     Q_EMIT strips.changed();

@@ -286,7 +286,11 @@ TEST(TextOutput, CopiesTheCurrentTextAndSaysCopied)
 {
     TestServices services;
     TextOutput output(services.desktop, QStringLiteral("Summary"), QString(), std::nullopt);
-    EXPECT_EQ(output.findChild<QPushButton *>(QStringLiteral("textOutput.show")), nullptr);
+    EXPECT_FALSE(output.findChild<QPushButton *>(QStringLiteral("textOutput.show"))->isVisibleTo(&output));
+    output.setSavedURL(QUrl::fromLocalFile(QStringLiteral("/tmp/Report summary.md")));
+    EXPECT_TRUE(output.findChild<QPushButton *>(QStringLiteral("textOutput.show"))->isVisibleTo(&output));
+    output.setSavedURL(std::nullopt);
+    EXPECT_FALSE(output.findChild<QPushButton *>(QStringLiteral("textOutput.show"))->isVisibleTo(&output));
     output.copy();
     EXPECT_EQ(services.desktop.copiedTexts, QStringList{QString()});
     EXPECT_EQ(output.findChild<QPushButton *>(QStringLiteral("textOutput.copy"))->text(), QStringLiteral("Copied"));
