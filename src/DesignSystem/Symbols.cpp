@@ -122,6 +122,10 @@ const std::map<QString, const char *> &table()
             {"envelope", nullptr},
             {"textformat", nullptr},
             {"bolt", nullptr},
+            {"eye", nullptr},
+            {"eye.fill", nullptr},
+            {"equal.square", nullptr},
+            {"stop.fill", "media-playback-stop-symbolic"},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -17,6 +17,7 @@
 #include "UI/Shell/WindowDropDelegate.h"
 #include "UI/Stage/StageServices.h"
 #include "UI/Subtitles/SubtitlesScreens.h"
+#include "UI/AI/DocumentAIScreens.h"
 #include "UI/Video/VideoScreens.h"
 
 #include "App/AppModel.h"
@@ -41,6 +42,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     // Each family registers its tools' own screens before the views that look them up are built.
     VideoScreens::registerAll(*m_stages, m_strips, model, services);
     SubtitlesScreens::registerAll(*m_stages, m_strips, model, services, m_undo);
+    DocumentAIScreens::registerAll(*m_stages, m_strips, model, services);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);

@@ -134,7 +134,7 @@ TEST_F(LanguageToolTest, AMixedBatchGoesToTheEngineDocumentByDocumentInPiecesOfT
     for (const QList<TranslationSegment> &batch : backend->batches())
         sizes.append(batch.size());
     EXPECT_EQ(sizes, (QList<qsizetype>{1, 12, 2}));
-    EXPECT_EQ(backend->batches().at(2).first(), (TranslationSegment{QStringLiteral("1"),
+    EXPECT_EQ(backend->batches().at(2).first(), (TranslationSegment{QStringLiteral("0"),
                                                                     QStringLiteral("Paragraph number 13 of the long English document.")}));
 }
 
@@ -243,13 +243,14 @@ TEST_P(ModelReply, MapsBackOnlyThroughTheBatchsIds)
 INSTANTIATE_TEST_SUITE_P(
     Replies, ModelReply,
     ::testing::Values(
-        ReplyCase{"withoutId3",
-                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes."})"),
-                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Good night.")},
-                  {}},
+        // The left-out segment is asked again and left out again: the document is not passed off as done.
+        ReplyCase{"withoutTheThirdTwice",
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})"),
+                  {},
+                  QStringLiteral("This document couldn't be translated.")},
         ReplyCase{"withAnUnknownId",
-                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes.", "3": "Buenas noches.",
-                                     "../../etc/passwd": "x", "4": "Extra."})"),
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes.", "2": "Buenas noches.",
+                                     "../../etc/passwd": "x", "3": "Extra."})"),
                   {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Buenas noches.")},
                   {}},
         ReplyCase{"notJson", QStringLiteral("Sure, here is the translation: Buenos días."), {},

@@ -1,0 +1,40 @@
+#include "UI/AI/DocumentAIScreens.h"
+
+#include "UI/AI/ChatPdfStage.h"
+#include "UI/AI/FindDuplicatesStage.h"
+#include "UI/AI/FindDuplicatesStrip.h"
+#include "UI/AI/TranslateStage.h"
+#include "UI/AI/TranslateStrip.h"
+#include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Strips/ToolStrip.h"
+
+#include "App/AppModel.h"
+#include "App/AppServices.h"
+
+namespace DocumentAIScreens {
+
+void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
+{
+    const IntelligenceGate &intelligence = services.intelligence();
+    stages.add(app.toolId(app.chatPdf()), [&app, &intelligence](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+        return new ChatPdfStage(inputs, app, intelligence, parent);
+    });
+
+    FindDuplicatesModel *dupes = app.findDuplicates();
+    stages.add(app.toolId(dupes), [&app, dupes](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+        return new FindDuplicatesStage(inputs, app, *dupes, parent);
+    });
+    strips.add(app.toolId(dupes), [&app, dupes](StripContext &context, QWidget *parent) -> QWidget * {
+        return new FindDuplicatesStrip(context, app, *dupes, parent);
+    });
+
+    TranslateModel *translate = app.translate();
+    stages.add(app.toolId(translate), [&app, translate, &intelligence](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+        return new TranslateStage(inputs, app, *translate, intelligence, parent);
+    });
+    strips.add(app.toolId(translate), [&app, translate](StripContext &context, QWidget *parent) -> QWidget * {
+        return new TranslateStrip(context, app, *translate, parent);
+    });
+}
+
+} // namespace DocumentAIScreens
