@@ -29,6 +29,16 @@ const QRegularExpression &emphasisPattern()
     return pattern;
 }
 
+Run styled(const QString &text, bool bold = false, bool italic = false, bool code = false)
+{
+    Run run;
+    run.text = text;
+    run.bold = bold;
+    run.italic = italic;
+    run.code = code;
+    return run;
+}
+
 /// The inline emphasis of a stretch without citations.
 void appendEmphasis(QList<Run> &runs, const QString &text)
 {
@@ -37,17 +47,17 @@ void appendEmphasis(QList<Run> &runs, const QString &text)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         if (match.capturedStart() > at)
-            runs.append({text.mid(at, match.capturedStart() - at)});
+            runs.append(styled(text.mid(at, match.capturedStart() - at)));
         if (match.capturedLength(1) > 0)
-            runs.append({match.captured(1), true});
+            runs.append(styled(match.captured(1), true));
         else if (match.capturedLength(2) > 0)
-            runs.append({match.captured(2), false, false, true});
+            runs.append(styled(match.captured(2), false, false, true));
         else
-            runs.append({match.captured(3), false, true});
+            runs.append(styled(match.captured(3), false, true));
         at = match.capturedEnd();
     }
     if (at < text.size())
-        runs.append({text.mid(at)});
+        runs.append(styled(text.mid(at)));
 }
 
 std::optional<int> pageNumber(const QString &digits, int pageCount)
@@ -78,7 +88,9 @@ QList<Run> runs(const QString &answer, int pageCount)
         }
         appendEmphasis(result, plain + QLatin1Char(' '));
         plain.clear();
-        result.append({QStringLiteral("[p. %1]").arg(*page), false, false, false, page});
+        Run citation = styled(QStringLiteral("[p. %1]").arg(*page));
+        citation.page = page;
+        result.append(citation);
     }
     appendEmphasis(result, plain + answer.mid(at));
     return result;
@@ -86,15 +98,36 @@ QList<Run> runs(const QString &answer, int pageCount)
 
 std::optional<int> citedPage(const QString &url, int pageCount)
 {
-    const QUrl parsed(url);
-    // Compared as written: "Pellovane-Page://2" is not ours.
-    if (parsed.scheme() != QLatin1String(pageScheme) || !url.startsWith(QLatin1String(pageScheme)))
+    // Read as written (the scheme's case included), not through QUrl, which would take "2" for an address.
+    const QString prefix = QLatin1String(pageScheme) + QStringLiteral("://");
+    if (!url.startsWith(prefix))
         return std::nullopt;
-    const QString host = parsed.host();
+    const QString host = url.mid(prefix.size());
+    if (host.isEmpty())
+        return std::nullopt;
     for (const QChar c : host)
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-    return host.isEmpty() ? std::nullopt : pageNumber(host, pageCount);
+    return pageNumber(host, pageCount);
+}
+
+std::optional<int> citedPage(const QUrl &url, int pageCount)
+{
+    if (url.scheme() != QLatin1String(pageScheme))
+        return std::nullopt;
+    // QUrl reads a host of digits as an IPv4 address ("2" becomes "0.0.0.2"): the number is its value.
+    const QStringList parts = url.host().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return citedPage(url.toString(), pageCount);
+    qint64 value = 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int byte = part.toInt(&ok);
+        if (!ok || byte < 0 || byte > 255)
+            return std::nullopt;
+        value = value * 256 + byte;
+    }
+    return value >= 1 && value <= pageCount ? std::optional<int>(int(value)) : std::nullopt;
 }
 
 QFont font(double px, QFont::Weight weight)

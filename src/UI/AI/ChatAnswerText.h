@@ -7,6 +7,7 @@
 #include <optional>
 
 class QTextDocument;
+class QUrl;
 
 /// How a chat answer is shown: the model's text read as a small set of inline Markdown (**bold**, *italic*,
 /// `code`) and its page citations ("[p. 2]", "[P2]", "[p.12]") turned into links to those pages. Nothing in
@@ -36,6 +37,8 @@ QList<Run> runs(const QString &answer, int pageCount);
 
 /// The page a clicked link names: a citation URL whose host is a page within 1…pageCount, else nothing.
 std::optional<int> citedPage(const QString &url, int pageCount);
+/// The same for a clicked link as the text view hands it over.
+std::optional<int> citedPage(const QUrl &url, int pageCount);
 
 /// The application's family at `px` logical pixels and `weight`, for the chat's plain system-font texts.
 QFont font(double px, QFont::Weight weight);

@@ -10,6 +10,7 @@
 
 #include "App/AI/ChatPdfModel.h"
 #include "App/AppModel.h"
+#include "App/Intelligence/LanguageModelGateBackend.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
@@ -102,7 +103,7 @@ const QStringList &ChatPdfStage::suggestions()
 }
 
 ChatPdfStage::ChatPdfStage(const ToolStageInputs &inputs, AppModel &app, const IntelligenceGate &intelligence,
-                           QWidget *parent)
+                           LanguageModelGateBackend *gateAnswers, QWidget *parent)
     : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_app(app), m_chat(*app.chatPdf()),
       m_intelligence(intelligence), m_host(new pv::SwapHost(this))
 {
@@ -122,6 +123,8 @@ ChatPdfStage::ChatPdfStage(const ToolStageInputs &inputs, AppModel &app, const I
     connect(&m_context, &StageContext::filesChanged, reload, &pv::UpdateGate::request);
     connect(&m_chat, &ChatPdfModel::wasReset, reload, &pv::UpdateGate::request);
     connect(&m_context, &StageContext::dragChanged, this, &ChatPdfStage::refresh);
+    if (gateAnswers)
+        connect(gateAnswers, &LanguageModelGateBackend::answered, reload, &pv::UpdateGate::request);
     connect(&m_chat, &ChatPdfModel::statusChanged, this, &ChatPdfStage::refresh);
     connect(&m_chat, &ChatPdfModel::pdfURLChanged, this, &ChatPdfStage::refreshPanel);
     connect(&m_chat, &ChatPdfModel::messagesChanged, this, [this] {
@@ -330,6 +333,8 @@ QWidget *ChatPdfStage::buildConversation(QWidget *parent)
     m_field->setObjectName(QStringLiteral("chatPdf.field"));
     m_field->setPlaceholderText(QStringLiteral("Ask about this PDF…"));
     m_field->setAccessibleName(QStringLiteral("Question"));
+    // The empty field paints its placeholder on the viewport: that is what a screen reader reads there.
+    m_field->viewport()->setAccessibleName(m_field->placeholderText());
     m_field->setFrameShape(QFrame::NoFrame);
     m_field->setTabChangesFocus(true);
     m_field->setFont(ChatAnswerText::font(14, QFont::Normal));
@@ -377,8 +382,12 @@ bool ChatPdfStage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        // Return sends; Shift+Return breaks the line.
-        if (enter && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Return sends; Shift+Return breaks the line (a plain line feed, not the editor's line separator).
+        if (enter && key->modifiers() == Qt::ShiftModifier) {
+            m_field->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (enter && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             ask();
             return true;
         }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class AppModel;
+class LanguageModelGateBackend;
 class ChatPagePanel;
 class ChatPdfModel;
 class QAbstractButton;
@@ -42,8 +43,9 @@ public:
     /// The page panel's width for a chat view `width` wide: W − 516, within 240…400.
     static int panelWidth(int width) { return std::clamp(width - 516, 240, 400); }
 
+    /// `gateAnswers` (may be null) tells when the gate's answer changes.
     ChatPdfStage(const ToolStageInputs &inputs, AppModel &app, const IntelligenceGate &intelligence,
-                 QWidget *parent = nullptr);
+                 LanguageModelGateBackend *gateAnswers = nullptr, QWidget *parent = nullptr);
     ~ChatPdfStage() override;
 
     int shownPage() const { return m_shownPage; }

@@ -10,14 +10,17 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
+#include "App/Intelligence/LanguageModelGateBackend.h"
 
 namespace DocumentAIScreens {
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
 {
     const IntelligenceGate &intelligence = services.intelligence();
-    stages.add(app.toolId(app.chatPdf()), [&app, &intelligence](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
-        return new ChatPdfStage(inputs, app, intelligence, parent);
+    // The gate answers for the model once it has looked at it; the stages then check again.
+    LanguageModelGateBackend *answers = &services.intelligenceBackend();
+    stages.add(app.toolId(app.chatPdf()), [&app, &intelligence, answers](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+        return new ChatPdfStage(inputs, app, intelligence, answers, parent);
     });
 
     FindDuplicatesModel *dupes = app.findDuplicates();
@@ -29,8 +32,8 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     });
 
     TranslateModel *translate = app.translate();
-    stages.add(app.toolId(translate), [&app, translate, &intelligence](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
-        return new TranslateStage(inputs, app, *translate, intelligence, parent);
+    stages.add(app.toolId(translate), [&app, translate, &intelligence, answers](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+        return new TranslateStage(inputs, app, *translate, intelligence, answers, parent);
     });
     strips.add(app.toolId(translate), [&app, translate](StripContext &context, QWidget *parent) -> QWidget * {
         return new TranslateStrip(context, app, *translate, parent);

@@ -80,17 +80,21 @@ void FindDuplicatesStrip::refresh()
         return;
     const bool found = !m_dupes.groups().isEmpty();
     strip->setMain(DuplicateTexts::mainTitle(m_dupes.action(), keepCount(m_dupes), m_dupes.duplicateCount()), found);
-    for (auto *figure : strip->findChildren<StripFigure *>(QStringLiteral("findDuplicatesStrip.result"))) {
-        if (found)
-            figure->setValue(QStringLiteral("~") + Format::bytes(m_dupes.reclaimableBytes(m_app.files())),
-                             DuplicateTexts::resultCaption(m_dupes.duplicateCount(), int(m_dupes.groups().size())));
-        else
-            figure->setValue(QStringLiteral("None"), QStringLiteral("No duplicates found"));
-    }
+    const auto [value, caption] = figure();
+    for (auto *shownFigure : strip->findChildren<StripFigure *>(QStringLiteral("findDuplicatesStrip.result")))
+        shownFigure->setValue(value, caption);
     for (auto *tiles : strip->findChildren<PresetTiles *>())
         tiles->setSelection(DuplicateSensitivities::toString(m_dupes.options().sensitivity));
     for (auto *segments : strip->findChildren<GlassSegmented *>())
         segments->setSelection(actionId(m_dupes.action()));
+}
+
+std::pair<QString, QString> FindDuplicatesStrip::figure() const
+{
+    if (m_dupes.groups().isEmpty())
+        return {QStringLiteral("None"), QStringLiteral("No duplicates found")};
+    return {QStringLiteral("~") + Format::bytes(m_dupes.reclaimableBytes(m_app.files())),
+            DuplicateTexts::resultCaption(m_dupes.duplicateCount(), int(m_dupes.groups().size()))};
 }
 
 QWidget *FindDuplicatesStrip::buildBusy(QWidget *parent)
@@ -163,10 +167,11 @@ QWidget *FindDuplicatesStrip::buildJob(QWidget *parent)
         }, box));
         return box;
     };
-    spec.result = [](QWidget *p) -> QWidget * {
-        auto *figure = new StripFigure(QStringLiteral("Result"), QStringLiteral("None"), QStringLiteral("No duplicates found"), p);
-        figure->setObjectName(QStringLiteral("findDuplicatesStrip.result"));
-        return figure;
+    spec.result = [this](QWidget *p) -> QWidget * {
+        const auto [value, caption] = figure();
+        auto *shown = new StripFigure(QStringLiteral("Result"), value, caption, p);
+        shown->setObjectName(QStringLiteral("findDuplicatesStrip.result"));
+        return shown;
     };
     return new JobStrip(m_context, m_dupes.runner(), std::move(spec), parent);
 }

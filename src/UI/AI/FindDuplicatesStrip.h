@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
+
+#include <utility>
 
 class AppModel;
 class FindDuplicatesModel;
@@ -31,6 +34,8 @@ private:
     void run();
     QWidget *buildBusy(QWidget *parent);
     QWidget *buildJob(QWidget *parent);
+    /// The result figure's value and caption.
+    std::pair<QString, QString> figure() const;
 
     StripContext &m_context;
     AppModel &m_app;

@@ -86,7 +86,7 @@ MessageBubble::MessageBubble(const ChatMessage &message, int pageCount, std::fun
 
 void MessageBubble::openLink(const QUrl &url)
 {
-    if (const std::optional<int> page = ChatAnswerText::citedPage(url.toString(), m_pageCount); page && m_onOpenPage)
+    if (const std::optional<int> page = ChatAnswerText::citedPage(url, m_pageCount); page && m_onOpenPage)
         m_onOpenPage(*page);
     // Every other link stays where it is: nothing goes to the desktop.
 }

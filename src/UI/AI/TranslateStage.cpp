@@ -13,6 +13,7 @@
 
 #include "App/AI/TranslateModel.h"
 #include "App/AppModel.h"
+#include "App/Intelligence/LanguageModelGateBackend.h"
 #include "App/Intelligence/IntelligenceGate.h"
 #include "App/JobQueueModel.h"
 #include "DesignSystem/Kit/Label.h"
@@ -55,7 +56,7 @@ QWidget *padded(QWidget *content, int left, int bottom, QWidget *parent)
 } // namespace
 
 TranslateStage::TranslateStage(const ToolStageInputs &inputs, AppModel &app, TranslateModel &translate, const IntelligenceGate &engine,
-                               QWidget *parent)
+                               LanguageModelGateBackend *gateAnswers, QWidget *parent)
     : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_services(inputs.services), m_app(app),
       m_translate(translate), m_engine(engine), m_host(new pv::SwapHost(this)),
       m_queueRows(new JobQueueModel(nullptr, {}, this))
@@ -71,6 +72,8 @@ TranslateStage::TranslateStage(const ToolStageInputs &inputs, AppModel &app, Tra
     auto *gate = new pv::UpdateGate([this] { refresh(); }, this);
     connect(&m_context, &StageContext::filesChanged, gate, &pv::UpdateGate::request);
     connect(&m_context, &StageContext::dragChanged, gate, &pv::UpdateGate::request);
+    if (gateAnswers)
+        connect(gateAnswers, &LanguageModelGateBackend::answered, gate, &pv::UpdateGate::request);
     connect(&m_translate, &TranslateModel::itemsChanged, gate, &pv::UpdateGate::request);
     connect(&m_translate, &TranslateModel::isRunningChanged, gate, &pv::UpdateGate::request);
     connect(&m_translate, &TranslateModel::isFinishedChanged, gate, &pv::UpdateGate::request);

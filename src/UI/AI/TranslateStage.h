@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppModel;
+class LanguageModelGateBackend;
 class IntelligenceGate;
 class JobQueueModel;
 class StageContext;
@@ -26,8 +27,9 @@ class TranslateStage final : public QWidget {
     Q_OBJECT
 
 public:
+    /// `gateAnswers` (may be null) tells when the engine gate's answer changes.
     TranslateStage(const ToolStageInputs &inputs, AppModel &app, TranslateModel &translate, const IntelligenceGate &engine,
-                   QWidget *parent = nullptr);
+                   LanguageModelGateBackend *gateAnswers = nullptr, QWidget *parent = nullptr);
     ~TranslateStage() override;
 
     /// Which view shows: "unavailable", "empty", "queue", "result", "failed", "running", "file" or "nothing".

@@ -25,23 +25,38 @@ struct Rendered {
     QString failure;
 };
 
-/// The boxes of one match joined into one rectangle per line: a box starts a new line when it lies beside
-/// rather than after the line so far (its middle outside the line's height, or before its left edge).
+/// The boxes of one match joined into one rectangle per line. A box continues the line when it follows it in
+/// the line's direction: across (its middle within the line's height, not before its left edge) or, for text
+/// that runs down a turned page, down or up (its middle within the line's width, next to its end). A line of
+/// one box may go either way; after that it keeps its direction.
 QList<QRectF> lineRects(const QList<QRectF> &boxes)
 {
+    enum class Direction { either, across, down };
     QList<QRectF> lines;
+    Direction direction = Direction::either;
     for (const QRectF &box : boxes) {
         if (box.isEmpty())
             continue;
         if (!lines.isEmpty()) {
             QRectF &line = lines.last();
-            const double middle = box.center().y();
-            if (middle >= line.top() && middle <= line.bottom() && box.left() >= line.left() - 0.5) {
+            const QPointF middle = box.center();
+            const bool across = middle.y() >= line.top() && middle.y() <= line.bottom() && box.left() >= line.left() - 0.5;
+            const double reach = std::max(box.height(), box.width());
+            const bool down = middle.x() >= line.left() && middle.x() <= line.right() && box.top() <= line.bottom() + reach
+                              && box.bottom() >= line.top() - reach;
+            if (across && direction != Direction::down) {
                 line = line.united(box);
+                direction = Direction::across;
+                continue;
+            }
+            if (down && direction != Direction::across) {
+                line = line.united(box);
+                direction = Direction::down;
                 continue;
             }
         }
         lines.append(box);
+        direction = Direction::either;
     }
     return lines;
 }

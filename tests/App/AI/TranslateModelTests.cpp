@@ -221,7 +221,10 @@ class ModelReply : public LanguageToolTest, public ::testing::WithParamInterface
 
 TEST_P(ModelReply, MapsBackOnlyThroughTheBatchsIds)
 {
-    model.setResponder([reply = GetParam().reply](const ScriptedLanguageModel::Request &) { return reply; });
+    // A reply of several lines is the engine's answers in turn: the first batch, then the segments asked again.
+    const QStringList replies = GetParam().reply.split(QStringLiteral("\n---\n"));
+    model.setResponder(replies.size() > 1 ? ScriptedLanguageModel::inOrder(replies)
+                                          : ScriptedLanguageModel::Responder([reply = GetParam().reply](const ScriptedLanguageModel::Request &) { return reply; }));
     TranslateModel translate(outputPolicy(), pool, std::make_shared<LlamaTranslationBackend>(model));
     translate.setOptions({TranslateLanguage::spanish, TranslateOutputFormat::txt});
     const FileItem notes = item(writeFile(QStringLiteral("Notes.txt"), "Good morning.\n\nGood evening.\n\nGood night."),
@@ -248,6 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})"),
                   {},
                   QStringLiteral("This document couldn't be translated.")},
+        // Asked again, the engine answers the left-out segment: the document is whole.
+        ReplyCase{"withoutTheThirdOnce",
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})" "\n---\n" R"({"0": "Buenas noches."})"),
+                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Buenas noches.")},
+                  {}},
         ReplyCase{"withAnUnknownId",
                   QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes.", "2": "Buenas noches.",
                                      "../../etc/passwd": "x", "3": "Extra."})"),

@@ -83,8 +83,9 @@ TEST_F(ChatPdfScreen, AChipIsAnsweredWithALinkedCitationAndTheCitedSentenceMarke
     open(QStringLiteral("ai.chatPdf"));
     add({pdf});
     // While it indexes, the column says so.
-    if (model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::indexing)
+    if (model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::indexing) {
         EXPECT_EQ(label(QStringLiteral("chatPdf.statusTitle")), QStringLiteral("Reading the document…"));
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
     EXPECT_TRUE(statuses.contains(ChatPdfModel::Status::Kind::indexing));
     settle();
@@ -165,7 +166,7 @@ TEST_F(ChatPdfScreen, StopKeepsTheQuestionAndTheHistoryComesBackOwnerOnlyWithBar
     auto *field = window->findChild<QPlainTextEdit *>(QStringLiteral("chatPdf.field"));
     ASSERT_NE(field, nullptr);
     field->setFocus();
-    QTest::keyClicks(field, QStringLiteral("When is it due?"));
+    QTest::keyClicks(field, QStringLiteral("What is the deadline?"));
     // Shift+Return breaks the line; Return sends.
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(model->chatPdf()->draft().contains(QLatin1Char('\n')));
@@ -182,7 +183,7 @@ TEST_F(ChatPdfScreen, StopKeepsTheQuestionAndTheHistoryComesBackOwnerOnlyWithBar
 
     // Asked again and answered; the history file is the owner's alone.
     language.setResponder([](const ScriptedLanguageModel::Request &) { return QStringLiteral("The deadline is 5 March [p. 2]."); });
-    model->chatPdf()->setDraft(QStringLiteral("When is it due?"));
+    model->chatPdf()->setDraft(QStringLiteral("What is the deadline?"));
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->messages().size() == 3; }, 20000));
     const ChatHistory history;

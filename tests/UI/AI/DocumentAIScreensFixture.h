@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
+#include "App/Intelligence/LanguageModelGateBackend.h"
 #include "App/Settings.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/Animator.h"
@@ -13,6 +14,7 @@
 
 #include "Support/ScriptedLanguageModel.h"
 #include "Support/TestSandbox.h"
+#include "Support/TinyModelFile.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -45,16 +47,16 @@ protected:
         pv::Animator::setInstant(true);
         const QString folder = LanguageModelLocation::defaultModelsFolder();
         ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + QStringLiteral("/chat.gguf"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("GGUF");
-        file.close();
+        // A real model file, so the gate's own look at it finds a model that loads.
+        ASSERT_TRUE(writeTinyModel(folder + QStringLiteral("/chat.gguf")));
         settings = std::make_unique<Settings>(path(QStringLiteral("settings.ini")));
         services = std::make_unique<AppServices>(settings->store());
         AppModelEnvironment environment;
         environment.outputs = outputPolicy();
         environment.language = LanguageServices{&language, &pool};
         model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return services->intelligenceBackend().hasAnswer(); }, 30000));
+        ASSERT_FALSE(services->intelligence().unavailable().has_value());
         window = std::make_unique<MainWindow>(*model, *services, desktop);
         window->show();
         window->activateWindow();

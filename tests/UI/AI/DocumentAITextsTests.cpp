@@ -70,23 +70,44 @@ TEST_P(Citations, BecomeLinksOnlyToPagesOfTheDocument)
 
 using Run = ChatAnswerText::Run;
 
+Run plain(const QString &text)
+{
+    Run run;
+    run.text = text;
+    return run;
+}
+Run styled(const QString &text, bool bold, bool italic, bool code)
+{
+    Run run = plain(text);
+    run.bold = bold;
+    run.italic = italic;
+    run.code = code;
+    return run;
+}
+Run cite(int page)
+{
+    Run run = plain(QStringLiteral("[p. %1]").arg(page));
+    run.page = page;
+    return run;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Citations,
     ::testing::Values(
         CitationCase{"capitalWithoutStopOrSpace", QStringLiteral("It is due 5 March [P2]."), 3,
-                     {Run{QStringLiteral("It is due 5 March  ")}, Run{QStringLiteral("[p. 2]"), false, false, false, 2},
-                      Run{QStringLiteral(".")}}},
+                     {plain(QStringLiteral("It is due 5 March  ")), cite(2),
+                      plain(QStringLiteral("."))}},
         CitationCase{"rightAfterAWord", QStringLiteral("due[p.2]"), 3,
-                     {Run{QStringLiteral("due ")}, Run{QStringLiteral("[p. 2]"), false, false, false, 2}}},
-        CitationCase{"twoPagesStayText", QStringLiteral("See [p. 3, 5]"), 9, {Run{QStringLiteral("See [p. 3, 5]")}}},
-        CitationCase{"pastTheLastPageStaysText", QStringLiteral("See [p. 9]"), 3, {Run{QStringLiteral("See [p. 9]")}}},
-        CitationCase{"pageZeroStaysText", QStringLiteral("See [p. 0]"), 3, {Run{QStringLiteral("See [p. 0]")}}},
+                     {plain(QStringLiteral("due ")), cite(2)}},
+        CitationCase{"twoPagesStayText", QStringLiteral("See [p. 3, 5]"), 9, {plain(QStringLiteral("See [p. 3, 5]"))}},
+        CitationCase{"pastTheLastPageStaysText", QStringLiteral("See [p. 9]"), 3, {plain(QStringLiteral("See [p. 9]"))}},
+        CitationCase{"pageZeroStaysText", QStringLiteral("See [p. 0]"), 3, {plain(QStringLiteral("See [p. 0]"))}},
         CitationCase{"markdownLinkStaysText", QStringLiteral("[x](file:///etc/passwd)"), 3,
-                     {Run{QStringLiteral("[x](file:///etc/passwd)")}}},
-        CitationCase{"htmlStaysText", QStringLiteral("<img src=a>"), 3, {Run{QStringLiteral("<img src=a>")}}},
+                     {plain(QStringLiteral("[x](file:///etc/passwd)"))}},
+        CitationCase{"htmlStaysText", QStringLiteral("<img src=a>"), 3, {plain(QStringLiteral("<img src=a>"))}},
         CitationCase{"emphasisAndCode", QStringLiteral("**Due** on *Monday* at `noon`"), 3,
-                     {Run{QStringLiteral("Due"), true}, Run{QStringLiteral(" on ")}, Run{QStringLiteral("Monday"), false, true},
-                      Run{QStringLiteral(" at ")}, Run{QStringLiteral("noon"), false, false, true}}}),
+                     {styled(QStringLiteral("Due"), true, false, false), plain(QStringLiteral(" on ")), styled(QStringLiteral("Monday"), false, true, false),
+                      plain(QStringLiteral(" at ")), styled(QStringLiteral("noon"), false, false, true)}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ChatAnswerText, OnlyCitationLinksWithinThePagesNameAPage)
@@ -97,6 +118,11 @@ TEST(ChatAnswerText, OnlyCitationLinksWithinThePagesNameAPage)
     EXPECT_EQ(ChatAnswerText::citedPage(QStringLiteral("pellovane-page://+2"), 3), std::nullopt);
     EXPECT_EQ(ChatAnswerText::citedPage(QStringLiteral("file:///etc/passwd"), 3), std::nullopt);
     EXPECT_EQ(ChatAnswerText::citedPage(QStringLiteral("https://2"), 3), std::nullopt);
+    // As a clicked link arrives from the text view.
+    EXPECT_EQ(ChatAnswerText::citedPage(QUrl(QStringLiteral("pellovane-page://2")), 3), 2);
+    EXPECT_EQ(ChatAnswerText::citedPage(QUrl(QStringLiteral("pellovane-page://300")), 300), 300);
+    EXPECT_EQ(ChatAnswerText::citedPage(QUrl(QStringLiteral("pellovane-page://4")), 3), std::nullopt);
+    EXPECT_EQ(ChatAnswerText::citedPage(QUrl(QStringLiteral("https://2")), 3), std::nullopt);
 }
 
 TEST(ChatAnswerText, TheDocumentHoldsTheTextAsWrittenAndOneLinkPerCitation)

@@ -127,8 +127,10 @@ TEST_F(FindDuplicatesScreen, SetsFollowTheMatchAndTheKeeperMovesWithAClick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<FindDuplicatesStage *>()->previewSheet() == nullptr; }, 5000));
 
     // Delete clears the list when nothing runs.
-    window->findChild<FindDuplicatesStage *>()->setFocus();
-    QTest::keyClick(window->findChild<FindDuplicatesStage *>(), Qt::Key_Delete);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    shown<QAbstractButton>(QStringLiteral("duplicateGroupCard.keeper"))->setFocus();
+    QTest::keyClick(window.get(), Qt::Key_Delete);
     settle();
     EXPECT_TRUE(model->files().isEmpty());
 }
@@ -192,7 +194,7 @@ TEST_F(FindDuplicatesScreen, TrashAsksFirstMovesTheDuplicatesAndLeavesTheKeeperA
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/files/") + name));
     EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/info/") + name + QStringLiteral(".trashinfo")));
     // The strip is gone; "Open Trash" asks the desktop.
-    EXPECT_EQ(window->findChild<FindDuplicatesStrip *>(), nullptr);
+    EXPECT_EQ(shown<FindDuplicatesStrip>(QStringLiteral("findDuplicatesStrip")), nullptr);
     shown<QAbstractButton>(QStringLiteral("findDuplicates.openTrash"))->click();
     EXPECT_EQ(desktop.trashOpened, 1);
 }

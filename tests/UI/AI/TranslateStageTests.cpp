@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSemaphore>
+#include <QThread>
 
 #include <atomic>
 
@@ -74,7 +75,11 @@ protected:
 
 TEST_F(TranslateScreen, ALongDocumentGoesInBatchesOfTwelveAndIsFiledAsAWordDocument)
 {
-    language.setResponder(translator());
+    // A batch takes a moment, as an engine's would, so the screen shows the run under way.
+    language.setResponder([inner = translator()](const ScriptedLanguageModel::Request &request) {
+        QThread::msleep(150);
+        return inner(request);
+    });
     open(QStringLiteral("ai.translate"));
     add({document(QStringLiteral("report.txt"), 25)});
     QList<double> seen;
@@ -87,12 +92,14 @@ TEST_F(TranslateScreen, ALongDocumentGoesInBatchesOfTwelveAndIsFiledAsAWordDocum
     });
     double ring = 0;
     QObject::connect(&translate(), &TranslateModel::itemChanged, window.get(), [&] {
-        if (auto *shownRing = window->findChild<ProgressRing *>())
+        // While the document is being translated (not once it is done and filed).
+        if (auto *shownRing = window->findChild<ProgressRing *>(); shownRing && translate().items().first().state.isRunning())
             ring = std::max(ring, shownRing->fraction());
     });
     run();
     ASSERT_TRUE(finished());
     EXPECT_EQ(seen, (QList<double>{0.48, 0.96, 0.99}));
+    EXPECT_GT(ring, 0.9);
     EXPECT_LE(ring, 0.99);
     const JobState state = translate().items().first().state;
     ASSERT_TRUE(state.isDone()) << state.message().toStdString();
@@ -114,10 +121,11 @@ class TranslateEngine : public TranslateScreen, public ::testing::WithParamInter
 
 TEST_P(TranslateEngine, AMissingSegmentIsAskedOnceMoreAndNeverPassedOffAsDone)
 {
-    if (GetParam().throws)
+    if (GetParam().throws) {
         language.setResponder([](const ScriptedLanguageModel::Request &) -> QString { throw std::runtime_error("engine down"); });
-    else
+    } else {
         language.setResponder(translator(GetParam().drop));
+    }
     open(QStringLiteral("ai.translate"));
     add({document(QStringLiteral("notes.txt"), 3)});
     run();
@@ -127,8 +135,9 @@ TEST_P(TranslateEngine, AMissingSegmentIsAskedOnceMoreAndNeverPassedOffAsDone)
     EXPECT_EQ(state.isDone(), GetParam().translated) << state.message().toStdString();
     if (GetParam().translated)
         return;
-    if (!GetParam().throws)
+    if (!GetParam().throws) {
         EXPECT_EQ(state.message(), QStringLiteral("This document couldn't be translated."));
+    }
     auto *failure = shown<FailedResult>(QString());
     ASSERT_NE(failure, nullptr);
     auto *again = failure->findChild<QAbstractButton *>();
