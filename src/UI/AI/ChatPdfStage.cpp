@@ -1,6 +1,7 @@
 #include "UI/AI/ChatPdfStage.h"
 
 #include "UI/AI/ChatAnswerText.h"
+#include "UI/AI/DocumentAIParts.h"
 #include "UI/AI/MessageBubble.h"
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Shell/ToolStageRegistry.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,16 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QProgressBar *spinner(QWidget *parent, int width)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedSize(width, 6);
-    bar->setAccessibleName(QStringLiteral("Working"));
-    return bar;
-}
 
 /// The status message of the column: an optional spinner, a title and a detail, centred.
 QWidget *statusCenter(bool withSpinner, const QString &title, const QString &detail, QWidget *parent)
@@ -49,7 +39,7 @@ QWidget *statusCenter(bool withSpinner, const QString &title, const QString &det
     column->setSpacing(16);
     column->addStretch(1);
     if (withSpinner)
-        column->addWidget(spinner(box, 120), 0, Qt::AlignHCenter);
+        column->addWidget(DocumentAIParts::spinner(box, 120), 0, Qt::AlignHCenter);
     auto *heading = new pv::Label(title, pv::TypeToken::title2, box);
     heading->setObjectName(QStringLiteral("chatPdf.statusTitle"));
     column->addWidget(heading, 0, Qt::AlignHCenter);
@@ -294,7 +284,7 @@ QWidget *ChatPdfStage::buildConversation(QWidget *parent)
     auto *thinking = new QHBoxLayout(m_thinking);
     thinking->setContentsMargins(0, 0, 0, 0);
     thinking->setSpacing(8);
-    thinking->addWidget(spinner(m_thinking, 40));
+    thinking->addWidget(DocumentAIParts::spinner(m_thinking, 40));
     auto *thinkingText = new pv::Label(QStringLiteral("Looking through the document…"), pv::TypeToken::caption, m_thinking);
     thinkingText->setObjectName(QStringLiteral("chatPdf.thinking"));
     thinking->addWidget(thinkingText);
@@ -302,6 +292,7 @@ QWidget *ChatPdfStage::buildConversation(QWidget *parent)
     m_messages->addWidget(m_thinking);
     m_messages->addStretch(1);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     column->addWidget(m_scroll, 1);
 
     auto *chips = new QHBoxLayout;

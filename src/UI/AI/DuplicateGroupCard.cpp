@@ -191,6 +191,7 @@ DuplicateGroupCard::DuplicateGroupCard(ThumbnailCache &thumbnails, const QString
     }
     row->addStretch(1);
     scroll->setWidget(strip);
+    strip->setAutoFillBackground(false); // setWidget turns it on
     scroll->setFixedHeight(thumbHeight + 4 + 20 + 14);
     column->addWidget(scroll);
 }

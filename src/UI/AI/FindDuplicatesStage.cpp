@@ -1,5 +1,6 @@
 #include "UI/AI/FindDuplicatesStage.h"
 
+#include "UI/AI/DocumentAIParts.h"
 #include "UI/AI/DuplicateGroupCard.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/DuplicateTexts.h"
@@ -23,7 +24,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,12 +54,7 @@ QWidget *infoCard(const QString &text, QWidget *parent)
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
-    auto *spinner = new QProgressBar(frame);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(40, 6);
-    spinner->setAccessibleName(QStringLiteral("Working"));
-    row->addWidget(spinner);
+    row->addWidget(DocumentAIParts::spinner(frame, 40));
     auto *label = new pv::Label(text, pv::TypeToken::bodyEmphasis, frame);
     label->setObjectName(QStringLiteral("findDuplicates.infoText"));
     row->addWidget(label);
@@ -277,6 +272,7 @@ QWidget *FindDuplicatesStage::buildState(const QString &key, QWidget *parent)
     }
     stack->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     if (key.startsWith(QLatin1String("groups:"))) {
         // More set cards as the scroll nears the end.
         connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int value) {

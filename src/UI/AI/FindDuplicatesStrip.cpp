@@ -1,5 +1,6 @@
 #include "UI/AI/FindDuplicatesStrip.h"
 
+#include "UI/AI/DocumentAIParts.h"
 #include "UI/AI/DuplicateTexts.h"
 #include "UI/Strips/GlassSegmented.h"
 #include "UI/Strips/JobStrip.h"
@@ -19,7 +20,6 @@
 
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -110,12 +110,7 @@ QWidget *FindDuplicatesStrip::buildBusy(QWidget *parent)
                 auto *inner = new QHBoxLayout(box);
                 inner->setContentsMargins(0, 0, 0, 0);
                 inner->setSpacing(10);
-                auto *spinner = new QProgressBar(box);
-                spinner->setRange(0, 0);
-                spinner->setTextVisible(false);
-                spinner->setFixedSize(40, 6);
-                spinner->setAccessibleName(QStringLiteral("Working"));
-                inner->addWidget(spinner);
+                inner->addWidget(DocumentAIParts::spinner(box, 40));
                 auto *text = new pv::Label(removing ? QStringLiteral("Moving to the Trash…") : QStringLiteral("Looking for duplicates…"),
                                            pv::TypeToken::title2, box);
                 text->setObjectName(QStringLiteral("findDuplicatesStrip.busy"));
