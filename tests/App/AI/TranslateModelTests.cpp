@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The left-out segment is asked again and left out again: the document is not passed off as done.
         ReplyCase{"withoutTheThirdTwice",
-                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})"),
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})" "\n---\n" R"({})"),
                   {},
                   QStringLiteral("This document couldn't be translated.")},
         // Asked again, the engine answers the left-out segment: the document is whole.
