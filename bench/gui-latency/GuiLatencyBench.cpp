@@ -270,13 +270,14 @@ int main(int argc, char *argv[])
         model.select(*ToolCatalog::tool(QStringLiteral("ai.translate")));
         model.receive(urls, false);
         TranslateModel &translate = *model.translate();
-        QTest::qWaitFor([&] { return model.files().size() == urls.size(); }, 60000);
+        const bool listed = QTest::qWaitFor([&] { return model.files().size() == urls.size(); }, 60000);
         QTest::qWait(500);
         Heartbeat heartbeat(&timeline);
         timeline.mark(QStringLiteral("started"));
         clock.start();
         translate.start(model.files());
-        finished = QTest::qWaitFor([&] { return translate.isFinished(); }, 600000) && translate.successCount() == int(urls.size());
+        finished = listed && QTest::qWaitFor([&] { return translate.isFinished(); }, 600000)
+                   && translate.successCount() == int(urls.size());
         timeline.mark(QStringLiteral("filed"));
         stall = heartbeat.longestMs();
         busy = heartbeat.longestBusyMs();

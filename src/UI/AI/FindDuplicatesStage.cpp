@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -320,19 +321,26 @@ QWidget *FindDuplicatesStage::buildGroups(QWidget *parent)
     cards->setSpacing(16);
     stack->addWidget(m_cardColumn);
     m_cardsShown = 0;
+    m_cardTarget = 0;
     addCards();
     return box;
 }
 
 void FindDuplicatesStage::addCards()
 {
-    if (!m_cardColumn)
+    m_cardTarget = std::min<int>(int(m_dupes.groups().size()), m_cardsShown + cardsPerPage);
+    buildSomeCards();
+}
+
+void FindDuplicatesStage::buildSomeCards()
+{
+    if (!m_cardColumn || m_cardsShown >= m_cardTarget)
         return;
+    // A few cards per turn of the event loop, so showing hundreds of sets never holds the window.
+    constexpr int cardsPerTurn = 6;
     const QList<DuplicateFinder::Group> &groups = m_dupes.groups();
-    if (m_cardsShown >= groups.size())
-        return;
     const QList<FileItem> files = m_context.files();
-    const int end = std::min<int>(int(groups.size()), m_cardsShown + cardsPerPage);
+    const int end = std::min<int>({m_cardTarget, int(groups.size()), m_cardsShown + cardsPerTurn});
     for (int i = m_cardsShown; i < end; ++i) {
         const QUuid groupID = groups.at(i).id;
         auto *groupCard = new DuplicateGroupCard(
@@ -342,6 +350,8 @@ void FindDuplicatesStage::addCards()
         m_cardColumn->layout()->addWidget(groupCard);
     }
     m_cardsShown = end;
+    if (m_cardsShown < m_cardTarget)
+        QTimer::singleShot(0, m_cardColumn, [this] { buildSomeCards(); });
 }
 
 QWidget *FindDuplicatesStage::buildTrashDone(QWidget *parent)

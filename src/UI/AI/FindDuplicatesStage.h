@@ -53,7 +53,9 @@ private:
     QWidget *buildGroups(QWidget *parent);
     QWidget *buildTrashDone(QWidget *parent);
     QWidget *buildQueue(QWidget *parent, bool done);
+    /// Asks for the next cards (up to `cardsPerPage` more), built a few at a time.
     void addCards();
+    void buildSomeCards();
     void cancelScan();
     void deleteCommand();
     void preview(const FileItem &file);
@@ -68,5 +70,6 @@ private:
     JobQueueModel *m_queueRows;
     QPointer<QWidget> m_cardColumn;
     int m_cardsShown = 0;
+    int m_cardTarget = 0;
     QPointer<DuplicatePreviewSheet> m_sheet;
 };
