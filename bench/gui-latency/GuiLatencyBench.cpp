@@ -8,12 +8,21 @@
 //  - tool <tool id> <folder>: the tool opened first, then every clip of the folder dropped on the window,
 //    until every file is probed, no estimate on screen still reads "Estimating…" and every thumbnail on
 //    screen is shown.
+//  - chat <pdf>: the PDF listed in the chat, indexed, then one question answered by a slow stand-in model
+//    (2 s per answer, off the GUI thread): measured from the question until the answer shows;
+//  - translate <document>…: the documents translated by the same slow stand-in (0.3 s per batch of twelve):
+//    measured from the start until the last one is filed;
+//  - duplicates <folder>: the find-duplicates tool opened, every photo of the folder dropped on it: measured
+//    until the sets are found and their cards shown.
 // The run's home, settings, caches and results live in a scratch folder. A 5-ms heartbeat runs throughout; the
 // longest gap between two beats is the longest stall, and the most CPU time the GUI thread spent between two
 // beats the longest stretch of its own work (which a busy machine does not inflate). Prints one line
 // "case|files|elapsed ms|longest stall ms|longest busy stretch ms|" on stdout and, on stderr, a timeline of the
 // stalls and of the event deliveries that took 20 ms (or 8 ms of CPU time) or more.
 
+#include "App/AI/ChatPdfModel.h"
+#include "App/AI/FindDuplicatesModel.h"
+#include "App/AI/TranslateModel.h"
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
@@ -25,6 +34,9 @@
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "DesignSystem/Kit/Label.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Language/LanguageModel.h"
+#include "Tools/Language/LanguageModelLocation.h"
 
 #include "StallTimeline.h"
 #include "Support/TmpfsMount.h"
@@ -32,6 +44,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -61,6 +77,51 @@ void drop(QWidget &window, const QList<QUrl> &urls)
     QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &dropped);
 }
+
+/// A language model that takes its time: every answer waits `delayMs` (checking the cancel token), then
+/// cites page 2, or "translates" a batch by prefixing each text. Any thread.
+class SlowLanguageModel final : public LanguageModel {
+public:
+    explicit SlowLanguageModel(int delayMs) : m_delayMs(delayMs) {}
+    LanguageModelAvailability availability() const override { return {}; }
+    std::unique_ptr<LanguageSession> makeSession(const QString &instructions) override
+    {
+        return std::make_unique<Session>(instructions, m_delayMs);
+    }
+
+private:
+    class Session final : public LanguageSession {
+    public:
+        Session(QString instructions, int delayMs) : LanguageSession(std::move(instructions)), m_delayMs(delayMs) {}
+        QString respond(const QString &prompt, const CancelToken &cancel) override
+        {
+            wait(cancel);
+            if (!prompt.contains(QStringLiteral("Answer with the same keys")))
+                return QStringLiteral("The deadline is 5 March [p. 2].");
+            QJsonObject texts = QJsonDocument::fromJson(prompt.mid(prompt.indexOf(QStringLiteral("\n\n")) + 2).toUtf8()).object();
+            for (auto it = texts.begin(); it != texts.end(); ++it)
+                it.value() = QStringLiteral("ES: ") + it.value().toString();
+            return QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact));
+        }
+
+    protected:
+        QString structuredReply(const QString &prompt, const GenerationSchema &, const CancelToken &cancel) override
+        {
+            return respond(prompt, cancel);
+        }
+
+    private:
+        void wait(const CancelToken &cancel) const
+        {
+            for (int waited = 0; waited < m_delayMs; waited += 10) {
+                cancel.throwIfCancelled();
+                QThread::msleep(10);
+            }
+        }
+        int m_delayMs;
+    };
+    int m_delayMs;
+};
 
 bool probed(const FileItem &file)
 {
@@ -99,7 +160,8 @@ int main(int argc, char *argv[])
     application.setTimeline(&timeline);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
-        std::fprintf(stderr, "usage: %s compress <clip>… | finalize <clip>… | drop <folder> | tool <tool id> <folder>\n",
+        std::fprintf(stderr, "usage: %s compress <clip>… | finalize <clip>… | drop <folder> | tool <tool id> <folder> | chat <pdf> | "
+                     "translate <document>… | duplicates <folder>\n",
                      argv[0]);
         return 2;
     }
@@ -118,10 +180,23 @@ int main(int argc, char *argv[])
 
     // As the application does first thing at start-up.
     const MediaBackendWarmup mediaWarmup;
+    // The language tools count as available with a model file in place; the stand-in answers for it.
+    const bool language = mode == QLatin1String("chat") || mode == QLatin1String("translate");
+    if (language) {
+        QDir().mkpath(LanguageModelLocation::defaultModelsFolder());
+        QFile file(LanguageModelLocation::defaultModelsFolder() + QStringLiteral("/stand-in.gguf"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("GGUF");
+    }
+    SlowLanguageModel slowModel(mode == QLatin1String("chat") ? 2000 : 300);
+    QThreadPool languagePool;
+    AppModelEnvironment environment;
+    if (language)
+        environment.language = LanguageServices{&slowModel, &languagePool};
     Settings settings(scratch.filePath(QStringLiteral("settings.ini")));
     AppServices services(settings.store());
     NoDesktop desktop;
-    AppModel model(settings, std::make_unique<Updater>());
+    AppModel model(settings, std::make_unique<Updater>(), environment);
     MainWindow window(model, services, desktop);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -133,7 +208,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: %s tool <tool id> <folder>\n", argv[0]);
         return 2;
     }
-    if (mode == QLatin1String("drop") || perTool) {
+    const bool folderMode = mode == QLatin1String("drop") || mode == QLatin1String("duplicates") || perTool;
+    if (folderMode) {
         const QDir folder(arguments.at(perTool ? 2 : 1));
         for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
             urls.append(QUrl::fromLocalFile(folder.filePath(name)));
@@ -177,6 +253,55 @@ int main(int argc, char *argv[])
                              qPrintable(item.source.displayName()), item.state.isRunning(), item.state.isDone(),
                              item.state.isFailed(), qPrintable(item.state.message()), item.state.progress());
         }
+    } else if (mode == QLatin1String("chat")) {
+        model.select(*ToolCatalog::tool(QStringLiteral("ai.chatPdf")));
+        model.receive(urls, false);
+        ChatPdfModel &chat = *model.chatPdf();
+        const bool ready = QTest::qWaitFor([&] { return chat.status().kind() == ChatPdfModel::Status::Kind::ready; }, 60000);
+        QTest::qWait(500);
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("asked"));
+        clock.start();
+        chat.setDraft(QStringLiteral("What are the key dates?"));
+        chat.ask();
+        finished = ready && QTest::qWaitFor([&] { return chat.messages().size() == 2 && !chat.thinking(); }, 60000);
+        QTest::qWait(100); // the answer's bubble and the marked page
+        timeline.mark(QStringLiteral("answered"));
+        stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
+    } else if (mode == QLatin1String("translate")) {
+        model.select(*ToolCatalog::tool(QStringLiteral("ai.translate")));
+        model.receive(urls, false);
+        TranslateModel &translate = *model.translate();
+        const bool listed = QTest::qWaitFor([&] { return model.files().size() == urls.size(); }, 60000);
+        QTest::qWait(500);
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("started"));
+        clock.start();
+        translate.start(model.files());
+        finished = listed && QTest::qWaitFor([&] { return translate.isFinished(); }, 600000)
+                   && translate.successCount() == int(urls.size());
+        timeline.mark(QStringLiteral("filed"));
+        stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
+    } else if (mode == QLatin1String("duplicates")) {
+        model.select(*ToolCatalog::tool(QStringLiteral("ai.findDuplicates")));
+        QTest::qWait(300);
+        Heartbeat heartbeat(&timeline);
+        timeline.mark(QStringLiteral("dropped"));
+        clock.start();
+        drop(window, urls);
+        FindDuplicatesModel &dupes = *model.findDuplicates();
+        finished = QTest::qWaitFor(
+            [&] {
+                return model.files().size() == urls.size() && dupes.phase().kind() == FindDuplicatesModel::Phase::Kind::ready
+                       && caughtUp(window);
+            },
+            600000);
+        timeline.mark(QStringLiteral("sets found and shown"));
+        stall = heartbeat.longestMs();
+        busy = heartbeat.longestBusyMs();
+        std::fprintf(stderr, "%lld sets, %d duplicates\n", static_cast<long long>(dupes.groups().size()), dupes.duplicateCount());
     } else if (perTool) {
         model.select(*ToolCatalog::tool(arguments.at(1)));
         QTest::qWait(300); // the tool's empty stage settles before the files arrive

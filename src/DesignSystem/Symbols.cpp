@@ -142,6 +142,10 @@ const std::map<QString, const char *> &table()
             {"checkerboard.rectangle", nullptr},
             {"car", nullptr},
             {"plus.magnifyingglass", nullptr},
+            {"eye", nullptr},
+            {"eye.fill", nullptr},
+            {"equal.square", nullptr},
+            {"stop.fill", "media-playback-stop-symbolic"},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -20,21 +20,50 @@ struct Outcome {
     QHash<QUuid, QString> failures;
 };
 
-/// The document's segments in `target`, piece by piece; a segment without an answer keeps its source.
+/// The engine's answers for `segments` (at most a batch), asked with their offsets "0", "1", … as ids; a
+/// text the engine leaves out comes back empty.
+QStringList translateBatch(TranslationBackend &backend, const QStringList &segments, const TranslationTarget &target,
+                           const CancelToken &cancel)
+{
+    QList<TranslationSegment> batch;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        batch.append({QString::number(i), segments.at(i)});
+    const QHash<QString, QString> answer = backend.translate(batch, target, cancel);
+    QStringList translated;
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        translated.append(answer.value(QString::number(i)));
+    return translated;
+}
+
+/// The document's segments in `target`, in batches of at most `TranslationBackend::kMaxBatch`. The segments
+/// an answer leaves out are asked again once, together; a segment still missing fails the document rather
+/// than leaving it half translated and reported as done.
 QStringList translateDocument(TranslationBackend &backend, const QStringList &segments,
                               const TranslationTarget &target, const CancelToken &cancel,
                               const std::function<void(double)> &progress)
 {
-    QStringList translated = segments;
+    QStringList translated;
     for (qsizetype start = 0; start < segments.size(); start += TranslationBackend::kMaxBatch) {
-        QList<TranslationSegment> piece;
-        const qsizetype end = std::min<qsizetype>(start + TranslationBackend::kMaxBatch, segments.size());
-        for (qsizetype i = start; i < end; ++i)
-            piece.append({QString::number(i - start + 1), segments.at(i)});
-        const QHash<QString, QString> answer = backend.translate(piece, target, cancel);
-        for (qsizetype i = start; i < end; ++i)
-            translated[i] = answer.value(QString::number(i - start + 1), segments.at(i));
-        progress(static_cast<double>(end) / static_cast<double>(segments.size()));
+        const QStringList source = segments.mid(start, TranslationBackend::kMaxBatch);
+        QStringList answers = translateBatch(backend, source, target, cancel);
+        QList<qsizetype> missing;
+        for (qsizetype i = 0; i < answers.size(); ++i)
+            if (answers.at(i).isEmpty())
+                missing.append(i);
+        if (!missing.isEmpty()) {
+            QStringList again;
+            for (const qsizetype i : missing)
+                again.append(source.at(i));
+            const QStringList retried = translateBatch(backend, again, target, cancel);
+            for (qsizetype k = 0; k < missing.size(); ++k) {
+                if (retried.at(k).isEmpty())
+                    throw ToolError(TranslateModel::notTranslatedMessage(),
+                                    QStringLiteral("The engine left segment %1 untranslated twice").arg(start + missing.at(k)));
+                answers[missing.at(k)] = retried.at(k);
+            }
+        }
+        translated += answers;
+        progress(static_cast<double>(start + source.size()) / static_cast<double>(segments.size()));
     }
     return translated;
 }

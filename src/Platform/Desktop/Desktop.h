@@ -21,6 +21,8 @@ public:
     virtual void open(const QUrl &file) = 0;
     /// Shows every local file selected in the file manager (nothing when there is none).
     virtual void reveal(const QList<QUrl> &files) = 0;
+    /// Opens the user's Trash in the file manager.
+    virtual void openTrash() {}
     /// Puts `files` on the clipboard so that a file manager pastes copies of them, and their paths as text.
     virtual void copyFiles(const QList<QUrl> &files) { (void)files; }
     /// Puts `text` on the clipboard as plain text, replacing what was there.

@@ -97,25 +97,36 @@ void SystemDesktop::reveal(const QList<QUrl> &requested)
     if (files.isEmpty())
         return;
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(files.first().toLocalFile()).absolutePath());
-    if (!m_bus.isConnected()) {
-        m_openUrl(folder);
-        return;
-    }
     QStringList uris;
     for (const QUrl &file : files)
         uris << file.toString(QUrl::FullyEncoded);
+    callFileManager(QStringLiteral("ShowItems"), uris, folder);
+}
+
+void SystemDesktop::openTrash()
+{
+    const QString files = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    callFileManager(QStringLiteral("ShowFolders"), {QStringLiteral("trash:///")}, QUrl::fromLocalFile(files));
+}
+
+void SystemDesktop::callFileManager(const QString &method, const QStringList &uris, const QUrl &fallback)
+{
+    if (!m_bus.isConnected()) {
+        m_openUrl(fallback);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        QStringLiteral("org.freedesktop.FileManager1"), method);
     call << uris << QString();
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, revealTimeoutMs));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [openUrl = m_openUrl, folder](QDBusPendingCallWatcher *finished) {
+                     [openUrl = m_openUrl, fallback](QDBusPendingCallWatcher *finished) {
                          const QDBusPendingReply<> reply = *finished;
                          if (reply.isError()) {
-                             qCInfo(lcDesktop) << "The file manager did not show the files:" << reply.error().message()
-                                               << "- opening their folder instead";
-                             openUrl(folder);
+                             qCInfo(lcDesktop) << "The file manager did not answer:" << reply.error().message()
+                                               << "- opening" << fallback.toLocalFile() << "instead";
+                             openUrl(fallback);
                          }
                          finished->deleteLater();
                      });

@@ -29,6 +29,9 @@ public:
 
     void open(const QUrl &file) override;
     void reveal(const QList<QUrl> &files) override;
+    /// `ShowFolders(["trash:///"])` on the file manager; when that fails, the Trash's files folder in the
+    /// user's data folder ($XDG_DATA_HOME/Trash/files) is opened.
+    void openTrash() override;
     void copyFiles(const QList<QUrl> &files) override;
     void copyText(const QString &text) override;
     bool canSendByEmail() const override;
@@ -36,6 +39,9 @@ public:
     void dragFiles(QObject *source, const QList<QUrl> &files, const QPixmap &image) override;
 
 private:
+    /// Calls `method` of the file manager with `uris`; opens `fallback` when there is no bus or the call fails.
+    void callFileManager(const QString &method, const QStringList &uris, const QUrl &fallback);
+
     QDBusConnection m_bus;
     OpenUrl m_openUrl;
     StartProgram m_startProgram;

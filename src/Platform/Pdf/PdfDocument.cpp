@@ -143,6 +143,36 @@ QString PdfDocument::pageText(int index) const
     return d->page(index, QStringLiteral("read text"))->text(QRectF());
 }
 
+PdfTextLayout PdfDocument::pageTextLayout(int index) const
+{
+    const std::unique_ptr<Poppler::Page> page = d->page(index, QStringLiteral("read text"));
+    PdfTextLayout layout;
+    layout.pageSize = page->pageSizeF();
+    // The boxes come in the page's upright space: poppler adds the page's own rotation to the one asked for.
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page->textList();
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const Poppler::TextBox &word = *words[w];
+        const QString text = word.text();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            layout.text.append(text.at(i));
+            // Poppler measures one box per character; a unit it has no box for takes the word's.
+            const QRectF box = word.charBoundingBox(int(i));
+            layout.boxes.append(box.isNull() ? word.boundingBox() : box);
+        }
+        if (w + 1 == words.size() || text.isEmpty())
+            continue;
+        const QRectF last = layout.boxes.isEmpty() ? word.boundingBox() : layout.boxes.last();
+        if (!word.nextWord()) {
+            layout.text.append(QLatin1Char('\n'));
+            layout.boxes.append(last);
+        } else if (word.hasSpaceAfter()) {
+            layout.text.append(QLatin1Char(' '));
+            layout.boxes.append(last);
+        }
+    }
+    return layout;
+}
+
 QImage PdfDocument::renderPage(int index, const QSize &targetSize) const
 {
     const QString operation = QStringLiteral("render");

@@ -3,11 +3,23 @@
 #include "Platform/Pdf/PdfError.h"
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
 #include <memory>
+
+/// The text of one page with where each of its UTF-16 units stands: `boxes` has one rectangle per unit of
+/// `text`, in points of the upright page (its own rotation applied, origin top-left), the space `renderPage`
+/// paints; `pageSize` is that page's size in points. Separators added between words (a space, or a line feed
+/// before a new line) take the box of the unit before them.
+struct PdfTextLayout {
+    QString text;
+    QList<QRectF> boxes;
+    QSizeF pageSize;
+};
 
 /// What a rendered page shows where the page itself paints nothing.
 enum class PdfPageBackground { white, transparent };
@@ -63,6 +75,11 @@ public:
     /// The text page `index` holds as PDF text (not text in pictures), in reading order; empty when it has
     /// none. Throws PdfError when locked or `index` is out of range.
     QString pageText(int index) const;
+
+    /// The words of page `index` in reading order with one box per UTF-16 unit (see `PdfTextLayout`): a
+    /// space after a word followed by a space, a line feed before a new line. Throws PdfError when locked or
+    /// `index` is out of range.
+    PdfTextLayout pageTextLayout(int index) const;
 
     /// Whether any page carries a form-field widget annotation; stops at the first. Pages that cannot be
     /// read are passed over; a locked document has none.

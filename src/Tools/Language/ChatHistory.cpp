@@ -64,7 +64,9 @@ void ChatHistory::save(const QList<ChatMessage> &messages, const QString &pdfPat
         remove(pdfPath);
         return;
     }
-    if (!QDir().mkpath(m_directory)) {
+    // The histories quote the documents, so only their owner may list or read them.
+    constexpr QFileDevice::Permissions ownerOnlyFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkpath(m_directory) || !QFile::setPermissions(m_directory, ownerOnlyFolder)) {
         qCWarning(lcLanguage).noquote() << "Cannot create the chat history folder" << m_directory;
         return;
     }
@@ -75,7 +77,8 @@ void ChatHistory::save(const QList<ChatMessage> &messages, const QString &pdfPat
 
     // Written beside the old file and renamed over it only when complete.
     QSaveFile target(file(pdfPath));
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || target.write(bytes) != bytes.size() || !target.commit())
         qCWarning(lcLanguage).noquote() << "Cannot save the chat history" << target.fileName() << target.errorString();
 }
 

@@ -15,6 +15,10 @@ AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &r
     connect(&model, &AppModel::selectedToolIDChanged, changes, &pv::UpdateGate::request);
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StripContext::changed);
     connect(&model, &AppModel::anyRunFinishedChanged, this, &StripContext::changed);
+    // The two tools whose strip shows by their own models' state.
+    connect(model.translate(), &TranslateModel::isFinishedChanged, this, &StripContext::changed);
+    connect(model.translate(), &TranslateModel::itemsChanged, this, &StripContext::changed);
+    connect(model.findDuplicates(), &FindDuplicatesModel::removeOutcomeChanged, this, &StripContext::changed);
 }
 
 QList<FileItem> AppStripContext::files() const
@@ -45,14 +49,16 @@ bool AppStripContext::isLanguageModelReady() const
 
 std::optional<int> AppStripContext::finishedTranslationCount() const
 {
-    // The translate tool has no screen that runs it yet.
-    return std::nullopt;
+    const TranslateModel *translate = m_model.translate();
+    if (m_model.selectedToolID() != m_model.toolId(translate) || !translate->isFinished())
+        return std::nullopt;
+    return int(translate->items().size());
 }
 
 bool AppStripContext::hasRemovedDuplicates() const
 {
-    // The duplicate finder has no screen that moves files yet.
-    return false;
+    const FindDuplicatesModel *dupes = m_model.findDuplicates();
+    return m_model.selectedToolID() == m_model.toolId(dupes) && dupes->removeOutcome().has_value();
 }
 
 void AppStripContext::start(const QString &toolId)

@@ -22,6 +22,7 @@
 #include "UI/Subtitles/SubtitlesScreens.h"
 #include "UI/Images/ImageScreens.h"
 #include "UI/PDF/PdfWatermarkScreens.h"
+#include "UI/AI/DocumentAIScreens.h"
 #include "UI/Video/VideoScreens.h"
 
 #include "App/AppModel.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     PdfWatermarkScreens::registerAll(*m_stages, m_strips, model, services);
     PdfScreens::registerAll(*m_stages, m_strips, model, services);
     AIScreens::registerAll(*m_stages, m_strips, model, services);
+    DocumentAIScreens::registerAll(*m_stages, m_strips, model, services);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);

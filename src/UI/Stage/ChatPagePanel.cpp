@@ -1,5 +1,6 @@
 #include "UI/Stage/ChatPagePanel.h"
 
+#include "UI/AI/PageTextLocator.h"
 #include "UI/Components/WhenResult.h"
 
 #include "DesignSystem/Kit/Label.h"
@@ -19,15 +20,72 @@ namespace {
 struct Rendered {
     QImage image;
     int pageCount = 0;
+    int page = 1;
+    QList<ChatPagePanel::Bar> bars;
     QString failure;
 };
+
+/// The boxes of one match joined into one rectangle per line. A box continues the line when it follows it in
+/// the line's direction: across (its middle within the line's height, not before its left edge) or, for text
+/// that runs down a turned page, down or up (its middle within the line's width, next to its end). A line of
+/// one box may go either way; after that it keeps its direction.
+QList<QRectF> lineRects(const QList<QRectF> &boxes)
+{
+    enum class Direction { either, across, down };
+    QList<QRectF> lines;
+    Direction direction = Direction::either;
+    for (const QRectF &box : boxes) {
+        if (box.isEmpty())
+            continue;
+        if (!lines.isEmpty()) {
+            QRectF &line = lines.last();
+            const QPointF middle = box.center();
+            const bool across = middle.y() >= line.top() && middle.y() <= line.bottom() && box.left() >= line.left() - 0.5;
+            const double reach = std::max(box.height(), box.width());
+            const bool down = middle.x() >= line.left() && middle.x() <= line.right() && box.top() <= line.bottom() + reach
+                              && box.bottom() >= line.top() - reach;
+            if (across && direction != Direction::down) {
+                line = line.united(box);
+                direction = Direction::across;
+                continue;
+            }
+            if (down && direction != Direction::across) {
+                line = line.united(box);
+                direction = Direction::down;
+                continue;
+            }
+        }
+        lines.append(box);
+        direction = Direction::either;
+    }
+    return lines;
+}
+
+/// The bars of `highlights` on a page laid out as `layout`, in unit page coordinates, each grown a little
+/// so the bar clears the glyphs.
+QList<ChatPagePanel::Bar> barsFor(const PdfTextLayout &layout, const QList<ChatHighlights::Highlight> &highlights)
+{
+    QList<ChatPagePanel::Bar> bars;
+    const double width = std::max(1.0, layout.pageSize.width());
+    const double height = std::max(1.0, layout.pageSize.height());
+    for (const ChatHighlights::Highlight &highlight : highlights) {
+        for (const PageTextLocator::Range &range : PageTextLocator::ranges(highlight.text, layout.text)) {
+            const QList<QRectF> boxes = layout.boxes.mid(range.location, range.length);
+            for (const QRectF &line : lineRects(boxes)) {
+                const QRectF unit(line.x() / width, line.y() / height, line.width() / width, line.height() / height);
+                bars.append({unit.adjusted(-0.003, -0.002, 0.003, 0.002), highlight.strong});
+            }
+        }
+    }
+    return bars;
+}
 
 const QSize renderBox(1200, 1600);
 
 const QString cannotShow = QStringLiteral("This page can't be shown.");
 
 /// Throws whatever opening or rendering throws; the panel's failure path logs it and says so.
-Rendered renderPage(const QString &path, int page)
+Rendered renderPage(const QString &path, int page, const QList<ChatHighlights::Highlight> &highlights)
 {
     const PdfDocument document = PdfDocument::open(path);
     Rendered result;
@@ -36,8 +94,11 @@ Rendered renderPage(const QString &path, int page)
         result.failure = QStringLiteral("This PDF is locked.");
         return result;
     }
-    const int index = std::clamp(page, 1, std::max(1, result.pageCount)) - 1;
+    result.page = std::clamp(page, 1, std::max(1, result.pageCount));
+    const int index = result.page - 1;
     result.image = document.renderPage(index, renderBox);
+    if (!highlights.isEmpty())
+        result.bars = barsFor(document.pageTextLayout(index), highlights);
     return result;
 }
 
@@ -83,6 +144,14 @@ void ChatPagePanel::setPage(int page)
     render();
 }
 
+void ChatPagePanel::setHighlights(const QList<ChatHighlights::Highlight> &highlights)
+{
+    if (highlights == m_highlights)
+        return;
+    m_highlights = highlights;
+    render();
+}
+
 void ChatPagePanel::render()
 {
     const quint64 generation = ++m_generation;
@@ -94,14 +163,20 @@ void ChatPagePanel::render()
     }
     ++m_inFlight;
     whenResult(
-        QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page), this,
+        QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page, m_highlights), this,
         [this, generation](const Rendered &result) {
             --m_inFlight;
             if (generation != m_generation)
                 return;
             m_image = result.image;
+            m_bars = result.bars;
             m_failure = result.failure;
             m_pageCount = result.pageCount;
+            // A page past the end (a citation, a shorter document) shows the last one and says so.
+            if (m_pageCount > 0 && result.page != m_page) {
+                m_page = result.page;
+                Q_EMIT pageChanged(m_page);
+            }
             refresh();
         },
         [this, generation](const std::exception_ptr &) {
@@ -109,6 +184,7 @@ void ChatPagePanel::render()
             if (generation != m_generation)
                 return;
             m_image = QImage();
+            m_bars.clear();
             m_failure = cannotShow;
             refresh();
         });
@@ -138,4 +214,13 @@ void ChatPagePanel::paintEvent(QPaintEvent *)
     const QRectF target(room.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
     painter.setClipPath(pv::shape::rounded(target, 8));
     painter.drawImage(target, m_image);
+    painter.setPen(Qt::NoPen);
+    for (const Bar &bar : m_bars) {
+        QColor fill = Palette::emberTop;
+        fill.setAlphaF(bar.strong ? 0.28 : 0.2);
+        painter.setBrush(fill);
+        const QRectF r(target.x() + bar.unitRect.x() * target.width(), target.y() + bar.unitRect.y() * target.height(),
+                       bar.unitRect.width() * target.width(), bar.unitRect.height() * target.height());
+        painter.drawRoundedRect(r, 2, 2);
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "DesignSystem/Kit/PaintedText.h"
+#include "Tools/Language/ChatHighlights.h"
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,8 +15,9 @@ class Label;
 class QAbstractButton;
 
 /// One page of a PDF, rendered on a worker thread and shown fitted, with previous/next buttons and
-/// "Page 2 of 5". The page is 1-based and held to the document's pages once their count is known; only the
-/// newest render is applied. A file that cannot be read shows a short notice (its detail is logged), which is
+/// "Page 2 of 5", and the passages given by `setHighlights` marked by translucent bars, one per line of each
+/// place the passage is found (whatever the whitespace between its words). The page is 1-based and held to
+/// the document's pages once their count is known; only the newest render is applied. A file that cannot be read shows a short notice (its detail is logged), which is
 /// also what screen readers read. GUI thread.
 class ChatPagePanel final : public QWidget, public pv::PaintedText {
     Q_OBJECT
@@ -26,6 +30,18 @@ public:
     /// 0 until the first render told.
     int pageCount() const { return m_pageCount; }
     void setPage(int page);
+    /// Marks `highlights` on the page (strong ones a little deeper); an equal list changes nothing.
+    void setHighlights(const QList<ChatHighlights::Highlight> &highlights);
+    const QList<ChatHighlights::Highlight> &highlights() const { return m_highlights; }
+    /// One highlight bar: where it lies on the page as fractions of its width and height (origin top-left),
+    /// and whether its passage is the strong one.
+    struct Bar {
+        QRectF unitRect;
+        bool strong = false;
+        bool operator==(const Bar &) const = default;
+    };
+    /// The bars of the page shown now.
+    const QList<Bar> &bars() const { return m_bars; }
     /// The rendered page shown (null until one arrived).
     const QImage &image() const { return m_image; }
     /// Whether a render is still on its way (also one that will no longer be shown).
@@ -49,6 +65,8 @@ private:
     quint64 m_generation = 0;
     int m_inFlight = 0;
     QImage m_image;
+    QList<ChatHighlights::Highlight> m_highlights;
+    QList<Bar> m_bars;
     QString m_failure;
     QAbstractButton *m_previous;
     QAbstractButton *m_next;

@@ -134,7 +134,7 @@ TEST_F(LanguageToolTest, AMixedBatchGoesToTheEngineDocumentByDocumentInPiecesOfT
     for (const QList<TranslationSegment> &batch : backend->batches())
         sizes.append(batch.size());
     EXPECT_EQ(sizes, (QList<qsizetype>{1, 12, 2}));
-    EXPECT_EQ(backend->batches().at(2).first(), (TranslationSegment{QStringLiteral("1"),
+    EXPECT_EQ(backend->batches().at(2).first(), (TranslationSegment{QStringLiteral("0"),
                                                                     QStringLiteral("Paragraph number 13 of the long English document.")}));
 }
 
@@ -221,7 +221,10 @@ class ModelReply : public LanguageToolTest, public ::testing::WithParamInterface
 
 TEST_P(ModelReply, MapsBackOnlyThroughTheBatchsIds)
 {
-    model.setResponder([reply = GetParam().reply](const ScriptedLanguageModel::Request &) { return reply; });
+    // A reply of several lines is the engine's answers in turn: the first batch, then the segments asked again.
+    const QStringList replies = GetParam().reply.split(QStringLiteral("\n---\n"));
+    model.setResponder(replies.size() > 1 ? ScriptedLanguageModel::inOrder(replies)
+                                          : ScriptedLanguageModel::Responder([reply = GetParam().reply](const ScriptedLanguageModel::Request &) { return reply; }));
     TranslateModel translate(outputPolicy(), pool, std::make_shared<LlamaTranslationBackend>(model));
     translate.setOptions({TranslateLanguage::spanish, TranslateOutputFormat::txt});
     const FileItem notes = item(writeFile(QStringLiteral("Notes.txt"), "Good morning.\n\nGood evening.\n\nGood night."),
@@ -243,13 +246,19 @@ TEST_P(ModelReply, MapsBackOnlyThroughTheBatchsIds)
 INSTANTIATE_TEST_SUITE_P(
     Replies, ModelReply,
     ::testing::Values(
-        ReplyCase{"withoutId3",
-                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes."})"),
-                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Good night.")},
+        // The left-out segment is asked again and left out again: the document is not passed off as done.
+        ReplyCase{"withoutTheThirdTwice",
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})" "\n---\n" R"({})"),
+                  {},
+                  QStringLiteral("This document couldn't be translated.")},
+        // Asked again, the engine answers the left-out segment: the document is whole.
+        ReplyCase{"withoutTheThirdOnce",
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes."})" "\n---\n" R"({"0": "Buenas noches."})"),
+                  {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Buenas noches.")},
                   {}},
         ReplyCase{"withAnUnknownId",
-                  QString::fromUtf8(R"({"1": "Buenos días.", "2": "Buenas tardes.", "3": "Buenas noches.",
-                                     "../../etc/passwd": "x", "4": "Extra."})"),
+                  QString::fromUtf8(R"({"0": "Buenos días.", "1": "Buenas tardes.", "2": "Buenas noches.",
+                                     "../../etc/passwd": "x", "3": "Extra."})"),
                   {QStringLiteral("Buenos días."), QStringLiteral("Buenas tardes."), QStringLiteral("Buenas noches.")},
                   {}},
         ReplyCase{"notJson", QStringLiteral("Sure, here is the translation: Buenos días."), {},

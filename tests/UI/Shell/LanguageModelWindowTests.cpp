@@ -10,6 +10,8 @@
 #include "Model/ToolRequirement.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
+#include "Support/TinyModelFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -29,9 +31,8 @@ protected:
         QDir(folder).removeRecursively();
         if (GetParam()) {
             ASSERT_TRUE(QDir().mkpath(folder));
-            QFile file(folder + QStringLiteral("/chat.gguf"));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("GGUF");
+            // A model that loads: the stages also follow the gate's own look at the file, not only its name.
+            ASSERT_TRUE(writeTinyModel(folder + QStringLiteral("/chat.gguf")));
         }
         services = std::make_unique<AppServices>(settings->store());
         model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>());

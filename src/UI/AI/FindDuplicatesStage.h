@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Model/FileItem.h"
+#include "Model/Tool.h"
+#include "UI/Stage/StageServices.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class AppModel;
+class DuplicatePreviewSheet;
+class FindDuplicatesModel;
+class JobQueueModel;
+class StageContext;
+struct ToolStageInputs;
+
+namespace pv {
+class SwapHost;
+} // namespace pv
+
+/// The find-duplicates screen: the drop prompt; otherwise one column that shows, first that applies, the
+/// Trash outcome, the move under way, the saved copies (running, then done), the analysis with its progress
+/// and Cancel (Ctrl+.), its failure, or the sets found (a summary and one card per set, built 40 at a time
+/// as the scroll nears the end) or that there are none. It hands the list to the model whenever the files or
+/// the sensitivity change (the model skips an analysis it already made); Delete clears the list when
+/// nothing runs. GUI thread; the models and the services outlive it.
+class FindDuplicatesStage final : public QWidget {
+    Q_OBJECT
+
+public:
+    /// How many set cards are built at a time.
+    static constexpr int cardsPerPage = 40;
+
+    FindDuplicatesStage(const ToolStageInputs &inputs, AppModel &app, FindDuplicatesModel &dupes,
+                        QWidget *parent = nullptr);
+    ~FindDuplicatesStage() override;
+
+    /// The key of the analysis: the files' ids in order and the sensitivity.
+    QString analysisSignature() const;
+    /// The open preview sheet, or null.
+    DuplicatePreviewSheet *previewSheet() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void analyze();
+    void refresh();
+    QString stateKey() const;
+    QWidget *buildState(const QString &key, QWidget *parent);
+    QWidget *buildGroups(QWidget *parent);
+    QWidget *buildTrashDone(QWidget *parent);
+    QWidget *buildQueue(QWidget *parent, bool done);
+    /// Asks for the next cards (up to `cardsPerPage` more), built a few at a time.
+    void addCards();
+    void buildSomeCards();
+    void cancelScan();
+    void deleteCommand();
+    void preview(const FileItem &file);
+
+    Tool m_tool;
+    StageContext &m_context;
+    StageServices m_services;
+    AppModel &m_app;
+    FindDuplicatesModel &m_dupes;
+    QString m_signature;
+    pv::SwapHost *m_host;
+    JobQueueModel *m_queueRows;
+    QPointer<QWidget> m_cardColumn;
+    int m_cardsShown = 0;
+    int m_cardTarget = 0;
+    QPointer<DuplicatePreviewSheet> m_sheet;
+};
