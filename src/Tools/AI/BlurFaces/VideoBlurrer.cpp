@@ -193,7 +193,7 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     std::int64_t submitted = 0;       // frames submitted to the search so far
     std::int64_t taken = 0;           // frames whose regions are known so far
     HeldBoxes smallFaces(VideoBlurrer::holdFrames);
-    HeldBoxes heads(VideoBlurrer::holdFrames);
+    QList<QRectF> heads;
     QList<QRectF> plates;
     bool ended = false;
     for (;;) {
@@ -221,8 +221,6 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
             FrameRegions found = searches.takeNext();
             if (found.smallFaces)
                 smallFaces.add(taken, *found.smallFaces);
-            if (found.heads)
-                heads.add(taken, *found.heads);
             waiting[std::size_t(taken - first)].found = std::move(found);
             ++taken;
         }
@@ -232,12 +230,14 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
         WaitingFrame next = std::move(waiting.front());
         waiting.pop_front();
         const QRectF extent(QPointF(0, 0), next.picture.size());
+        if (next.found->heads)
+            heads = *next.found->heads;
         if (next.found->plates)
             plates = *next.found->plates;
         QList<QRectF> regions;
         if (options.blurFaces)
             regions << FaceBlurProcessor::faceRegions(extent, next.found->faces + smallFaces.at(next.index, extent),
-                                                      heads.at(next.index, extent));
+                                                      heads);
         if (options.blurPlates)
             regions << plates;
         if (!regions.isEmpty())

@@ -16,9 +16,11 @@ class RegionDetectors;
 /// plates at full size), filtered and encoded as H.264; AAC-LC sound is copied as stored, any other sound
 /// is encoded as AAC. Every frame gets the detectors' quick look for faces. Every `closeSearchInterval`-th
 /// frame is also searched closely, for small faces and upper bodies, which cost several times the quick
-/// look; what those searches find is held on the frames around them, grown for movement and carried
-/// along the way from one search to the next (HeldBoxes). Plates are read on every `plateFrameInterval`-th
-/// frame, reading text costing many times more, and held until the next reading. Frames are searched on
+/// look: the small faces are held on the frames around the search, grown for movement and carried along
+/// the way from one search to the next (HeldBoxes); the heads of the bodies, large and slow to move
+/// against their size, are held as they are until the next search (grown, their blur would cost more
+/// than the searches saved). Plates are read on every `plateFrameInterval`-th frame, reading text
+/// costing many times more, and held until the next reading. Frames are searched on
 /// worker threads, one per core, several frames at once, while this thread decodes and encodes them in
 /// order; a frame is encoded once the close search after it is known. Stateless; any worker thread.
 namespace VideoBlurrer {
