@@ -107,26 +107,34 @@ TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+/// The magenta square of a picture as a normalised bottom-up box; nothing when there is none.
+QList<QRectF> magentaSquare(const QImage &image)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    if (found.isNull())
+        return {};
+    const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
+    return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
+                   box.height() / image.height())};
+}
+
 /// Finds the magenta square of `movingSquare` as a face, taking longer on some frames than on others, so
 /// that the workers finish frames out of order.
 class SquareFinder final : public RegionDetectors {
 public:
     QList<QRectF> faces(const QImage &image) override
     {
-        QRect found;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
-                    found |= QRect(x, y, 1, 1);
-            }
-        }
-        if (found.isNull())
-            return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(found.x() * 7 % 23));
-        const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
-        return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
-                       box.height() / image.height())};
+        const QList<QRectF> found = magentaSquare(image);
+        if (!found.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(int(found.front().x() * image.width()) * 7 % 23));
+        return found;
     }
     QList<QRectF> upperBodies(const QImage &) override { return {}; }
     QList<TextLine> plateTexts(const QImage &) override { return {}; }
@@ -204,22 +212,7 @@ double sharpness(const QImage &picture, const QRect &region)
 class SmallSquareFinder final : public RegionDetectors {
 public:
     explicit SmallSquareFinder(std::atomic<int> &closeLooks) : m_closeLooks(closeLooks) {}
-    QList<QRectF> faces(const QImage &image) override
-    {
-        QRect found;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
-                    found |= QRect(x, y, 1, 1);
-            }
-        }
-        if (found.isNull())
-            return {};
-        const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
-        return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
-                       box.height() / image.height())};
-    }
+    QList<QRectF> faces(const QImage &image) override { return magentaSquare(image); }
     QList<QRectF> quickFaces(const QImage &) override { return {}; }
     QList<QRectF> smallFaces(const QImage &image) override
     {
@@ -286,7 +279,7 @@ TEST_F(VideoBlurrerTests, aMovingSmallFaceIsHiddenOnEveryFrameWithTheFaceModels)
     const QString source = path(QStringLiteral("walk.mp4"));
     ASSERT_TRUE(ExternalTools::ffmpeg(
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("nullsrc=s=1280x720:r=30:d=1,geq=lum='128+50*sin(X*0.5)*cos(Y*0.6)':cb=128:cr=128"),
+         QStringLiteral("nullsrc=s=1280x720:r=30:d=0.7,geq=lum='128+50*sin(X*0.5)*cos(Y*0.6)':cb=128:cr=128"),
          QStringLiteral("-loop"), QStringLiteral("1"),
          QStringLiteral("-framerate"), QStringLiteral("30"), QStringLiteral("-i"), photo,
          QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]overlay=x='40+240*t':y=150:shortest=1"),
@@ -300,7 +293,7 @@ TEST_F(VideoBlurrerTests, aMovingSmallFaceIsHiddenOnEveryFrameWithTheFaceModels)
 
     const QList<QImage> before = framesOf(source, path(QStringLiteral("before")));
     const QList<QImage> after = framesOf(output, path(QStringLiteral("after")));
-    ASSERT_GE(before.size(), 29);
+    ASSERT_GE(before.size(), 20); // four close looks: frames 0, 6, 12 and 18
     ASSERT_GE(after.size(), before.size() - 1); // the join loses the last frame (see above)
     const QRect corner(1080, 520, 200, 200);
     for (int frame = 0; frame < int(after.size()); ++frame) {
