@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -55,26 +56,36 @@ QList<QRectF> HeldBoxes::at(std::int64_t frame, const QRectF &extent)
 {
     while (!m_searches.empty() && m_searches.front().frame < frame - m_reach)
         m_searches.pop_front();
-    QList<QRectF> held;
     const Search *before = nullptr;
     const Search *after = nullptr;
     for (const Search &search : m_searches) {
-        if (search.frame > frame + m_reach)
-            break;
-        for (const QRectF &box : search.boxes)
-            held << grown(box, double(std::llabs(search.frame - frame)));
         if (search.frame <= frame)
             before = &search;
-        else if (!after)
+        else if (!after && search.frame <= frame + m_reach)
             after = &search;
     }
-    if (before && after && before->frame < frame) {
-        const double span = double(after->frame - before->frame);
-        const double t = double(frame - before->frame) / span;
-        const double nearer = double(std::min(frame - before->frame, after->frame - frame));
+    // A box found on both sides is held once, on its way between them (a blur costs the cube of its
+    // side, so a few grown copies of one face would cost more than the searches they replace); a box
+    // found on one side only is held grown.
+    QList<QRectF> held;
+    std::vector<bool> reached(after ? size_t(after->boxes.size()) : 0, false);
+    if (before) {
+        const double since = double(frame - before->frame);
         for (const QRectF &box : before->boxes) {
-            if (const QRectF *to = sameFace(box, after->boxes, span))
-                held << grown(between(box, *to, t), nearer);
+            const QRectF *to = after ? sameFace(box, after->boxes, double(after->frame - before->frame)) : nullptr;
+            if (!to) {
+                held << grown(box, since);
+                continue;
+            }
+            reached[size_t(to - after->boxes.data())] = true;
+            const double span = double(after->frame - before->frame);
+            held << grown(between(box, *to, since / span), std::min(since, span - since));
+        }
+    }
+    if (after) {
+        for (qsizetype at = 0; at < after->boxes.size(); ++at) {
+            if (!reached[size_t(at)])
+                held << grown(after->boxes[at], double(after->frame - frame));
         }
     }
     QList<QRectF> clipped;

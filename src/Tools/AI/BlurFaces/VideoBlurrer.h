@@ -28,9 +28,8 @@ namespace VideoBlurrer {
 inline constexpr int closeSearchInterval = 6;
 inline constexpr int bodyFrameInterval = closeSearchInterval;
 inline constexpr int plateFrameInterval = 6;
-/// How many frames away from its search a box is still held: past the next search, so that a face that
-/// one search misses stays covered from the one before.
-inline constexpr int holdFrames = closeSearchInterval + 2;
+/// How many frames away from its search a box is held: up to the next search.
+inline constexpr int holdFrames = closeSearchInterval;
 
 /// Makes the detectors a run uses (the tests hand in scripted ones).
 using DetectorFactory = std::function<std::unique_ptr<RegionDetectors>(const BlurFacesOptions &)>;
