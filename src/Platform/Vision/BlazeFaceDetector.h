@@ -21,6 +21,11 @@ public:
     /// The smallest face side, in pixels of the picture handed in, that the tiled search is laid out to find.
     static constexpr int smallestFace = 24;
 
+    /// Which runs `detect` makes: all of them; only the two looks at the whole picture (they see faces
+    /// down to about 14/256 of the picture's long side); or only the tiles (for the smaller faces).
+    /// A video can look at the whole picture on every frame and at the tiles on some.
+    enum class Passes { all, wholePicture, tiles };
+
     /// Whether this build carries ONNX Runtime; without it no detector can be made.
     static bool isSupported();
 
@@ -33,8 +38,8 @@ public:
 
     /// The faces in `image`, normalised to it (each coordinate 0 to 1, origin at the bottom left, y
     /// upwards), most confident first. Empty for a null image or when nothing is found. Throws VisionError
-    /// when a model fails to run.
-    QList<QRectF> detect(const QImage &image) const;
+    /// when a model fails to run. `passes` other than `all` blend only what those runs find.
+    QList<QRectF> detect(const QImage &image, Passes passes = Passes::all) const;
 
 private:
     struct Private;

@@ -18,7 +18,7 @@ BlazeFaceDetector::BlazeFaceDetector(BlazeFaceDetector &&other) noexcept = defau
 BlazeFaceDetector &BlazeFaceDetector::operator=(BlazeFaceDetector &&other) noexcept = default;
 BlazeFaceDetector::~BlazeFaceDetector() = default;
 
-QList<QRectF> BlazeFaceDetector::detect(const QImage &) const
+QList<QRectF> BlazeFaceDetector::detect(const QImage &, Passes) const
 {
     throw VisionError(QStringLiteral("find faces"), QStringLiteral("this build has no ONNX Runtime"));
 }

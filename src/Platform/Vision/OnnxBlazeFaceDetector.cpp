@@ -152,18 +152,22 @@ BlazeFaceDetector::BlazeFaceDetector(BlazeFaceDetector &&other) noexcept = defau
 BlazeFaceDetector &BlazeFaceDetector::operator=(BlazeFaceDetector &&other) noexcept = default;
 BlazeFaceDetector::~BlazeFaceDetector() = default;
 
-QList<QRectF> BlazeFaceDetector::detect(const QImage &image) const
+QList<QRectF> BlazeFaceDetector::detect(const QImage &image, Passes passes) const
 {
     QList<QRectF> faces;
     if (image.isNull() || image.width() < 2 || image.height() < 2)
         return faces;
     std::vector<BlazeFace::Detection> found;
-    d->nearModel.run(image, QPointF(0, 0), found);
-    d->farModel.run(image, QPointF(0, 0), found);
-    // Tiles as large as the far model may be shrunk to and still see a face of `smallestFace` pixels.
-    const int tileSide = d->farModel.side() * smallestFace / kSmallestFarFace;
-    for (const QRect &tile : BlazeFace::tiles(image.size(), tileSide))
-        d->farModel.run(image.copy(tile), tile.topLeft(), found);
+    if (passes != Passes::tiles) {
+        d->nearModel.run(image, QPointF(0, 0), found);
+        d->farModel.run(image, QPointF(0, 0), found);
+    }
+    if (passes != Passes::wholePicture) {
+        // Tiles as large as the far model may be shrunk to and still see a face of `smallestFace` pixels.
+        const int tileSide = d->farModel.side() * smallestFace / kSmallestFarFace;
+        for (const QRect &tile : BlazeFace::tiles(image.size(), tileSide))
+            d->farModel.run(image.copy(tile), tile.topLeft(), found);
+    }
     for (const BlazeFace::Detection &face : BlazeFace::blended(std::move(found), kSameFace))
         faces << normalisedBottomUp(face.box, image.size());
     return faces;

@@ -72,7 +72,8 @@ TEST_F(BlazeFaceDetectorTest, FindsEveryFaceTheCascadesFindAndATurnedOne)
     EXPECT_TRUE(anyContains(m_detector->detect(turned), turned.size(), turnedCentre)) << "the turned face was missed";
 }
 
-// In a 1080p frame the face is too small for a whole-frame look; the tiles find it.
+// In a 1080p frame the face is too small for a whole-frame look; the tiles find it, also when they are
+// asked for alone (as a video's close looks are).
 TEST_F(BlazeFaceDetectorTest, FindsASmallFaceInALargeFrame)
 {
     QImage frame(1920, 1080, QImage::Format_RGB32);
@@ -82,6 +83,10 @@ TEST_F(BlazeFaceDetectorTest, FindsASmallFaceInALargeFrame)
     const QList<QRectF> faces = m_detector->detect(frame);
     EXPECT_TRUE(anyContains(faces, frame.size(), faceCentre + at));
     EXPECT_EQ(faces.size(), 1);
+    EXPECT_TRUE(m_detector->detect(frame, BlazeFaceDetector::Passes::wholePicture).isEmpty());
+    const QList<QRectF> tiled = m_detector->detect(frame, BlazeFaceDetector::Passes::tiles);
+    EXPECT_TRUE(anyContains(tiled, frame.size(), faceCentre + at));
+    EXPECT_EQ(tiled.size(), 1);
 }
 
 TEST_F(BlazeFaceDetectorTest, APictureWithoutAFaceGivesNoBox)

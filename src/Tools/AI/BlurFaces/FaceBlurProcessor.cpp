@@ -73,6 +73,22 @@ QList<QRectF> detectFaces(const QImage &image, RegionDetectors &detectors, bool 
     return FaceBlurGeometry::merged(faces);
 }
 
+QList<QRectF> detectQuickFaces(const QImage &image, RegionDetectors &detectors)
+{
+    return FaceBlurGeometry::merged(mappedInto(detectors.quickFaces(image), extentOf(image)));
+}
+
+QList<QRectF> detectSmallFaces(const QImage &image, RegionDetectors &detectors, const QList<QRectF> &seen)
+{
+    QList<QRectF> small;
+    for (const QRectF &face : FaceBlurGeometry::merged(mappedInto(detectors.smallFaces(image), extentOf(image)))) {
+        // Dropped when it is a face seen already: merged with them it would leave no extra box.
+        if (FaceBlurGeometry::merged(QList<QRectF>(seen) << face).size() > seen.size())
+            small << face;
+    }
+    return small;
+}
+
 QList<QRectF> detectHeads(const QImage &image, RegionDetectors &detectors, bool thorough)
 {
     const QRectF extent = extentOf(image);

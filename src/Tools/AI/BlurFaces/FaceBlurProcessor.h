@@ -25,6 +25,10 @@ QList<QRectF> tiledRects(const QImage &image, const FaceBlurGeometry::TilePlan &
 
 /// Merged face boxes, unpadded: a whole-picture pass, plus the face tiles when `thorough`.
 QList<QRectF> detectFaces(const QImage &image, RegionDetectors &detectors, bool thorough);
+/// A video frame's faces in the detectors' two looks (RegionDetectors::quickFaces and smallFaces), merged
+/// and unpadded; the small ones without those the quick look found already (`seen`).
+QList<QRectF> detectQuickFaces(const QImage &image, RegionDetectors &detectors);
+QList<QRectF> detectSmallFaces(const QImage &image, RegionDetectors &detectors, const QList<QRectF> &seen);
 /// Head boxes of the merged upper bodies, unpadded: a whole-picture pass, plus the body tiles when `thorough`.
 QList<QRectF> detectHeads(const QImage &image, RegionDetectors &detectors, bool thorough);
 

@@ -70,6 +70,18 @@ QList<QRectF> VisionRegionDetectors::faces(const QImage &image)
     return m_faces ? m_faces->detect(image) : QList<QRectF>{};
 }
 
+QList<QRectF> VisionRegionDetectors::quickFaces(const QImage &image)
+{
+    if (m_faceModel)
+        return m_faceModel->detect(image, BlazeFaceDetector::Passes::wholePicture);
+    return faces(image);
+}
+
+QList<QRectF> VisionRegionDetectors::smallFaces(const QImage &image)
+{
+    return m_faceModel ? m_faceModel->detect(image, BlazeFaceDetector::Passes::tiles) : QList<QRectF>{};
+}
+
 QList<QRectF> VisionRegionDetectors::upperBodies(const QImage &image)
 {
     return m_bodies ? m_bodies->detect(image) : QList<QRectF>{};

@@ -19,6 +19,11 @@ class RegionDetectors {
 public:
     virtual ~RegionDetectors() = default;
     virtual QList<QRectF> faces(const QImage &image) = 0;
+    /// A video's faces in two looks: a quick one at the whole picture, made on every frame, and a close
+    /// one for the small faces the quick look cannot see, made on some frames only. Together they find
+    /// what `faces` finds. By default the quick look is `faces` and there is no close one.
+    virtual QList<QRectF> quickFaces(const QImage &image) { return faces(image); }
+    virtual QList<QRectF> smallFaces(const QImage &) { return {}; }
     virtual QList<QRectF> upperBodies(const QImage &image) = 0;
     /// Lines of text that may be number plates, each with its one best reading.
     virtual QList<TextLine> plateTexts(const QImage &image) = 0;
@@ -41,6 +46,8 @@ public:
     static std::shared_ptr<const BlazeFaceDetector> loadFaceModel(const VisionModelFiles &files);
 
     QList<QRectF> faces(const QImage &image) override;
+    QList<QRectF> quickFaces(const QImage &image) override;
+    QList<QRectF> smallFaces(const QImage &image) override;
     QList<QRectF> upperBodies(const QImage &image) override;
     QList<TextLine> plateTexts(const QImage &image) override;
 

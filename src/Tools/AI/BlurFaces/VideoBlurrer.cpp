@@ -11,6 +11,7 @@
 #include "Platform/Vision/TextRecognitionThreads.h"
 #include "Platform/Vision/VisionError.h"
 #include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
+#include "Tools/AI/BlurFaces/HeldBoxes.h"
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
 #include "Tools/Shared/AacCheck.h"
 #include "Tools/Shared/OrderedWork.h"
@@ -97,20 +98,29 @@ QString scratchPath(const QString &outputPath, const QString &suffix)
     return info.dir().filePath(QStringLiteral(".%1.%2").arg(info.completeBaseName(), suffix));
 }
 
-/// What the search of one frame found, in its own pixels: its faces (merged, unpadded); on every
-/// `bodyFrameInterval`-th frame the heads of its upper bodies (unpadded), and on every
-/// `plateFrameInterval`-th frame its plate regions (padded).
+/// What the search of one frame found, in its own pixels: its faces at a quick look (merged, unpadded); on
+/// every `closeSearchInterval`-th frame the small faces only a close look finds and the heads of its upper
+/// bodies (unpadded), and on every `plateFrameInterval`-th frame its plate regions (padded).
 struct FrameRegions {
     QList<QRectF> faces;
+    std::optional<QList<QRectF>> smallFaces;
     std::optional<QList<QRectF>> heads;
     std::optional<QList<QRectF>> plates;
 };
 
-/// A decoded, upright frame waiting for its regions.
+/// A decoded, upright frame waiting for its regions, and for those of the close search after it.
 struct WaitingFrame {
     QImage picture;
     MediaTime time;
+    std::int64_t index = 0;
+    std::optional<FrameRegions> found;
 };
+
+/// The first frame after `index` that is searched closely.
+std::int64_t nextCloseSearch(std::int64_t index)
+{
+    return (index / VideoBlurrer::closeSearchInterval + 1) * VideoBlurrer::closeSearchInterval;
+}
 
 /// Frames searched side by side: one per core, each worker with detectors of its own.
 int searchWorkers()
@@ -124,7 +134,9 @@ constexpr qint64 framesInFlightBytes = 384LL * 1024 * 1024;
 std::size_t framesInFlight(int workers, QSize size)
 {
     const qint64 frameBytes = std::max<qint64>(1, qint64(size.width()) * size.height() * 4);
-    return std::size_t(std::clamp<qint64>(framesInFlightBytes / frameBytes, workers + 1, 4LL * workers));
+    // Never too few to reach from a frame to the close search after it.
+    const qint64 fewest = std::max<qint64>(workers + 1, VideoBlurrer::closeSearchInterval + 1);
+    return std::size_t(std::clamp<qint64>(framesInFlightBytes / frameBytes, fewest, std::max(fewest, 4LL * workers)));
 }
 
 /// Encodes the upright, filtered picture of `video` into a file of its own (video only). Frames are decoded
@@ -161,11 +173,15 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
         if (!own)
             throw VisionError(QStringLiteral("set up the detectors"), QStringLiteral("no detectors were made"));
         FrameRegions regions;
+        const bool close = index % VideoBlurrer::closeSearchInterval == 0;
         if (options.blurFaces) {
             const QImage copy = searchCopy(picture);
-            regions.faces = scaledBack(FaceBlurProcessor::detectFaces(copy, *own, false), copy, picture);
-            if (index % VideoBlurrer::bodyFrameInterval == 0)
+            const QList<QRectF> faces = FaceBlurProcessor::detectQuickFaces(copy, *own);
+            regions.faces = scaledBack(faces, copy, picture);
+            if (close) {
+                regions.smallFaces = scaledBack(FaceBlurProcessor::detectSmallFaces(copy, *own, faces), copy, picture);
                 regions.heads = scaledBack(FaceBlurProcessor::detectHeads(copy, *own, false), copy, picture);
+            }
         }
         if (options.blurPlates && index % VideoBlurrer::plateFrameInterval == 0)
             regions.plates = FaceBlurProcessor::plateRegions(picture, *own);
@@ -173,13 +189,17 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
     };
     OrderedWork<FrameRegions> searches(int(detectors.size()));
     const std::size_t window = framesInFlight(searches.workers(), encoding.size);
-    std::deque<WaitingFrame> waiting;
+    std::deque<WaitingFrame> waiting; // the frames from `waiting.front().index` on, in order
+    std::int64_t submitted = 0;       // frames submitted to the search so far
+    std::int64_t taken = 0;           // frames whose regions are known so far
+    HeldBoxes smallFaces(VideoBlurrer::holdFrames);
     QList<QRectF> heads;
     QList<QRectF> plates;
     bool ended = false;
-    for (std::int64_t index = 0; !ended || !waiting.empty();) {
+    for (;;) {
         cancel.throwIfCancelled();
-        // Keep the workers fed, then hand the oldest frame on once its regions are known.
+        // Keep the workers fed, then hand the oldest frame on once its regions and those of the close
+        // search after it are known (the window always reaches that far).
         while (!ended && waiting.size() < window) {
             std::optional<VideoFrame> frame = reader.nextVideoFrame();
             if (!frame) {
@@ -189,22 +209,35 @@ void writePicture(const SourceMedia::Video &source, const QString &to, const Blu
             QImage picture = frame->toImage();
             if (!upright.isIdentity())
                 picture = picture.transformed(upright);
-            searches.submit([&search, picture, at = index](int worker) { return search(picture, at, worker); });
-            waiting.push_back({std::move(picture), frame->time()});
-            ++index;
+            searches.submit([&search, picture, at = submitted](int worker) { return search(picture, at, worker); });
+            waiting.push_back({std::move(picture), frame->time(), submitted, std::nullopt});
+            ++submitted;
         }
         if (waiting.empty())
             break;
-        const FrameRegions found = searches.takeNext();
+        const std::int64_t first = waiting.front().index;
+        const std::int64_t needed = ended ? std::min(nextCloseSearch(first), submitted - 1) : nextCloseSearch(first);
+        while (taken <= needed && taken < submitted) {
+            FrameRegions found = searches.takeNext();
+            if (found.smallFaces)
+                smallFaces.add(taken, *found.smallFaces);
+            waiting[std::size_t(taken - first)].found = std::move(found);
+            ++taken;
+        }
+        if (taken <= needed)
+            continue; // the close search after this frame is not decoded yet
+
         WaitingFrame next = std::move(waiting.front());
         waiting.pop_front();
-        if (found.heads)
-            heads = *found.heads;
-        if (found.plates)
-            plates = *found.plates;
+        const QRectF extent(QPointF(0, 0), next.picture.size());
+        if (next.found->heads)
+            heads = *next.found->heads;
+        if (next.found->plates)
+            plates = *next.found->plates;
         QList<QRectF> regions;
         if (options.blurFaces)
-            regions << FaceBlurProcessor::faceRegions(QRectF(QPointF(0, 0), next.picture.size()), found.faces, heads);
+            regions << FaceBlurProcessor::faceRegions(extent, next.found->faces + smallFaces.at(next.index, extent),
+                                                      heads);
         if (options.blurPlates)
             regions << plates;
         if (!regions.isEmpty())

@@ -4,6 +4,8 @@
 #include "Tools/AI/BlurFaces/RegionDetectors.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Vision/BlazeFaceDetector.h"
+#include "Platform/Vision/VisionModelFiles.h"
 #include "Support/MediaFixtures.h"
 #include "Support/MediaReadings.h"
 #include "Support/Measurements.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -104,26 +107,34 @@ TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+/// The magenta square of a picture as a normalised bottom-up box; nothing when there is none.
+QList<QRectF> magentaSquare(const QImage &image)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    if (found.isNull())
+        return {};
+    const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
+    return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
+                   box.height() / image.height())};
+}
+
 /// Finds the magenta square of `movingSquare` as a face, taking longer on some frames than on others, so
 /// that the workers finish frames out of order.
 class SquareFinder final : public RegionDetectors {
 public:
     QList<QRectF> faces(const QImage &image) override
     {
-        QRect found;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                if (qRed(p) > 180 && qGreen(p) < 90 && qBlue(p) > 180)
-                    found |= QRect(x, y, 1, 1);
-            }
-        }
-        if (found.isNull())
-            return {};
-        std::this_thread::sleep_for(std::chrono::milliseconds(found.x() * 7 % 23));
-        const QRectF box = FaceBlurGeometry::bottomUp(found, image.height());
-        return {QRectF(box.x() / image.width(), box.y() / image.height(), box.width() / image.width(),
-                       box.height() / image.height())};
+        const QList<QRectF> found = magentaSquare(image);
+        if (!found.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(int(found.front().x() * image.width()) * 7 % 23));
+        return found;
     }
     QList<QRectF> upperBodies(const QImage &) override { return {}; }
     QList<TextLine> plateTexts(const QImage &) override { return {}; }
@@ -165,6 +176,131 @@ TEST_F(VideoBlurrerTests, eachFrameIsBlurredWhereItsOwnFaceIs)
             << "frame " << frame << " not blurred at its square";
         EXPECT_LT(Measurements::meanDifference(before.copy(ahead), after.copy(ahead)), 3.0) << "frame " << frame;
         EXPECT_LT(Measurements::meanDifference(before.copy(behind), after.copy(behind)), 3.0) << "frame " << frame;
+    }
+}
+
+/// Every frame of `video` as a picture, extracted by ffmpeg into `folder`.
+QList<QImage> framesOf(const QString &video, const QString &folder)
+{
+    QDir().mkpath(folder);
+    if (!ExternalTools::ffmpeg({QStringLiteral("-i"), video, QDir(folder).filePath(QStringLiteral("%03d.png"))}))
+        return {};
+    QList<QImage> frames;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name))
+        frames << QImage(QDir(folder).filePath(name));
+    return frames;
+}
+
+/// How sharp `region` of `picture` is: the mean magnitude of the Laplacian of its grey levels.
+double sharpness(const QImage &picture, const QRect &region)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    const QRect inside = region.intersected(grey.rect().adjusted(1, 1, -1, -1));
+    double sum = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const uchar *above = grey.constScanLine(y - 1);
+        const uchar *row = grey.constScanLine(y);
+        const uchar *below = grey.constScanLine(y + 1);
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            sum += std::abs(4 * row[x] - row[x - 1] - row[x + 1] - above[x] - below[x]);
+    }
+    return inside.isEmpty() ? 0 : sum / (double(inside.width()) * inside.height());
+}
+
+/// Sees the magenta square of a clip only at a close look, as a small face is seen: the quick look finds
+/// nothing. Counts its close looks.
+class SmallSquareFinder final : public RegionDetectors {
+public:
+    explicit SmallSquareFinder(std::atomic<int> &closeLooks) : m_closeLooks(closeLooks) {}
+    QList<QRectF> faces(const QImage &image) override { return magentaSquare(image); }
+    QList<QRectF> quickFaces(const QImage &) override { return {}; }
+    QList<QRectF> smallFaces(const QImage &image) override
+    {
+        ++m_closeLooks;
+        return faces(image);
+    }
+    QList<QRectF> upperBodies(const QImage &) override { return {}; }
+    QList<TextLine> plateTexts(const QImage &) override { return {}; }
+
+private:
+    std::atomic<int> &m_closeLooks;
+};
+
+// A face only a close look sees is looked for on some frames; it moves 9 pixels a frame (faster than its
+// held box grows), yet stays hidden on every frame between the looks, and the far side of the picture,
+// where nothing is, stays sharp.
+TEST_F(VideoBlurrerTests, aSmallFaceSeenOnSomeFramesStaysHiddenOnEveryFrame)
+{
+    const QString source = path(QStringLiteral("small.mp4"));
+    ASSERT_TRUE(ExternalTools::ffmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("nullsrc=s=480x120:r=25:d=1,geq=lum='128+60*sin(X*0.9)*cos(Y*1.1)':cb=128:cr=128,"
+                        "format=yuv444p"),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("color=c=0xFF00FF:s=24x24:r=25:d=1"), QStringLiteral("-filter_complex"),
+         QStringLiteral("[0:v][1:v]overlay=x='10+225*t':y=48:shortest=1"), QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-crf"), QStringLiteral("12"), QStringLiteral("-pix_fmt"),
+         QStringLiteral("yuv444p"), source}));
+    const QString output = path(QStringLiteral("out/small.mp4"));
+    QDir().mkpath(QFileInfo(output).path());
+    BlurFacesOptions facesOnly;
+    facesOnly.blurPlates = false;
+    std::atomic<int> closeLooks{0};
+    VideoBlurrer::blur(source, output, facesOnly, [](double) {}, CancelToken::none(),
+                       [&](const BlurFacesOptions &) { return std::make_unique<SmallSquareFinder>(closeLooks); });
+
+    const QList<QImage> before = framesOf(source, path(QStringLiteral("before")));
+    const QList<QImage> after = framesOf(output, path(QStringLiteral("after")));
+    const int frames = int(before.size());
+    ASSERT_GE(frames, 24);
+    EXPECT_EQ(closeLooks.load(), (frames + VideoBlurrer::closeSearchInterval - 1) / VideoBlurrer::closeSearchInterval);
+    // The joined file ends where its last frame starts, so that frame is lost there: a fault of the join.
+    ASSERT_GE(after.size(), frames - 1);
+    const QRect nothing(380, 0, 100, 120); // past where the square ever goes
+    for (int frame = 0; frame < int(after.size()); ++frame) {
+        // The square's own edges are sharp against the pattern; its inside is flat. Measured with a margin.
+        const QRect square = QRect(10 + 9 * frame, 48, 24, 24).adjusted(-4, -4, 4, 4);
+        const double sharp = sharpness(before[frame], square);
+        EXPECT_LT(sharpness(after[frame], square), 0.5 * sharp) << "frame " << frame << " shows the face";
+        EXPECT_GT(sharpness(after[frame], nothing), 0.8 * sharpness(before[frame], nothing)) << "frame " << frame;
+    }
+}
+
+// With this computer's face models: the footballer's face (36 pixels, small in a 720p frame, so seen only by
+// the close looks) crosses the picture at 8 pixels a frame and is hidden on every frame; the corner it never
+// reaches stays sharp.
+TEST_F(VideoBlurrerTests, aMovingSmallFaceIsHiddenOnEveryFrameWithTheFaceModels)
+{
+    const QString photo = QStringLiteral("/usr/share/doc/opencv-doc/examples/data/messi5.jpg");
+    if (!VisionModelFiles().faceModels() || !BlazeFaceDetector::isSupported())
+        GTEST_SKIP() << "no face models or ONNX Runtime in this build (scripts/fetch-vision-models)";
+    if (!QFileInfo::exists(photo))
+        GTEST_SKIP() << "Debian's opencv-doc package (the sample face photo) is not installed";
+    const QString source = path(QStringLiteral("walk.mp4"));
+    ASSERT_TRUE(ExternalTools::ffmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("nullsrc=s=1280x720:r=30:d=0.7,geq=lum='128+50*sin(X*0.5)*cos(Y*0.6)':cb=128:cr=128"),
+         QStringLiteral("-loop"), QStringLiteral("1"),
+         QStringLiteral("-framerate"), QStringLiteral("30"), QStringLiteral("-i"), photo,
+         QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]overlay=x='40+240*t':y=150:shortest=1"),
+         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-crf"), QStringLiteral("12"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), source}));
+    const QString output = path(QStringLiteral("out/walk.mp4"));
+    QDir().mkpath(QFileInfo(output).path());
+    BlurFacesOptions facesOnly;
+    facesOnly.blurPlates = false;
+    VideoBlurrer::blur(source, output, facesOnly, [](double) {}, CancelToken::none());
+
+    const QList<QImage> before = framesOf(source, path(QStringLiteral("before")));
+    const QList<QImage> after = framesOf(output, path(QStringLiteral("after")));
+    ASSERT_GE(before.size(), 20); // four close looks: frames 0, 6, 12 and 18
+    ASSERT_GE(after.size(), before.size() - 1); // the join loses the last frame (see above)
+    const QRect corner(1080, 520, 200, 200);
+    for (int frame = 0; frame < int(after.size()); ++frame) {
+        const QRect face(40 + 8 * frame + 222, 150 + 95, 36, 36); // where it lies in the photo: (222, 95)
+        EXPECT_LT(sharpness(after[frame], face), 0.5 * sharpness(before[frame], face))
+            << "frame " << frame << " shows the face";
+        EXPECT_GT(sharpness(after[frame], corner), 0.8 * sharpness(before[frame], corner)) << "frame " << frame;
     }
 }
 
