@@ -245,7 +245,7 @@ public:
         m_quickActions->setHelperPrograms(programs);
     }
 
-    // Starting and stopping a tool from the placeholder strips.
+    // Starting and stopping a tool from its strip.
     /// Starts tool `toolId` on the working files with its model's current options; false when the tool
     /// has no such start (a text tool, a planned tool, the subtitle editor).
     bool startTool(const QString &toolId);

@@ -41,9 +41,6 @@ TEST(ToolRecords, EachRecordCanDoWhatItPromises)
         if (record.resultTitle) {
             EXPECT_TRUE(record.runner) << id << ": a result title names a runner to follow";
         }
-        if (record.runsAsPlaceholder) {
-            EXPECT_TRUE(record.runner && record.startWith && !record.workingTitle.isEmpty()) << id;
-        }
         if (record.resetsOnHome || record.resetsOnClear) {
             EXPECT_TRUE(record.resetEditor) << id;
         }
@@ -60,24 +57,22 @@ TEST(ToolRecords, CarryTheShellsFacts)
         const char *id;
         std::optional<QString> resultTitle;
         bool showsSizeSaving;
-        bool runsAsPlaceholder;
     } rows[] = {
-        {"video.compress", QStringLiteral("Compressed"), true, false},
-        {"video.frames", QStringLiteral("Frames extracted"), false, false},
-        {"video.subtitles", std::nullopt, false, false},
-        {"video.watermark", QStringLiteral("Watermarked"), false, false},
-        {"pdf.compress", QStringLiteral("Compressed"), true, false},
-        {"pdf.pages", std::nullopt, false, false},
-        {"ai.upscale", QStringLiteral("Enlarged"), false, false},
-        {"ai.findDuplicates", std::nullopt, false, false},
-        {"ai.summarize", std::nullopt, false, false},
+        {"video.compress", QStringLiteral("Compressed"), true},
+        {"video.frames", QStringLiteral("Frames extracted"), false},
+        {"video.subtitles", std::nullopt, false},
+        {"video.watermark", QStringLiteral("Watermarked"), false},
+        {"pdf.compress", QStringLiteral("Compressed"), true},
+        {"pdf.pages", std::nullopt, false},
+        {"ai.upscale", QStringLiteral("Enlarged"), false},
+        {"ai.findDuplicates", std::nullopt, false},
+        {"ai.summarize", std::nullopt, false},
     };
     for (const Row &row : rows) {
         const ToolRecord *record = ToolRecords::find(QString::fromLatin1(row.id));
         ASSERT_NE(record, nullptr) << row.id;
         EXPECT_EQ(record->resultTitle, row.resultTitle) << row.id;
         EXPECT_EQ(record->showsSizeSaving, row.showsSizeSaving) << row.id;
-        EXPECT_EQ(record->runsAsPlaceholder, row.runsAsPlaceholder) << row.id;
     }
     int titled = 0;
     for (const ToolRecord &record : ToolRecords::all())

@@ -63,8 +63,6 @@ struct ToolRecord {
     bool offersSort = false;
     /// Each working file is a job of its own (false: one output from the whole list, or from its first file).
     bool batches = true;
-    /// Until its family registers a screen, the tool runs from the generic job stage with its defaults.
-    bool runsAsPlaceholder = false;
     /// The tool has a control strip (the chat has none).
     bool hasStrip = true;
     /// Once its runner has finished, the strip shows the batch done face in place of the tool's own.

@@ -2,8 +2,6 @@
 
 #include "UI/Shell/ComingSoonView.h"
 #include "UI/Shell/HomeView.h"
-#include "UI/Shell/PlaceholderStage.h"
-#include "UI/Shell/PlaceholderStages.h"
 #include "UI/Shell/ShellContext.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Strips/StripContext.h"
@@ -25,7 +23,6 @@ QString keyWord(StageContainer::Choice choice)
     case StageContainer::Choice::home: return QStringLiteral("home");
     case StageContainer::Choice::comingSoon: return QStringLiteral("soon");
     case StageContainer::Choice::ownStage: return QStringLiteral("stage");
-    case StageContainer::Choice::placeholder: return QStringLiteral("placeholder");
     }
     return {};
 }
@@ -47,11 +44,7 @@ StageContainer::Choice StageContainer::choose(const Selection &selection)
         return Choice::ownStage;
     if (!selection.tool || !selection.tool->isAvailable || !selection.isSupported)
         return Choice::comingSoon;
-    if (selection.hasOwnStage)
-        return Choice::ownStage;
-    if (PlaceholderStages::kind(selection.toolId) == PlaceholderStages::Kind::jobStage && selection.hasRunner)
-        return Choice::placeholder;
-    return Choice::comingSoon;
+    return selection.hasOwnStage ? Choice::ownStage : Choice::comingSoon;
 }
 
 QStringList StageContainer::checkCatalogue(const ToolStageRegistry &registry)
@@ -94,7 +87,6 @@ StageContainer::Selection StageContainer::selectionOf(const QString &toolId) con
     selection.tool = ToolCatalog::tool(toolId);
     selection.isSupported = m_strips.isSupported(toolId);
     selection.hasOwnStage = m_registry.contains(toolId);
-    selection.hasRunner = m_strips.runner(toolId) != nullptr;
     selection.needsLanguageModel = selection.tool && (selection.tool->requirement == ToolRequirement::languageModel
                                                       || selection.tool->requirement == ToolRequirement::translationEngine);
     return selection;
@@ -102,8 +94,7 @@ StageContainer::Selection StageContainer::selectionOf(const QString &toolId) con
 
 bool StageContainer::showsToolScreen(const QString &toolId) const
 {
-    const Choice choice = choose(selectionOf(toolId));
-    return choice == Choice::ownStage || choice == Choice::placeholder;
+    return choose(selectionOf(toolId)) == Choice::ownStage;
 }
 
 QWidget *StageContainer::currentStage() const { return m_host->current(); }
@@ -126,8 +117,6 @@ QWidget *StageContainer::build(Choice choice, const Selection &selection, QWidge
         const ToolStageInputs inputs{*selection.tool, m_stage, m_strips.runner(selection.toolId), m_services};
         return (*m_registry.factory(selection.toolId))(inputs, parent);
     }
-    case Choice::placeholder:
-        return new PlaceholderStage(m_stage, *m_strips.runner(selection.toolId), m_services, *selection.tool, parent);
     case Choice::comingSoon: break;
     }
 
@@ -140,8 +129,5 @@ QWidget *StageContainer::build(Choice choice, const Selection &selection, QWidge
         unknown.symbol = QStringLiteral("exclamationmark.triangle");
         return new ComingSoonView(unknown, true, parent);
     }
-    if (selection.isSupported && PlaceholderStages::kind(selection.toolId) == PlaceholderStages::Kind::jobStage)
-        qCWarning(lcStages).noquote()
-            << QStringLiteral("%1 has no runner, so its placeholder stage cannot be shown.").arg(selection.toolId);
     return new ComingSoonView(*selection.tool, !showsUnmetRequirement(selection), parent);
 }

@@ -22,15 +22,14 @@ class SwapHost;
 /// The main area of the main window, the one place that maps a tool to its stage: the home view while no
 /// tool is selected; the coming-soon view for a planned tool, for a tool whose requirement is unmet (with
 /// the requirement's sentence) and for a tool with no stage yet; the tool's registered stage (also for a
-/// language tool whose model is missing: that stage shows why, and follows the model when it comes); or,
-/// until its family registers one, the placeholder job stage. A new selection builds a new stage, so view state
-/// resets on every switch while model state stays in the models. GUI thread; the contexts, the services and
-/// the registry must outlive it.
+/// language tool whose model is missing: that stage shows why, and follows the model when it comes). A new
+/// selection builds a new stage, so view state resets on every switch while model state stays in the models.
+/// GUI thread; the contexts, the services and the registry must outlive it.
 class StageContainer final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Choice { home, comingSoon, ownStage, placeholder };
+    enum class Choice { home, comingSoon, ownStage };
 
     /// What the choice reads of the application for one tool identifier.
     struct Selection {
@@ -40,7 +39,6 @@ public:
         std::optional<Tool> tool;
         bool isSupported = false;
         bool hasOwnStage = false;
-        bool hasRunner = false;
         /// The tool needs the local language model (or the translation engine over it): its own stage says
         /// why it cannot run and where the model file goes, and shows itself once it can.
         bool needsLanguageModel = false;
@@ -58,8 +56,8 @@ public:
 
     /// What `toolId` would find in the application now.
     Selection selectionOf(const QString &toolId) const;
-    /// Whether `toolId` shows a tool screen (its own stage or a placeholder job stage) rather than home or the
-    /// coming-soon view: the main column shows the strip only then. No side effects.
+    /// Whether `toolId` shows its own stage rather than home or the coming-soon view: the main column shows
+    /// the strip only then. No side effects.
     bool showsToolScreen(const QString &toolId) const;
 
     /// The view shown now.

@@ -17,7 +17,7 @@
 
 namespace {
 
-/// Whether the record of `toolId` gives it a control strip; an unknown identifier gets the placeholder's.
+/// Whether the record of `toolId` gives it a control strip; an unknown identifier gets the generic one.
 bool hasStrip(const QString &toolId)
 {
     const ToolRecord *record = ToolRecords::find(toolId);
@@ -31,8 +31,8 @@ bool endsOnBatchDone(const QString &toolId)
     return record && record->endsOnBatchDone;
 }
 
-// The leading part of a placeholder strip: the tool's tile and name.
-QWidget *placeholderLeading(const Tool &tool, QWidget *parent)
+// The leading part of the generic strip: the tool's tile and name.
+QWidget *genericLeading(const Tool &tool, QWidget *parent)
 {
     auto *leading = new QWidget(parent);
     auto *row = new QHBoxLayout(leading);
@@ -143,10 +143,10 @@ void ToolStrip::refresh()
         m_host->show(id, [&context, own](QWidget *parent) { return (*own)(context, parent); });
         return;
     }
-    m_host->show(id + QStringLiteral("/placeholder"), [&context, runner, tool](QWidget *parent) -> QWidget * {
+    m_host->show(id + QStringLiteral("/generic"), [&context, runner, tool](QWidget *parent) -> QWidget * {
         const QString toolId = tool->id;
         const Tool shown = *tool;
-        const pv::Factory leading = [shown](QWidget *p) { return placeholderLeading(shown, p); };
+        const pv::Factory leading = [shown](QWidget *p) { return genericLeading(shown, p); };
         const auto start = [&context, toolId] { context.start(toolId); };
         if (!runner) {
             MainButton::Spec main;

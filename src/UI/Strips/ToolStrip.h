@@ -31,7 +31,7 @@ private:
 };
 
 /// The bottom strip of the main column: the selected tool's own strip from the registry, or until its family
-/// registers one, a placeholder job strip whose main button (the tool's name, Ctrl+Return) starts the tool.
+/// registers one, a generic job strip whose main button (the tool's name, Ctrl+Return) starts the tool.
 /// A tool whose record says so (the subtitle tool, the page editor) shows the batch done face once its runner
 /// has finished. Nothing is built for no tool, a planned tool, an unsupported tool or a tool without a strip. The main column asks
 /// `isVisible` whether to show it at all. GUI thread; the context and the registry must outlive it.

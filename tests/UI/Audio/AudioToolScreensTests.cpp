@@ -9,7 +9,6 @@
 #include "UI/Audio/AudioTrimStrip.h"
 #include "UI/Audio/ReplaceAudioStage.h"
 #include "UI/Audio/ReplaceAudioStrip.h"
-#include "UI/Shell/PlaceholderStage.h"
 #include "UI/Strips/StripFigure.h"
 
 #include "App/ToolModels/AudioConvertModel.h"
@@ -74,7 +73,6 @@ TEST_P(EveryAudioScreen, BuildsItsOwnStageAndStrip)
     open(QString::fromLatin1(c.toolId));
     settle();
     EXPECT_TRUE(c.isStage(stage())) << stage()->metaObject()->className();
-    EXPECT_FALSE(holds<PlaceholderStage>(stage()));
     EXPECT_TRUE(c.isStrip(strip())) << (strip() ? strip()->metaObject()->className() : "none");
 }
 

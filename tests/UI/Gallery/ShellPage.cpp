@@ -9,10 +9,11 @@
 #include "UI/Shell/ComingSoonView.h"
 #include "UI/Shell/FloatingSidebar.h"
 #include "UI/Shell/HomeView.h"
-#include "UI/Shell/PlaceholderStage.h"
 #include "UI/Shell/SearchPanel.h"
+#include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Video/CompressStage.h"
 
-#include "Engine/JobRunner.h"
+#include "App/ToolModels/CompressModel.h"
 #include "Model/ToolCatalog.h"
 
 #include <QGridLayout>
@@ -30,7 +31,7 @@ public:
     AmbientWash washes;
     FakeStageContext stage;
     TestServices services;
-    JobRunner runner{OutputPolicy(QStringLiteral("/gallery"))};
+    CompressModel compress{OutputPolicy(QStringLiteral("/gallery")), nullptr};
 };
 
 FileItem pdf(const QString &name)
@@ -86,10 +87,11 @@ QWidget *shellPage()
     soon->setFixedSize(340, 260);
     grid->addWidget(soon, 1, 1, Qt::AlignTop);
 
-    auto *placeholder = new PlaceholderStage(sources->stage, sources->runner, sources->services.services(),
-                                             *ToolCatalog::tool(QStringLiteral("video.compress")), page);
-    placeholder->setFixedSize(640, 420);
-    grid->addWidget(placeholder, 2, 0);
+    const ToolStageInputs inputs{*ToolCatalog::tool(QStringLiteral("video.compress")), sources->stage,
+                                 sources->compress.runner(), sources->services.services()};
+    auto *compress = new CompressStage(inputs, sources->compress, page);
+    compress->setFixedSize(640, 420);
+    grid->addWidget(compress, 2, 0);
     auto *editor = new ComingSoonView(*ToolCatalog::tool(QStringLiteral("video.trim")), true, page);
     editor->setFixedSize(340, 260);
     grid->addWidget(editor, 2, 1, Qt::AlignTop);

@@ -2,13 +2,10 @@
 #include "UI/Stage/StageFakes.h"
 #include "UI/Strips/FakeStripContext.h"
 
-#include "UI/Components/ToolEmptyState.h"
 #include "UI/Shell/ComingSoonView.h"
 #include "UI/Shell/HomeView.h"
-#include "UI/Shell/PlaceholderStage.h"
 #include "UI/Shell/StageContainer.h"
 #include "UI/Shell/ToolStageRegistry.h"
-#include "UI/Stage/JobStage.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "Engine/JobRunner.h"
@@ -25,14 +22,7 @@
 
 namespace {
 
-// The batch tools whose defaults already make a useful output: shown as a job stage until their own screen.
-const QStringList placeholderIds{
-    QStringLiteral("pdf.compress"),
-    QStringLiteral("pdf.ocr"),         QStringLiteral("pdf.imagesToPdf"), QStringLiteral("pdf.pageNumbers"),
-};
-
-// Stages a test registers as the families do: the video and audio tools that have their own screens (their
-// records no longer run as placeholders), one editor, and one tool that would otherwise be a placeholder.
+// Stages a test registers as the families do: video, audio, image and PDF tools, one of them an editor.
 const QStringList registeredIds{
     QStringLiteral("video.compress"), QStringLiteral("video.convert"),      QStringLiteral("video.gif"),
     QStringLiteral("video.mute"),     QStringLiteral("video.extractAudio"), QStringLiteral("video.frames"),
@@ -164,7 +154,7 @@ std::vector<QString> availableIds()
 
 class EveryAvailableTool : public StageContainerTest, public ::testing::WithParamInterface<QString> {};
 
-TEST_P(EveryAvailableTool, ShowsItsRegisteredStageItsPlaceholderOrComingSoon)
+TEST_P(EveryAvailableTool, ShowsItsRegisteredStageOrComingSoon)
 {
     registerOwnStages();
     build();
@@ -178,15 +168,6 @@ TEST_P(EveryAvailableTool, ShowsItsRegisteredStageItsPlaceholderOrComingSoon)
         EXPECT_EQ(own->toolId, id);
         EXPECT_EQ(own->context, &stage);
         EXPECT_EQ(own->runner, strips.runner(id));
-        EXPECT_TRUE(container->showsToolScreen(id));
-    } else if (placeholderIds.contains(id)) {
-        const auto *placeholder = shown<PlaceholderStage>();
-        ASSERT_NE(placeholder, nullptr);
-        EXPECT_EQ(placeholder->jobStage()->stateKey(), QStringLiteral("empty"));
-        EXPECT_EQ(labelText(*placeholder, QStringLiteral("toolEmptyState.prompt")),
-                  QStringLiteral("Drop files for ") + tool.name);
-        EXPECT_FALSE(labelText(*placeholder, QStringLiteral("toolEmptyState.formats")).isEmpty());
-        EXPECT_TRUE(labelText(*placeholder, QStringLiteral("stageNote.text")).contains(QStringLiteral("own screen")));
         EXPECT_TRUE(container->showsToolScreen(id));
     } else {
         ASSERT_NE(shown<ComingSoonView>(), nullptr) << container->currentStage()->metaObject()->className();
@@ -207,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryAvailableTool, ::testing::ValuesIn(avai
 TEST(StageTables, CoverTheFortyAvailableToolsAndOnlyThem)
 {
     EXPECT_EQ(availableIds().size(), 40u);
-    for (const QString &id : placeholderIds + registeredIds + toolsWithoutRunner) {
+    for (const QString &id : registeredIds + toolsWithoutRunner) {
         const std::optional<Tool> tool = ToolCatalog::tool(id);
         ASSERT_TRUE(tool) << id.toStdString();
         EXPECT_TRUE(tool->isAvailable) << id.toStdString();
@@ -218,12 +199,13 @@ TEST_F(StageContainerTest, HomeShowsWithNoToolEvenWhileFilesAreListed)
 {
     shell.fileList = {file(QStringLiteral("a.png"), FileKind::image)};
     stage.fileList = shell.fileList;
+    registerOwnStages();
     build();
     EXPECT_NE(shown<HomeView>(), nullptr);
     EXPECT_FALSE(container->showsToolScreen({}));
 
     select(QStringLiteral("image.compress"));
-    ASSERT_NE(shown<PlaceholderStage>(), nullptr);
+    ASSERT_NE(shown<OwnStage>(), nullptr);
     select({});
     EXPECT_NE(shown<HomeView>(), nullptr);
 }
@@ -281,59 +263,13 @@ TEST_F(StageContainerTest, AnUnmetLanguageModelGoesToTheToolsOwnStageWhichSaysWh
     EXPECT_NE(shown<OwnStage>(), nullptr);
 }
 
-struct BatchCase {
-    const char *toolId;
-    FileKind kind;
-    bool showsQueue;
-};
-
-class PlaceholderBatches : public StageContainerTest, public ::testing::WithParamInterface<BatchCase> {};
-
-TEST_P(PlaceholderBatches, TwoFilesAreAQueueOnlyForToolsThatRunEachFileApart)
-{
-    const BatchCase &c = GetParam();
-    const QString id = QString::fromLatin1(c.toolId);
-    stage.fileList = {file(QStringLiteral("one"), c.kind), file(QStringLiteral("two"), c.kind)};
-    build();
-    select(id);
-    const auto *placeholder = shown<PlaceholderStage>();
-    ASSERT_NE(placeholder, nullptr);
-    if (c.showsQueue)
-        EXPECT_EQ(placeholder->jobStage()->stateKey(), QStringLiteral("queue"));
-    else
-        EXPECT_EQ(placeholder->jobStage()->stateKey(),
-                  QStringLiteral("preview:") + stage.fileList.first().id.toString(QUuid::WithoutBraces));
-}
-
-INSTANTIATE_TEST_SUITE_P(Tools, PlaceholderBatches,
-                         ::testing::Values(BatchCase{"image.compress", FileKind::image, true},
-                                           BatchCase{"image.convert", FileKind::image, true}),
-                         [](const ::testing::TestParamInfo<BatchCase> &info) {
-                             std::string name = info.param.toolId;
-                             name[name.find('.')] = '_';
-                             return name;
-                         });
-
-TEST_F(StageContainerTest, TheFormatsLineNamesTheAcceptedKindsInKindOrder)
-{
-    const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("pdf.imagesToPdf"), QStringLiteral("Images · PDFs")},
-    };
-    build();
-    for (const auto &[id, formats] : cases) {
-        select(id);
-        ASSERT_NE(shown<PlaceholderStage>(), nullptr) << id.toStdString();
-        EXPECT_EQ(labelText(*container->currentStage(), QStringLiteral("toolEmptyState.formats")), formats);
-    }
-}
-
 TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels)
 {
-    const FileItem clip = file(QStringLiteral("photo.png"), FileKind::image);
-    stage.fileList = {clip};
+    stage.fileList = {file(QStringLiteral("photo.png"), FileKind::image)};
+    registerOwnStages();
     build();
     select(QStringLiteral("image.compress"));
-    QPointer<PlaceholderStage> first = shown<PlaceholderStage>();
+    QPointer<OwnStage> first = shown<OwnStage>();
     ASSERT_TRUE(first);
 
     // Telling the container again about the same selection keeps the stage it shows.
@@ -348,9 +284,10 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
     };
     awayAndBack();
     EXPECT_TRUE(first.isNull());
-    const auto *second = shown<PlaceholderStage>();
+    const auto *second = shown<OwnStage>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->jobStage()->stateKey(), QStringLiteral("preview:") + clip.id.toString(QUuid::WithoutBraces));
+    EXPECT_EQ(second->context, &stage);
+    EXPECT_EQ(second->runner, strips.runner(QStringLiteral("image.compress")));
 
     // Nothing of the stages left behind piles up.
     const qsizetype widgets = container->findChildren<QWidget *>().size();
@@ -359,23 +296,18 @@ TEST_F(StageContainerTest, LeavingAndReturningBuildsAFreshStageOverTheSameModels
     EXPECT_EQ(container->findChildren<QWidget *>().size(), widgets);
 }
 
-TEST_F(StageContainerTest, FallbacksShowComingSoonLogAndGoOn)
+TEST_F(StageContainerTest, AnUnknownToolShowsComingSoonLogsAndGoesOn)
 {
-    strips.runners.remove(QStringLiteral("image.convert"));
-    const QList<std::pair<QString, QString>> cases{
-        {QStringLiteral("image.convert"), QStringLiteral("no runner")},
-        {QStringLiteral("video.nonexistent"), QStringLiteral("no tool of the catalogue")},
-    };
+    const QString id = QStringLiteral("video.nonexistent");
     build();
-    for (const auto &[id, reason] : cases) {
-        WarningCapture capture;
-        select(id);
-        ASSERT_NE(shown<ComingSoonView>(), nullptr) << id.toStdString();
-        EXPECT_FALSE(container->showsToolScreen(id));
-        ASSERT_EQ(capture.warnings().size(), 1) << capture.warnings().join(u'\n').toStdString();
-        EXPECT_TRUE(capture.warnings().first().contains(id));
-        EXPECT_TRUE(capture.warnings().first().contains(reason)) << capture.warnings().first().toStdString();
-    }
+    WarningCapture capture;
+    select(id);
+    ASSERT_NE(shown<ComingSoonView>(), nullptr);
+    EXPECT_FALSE(container->showsToolScreen(id));
+    ASSERT_EQ(capture.warnings().size(), 1) << capture.warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(capture.warnings().first().contains(id));
+    EXPECT_TRUE(capture.warnings().first().contains(QStringLiteral("no tool of the catalogue")))
+        << capture.warnings().first().toStdString();
 }
 
 TEST_F(StageContainerTest, TheCatalogueCheckPassesOnTheRealTablesAndReportsABogusId)

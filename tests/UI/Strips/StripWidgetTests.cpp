@@ -500,7 +500,7 @@ TEST_F(JobStripTest, EveryFileFailedReadsTheDefaultFolderAndOpensNothing)
               QStringLiteral("Remove failed files"));
 }
 
-TEST_F(JobStripTest, ToolStripPicksThePlaceholderTheRegisteredStripOrNothing)
+TEST_F(JobStripTest, ToolStripPicksTheGenericStripTheRegisteredStripOrNothing)
 {
     ToolStripRegistry registry;
     Window window(1200);
@@ -508,7 +508,7 @@ TEST_F(JobStripTest, ToolStripPicksThePlaceholderTheRegisteredStripOrNothing)
     ASSERT_TRUE(window.showActive());
     EXPECT_TRUE(seen<StripFrame>(strip).isEmpty()) << "home: no strip";
 
-    // A built tool without a strip of its own: the placeholder starts it through the context.
+    // A built tool without a strip of its own: the generic strip starts it through the context.
     m_context.select(QStringLiteral("video.trim"));
     auto *jobStrip = qobject_cast<JobStrip *>(strip->currentStrip());
     ASSERT_NE(jobStrip, nullptr);
@@ -527,7 +527,7 @@ TEST_F(JobStripTest, ToolStripPicksThePlaceholderTheRegisteredStripOrNothing)
     m_context.select(QStringLiteral("ai.summarize"));
     EXPECT_TRUE(seen<StripFrame>(strip).isEmpty());
 
-    // A registered strip wins over the placeholder.
+    // A registered strip wins over the generic one.
     registry.add(QStringLiteral("video.mute"), [](StripContext &, QWidget *parent) {
         auto *own = new QWidget(parent);
         own->setObjectName(QStringLiteral("test.muteStrip"));

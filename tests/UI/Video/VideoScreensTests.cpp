@@ -41,7 +41,6 @@
 #include "UI/Video/WatermarkStrip.h"
 
 #include "UI/Components/VideoScrubber.h"
-#include "UI/Shell/PlaceholderStage.h"
 
 #include "DesignSystem/Kit/Segmented.h"
 #include "DesignSystem/Kit/SwapHost.h"
@@ -103,7 +102,7 @@ protected:
     }
 };
 
-// Each tool's identifier builds its own stage and strip, never the placeholder.
+// Each tool's identifier builds its own stage and strip.
 struct ScreenCase {
     const char *toolId;
     bool (*isStage)(QWidget *);
@@ -119,7 +118,6 @@ TEST_P(EveryVideoScreen, BuildsItsOwnStageAndStrip)
     open(QString::fromLatin1(c.toolId));
     settle();
     EXPECT_TRUE(c.isStage(stage())) << stage()->metaObject()->className();
-    EXPECT_FALSE(holds<PlaceholderStage>(stage()));
     QWidget *own = strip();
     if (auto *host = qobject_cast<pv::SwapHost *>(own))
         own = host->current();
