@@ -1,6 +1,7 @@
 #include "UI/Audio/AudioTrimStage.h"
 
 #include "UI/Audio/AudioTexts.h"
+#include "UI/Components/TrimRangeBinding.h"
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/FilePreview.h"
@@ -76,19 +77,8 @@ private:
                          spec.url = file.url;
                          spec.kind = FileKind::audio;
                          spec.duration = duration;
-                         spec.segments = m_trim.options().segments;
-                         spec.activeId = m_trim.activeSegmentID();
-                         spec.allowsMultipleRanges = true;
+                         bindTrimRanges(spec, m_trim);
                          spec.onRemove = clear;
-                         spec.onRangesChanged = [this](const QList<TrimSegment> &segments, const std::optional<QUuid> &active) {
-                             TrimOptions options = m_trim.options();
-                             options.segments = segments;
-                             m_trim.setOptions(options);
-                             m_trim.setActiveSegmentID(active);
-                         };
-                         spec.minLength = 0.05;
-                         spec.trackHeight = 44;
-                         spec.handleWidth = 12;
                          auto *scrubber = new VideoScrubber(
                              {m_services.thumbnails(), m_services.waveforms(), m_services.previewPool()}, spec, parent);
                          scrubber->setObjectName(QStringLiteral("audioTrimStage.scrubber"));

@@ -1,5 +1,6 @@
 #include "UI/Video/TrimStage.h"
 
+#include "UI/Components/TrimRangeBinding.h"
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
@@ -78,19 +79,8 @@ private:
                          spec.kind = FileKind::video;
                          spec.duration = duration;
                          spec.pixelSize = clip.pixelSize;
-                         spec.segments = m_trim.options().segments;
-                         spec.activeId = m_trim.activeSegmentID();
-                         spec.allowsMultipleRanges = true;
+                         bindTrimRanges(spec, m_trim);
                          spec.onRemove = clear;
-                         spec.onRangesChanged = [this](const QList<TrimSegment> &segments, const std::optional<QUuid> &active) {
-                             TrimOptions options = m_trim.options();
-                             options.segments = segments;
-                             m_trim.setOptions(options);
-                             m_trim.setActiveSegmentID(active);
-                         };
-                         spec.minLength = 0.05;
-                         spec.trackHeight = 44;
-                         spec.handleWidth = 12;
                          auto *scrubber = new VideoScrubber(
                              {m_services.thumbnails(), m_services.waveforms(), m_services.previewPool()}, spec, parent);
                          scrubber->setObjectName(QStringLiteral("trimStage.scrubber"));
