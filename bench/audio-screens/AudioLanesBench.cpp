@@ -19,6 +19,7 @@
 #include "UI/Audio/ReplacePreviewBuilder.h"
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Shell/MainWindow.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -34,28 +35,7 @@
 
 namespace {
 
-class NoDesktop final : public pv::Desktop {
-public:
-    void open(const QUrl &) override {}
-    void reveal(const QList<QUrl> &) override {}
-};
-
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
-void drop(QWidget &window, const QList<QUrl> &urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint middle = window.rect().center();
-    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &enter);
-    QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &dropped);
-}
+using namespace WindowBench;
 
 ReplaceAudioEditor *editorOf(QWidget &window)
 {
@@ -63,41 +43,6 @@ ReplaceAudioEditor *editorOf(QWidget &window)
         if (candidate->isVisibleTo(&window))
             return candidate;
     return nullptr;
-}
-
-/// A drag of `steps` pointer moves on `widget` from `from` to `to`; returns each frame's paint time in ms.
-QList<double> timedDrag(QWidget &window, QWidget *widget, QPointF from, QPointF to, int steps = 60)
-{
-    QList<double> frames;
-    settle();
-    QTest::mousePress(widget, Qt::LeftButton, {}, from.toPoint());
-    for (int step = 1; step <= steps; ++step) {
-        const QPointF at = from + (to - from) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &move);
-        QElapsedTimer clock;
-        clock.start();
-        QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
-        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-        frames << clock.nsecsElapsed() / 1e6;
-    }
-    QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &release);
-    settle();
-    return frames;
-}
-
-void report(const char *name, QList<double> frames)
-{
-    if (frames.isEmpty()) {
-        std::printf("%s|0|-|-|\n", name);
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    std::printf("%s|%lld|%.2f|%.2f|\n", name, static_cast<long long>(frames.size()), frames.at(frames.size() / 2),
-                frames.last());
-    std::fflush(stdout);
 }
 
 bool previewReady(ReplaceAudioEditor *editor)

@@ -24,6 +24,7 @@
 #include "UI/Stage/CompareSlider.h"
 #include "UI/Video/CropOverlay.h"
 #include "UI/Video/WatermarkEditor.h"
+#include "WindowBench.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,28 +43,7 @@
 
 namespace {
 
-class NoDesktop final : public pv::Desktop {
-public:
-    void open(const QUrl &) override {}
-    void reveal(const QList<QUrl> &) override {}
-};
-
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
-void drop(QWidget &window, const QList<QUrl> &urls)
-{
-    QMimeData data;
-    data.setUrls(urls);
-    const QPoint middle = window.rect().center();
-    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &enter);
-    QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &dropped);
-}
+using namespace WindowBench;
 
 template <class T> T *shown(QWidget &window, const QString &name)
 {
@@ -71,40 +51,6 @@ template <class T> T *shown(QWidget &window, const QString &name)
         if (candidate->isVisibleTo(&window))
             return candidate;
     return nullptr;
-}
-
-/// A drag of `steps` pointer moves on `widget` from `from` to `to`; returns each frame's paint time in ms.
-QList<double> timedDrag(QWidget &window, QWidget *widget, QPoint from, QPoint to, int steps = 60)
-{
-    QList<double> frames;
-    settle();
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= steps; ++step) {
-        const QPoint at = from + (to - from) * step / steps;
-        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &move);
-        QElapsedTimer clock;
-        clock.start();
-        // The frame: the repaint the move asked for, run now.
-        QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
-        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-        frames << clock.nsecsElapsed() / 1e6;
-    }
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
-    settle();
-    return frames;
-}
-
-void report(const char *name, QList<double> frames)
-{
-    if (frames.isEmpty()) {
-        std::printf("%s|0|-|-|\n", name);
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    const double median = frames.at(frames.size() / 2);
-    std::printf("%s|%lld|%.2f|%.2f|\n", name, static_cast<long long>(frames.size()), median, frames.last());
-    std::fflush(stdout);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "UI/PDF/PdfPageGrid.h"
 #include "UI/PDF/PdfPagesEditor.h"
 #include "UI/Shell/MainWindow.h"
+#include "WindowBench.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -34,39 +35,7 @@
 
 namespace {
 
-class NoDesktop final : public pv::Desktop {
-public:
-    void open(const QUrl &) override {}
-    void reveal(const QList<QUrl> &) override {}
-};
-
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
-/// Runs the repaint the last event asked for and returns how long it took, in ms.
-double frame(QWidget &window)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-    return clock.nsecsElapsed() / 1e6;
-}
-
-void report(const char *name, QList<double> frames)
-{
-    if (frames.isEmpty()) {
-        std::printf("%s|0|-|-|\n", name);
-        return;
-    }
-    std::sort(frames.begin(), frames.end());
-    std::printf("%s|%lld|%.2f|%.2f|\n", name, static_cast<long long>(frames.size()), frames.at(frames.size() / 2),
-                frames.last());
-    std::fflush(stdout);
-}
+using namespace WindowBench;
 
 bool writeLongPdf(const QString &path, int pages)
 {
