@@ -4,7 +4,7 @@
 Under a private X server (Xvfb) with a window manager (openbox) and a private session bus carrying the
 accessibility bus, it starts pellovane in a sandboxed home, reads the home title over AT-SPI, hands it files
 from a second start of the program, drives it with xdotool (Ctrl+K, a tool's name, Return, Ctrl+Return), checks
-each output in the results day folder with ffprobe, selects twenty tools in turn by search, and quits with
+each output in the results day folder with ffprobe, selects thirty tools in turn by search, and quits with
 Ctrl+Q. Every wait has a limit and fails with a sentence; only the processes this test started are stopped.
 
 Usage: real_process_smoke.py PELLOVANE_PROGRAM
@@ -31,10 +31,11 @@ PROGRAMS = {  # program: Debian package that scripts/install-deps installs
     "ffprobe": "ffmpeg",
 }
 
-# Twenty tools picked in turn with two clips listed: each query, then Down, then Return.
+# Thirty tools picked in turn with two clips listed: each query, then Down, then Return.
 SEARCHES = ["Compress", "Convert", "Trim", "GIF", "Subtitles", "Merge", "Resize", "Speed", "Mute", "Replace",
             "Extract", "Frames", "Watermark", "Transcribe", "Background", "Rename", "Blur", "Upscale", "Translate",
-            "Summarize"]
+            "Summarize", "Metadata", "Chat", "Duplicates", "Receipts", "Meeting", "Chapters", "Scan", "Page Numbers",
+            "Password", "OCR"]
 
 
 class SmokeFailure(Exception):
@@ -372,12 +373,12 @@ class Smoke:
         if codecs != ["mjpeg"]:
             raise SmokeFailure(f"The converted picture {image.name} holds {codecs}, not one JPEG picture.")
 
-        step("handing over two clips; twenty tools by search")
+        step("handing over two clips; thirty tools by search")
         self.hand_over(*clips)
         wait_until("the two handed clips to be listed", lambda: self.a11y.find(prefix="2 videos"), 30, self.app)
         for query in SEARCHES:
             self.search_and_open(query, down=True)
-        self.app.check_alive("after the twenty tools were picked")
+        self.app.check_alive("after the thirty tools were picked")
 
         step("quitting with Ctrl+Q")
         self.screen.key("ctrl+q")
