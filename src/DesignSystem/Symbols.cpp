@@ -146,6 +146,13 @@ const std::map<QString, const char *> &table()
             {"eye.fill", nullptr},
             {"equal.square", nullptr},
             {"stop.fill", "media-playback-stop-symbolic"},
+            {"4k.tv", nullptr},
+            {"display", nullptr},
+            {"exclamationmark.circle", nullptr},
+            {"iphone", nullptr},
+            {"location.slash", nullptr},
+            {"minus.magnifyingglass", nullptr},
+            {"square.on.square.dashed", nullptr},
         };
         std::map<QString, const char *> result;
         for (const auto &[name, freedesktop] : rows)

@@ -1,6 +1,11 @@
+#include "DesignSystem/Symbols.h"
 #include "UI/Images/ImageTexts.h"
 #include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/PDF/PdfTexts.h"
 #include "UI/PDF/PdfWatermarkStrip.h"
+#include "UI/Stage/StageRules.h"
+#include "UI/Video/CompressBatchStrip.h"
+#include "UI/Video/CompressStrip.h"
 #include "UI/Video/VideoTexts.h"
 
 #include <gtest/gtest.h>
@@ -226,5 +231,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewFrame,
                                            FrameCase{1.5, 600, 340, QSize(510, 340)},
                                            FrameCase{2.0, 600, 340, QSize(600, 300)},
                                            FrameCase{842.0 / 595.0, 400, 360, QSize(400, 283)}));
+
+// A tile whose symbol has no drawing shows an empty square; the strips build these rows only when a
+// screen opens, so a misspelt name would otherwise surface as a warning at run time.
+TEST(ImageTexts, EveryStripTileAndErrorSymbolHasADrawing)
+{
+    QList<PresetTile> tiles = ImageTexts::compressTiles(1) + ImageTexts::compressTiles(3) +
+                              ImageTexts::formatTiles(ImageFormats::all()) + ImageTexts::resizeTiles() +
+                              ImageTexts::metadataTiles() + PdfTexts::levelTiles() + PdfTexts::pageSizeTiles() +
+                              PdfTexts::positionTiles(PageNumberPosition::bottomCenter) + CompressStrip::tiles() +
+                              CompressBatchStrip::tiles(false) + CompressBatchStrip::tiles(true);
+    QStringList symbols;
+    for (const PresetTile &tile : tiles)
+        symbols << tile.symbol;
+    symbols << StageRules::errorSymbol(QStringLiteral("Protected by DRM"))
+            << StageRules::errorSymbol(QStringLiteral("The file ended early"));
+    for (const QString &symbol : symbols)
+        EXPECT_TRUE(pv::resolvesBundled(symbol)) << symbol.toStdString();
+}
 
 } // namespace
