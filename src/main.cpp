@@ -2,6 +2,7 @@
 #include "DesignSystem/DesktopPortal.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
+#include "UI/Components/ScrollAreaAccessible.h"
 #include "UI/Shell/AppDelegate.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
     QApplication::setFont(pv::font(pv::TypeToken::body));
     QApplication::setStyle(new pv::Style);
+    ScrollAreaAccessible::install();
     // Light or dark from the "appearance" setting, or from the desktop when it says "system".
     pv::DesktopPortal portal;
     pv::Appearance appearance(&portal);
