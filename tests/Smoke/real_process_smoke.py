@@ -124,6 +124,11 @@ class Screen:
             raise SmokeFailure(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
         return result.stdout.strip()
 
+    def try_xdotool(self, *args):
+        """True when xdotool did what it was asked."""
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True,
+                              timeout=30).returncode == 0
+
     def window(self):
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pellovane$"], env=self.env,
                                 capture_output=True, text=True, timeout=30)
@@ -184,6 +189,16 @@ class Accessibility:
             if role is not None and role_name != role:
                 continue
             return element
+        return None
+
+    def main_button(self):
+        """The strip's main button while it shows enabled, else None."""
+        enabled = self.pyatspi.STATE_ENABLED
+        for _, role_name, element in self.shown():
+            with contextlib.suppress(Exception):
+                if role_name == "push button" and "(Ctrl+" in (element.description or "") and \
+                        element.getState().contains(enabled):
+                    return element
         return None
 
     def search_field(self):
@@ -298,7 +313,9 @@ class Smoke:
                                        stderr=subprocess.STDOUT)
         self.app = App(process, log)
         window = wait_until("the main window to show", self.screen.window, 30, self.app)
-        self.screen.xdotool("windowactivate", "--sync", window)
+        # The window manager may still be starting: until it announces its support, activation is refused.
+        wait_until("the window manager to activate the main window",
+                   lambda: self.screen.try_xdotool("windowactivate", "--sync", window), 30, self.app)
         # The pointer stays away from the window, so hovering never moves the search highlight.
         self.screen.xdotool("mousemove", "0", "0")
 
@@ -327,8 +344,15 @@ class Smoke:
     def run_and_collect(self, before, what):
         """Starts the selected tool with Ctrl+Return and returns its one new output, once the run has finished
         (the top bar then offers a new file)."""
+        # The key is silent while the strip's main button is disabled (the stage still reading its files), so
+        # wait for the button first: the one whose tooltip names the key.
+        wait_until(f"the main button of {what} to be enabled", lambda: self.a11y.main_button(), 60, self.app)
         self.screen.key("ctrl+Return")
-        wait_until(f"{what} to finish", lambda: self.a11y.find(name="New file"), 120, self.app)
+        try:
+            wait_until(f"{what} to finish", lambda: self.a11y.find(name="New file"), 120, self.app)
+        except SmokeFailure as failure:
+            shown = ", ".join(f"{name or '-'} ({role})" for name, role, _ in self.a11y.shown()[:80])
+            raise SmokeFailure(f"{failure}\nShown then: {shown}") from None
         made = [path for path in self.outputs() if path not in before]
         if len(made) != 1:
             raise SmokeFailure(f"{what} made {len(made)} outputs instead of one: {made}")
