@@ -1,8 +1,10 @@
 // Times the page editor's frames with a 300-page PDF in the main window, for bench/pdf-pages/run:
 //  - wheel: the grid wheeled from top to bottom, one notch at a time;
 //  - drag-over: a dragged page moved over 100 cells (drag enter, move and leave on each).
-// After each event the pending repaint is run at once and timed. Prints one line per case:
-// "case|frames|median ms|worst ms|".
+// After each event the pending repaint is run at once and timed, on the wall clock and in the GUI thread's
+// CPU time (the fair figure on a loaded machine); the events handled between two frames (thumbnails and cards
+// arriving) are timed in CPU time too. Prints one line per case:
+// "case|frames|median ms|worst ms|median CPU ms|worst CPU ms|longest CPU stretch between frames ms|".
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -54,6 +57,53 @@ bool writeLongPdf(const QString &path, int pages)
         painter.fillRect(QRect(40, 300, 400, 300), QColor::fromHsv((page * 37) % 360, 120, 220));
     }
     return true;
+}
+
+/// The CPU time the calling thread has used, in ms.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+/// One case's frames: the paint on the wall clock and in CPU time, and the work between frames in CPU time.
+struct Frames {
+    QList<double> wall;
+    QList<double> cpu;
+    double longestBetween = 0;
+
+    void paint(QWidget &window)
+    {
+        const double before = threadCpuMs();
+        wall << frame(window);
+        cpu << threadCpuMs() - before;
+    }
+    /// Lets what arrived meanwhile (thumbnails, cards) be handled, and times it.
+    void between()
+    {
+        const double before = threadCpuMs();
+        QCoreApplication::processEvents();
+        longestBetween = std::max(longestBetween, threadCpuMs() - before);
+    }
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+void report(const char *name, const Frames &frames)
+{
+    if (frames.wall.isEmpty()) {
+        std::printf("%s|0|-|-|-|-|-|\n", name);
+        return;
+    }
+    std::printf("%s|%lld|%.2f|%.2f|%.2f|%.2f|%.2f|\n", name, static_cast<long long>(frames.wall.size()), median(frames.wall),
+                *std::max_element(frames.wall.cbegin(), frames.wall.cend()), median(frames.cpu),
+                *std::max_element(frames.cpu.cbegin(), frames.cpu.cend()), frames.longestBetween);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -88,7 +138,7 @@ int main(int argc, char *argv[])
     const QList<PdfPageCell *> cells = editor->sections().first()->grid()->cells();
 
     // Wheel from top to bottom.
-    QList<double> wheel;
+    Frames wheel;
     QScrollBar *bar = scroll->verticalScrollBar();
     QWidget *viewport = scroll->viewport();
     const QPointF at = viewport->rect().center();
@@ -96,13 +146,13 @@ int main(int argc, char *argv[])
         QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &event);
-        wheel << frame(window);
-        QCoreApplication::processEvents(); // thumbnails that arrived meanwhile
+        wheel.paint(window);
+        wheel.between();
     }
     report("wheel", wheel);
 
     // A page dragged over 100 cells.
-    QList<double> over;
+    Frames over;
     QMimeData data;
     data.setText(cells.first()->ref().id.toString(QUuid::WithoutBraces));
     for (int index = 0; index < 100 && index < cells.size(); ++index) {
@@ -113,13 +163,13 @@ int main(int argc, char *argv[])
         const QPoint point = cell->frameRect().center().toPoint();
         QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cell, &enter);
-        over << frame(window);
+        over.paint(window);
         QDragMoveEvent move(point + QPoint(4, 4), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(cell, &move);
-        over << frame(window);
+        over.paint(window);
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(cell, &leave);
-        over << frame(window);
+        over.paint(window);
     }
     report("drag-over", over);
     return 0;

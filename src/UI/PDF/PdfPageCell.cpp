@@ -1,12 +1,13 @@
 #include "UI/PDF/PdfPageCell.h"
 
+#include "UI/PDF/PdfPageCard.h"
+#include "UI/PDF/PdfPageCellAccessible.h"
 #include "UI/PDF/PdfTexts.h"
 
 #include "App/ToolModels/PdfPagesModel.h"
 #include "App/ToolModels/PdfThumbnailRenderer.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
-#include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "DesignSystem/Typography.h"
 
@@ -25,7 +26,6 @@ constexpr int kLabelHeight = 14;
 constexpr double kRing = 3;
 constexpr double kDot = 18;
 constexpr double kDotShift = 7;
-const QColor kPlaceholder(0xB9, 0xB5, 0xAF);
 const QColor kDotEdge(0x1E, 0x1D, 0x1F);
 
 bool quarterTurned(qint64 rotation)
@@ -33,14 +33,17 @@ bool quarterTurned(qint64 rotation)
     return rotation == 90 || rotation == 270;
 }
 
-QFont numberFont()
+} // namespace
+
+const QFont &PdfPageCell::numberFont()
 {
-    QFont font = pv::font(pv::TypeToken::caption);
-    font.setPixelSize(11);
+    static const QFont font = [] {
+        QFont made = pv::font(pv::TypeToken::caption);
+        made.setPixelSize(11);
+        return made;
+    }();
     return font;
 }
-
-} // namespace
 
 PdfPageCell::PdfPageCell(PdfPagesModel &model, const PdfPageRef &ref, int pageNumber, const QUuid &docID, QWidget *parent)
     : QWidget(parent), m_model(model), m_ref(ref), m_pageNumber(pageNumber), m_docID(docID)
@@ -49,6 +52,8 @@ PdfPageCell::PdfPageCell(PdfPagesModel &model, const PdfPageRef &ref, int pageNu
     setAcceptDrops(true);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    PdfPageCellAccessible::install();
+    m_number.setTextFormat(Qt::PlainText);
     m_selected = model.selection().contains(ref.id);
     describe();
     refreshShape();
@@ -82,24 +87,27 @@ void PdfPageCell::followSelection()
     if (selected == m_selected)
         return;
     m_selected = selected;
+    PdfPageCellAccessible::selectionChanged(this);
     update();
 }
 
-void PdfPageCell::thumbnailArrived()
+void PdfPageCell::setCard(const QImage &card)
 {
-    m_asked = false;
-    loadThumbnail();
-    update();
+    m_card = card;
+    m_cardWanted = false;
 }
 
-void PdfPageCell::loadThumbnail()
+bool PdfPageCell::takeCardRequest(qreal ratio)
 {
-    if (!m_image.isNull() || m_asked)
-        return;
-    m_asked = true;
-    // A miss queues the render on the model's own worker; `thumbnailArrived` comes back when it is there.
-    if (const std::optional<QImage> image = m_model.thumbnail(m_ref, thumbnailWidth))
-        m_image = QPixmap::fromImage(*image);
+    if (hasCardFor(ratio) || m_cardWanted)
+        return false;
+    m_cardWanted = true;
+    return true;
+}
+
+void PdfPageCell::click(Qt::KeyboardModifiers modifiers)
+{
+    m_model.click(m_ref.id, modifiers & (Qt::ControlModifier | Qt::ShiftModifier));
 }
 
 QRectF PdfPageCell::frameRect() const
@@ -120,6 +128,9 @@ void PdfPageCell::describe()
 {
     setAccessibleName(QStringLiteral("Page %1").arg(m_pageNumber));
     setAccessibleDescription(PdfTexts::cellDescription(m_ref.rotation));
+    // Laid out once per number; each paint only draws the glyphs.
+    m_number.setText(QString::number(m_pageNumber));
+    m_number.prepare(QTransform(), numberFont());
 }
 
 void PdfPageCell::refreshShape()
@@ -138,31 +149,19 @@ void PdfPageCell::refreshShape()
     setMask(shape);
 }
 
-void PdfPageCell::paintCard(QPainter &painter, const QRectF &frame) const
+void PdfPageCell::paintCard(QPainter &painter, const QRectF &frame, qreal ratio) const
 {
-    const QPainterPath outline = pv::shape::rounded(frame, kRadius);
-    painter.fillPath(outline, Palette::paper);
-    if (m_image.isNull()) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        const QPixmap symbol = pv::symbolPixmap(QStringLiteral("doc"), 20, kPlaceholder, ratio);
-        const QSizeF symbolSize = QSizeF(symbol.size()) / ratio;
-        painter.drawPixmap(QRectF(frame.center() - QPointF(symbolSize.width() / 2, symbolSize.height() / 2), symbolSize),
-                           symbol, QRectF(symbol.rect()));
-    } else {
-        painter.save();
-        painter.setClipPath(outline);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.translate(frame.center());
-        painter.rotate(double(m_ref.rotation));
-        // The page as it stands before the turn, fitted into the upright frame.
-        const QSizeF upright(columnWidth, longSide);
-        const QSizeF image = m_image.deviceIndependentSize();
-        const QSizeF fitted = image.scaled(upright, Qt::KeepAspectRatio);
-        painter.drawPixmap(QRectF(QPointF(-fitted.width() / 2, -fitted.height() / 2), fitted), m_image, QRectF(m_image.rect()));
-        painter.restore();
+    if (!hasCardFor(ratio)) {
+        painter.drawImage(frame.topLeft(), PdfPageCard::placeholder(quarterTurned(m_ref.rotation), ratio));
+        return;
     }
-    painter.setPen(QPen(QColor(0, 0, 0, 51), 0.5));
-    painter.drawPath(pv::shape::rounded(frame.adjusted(0.25, 0.25, -0.25, -0.25), kRadius));
+    // The upright card turned about the frame's centre: a quarter turn lands it on the turned frame exactly.
+    painter.save();
+    painter.translate(frame.center());
+    painter.rotate(double(m_ref.rotation));
+    const QSizeF upright = PdfPageCard::size();
+    painter.drawImage(QPointF(-upright.width() / 2, -upright.height() / 2), m_card);
+    painter.restore();
 }
 
 void PdfPageCell::paintMarks(QPainter &painter, const QRectF &frame) const
@@ -179,34 +178,28 @@ void PdfPageCell::paintMarks(QPainter &painter, const QRectF &frame) const
     painter.setBrush(Qt::NoBrush);
 }
 
-const QPixmap &PdfPageCell::card(const QRectF &frame, qreal ratio)
+void PdfPageCell::paintPage(QPainter &painter, qreal ratio) const
 {
-    // The card (paper, the turned and scaled page, its edge) is drawn once per look and then only copied,
-    // so scrolling and dragging over the grid never scale a thumbnail again.
-    const QSize pixels = (frame.size() * ratio).toSize();
-    if (m_card.size() != pixels || m_cardRotation != m_ref.rotation || m_cardHasImage != !m_image.isNull()) {
-        m_card = QPixmap(pixels);
-        m_card.setDevicePixelRatio(ratio);
-        m_card.fill(Qt::transparent);
-        QPainter painter(&m_card);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-frame.topLeft());
-        paintCard(painter, frame);
-        m_cardRotation = m_ref.rotation;
-        m_cardHasImage = !m_image.isNull();
-    }
-    return m_card;
+    const QRectF frame = frameRect();
+    paintCard(painter, frame, ratio);
+    const QMargins margins = bleed();
+    const QSizeF number = m_number.size();
+    painter.drawStaticText(QPointF(margins.left() + (columnWidth - number.width()) / 2,
+                                   frame.bottom() + kLabelGap + (kLabelHeight - number.height()) / 2),
+                           m_number);
 }
 
 void PdfPageCell::paintEvent(QPaintEvent *)
 {
-    loadThumbnail();
+    // The card and the number lie on the grid (paintPage); the cell adds only what marks it.
+    const bool focused = hasFocus() && !m_selected;
+    if (!m_selected && !focused && !m_targeted)
+        return;
     QPainter painter(this);
     const QRectF frame = frameRect();
-    painter.drawPixmap(frame.topLeft(), card(frame, devicePixelRatioF()));
     painter.setRenderHint(QPainter::Antialiasing);
     paintMarks(painter, frame);
-    if (hasFocus() && !m_selected) {
+    if (focused) {
         painter.setPen(QPen(pv::color(this, Palette::fg2), 1, Qt::DashLine));
         painter.drawPath(pv::shape::rounded(frame.adjusted(-2, -2, 2, 2), kRadius + 2));
     }
@@ -222,11 +215,6 @@ void PdfPageCell::paintEvent(QPaintEvent *)
         painter.setBrush(Palette::emberTop);
         painter.drawPath(pv::shape::capsule(marker));
     }
-    painter.setPen(pv::color(this, Palette::fg2));
-    painter.setFont(numberFont());
-    const QMargins margins = bleed();
-    painter.drawText(QRectF(margins.left(), frame.bottom() + kLabelGap, columnWidth, kLabelHeight), Qt::AlignCenter,
-                     QString::number(m_pageNumber));
 }
 
 QPixmap PdfPageCell::dragPreview() const
@@ -241,7 +229,7 @@ QPixmap PdfPageCell::dragPreview() const
         QPainter painter(&full);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(-area.topLeft());
-        paintCard(painter, frame);
+        paintCard(painter, frame, ratio);
         paintMarks(painter, frame);
     }
     const double scale = 80.0 / frame.width();
@@ -293,12 +281,7 @@ void PdfPageCell::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && m_pressedAt) {
         m_pressedAt.reset();
-        Qt::KeyboardModifiers modifiers;
-        if (event->modifiers() & Qt::ControlModifier)
-            modifiers |= Qt::ControlModifier;
-        if (event->modifiers() & Qt::ShiftModifier)
-            modifiers |= Qt::ShiftModifier;
-        m_model.click(m_ref.id, modifiers);
+        click(event->modifiers());
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -307,7 +290,7 @@ void PdfPageCell::mouseReleaseEvent(QMouseEvent *event)
 void PdfPageCell::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Space) {
-        m_model.click(m_ref.id, event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+        click(event->modifiers());
         return;
     }
     QWidget::keyPressEvent(event);

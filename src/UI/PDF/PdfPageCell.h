@@ -2,9 +2,11 @@
 
 #include "Tools/PDF/Pages/PdfPageRef.h"
 
+#include <QImage>
 #include <QMargins>
 #include <QPixmap>
 #include <QPoint>
+#include <QStaticText>
 #include <QUuid>
 #include <QWidget>
 
@@ -17,8 +19,11 @@ class QMimeData;
 /// never a new render) with the page number under it. A click selects (Ctrl toggles, Shift extends), a drag
 /// carries the page's UUID as plain text, a drop of a page's UUID moves the dragged pages before this one,
 /// and the context menu rotates or deletes. While an acceptable drag is over it, a marker shows where the
-/// pages will land. The thumbnail is asked of the model on the first paint and taken when the grid says it
-/// is ready. Everything else lives in the model. Read as "Page <n>". GUI thread; the model outlives it.
+/// pages will land. Its card (the thumbnail on paper, see PdfPageCard) and number are painted by the grid
+/// under every cell (`paintPage`), so the cell's own paint holds only its marks; the grid asks for the card
+/// when it first paints it and hands it over once made, showing the blank paper until then. Everything else
+/// lives in the model. Read as the button "Page <n>", selected while the page is. GUI thread; the model
+/// outlives it.
 ///
 /// The widget reaches `bleed` beyond its 104-point column (a turned page is 138 wide, and the selection dot
 /// sits beyond the corner); a mask keeps its clicks to what it draws. Its shadow is painted by the grid
@@ -42,14 +47,28 @@ public:
     const QUuid &docID() const { return m_docID; }
     bool isSelected() const { return m_selected; }
     bool isTargeted() const { return m_targeted; }
-    bool hasImage() const { return !m_image.isNull(); }
+    /// Whether the page's thumbnail shows (its card is there).
+    bool hasImage() const { return !m_card.isNull(); }
+    /// Whether the cell holds a card made for `ratio` device pixels per point.
+    bool hasCardFor(qreal ratio) const { return !m_card.isNull() && m_card.devicePixelRatio() == ratio; }
     /// The thumbnail key the model announces for this page.
     QString thumbnailKey() const;
 
-    /// The model's selection changed: repaints when this page's part in it did.
+    /// The model's selection changed: repaints and tells assistive technology when this page's part in it did.
     void followSelection();
-    /// The model rendered this page's thumbnail: takes it.
-    void thumbnailArrived();
+    /// Takes the page's upright card (PdfPageCard::paint); the grid repaints it.
+    void setCard(const QImage &card);
+    /// True once when the cell has no card for `ratio` and none was asked for since: the grid asks then.
+    bool takeCardRequest(qreal ratio);
+    /// Lets the next paint ask for the card again (the grid dropped the requests it had).
+    void forgetCardRequest() { m_cardWanted = false; }
+    /// Paints, in the cell's coordinates, the card turned by the page's rotation (the blank paper until the
+    /// card is there) and the page number, with the painter's pen in `numberFont`.
+    void paintPage(QPainter &painter, qreal ratio) const;
+    static const QFont &numberFont();
+    /// A click on the page, or its press by keyboard or assistive technology: the model selects with
+    /// `modifiers` (Ctrl toggles, Shift extends).
+    void click(Qt::KeyboardModifiers modifiers = {});
 
     /// The thumbnail's frame: 104 × 138, or 138 × 104 when turned a quarter, centred in the column.
     QRectF frameRect() const;
@@ -78,23 +97,19 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void paintCard(QPainter &painter, const QRectF &frame) const;
+    void paintCard(QPainter &painter, const QRectF &frame, qreal ratio) const;
     void paintMarks(QPainter &painter, const QRectF &frame) const;
-    const QPixmap &card(const QRectF &frame, qreal ratio);
     void setTargeted(bool targeted);
     void refreshShape();
     void describe();
-    void loadThumbnail();
 
     PdfPagesModel &m_model;
     PdfPageRef m_ref;
     int m_pageNumber;
     QUuid m_docID;
-    QPixmap m_image;
-    QPixmap m_card;
-    qint64 m_cardRotation = -1;
-    bool m_cardHasImage = false;
-    bool m_asked = false;
+    QImage m_card;
+    QStaticText m_number;
+    bool m_cardWanted = false;
     bool m_selected = false;
     bool m_targeted = false;
     std::optional<QPoint> m_pressedAt;

@@ -59,9 +59,16 @@ TEST_F(PdfGallery, EveryPdfScreen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isLoading() && pages.docs().size() == 2; }, 20000));
     settle();
     const QList<PdfPageCell *> cells = window->findChild<PdfPagesEditor *>()->sections().first()->grid()->cells();
-    // The thumbnails are asked for as the cells first paint, and arrive from the renderer's worker.
+    // The thumbnails are asked for as the cells first paint, and arrive from the renderer's worker; the picture
+    // waits for every page's.
     window->grab();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return cells.first()->hasImage(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        for (const PdfDocSection *section : window->findChild<PdfPagesEditor *>()->sections())
+            for (const PdfPageCell *cell : section->grid()->cells())
+                if (!cell->hasImage())
+                    return false;
+        return true;
+    }, 10000));
     pages.click(cells.at(1)->ref().id, Qt::NoModifier);
     pages.click(cells.at(2)->ref().id, Qt::ControlModifier);
     pages.rotate(90);

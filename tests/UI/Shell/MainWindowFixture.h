@@ -29,8 +29,10 @@ protected:
     public:
         void open(const QUrl &file) override { opened.append(file); }
         void reveal(const QList<QUrl> &files) override { revealed.append(files); }
+        void dragFiles(QObject *, const QList<QUrl> &files, const QPixmap &) override { dragged.append(files); }
         QList<QUrl> opened;
         QList<QUrl> revealed;
+        QList<QUrl> dragged;
     };
 
     void SetUp() override
