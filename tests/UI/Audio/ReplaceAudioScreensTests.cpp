@@ -188,6 +188,31 @@ TEST_F(ReplaceAudioScreens, ADragWritesTheClipOnceAtReleaseAndThePreviewFollows)
     EXPECT_GT(ExportFixtures::tone(preview, start + 0.05, 0.5).rmsDb, -30.0);
 }
 
+TEST_F(ReplaceAudioScreens, ADraggedLaneRepaintsWhereTheClipWasAndIs)
+{
+    ReplaceAudioEditor *shownEditor = openWith({tone(QStringLiteral("stale-4.m4a"), 4)});
+    ASSERT_NE(shownEditor, nullptr);
+    AudioClipLane *lane = shownEditor->lanes().first();
+    settle();
+    // The lane repaints only parts of itself: what the window shows must still match a full fresh render.
+    const QRect area(lane->mapTo(window.get(), QPoint(0, 0)), lane->size());
+    const auto shownOnScreen = [&] {
+        return window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto freshRender = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const auto &[part, dx] : {std::pair{AudioClipLane::Part::bar, 180.0}, std::pair{AudioClipLane::Part::endHandle, -60.0},
+                                   std::pair{AudioClipLane::Part::bar, -120.0}}) {
+        dragLane(lane, part, dx);
+        settle();
+        const QImage shown = shownOnScreen();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, freshRender()) << "stale pixels after a drag of " << dx;
+    }
+}
+
 TEST_F(ReplaceAudioScreens, TheAddRowTakesAudioAndRefusesAnythingElse)
 {
     ReplaceAudioEditor *shownEditor = openWith({tone(QStringLiteral("first-2.m4a"), 2)});
