@@ -3,9 +3,11 @@
 //    the new preview playing, with the longest gap of a 5-ms heartbeat over that time;
 //  - lane-move, lane-trim-start, lane-trim-end, lane-slip: a clip moved, trimmed at either edge and slipped,
 //    over three lanes, each frame's paint timed;
-//  - playhead-scrub: the playhead dragged across the timeline, each frame's paint timed.
-// Prints one line per case: "case|frames|median ms|worst ms|" (for rebuild: "rebuild|1|release-to-playing ms|
-// longest stall ms|").
+//  - playhead-scrub: the playhead dragged across the timeline, each repaint timed: the playhead's own and,
+//    once the seek's picture has come from the player, the preview's.
+// Prints one line per case: "case|frames|median ms|worst ms|median CPU ms|worst CPU ms|", the CPU figures
+// being the GUI thread's own time in the repaint (for rebuild: "rebuild|1|release-to-playing ms|longest stall
+// ms|longest stretch of GUI-thread CPU between heartbeats ms|").
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -48,6 +51,115 @@ ReplaceAudioEditor *editorOf(QWidget &window)
 bool previewReady(ReplaceAudioEditor *editor)
 {
     return editor->hasPlayer() && !editor->previewBuilder()->isBuilding() && !editor->previewPath().isEmpty();
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+/// Prints "name|frames|median ms|worst ms|median CPU ms|worst CPU ms|".
+void reportPaints(const char *name, QList<double> wall, QList<double> cpu)
+{
+    if (wall.isEmpty()) {
+        std::printf("%s|0|-|-|-|-|\n", name);
+        return;
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%s|%lld|%.2f|%.2f|%.2f|%.2f|\n", name, static_cast<long long>(wall.size()), wall.at(wall.size() / 2),
+                wall.last(), cpu.at(cpu.size() / 2), cpu.last());
+    std::fflush(stdout);
+}
+
+/// Times every repaint of one window, whenever it runs: the ones an event asks for at once and the ones that
+/// come later (a player's picture).
+class PaintTimer final : public QObject {
+public:
+    explicit PaintTimer(QWidget &window) : m_window(window)
+    {
+        window.installEventFilter(this);
+        window.windowHandle()->installEventFilter(this);
+    }
+    ~PaintTimer() override
+    {
+        m_window.removeEventFilter(this);
+        m_window.windowHandle()->removeEventFilter(this);
+    }
+
+    struct Frames {
+        QList<double> wall;
+        QList<double> cpu;
+    };
+
+    QList<double> frames;    ///< wall ms
+    QList<double> cpuFrames; ///< the GUI thread's CPU ms, which other programs' load does not inflate
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest || m_inside)
+            return false;
+        m_inside = true;
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        watched->event(event);
+        frames << clock.nsecsElapsed() / 1e6;
+        cpuFrames << threadCpuMs() - cpuBefore;
+        m_inside = false;
+        return true;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_inside = false;
+};
+
+/// The playhead dragged `dx` pixels in `steps` moves, each in the timeline's coordinates (the handle follows
+/// the pointer, so its own coordinates shift under it). After each move the repaint it asked for runs, then
+/// the seek's picture is awaited and its repaint timed too.
+PaintTimer::Frames timedScrub(QWidget &window, ReplaceAudioEditor *editor, double dx, int steps = 60)
+{
+    QWidget *handle = editor->playheadHandle();
+    QWidget *timeline = handle->parentWidget();
+    const QPointF from = handle->geometry().center();
+    const auto send = [&](QEvent::Type type, QPointF inTimeline, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF at = handle->mapFrom(timeline, inTimeline);
+        QMouseEvent event(type, at, handle->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    settle();
+    PaintTimer paints(window);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    frame(window);
+    for (int step = 1; step <= steps; ++step) {
+        send(QEvent::MouseMove, from + QPointF(dx * step / steps, 0), Qt::NoButton, Qt::LeftButton);
+        frame(window);
+        HeroPlayerController *player = editor->player();
+        if (!QTest::qWaitFor([&] { return !player || player->isSettled(); }, 3000))
+            std::fprintf(stderr, "a seek's picture never came at step %d\n", step);
+        // The surface converts the picture on its own thread and then asks for its repaint.
+        QTest::qWait(15);
+    }
+    send(QEvent::MouseButtonRelease, from + QPointF(dx, 0), Qt::LeftButton, Qt::NoButton);
+    settle();
+    return {paints.frames, paints.cpuFrames};
+}
+
+/// A scripted drag on a lane, with every repaint timed.
+PaintTimer::Frames timedLaneDrag(QWidget &window, QWidget *lane, QPointF from, QPointF to)
+{
+    PaintTimer paints(window);
+    timedDrag(window, lane, from, to);
+    return {paints.frames, paints.cpuFrames};
+}
+
+void report(const char *name, const PaintTimer::Frames &frames)
+{
+    reportPaints(name, frames.wall, frames.cpu);
 }
 
 } // namespace
@@ -111,12 +223,17 @@ int main(int argc, char *argv[])
     QElapsedTimer beat;
     qint64 lastBeat = 0;
     qint64 longestGap = 0;
+    double lastCpu = 0;
+    double longestBusy = 0;
     QTimer heartbeat;
     heartbeat.setInterval(5);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = beat.nsecsElapsed();
         longestGap = std::max(longestGap, now - lastBeat);
         lastBeat = now;
+        const double cpu = threadCpuMs();
+        longestBusy = std::max(longestBusy, cpu - lastCpu);
+        lastCpu = cpu;
     });
     bool swapped = false;
     QObject::connect(editor, &ReplaceAudioEditor::previewChanged, [&] { swapped = true; });
@@ -125,6 +242,7 @@ int main(int argc, char *argv[])
     QMouseEvent release(QEvent::MouseButtonRelease, end, first->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     beat.start();
+    lastCpu = threadCpuMs();
     heartbeat.start();
     releaseToPlaying.start();
     QCoreApplication::sendEvent(first, &release);
@@ -136,7 +254,7 @@ int main(int argc, char *argv[])
     heartbeat.stop();
     if (!playing)
         return fail("the new preview never played");
-    std::printf("rebuild|1|%.1f|%.1f|\n", elapsed, longestGap / 1e6);
+    std::printf("rebuild|1|%.1f|%.1f|%.1f|\n", elapsed, longestGap / 1e6, longestBusy);
     std::fflush(stdout);
     editor->togglePlay();
     settle();
@@ -150,18 +268,16 @@ int main(int argc, char *argv[])
     QList<AudioClipLane *> lanes = editor->lanes();
     AudioClipLane *lane = lanes.at(0);
     QPointF from = lane->partRect(AudioClipLane::Part::bar).center();
-    report("lane-move", timedDrag(window, lane, from, from + QPointF(200, 0)));
+    report("lane-move", timedLaneDrag(window, lane, from, from + QPointF(200, 0)));
     lane = lanes.at(1);
     from = lane->partRect(AudioClipLane::Part::startHandle).center();
-    report("lane-trim-start", timedDrag(window, lane, from, from + QPointF(150, 0)));
+    report("lane-trim-start", timedLaneDrag(window, lane, from, from + QPointF(150, 0)));
     lane = lanes.at(2);
     from = lane->partRect(AudioClipLane::Part::endHandle).center();
-    report("lane-trim-end", timedDrag(window, lane, from, from + QPointF(-200, 0)));
+    report("lane-trim-end", timedLaneDrag(window, lane, from, from + QPointF(-200, 0)));
     settle();
     from = lane->partRect(AudioClipLane::Part::window).center();
-    report("lane-slip", timedDrag(window, lane, from, from + QPointF(250, 0)));
-    QWidget *playhead = editor->playheadHandle();
-    from = playhead->rect().center();
-    report("playhead-scrub", timedDrag(window, playhead, from, from + QPointF(600, 0)));
+    report("lane-slip", timedLaneDrag(window, lane, from, from + QPointF(250, 0)));
+    report("playhead-scrub", timedScrub(window, editor, 600));
     return 0;
 }

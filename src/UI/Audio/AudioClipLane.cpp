@@ -246,7 +246,21 @@ void AudioClipLane::refresh()
     m_source->setVisible(unused);
     m_range->setText(Format::duration(now.trimStart) + QStringLiteral(" – ") + Format::duration(now.trimEnd));
     AudioClipLaneAccessible::partsMoved(this);
-    update();
+    repaintParts();
+}
+
+void AudioClipLane::repaintParts()
+{
+    // Only where the clip was and is now: a drag repaints a bar's width, not the whole lane and the window's
+    // layers under it. The labels repaint themselves.
+    const QRect now = partsArea();
+    update(m_paintedParts.united(now));
+    m_paintedParts = now;
+}
+
+QRect AudioClipLane::partsArea() const
+{
+    return partRect(Part::bar).united(songRect()).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
 void AudioClipLane::resizeEvent(QResizeEvent *event)
@@ -257,9 +271,10 @@ void AudioClipLane::resizeEvent(QResizeEvent *event)
 
 bool AudioClipLane::event(QEvent *event)
 {
-    // The source row shows or hides in `refresh`; the window's place follows once the layout has moved it.
+    // The source row shows or hides in `refresh`, and a label's new text asks for a layout too; the layout has
+    // moved the rows by now, and the window's place follows.
     if (event->type() == QEvent::LayoutRequest)
-        update();
+        repaintParts();
     return QWidget::event(event);
 }
 

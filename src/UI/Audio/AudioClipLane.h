@@ -2,6 +2,7 @@
 
 #include "Tools/Video/ReplaceAudio/AudioClip.h"
 
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 
@@ -65,6 +66,10 @@ private:
     double trackWidth() const;
     QRectF trackRect() const;
     QRectF songRect() const;
+    /// Where the clip's own drawing is (the bar with its handles, the song row), with room for antialiasing.
+    QRect partsArea() const;
+    /// Asks for a repaint of where the parts were last time and where they are now.
+    void repaintParts();
     void edit(const std::function<void(AudioClip &)> &change);
 
     AudioClip m_clip;
@@ -76,6 +81,7 @@ private:
     std::optional<Part> m_pressed;
     QPointF m_pressAt;
     bool m_moving = false;
+    QRect m_paintedParts; // `partsArea` when the last repaint was asked for
 
     pv::Label *m_name;
     pv::Label *m_length;

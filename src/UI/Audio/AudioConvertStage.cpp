@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -31,9 +32,13 @@ std::optional<qint64> AudioConvertStage::estimate(const FileItem &file, const Au
     if (file.kind != FileKind::audio && file.kind != FileKind::video)
         return std::nullopt;
     const double seconds = file.durationSeconds.value_or(0);
-    if (!(seconds > 0) || !std::isfinite(seconds))
+    if (!(seconds > 0))
         return std::nullopt;
     const double bytes = std::trunc(seconds * AudioConvertFormats::estimatedBytesPerSecond(options.format));
+    // A length beyond any real file (a broken header, or an endless stream) is known all the same: hold it at
+    // the largest size rather than converting an out-of-range double, or leaving the total waiting for ever.
+    if (!(bytes < 9.2e18))
+        return std::numeric_limits<qint64>::max();
     return std::max<qint64>(1, qint64(bytes));
 }
 

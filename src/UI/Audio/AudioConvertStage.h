@@ -20,8 +20,9 @@ public:
     AudioConvertStage(const ToolStageInputs &inputs, AudioConvertModel &convert, QWidget *parent = nullptr);
 
     /// The size of `file` converted with `options`, shown before a run: its length times the format's bytes
-    /// per second, truncated, at least 1 byte (the MP3 preset does not enter it). None while the length is
-    /// unknown or not positive, and for a file that is neither audio nor video: it never gets a length.
+    /// per second, truncated, at least 1 byte (the MP3 preset does not enter it), at most the largest 64-bit
+    /// size (an endless length). None while the length is unknown or not positive, and for a file that is
+    /// neither audio nor video: it never gets a length.
     static std::optional<qint64> estimate(const FileItem &file, const AudioConvertOptions &options);
     /// The expected size of the whole batch: the sum of the audio and video files' estimates, none while one
     /// of them has no length yet. Other files are never converted, so they add nothing (rather than leaving

@@ -223,9 +223,9 @@ ReplaceAudioEditor::~ReplaceAudioEditor()
 
 void ReplaceAudioEditor::pickAudios(AppModel &app)
 {
-    // The Open panel ("Add", several files): with this tool open, the chosen audio files become clips through
-    // the same intake as a drop.
-    app.presentOpenPanel();
+    // A chooser of audio files only, not the Open panel: with this tool open, a video chosen there would take
+    // the place of the one being edited. The chosen file becomes one more clip.
+    app.chooseOneFile(FileKind::audio, QStringLiteral("Add audio"), [&app](const QUrl &url) { app.addSlotAudios({url}); });
 }
 
 double ReplaceAudioEditor::videoDur() const

@@ -49,8 +49,8 @@ public:
                        QThreadPool &pool, QWidget *parent = nullptr);
     ~ReplaceAudioEditor() override;
 
-    /// Asks the app's Open panel for files ("Add", several); with the replace-audio tool open the chosen audio
-    /// files are added as clips. Cancelling does nothing.
+    /// Asks for one audio file (the chooser offers audio types only) and adds it as a clip after those listed;
+    /// it never replaces the video. Cancelling does nothing.
     static void pickAudios(AppModel &app);
 
     /// The same video with newer facts (its length from the probe).

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // 60 s of video over 600 px: 10 px a second.
@@ -150,6 +152,44 @@ TEST(AudioConvertEstimate, IsTheLengthTimesTheFormatsRate)
     EXPECT_EQ(AudioConvertStage::estimate(media(FileKind::audio, std::nullopt), {}), std::nullopt);
     EXPECT_EQ(AudioConvertStage::estimate(media(FileKind::audio, 0), {}), std::nullopt);
     EXPECT_EQ(AudioConvertStage::estimate(media(FileKind::pdf, std::nullopt), {}), std::nullopt);
+}
+
+struct EstimateCase {
+    const char *name;
+    std::optional<double> seconds;
+    AudioConvertFormat format;
+    std::optional<qint64> expected;
+};
+
+class AudioConvertEstimateEdges : public ::testing::TestWithParam<EstimateCase> {};
+
+TEST_P(AudioConvertEstimateEdges, FollowsTheLengthToTheLimits)
+{
+    const EstimateCase &c = GetParam();
+    EXPECT_EQ(AudioConvertStage::estimate(media(FileKind::audio, c.seconds), {c.format, Mp3Preset::cbr320}), c.expected);
+}
+
+constexpr qint64 largest = std::numeric_limits<qint64>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, AudioConvertEstimateEdges,
+    ::testing::Values(
+        EstimateCase{"fractionTruncates", 1.99999, AudioConvertFormat::m4a, 39999},
+        EstimateCase{"tinyIsOneByte", 1e-9, AudioConvertFormat::wav, 1},
+        EstimateCase{"negativeIsUnknown", -5, AudioConvertFormat::m4a, std::nullopt},
+        EstimateCase{"notANumberIsUnknown", std::numeric_limits<double>::quiet_NaN(), AudioConvertFormat::mp3, std::nullopt},
+        EstimateCase{"aDayOfWav", 86400, AudioConvertFormat::wav, qint64(86400) * 176400},
+        // Mended: lengths whose size leaves the 64-bit range hold at the largest size instead of wrapping
+        // (or, for an endless one, leaving the total "Estimating…" for ever).
+        EstimateCase{"hugeHoldsAtTheLargest", 1e17, AudioConvertFormat::aiff, largest},
+        EstimateCase{"largestDoubleHolds", std::numeric_limits<double>::max(), AudioConvertFormat::m4a, largest},
+        EstimateCase{"endlessHolds", std::numeric_limits<double>::infinity(), AudioConvertFormat::mp3, largest}),
+    [](const ::testing::TestParamInfo<EstimateCase> &info) { return std::string(info.param.name); });
+
+TEST(AudioConvertEstimate, AnEndlessFileKeepsTheTotalKnownAndSaturated)
+{
+    const QList<FileItem> files{media(FileKind::audio, 60), media(FileKind::audio, std::numeric_limits<double>::infinity())};
+    EXPECT_EQ(AudioConvertStage::total(files, {}), largest);
 }
 
 TEST(AudioConvertEstimate, TheTotalWaitsForLengthsButNotForFilesThatNeverGetOne)

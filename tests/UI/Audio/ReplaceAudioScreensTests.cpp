@@ -3,18 +3,23 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
+#include "UI/Audio/AudioTexts.h"
 #include "UI/Audio/ReplaceAudioPlayback.h"
 #include "UI/Audio/ReplacePreviewBuilder.h"
 #include "UI/Components/FileSlot.h"
 #include "UI/Components/Filmstrip.h"
 #include "UI/Components/HeroPlayerController.h"
 
+#include "App/FilePanels.h"
 #include "App/ToolModels/ReplaceAudioModel.h"
+#include "Model/FileKind.h"
 #include "Support/ExportFixtures.h"
 
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +188,31 @@ TEST_F(ReplaceAudioScreens, ADragWritesTheClipOnceAtReleaseAndThePreviewFollows)
     EXPECT_GT(ExportFixtures::tone(preview, start + 0.05, 0.5).rmsDb, -30.0);
 }
 
+TEST_F(ReplaceAudioScreens, ADraggedLaneRepaintsWhereTheClipWasAndIs)
+{
+    ReplaceAudioEditor *shownEditor = openWith({tone(QStringLiteral("stale-4.m4a"), 4)});
+    ASSERT_NE(shownEditor, nullptr);
+    AudioClipLane *lane = shownEditor->lanes().first();
+    settle();
+    // The lane repaints only parts of itself: what the window shows must still match a full fresh render.
+    const QRect area(lane->mapTo(window.get(), QPoint(0, 0)), lane->size());
+    const auto shownOnScreen = [&] {
+        return window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto freshRender = [&] { return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+    for (const auto &[part, dx] : {std::pair{AudioClipLane::Part::bar, 180.0}, std::pair{AudioClipLane::Part::endHandle, -60.0},
+                                   std::pair{AudioClipLane::Part::bar, -120.0}}) {
+        dragLane(lane, part, dx);
+        settle();
+        const QImage shown = shownOnScreen();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, freshRender()) << "stale pixels after a drag of " << dx;
+    }
+}
+
 TEST_F(ReplaceAudioScreens, TheAddRowTakesAudioAndRefusesAnythingElse)
 {
     ReplaceAudioEditor *shownEditor = openWith({tone(QStringLiteral("first-2.m4a"), 2)});
@@ -202,6 +232,51 @@ TEST_F(ReplaceAudioScreens, TheAddRowTakesAudioAndRefusesAnythingElse)
     ASSERT_EQ(replace()->clips().size(), 2);
     EXPECT_TRUE(replace()->clips().at(0).name.endsWith(QStringLiteral("first-2.m4a")));
     EXPECT_TRUE(replace()->clips().at(1).name.endsWith(QStringLiteral("third-2.m4a")));
+}
+
+TEST_F(ReplaceAudioScreens, TheAddChipAsksForAudioOnlyAndNeverReplacesTheVideo)
+{
+    ReplaceAudioEditor *shownEditor = openWith({tone(QStringLiteral("chip-2.m4a"), 2)});
+    ASSERT_NE(shownEditor, nullptr);
+    ASSERT_TRUE(AudioTexts::replaceVideo(model->files()).has_value());
+    const QString video = AudioTexts::replaceVideo(model->files())->url.toLocalFile();
+    const auto videosListed = [&] {
+        return std::count_if(model->files().begin(), model->files().end(),
+                             [](const FileItem &file) { return file.kind == FileKind::video; });
+    };
+    QList<FilePanelRequest> requests;
+    QList<QUrl> answer;
+    model->setFilePanelPresenter([&](const FilePanelRequest &request, FilePanelChosen chosen) {
+        requests << request;
+        chosen(answer);
+    });
+    const auto pick = [&](const QList<QUrl> &urls) {
+        answer = urls;
+        click(shown<QWidget>(QStringLiteral("replaceAudioStrip.add")));
+        BackgroundWork::pool().waitForDone();
+        settle();
+    };
+
+    pick({QUrl::fromLocalFile(tone(QStringLiteral("chip-3.m4a"), 3, 550))});
+    ASSERT_EQ(requests.size(), 1);
+    const FilePanelRequest &request = requests.first();
+    EXPECT_EQ(request.mode, FilePanelRequest::Mode::files);
+    EXPECT_EQ(request.mimeTypes, FileKinds::openPanelContentTypes(FileKind::audio));
+    EXPECT_FALSE(request.mimeTypes.filter(QStringLiteral("audio/")).isEmpty());
+    EXPECT_TRUE(request.mimeTypes.filter(QStringLiteral("video/")).isEmpty()) << "videos are not offered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replace()->clips().size() == 2; }, 20000));
+    EXPECT_TRUE(replace()->clips().at(1).name.endsWith(QStringLiteral("chip-3.m4a")));
+
+    // A video typed in past the filter, then an empty confirmation: neither changes the list.
+    pick({QUrl::fromLocalFile(clip(QStringLiteral("other-4.mp4"), 4))});
+    pick({});
+    EXPECT_EQ(requests.size(), 3);
+    EXPECT_EQ(replace()->clips().size(), 2);
+    EXPECT_EQ(model->files().size(), 3);
+    EXPECT_EQ(videosListed(), 1);
+    ASSERT_TRUE(AudioTexts::replaceVideo(model->files()).has_value());
+    EXPECT_EQ(AudioTexts::replaceVideo(model->files())->url.toLocalFile(), video) << "the video stays";
+    EXPECT_EQ(editor(), shownEditor);
 }
 
 TEST_F(ReplaceAudioScreens, ALoopedFadedClipFromTwoSecondsFillsTheVideoAndFadesOut)
