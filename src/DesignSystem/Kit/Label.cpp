@@ -263,6 +263,14 @@ void Label::paintEvent(QPaintEvent *)
         return;
     }
 
+    // The kept size hint holds the natural width rounded up: most texts fit within it, and paint without
+    // being measured again.
+    const QMargins margins = contentsMargins();
+    if (!monoDigits() && sizeHint().width() - margins.left() - margins.right() <= area.width()) {
+        painter.setFont(font);
+        painter.drawText(area, int(m_alignment), m_text);
+        return;
+    }
     double width = naturalWidth(font);
     if (width > area.width() && m_minScale < 1.0) {
         const double scale = std::max(m_minScale, area.width() / width);
