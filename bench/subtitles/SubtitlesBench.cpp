@@ -6,7 +6,8 @@
 //  - wheel: 1,200 captions scrolled through with the wheel over the list, the list painted after each notch.
 // Prints "case|count|median paint ms|worst paint ms|longest stall ms|most row widgets|". Each case is timed
 // on the wall clock and, in its "cpu" row, by the GUI thread's own CPU time, which a busy machine does not
-// stretch. A second argument "arrive" stops after the first case (for a profiler).
+// stretch. A second argument "arrive" stops after the first case (for a profiler) and lists on stderr the
+// events that took the most GUI-thread CPU while the captions arrived.
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -75,14 +76,75 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-/// Times the window repaints the event loop delivers (the repaint of what was marked dirty since the last one).
+/// One event the event loop delivered, by the GUI thread's CPU time it took.
+struct TracedEvent {
+    qint64 cpuNs;
+    QString what;
+    double startSeconds; // on the monotonic clock, to match a profiler's timeline (perf record -k mono)
+};
+
+double monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+/// Times the window repaints the event loop delivers (the repaint of what was marked dirty since the last one)
+/// and, while `tracing`, every event delivered from the loop itself (not from inside another one).
 class TimedApplication final : public QApplication {
 public:
     using QApplication::QApplication;
     qint64 repaintNs = 0;
     qint64 repaintCpuNs = 0;
+    bool tracing = false;
+    std::vector<TracedEvent> traced;
 
     bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (tracing && m_depth == 0) {
+            const QString what = QStringLiteral("%1 %2 (%3)")
+                                     .arg(QString::fromLatin1(receiver->metaObject()->className()),
+                                          receiver->objectName())
+                                     .arg(int(event->type()));
+            const double start = monotonicSeconds();
+            const qint64 cpu = threadCpuNs();
+            ++m_depth;
+            const bool handled = timedNotify(receiver, event);
+            --m_depth;
+            traced.push_back({threadCpuNs() - cpu, what, start});
+            return handled;
+        }
+        if (tracing && event->type() == QEvent::Paint) {
+            const qint64 cpu = threadCpuNs();
+            const bool handled = QApplication::notify(receiver, event);
+            auto &paint = painted[QString::fromLatin1(receiver->metaObject()->className())];
+            paint.first += 1;
+            paint.second += threadCpuNs() - cpu;
+            if (static_cast<QWidget *>(receiver)->parentWidget() == nullptr
+                || static_cast<QWidget *>(receiver)->parentWidget()->isWindow()) {
+                const QRect dirty = static_cast<QPaintEvent *>(event)->region().boundingRect();
+                windowAreas << QStringLiteral("%1 %2,%3 %4x%5")
+                                   .arg(QString::fromLatin1(receiver->metaObject()->className()))
+                                   .arg(dirty.x()).arg(dirty.y()).arg(dirty.width()).arg(dirty.height());
+            }
+            return handled;
+        }
+        ++m_depth;
+        const bool handled = timedNotify(receiver, event);
+        --m_depth;
+        return handled;
+    }
+
+    /// While `tracing`: by widget class, the paint events delivered and the GUI-thread CPU they took.
+    QHash<QString, std::pair<int, qint64>> painted;
+    /// While `tracing`: the areas the window's own children repainted, in order.
+    QStringList windowAreas;
+
+private:
+    int m_depth = 0;
+
+    bool timedNotify(QObject *receiver, QEvent *event)
     {
         if (event->type() != QEvent::UpdateRequest || !receiver->isWidgetType()
             || !static_cast<QWidget *>(receiver)->isWindow())
@@ -200,6 +262,7 @@ int main(int argc, char **argv)
                 gap.start();
                 cpuMark = threadCpuNs();
                 beat.start();
+                app.tracing = argc > 2;
             }
         });
         rig.drop(clip);
@@ -210,8 +273,24 @@ int main(int argc, char **argv)
         auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
         report("arrive", 200, {}, longest, int(list->rows().size()));
         report("arrive cpu", 200, {}, longestCpu / 1'000'000, int(list->rows().size()));
-        if (argc > 2 && qstrcmp(argv[2], "arrive") == 0)
+        if (argc > 2 && qstrcmp(argv[2], "arrive") == 0) {
+            app.tracing = false;
+            std::sort(app.traced.begin(), app.traced.end(),
+                      [](const TracedEvent &a, const TracedEvent &b) { return a.cpuNs > b.cpuNs; });
+            for (std::size_t i = 0; i < std::min<std::size_t>(12, app.traced.size()); ++i)
+                std::fprintf(stderr, "%8.2f ms  at %.6f  %s\n", double(app.traced[i].cpuNs) / 1e6,
+                             app.traced[i].startSeconds, qPrintable(app.traced[i].what));
+            std::vector<std::pair<QString, std::pair<int, qint64>>> paints;
+            for (auto it = app.painted.cbegin(); it != app.painted.cend(); ++it)
+                paints.emplace_back(it.key(), it.value());
+            std::sort(paints.begin(), paints.end(), [](const auto &a, const auto &b) { return a.second.second > b.second.second; });
+            for (std::size_t i = 0; i < std::min<std::size_t>(15, paints.size()); ++i)
+                std::fprintf(stderr, "paint %8.2f ms %5d × %s\n", double(paints[i].second.second) / 1e6,
+                             paints[i].second.first, qPrintable(paints[i].first));
+            for (const QString &area : std::as_const(app.windowAreas))
+                std::fprintf(stderr, "repainted %s\n", qPrintable(area));
             return 0;
+        }
 
         // The scripted scrub over the same 60-s clip.
         auto *preview = find<SubtitlePreview>(rig.window.get(), QStringLiteral("subtitlePreview"));

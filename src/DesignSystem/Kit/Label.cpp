@@ -60,7 +60,7 @@ void Label::setMonoDigits(bool on)
 void Label::setElide(Qt::TextElideMode mode)
 {
     m_elide = mode;
-    update();
+    changed(); // a line that may not elide may not shrink either
 }
 
 void Label::setMaxLines(int lines)
@@ -69,6 +69,7 @@ void Label::setMaxLines(int lines)
     QSizePolicy policy = sizePolicy();
     policy.setHeightForWidth(m_maxLines != 1);
     setSizePolicy(policy);
+    m_hints = {}; // whether the height follows the width changed: the layout must ask again
     changed();
 }
 
@@ -128,23 +129,46 @@ double Label::naturalWidth(const QFont &font) const
     return width;
 }
 
-QSize Label::sizeHint() const
+QSize Label::measuredSizeHint() const
 {
     const QFontMetricsF metrics(currentFont());
-    return QSize(int(std::ceil(naturalWidth(currentFont()))), int(std::ceil(metrics.height())));
+    const QMargins margins = contentsMargins();
+    return QSize(int(std::ceil(naturalWidth(currentFont()))) + margins.left() + margins.right(),
+                 int(std::ceil(metrics.height())) + margins.top() + margins.bottom());
+}
+
+QSize Label::sizeHint() const
+{
+    if (!m_hints.size)
+        m_hints.size = measuredSizeHint();
+    return *m_hints.size;
 }
 
 QSize Label::minimumSizeHint() const
 {
-    const QFontMetricsF metrics(currentFont());
-    // Elided or wrapped text may take any width; one line may not.
-    const int width = m_maxLines == 1 && m_elide == Qt::ElideNone ? sizeHint().width() : 0;
-    return QSize(width, int(std::ceil(metrics.height())));
+    if (!m_hints.minimum) {
+        // Elided or wrapped text may take any width; one line may not.
+        const QSize natural = sizeHint();
+        const QMargins margins = contentsMargins();
+        const int width = m_maxLines == 1 && m_elide == Qt::ElideNone ? natural.width() : margins.left() + margins.right();
+        m_hints.minimum = QSize(width, natural.height());
+    }
+    return *m_hints.minimum;
 }
 
 bool Label::hasHeightForWidth() const { return m_maxLines != 1; }
 
-int Label::heightForWidth(int width) const { return m_maxLines == 1 ? sizeHint().height() : wrappedHeight(width); }
+int Label::heightForWidth(int width) const
+{
+    if (m_maxLines == 1)
+        return sizeHint().height();
+    if (!m_hints.heightForWidth || m_hints.heightForWidth->first != width) {
+        const QMargins margins = contentsMargins();
+        const int height = wrappedHeight(width - margins.left() - margins.right()) + margins.top() + margins.bottom();
+        m_hints.heightForWidth = std::pair(width, height);
+    }
+    return m_hints.heightForWidth->second;
+}
 
 int Label::wrappedHeight(int width) const
 {
@@ -166,7 +190,14 @@ int Label::wrappedHeight(int width) const
 
 void Label::changed()
 {
-    updateGeometry();
+    const Hints kept = m_hints;
+    m_hints = {};
+    // A single line whose hints the layout already has, and which measures the same again (a figure in
+    // mono digits, a status of the same length), leaves the window's layout alone.
+    const bool same = m_maxLines == 1 && kept.size && kept.minimum && sizeHint() == *kept.size
+                      && minimumSizeHint() == *kept.minimum;
+    if (!same)
+        updateGeometry();
     update();
 }
 
@@ -175,6 +206,11 @@ void Label::changeEvent(QEvent *event)
     // The token's point size depends on the screen's resolution.
     if (event->type() == QEvent::ScreenChangeInternal)
         refreshFont();
+    // The widget's own font, style and margins do not change what the token measures today, but the kept
+    // hints must never outlive a change that could.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::PaletteChange || event->type() == QEvent::ContentsRectChange)
+        m_hints = {};
     QWidget::changeEvent(event);
 }
 
@@ -227,6 +263,14 @@ void Label::paintEvent(QPaintEvent *)
         return;
     }
 
+    // The kept size hint holds the natural width rounded up: most texts fit within it, and paint without
+    // being measured again.
+    const QMargins margins = contentsMargins();
+    if (!monoDigits() && sizeHint().width() - margins.left() - margins.right() <= area.width()) {
+        painter.setFont(font);
+        painter.drawText(area, int(m_alignment), m_text);
+        return;
+    }
     double width = naturalWidth(font);
     if (width > area.width() && m_minScale < 1.0) {
         const double scale = std::max(m_minScale, area.width() / width);

@@ -16,6 +16,8 @@ namespace pv {
 /// or `setMonoDigits`) draw every digit centred in a cell as wide as the widest digit, so a changing figure
 /// keeps its width. Single line by default (elided at `elide`); `setMaxLines(0)` wraps without a limit.
 /// Screen readers read it as static text named by `text()`. GUI thread. Takes no clicks: they reach its parent.
+/// Its size hints (contents margins included) are measured once and kept until something they depend on
+/// changes, since layouts ask for them many times per pass.
 class Label final : public QWidget, public PaintedText {
     Q_OBJECT
 
@@ -59,6 +61,8 @@ private:
     double naturalWidth(const QFont &font) const;
     void drawMonoLine(QPainter &painter, const QFont &font, const QRectF &rect) const;
     int wrappedHeight(int width) const;
+    QSize measuredSizeHint() const;
+    /// The measurements change: forgets the kept hints and tells the layout.
     void changed();
     void refreshFont();
 
@@ -73,6 +77,14 @@ private:
     double m_minScale = 1.0;
     bool m_underline = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+
+    /// The hints as last measured; empty until asked for again after a change.
+    struct Hints {
+        std::optional<QSize> size;
+        std::optional<QSize> minimum;
+        std::optional<std::pair<int, int>> heightForWidth; // (width, height)
+    };
+    mutable Hints m_hints;
 };
 
 } // namespace pv

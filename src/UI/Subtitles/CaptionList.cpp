@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPropertyAnimation>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int overscan = 300;              // pixels of rows kept beyond each edge of the viewport
 constexpr qint64 rowBudgetNs = 5'000'000;  // time a turn of the event loop may spend making rows
+constexpr qint64 measureBudgetNs = 3'000'000; // time a turn may spend measuring rows below the viewport
 }
 
 CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *parent)
@@ -53,6 +56,10 @@ CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *paren
     m_more.setSingleShot(true);
     m_more.setInterval(0);
     connect(&m_more, &QTimer::timeout, this, &CaptionList::layoutRows);
+    m_measureRest.setSingleShot(true);
+    m_measureRest.setInterval(0);
+    connect(&m_measureRest, &QTimer::timeout, this, &CaptionList::measureMore);
+    m_offsets = {0};
 
     connect(&model, &SubtitlesModel::captionsChanged, this, &CaptionList::captionsChanged);
     connect(&model, &SubtitlesModel::selectedCaptionIDChanged, this, &CaptionList::relayout);
@@ -74,7 +81,7 @@ std::optional<int> CaptionList::offsetOf(const QUuid &id) const
     const auto found = m_indexOf.constFind(id);
     if (found == m_indexOf.constEnd())
         return std::nullopt;
-    measure();
+    measureThrough(*found);
     return m_offsets[*found];
 }
 
@@ -83,7 +90,7 @@ int CaptionList::centredValue(const QUuid &id) const
     const auto found = m_indexOf.constFind(id);
     if (found == m_indexOf.constEnd())
         return verticalScrollBar()->value();
-    measure();
+    measureThrough(*found);
     const int top = m_offsets[*found];
     const int height = m_offsets[*found + 1] - top - spacing;
     const int value = top + height / 2 - viewport()->height() / 2;
@@ -120,7 +127,9 @@ void CaptionList::resizeEvent(QResizeEvent *event)
 void CaptionList::showEvent(QShowEvent *event)
 {
     QScrollArea::showEvent(event);
-    relayout();
+    // The turn that shows the list has laid out and built its surroundings: the rows come the next turn.
+    forgetHeights();
+    m_more.start();
 }
 
 void CaptionList::userScrolled()
@@ -151,38 +160,84 @@ void CaptionList::captionsChanged()
 
 void CaptionList::relayout()
 {
-    m_measured = false;
+    forgetHeights();
     // A list not on screen has no width to measure by yet: it measures and makes its rows when shown.
     if (!isVisible())
         return;
-    measure();
     layoutRows();
 }
 
-void CaptionList::measure() const
+void CaptionList::forgetHeights()
 {
-    if (m_measured)
-        return;
-    m_measured = true;
+    m_offsets = {0};
+    m_measuredWidth = viewport()->width();
+}
+
+void CaptionList::measureThrough(qsizetype index, qint64 budgetNs) const
+{
+    measureRows(index + 1, std::numeric_limits<int>::min(), budgetNs);
+}
+
+void CaptionList::measureDownTo(int y) const { measureRows(0, y, -1); }
+
+void CaptionList::measureRows(qsizetype count, int downTo, qint64 budgetNs) const
+{
     const QList<Caption> &captions = m_model.captions();
     const int width = viewport()->width();
-    const std::optional<QUuid> selected = m_model.selectedCaptionID();
-    m_offsets.resize(captions.size() + 1);
-    int y = 0;
-    for (int i = 0; i < captions.size(); ++i) {
-        m_offsets[i] = y;
-        const bool isSelected = selected == captions[i].id;
-        const QString key = QStringLiteral("%1|%2|%3").arg(width).arg(isSelected).arg(captions[i].text);
-        auto height = m_heights.constFind(key);
-        if (height == m_heights.constEnd()) {
-            if (m_heights.size() > 20000)
-                m_heights.clear();
-            height = m_heights.insert(key, CaptionRow::heightFor(captions[i].text, width, isSelected));
-        }
-        y += *height + spacing;
+    if (width != m_measuredWidth) {
+        m_offsets = {0};
+        m_measuredWidth = width;
     }
-    m_offsets[captions.size()] = y;
-    m_canvas->resize(width, std::max(0, y - spacing));
+    const qsizetype target = std::min(count, captions.size());
+    const auto wanted = [&] {
+        const qsizetype measured = m_offsets.size() - 1;
+        return measured < captions.size() && (measured < target || m_offsets.last() <= downTo);
+    };
+    if (wanted()) {
+        const std::optional<QUuid> selected = m_model.selectedCaptionID();
+        QElapsedTimer clock;
+        clock.start();
+        m_offsets.reserve(captions.size() + 1);
+        while (wanted()) {
+            const Caption &caption = captions[m_offsets.size() - 1];
+            const bool isSelected = selected == caption.id;
+            const QString key = QStringLiteral("%1|%2|%3").arg(width).arg(isSelected).arg(caption.text);
+            auto height = m_heights.constFind(key);
+            if (height == m_heights.constEnd()) {
+                if (m_heights.size() > 20000)
+                    m_heights.clear();
+                height = m_heights.insert(key, CaptionRow::heightFor(caption.text, width, isSelected));
+            }
+            m_offsets << m_offsets.last() + *height + spacing;
+            if (budgetNs >= 0 && clock.nsecsElapsed() > budgetNs)
+                break;
+        }
+    }
+    // Sized once the rows asked for are measured: the estimate below them never cuts the content short of
+    // where the list is scrolled to.
+    const QSize size(width, std::max(0, offsetAt(captions.size()) - spacing));
+    if (m_canvas->size() != size)
+        m_canvas->resize(size);
+}
+
+int CaptionList::offsetAt(qsizetype index) const
+{
+    const qsizetype measured = m_offsets.size() - 1;
+    if (index <= measured)
+        return m_offsets[index];
+    const int step = measured > 0 ? int(m_offsets.last() / measured)
+                                  : CaptionRow::heightFor(QString(), m_measuredWidth, false) + spacing;
+    return m_offsets.last() + int(index - measured) * step;
+}
+
+void CaptionList::measureMore()
+{
+    const qsizetype count = m_model.captions().size();
+    if (!isVisible() || count == 0)
+        return;
+    measureThrough(count - 1, measureBudgetNs);
+    if (m_offsets.size() - 1 < count)
+        m_measureRest.start();
 }
 
 void CaptionList::layoutRows()
@@ -190,10 +245,16 @@ void CaptionList::layoutRows()
     const QList<Caption> &captions = m_model.captions();
     if (captions.isEmpty() || !isVisible())
         return;
-    measure();
+    // Sizing the canvas may move the scroll bar, which lays the rows out again: that waits for the next turn.
+    if (m_laying) {
+        m_more.start();
+        return;
+    }
+    const QScopedValueRollback laying(m_laying, true);
     const int top = verticalScrollBar()->value() - overscan;
     const int bottom = verticalScrollBar()->value() + viewport()->height() + overscan;
-    // The first row ending below `top` and the first starting below `bottom`.
+    measureDownTo(bottom);
+    // The first row ending below `top` and the first starting below `bottom`, among the measured rows.
     const auto begin = std::upper_bound(m_offsets.begin(), m_offsets.end() - 1, top) - m_offsets.begin();
     const qsizetype first = std::max<qsizetype>(0, begin - 1);
     const qsizetype last = std::lower_bound(m_offsets.begin(), m_offsets.end() - 1, bottom) - m_offsets.begin();
@@ -222,6 +283,7 @@ void CaptionList::layoutRows()
     clock.start();
     bool unmade = false;
     for (const int index : std::as_const(order)) {
+        measureThrough(index); // a row kept for its edit may lie below the measured ones
         const Caption &caption = captions[index];
         CaptionRow *row = m_rows.value(caption.id);
         if (!row) {
@@ -241,6 +303,8 @@ void CaptionList::layoutRows()
     }
     if (unmade)
         m_more.start();
+    if (m_offsets.size() - 1 < captions.size())
+        m_measureRest.start();
 }
 
 void CaptionList::refreshRows()

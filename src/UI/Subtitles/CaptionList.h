@@ -19,7 +19,8 @@ class SubtitlesModel;
 /// The scrolling list of a subtitle model's captions. Only the rows near the viewport exist, kept by caption
 /// id (a row whose field is being edited stays while scrolled away), and they are made a few per turn of the
 /// event loop, so that hundreds of captions arriving never hold the window; each row's height comes from its
-/// text layout, measured once the list is on screen. It follows the active caption while the model lets it (`shouldFollowActiveCaption`) and the
+/// text layout, measured once the list is on screen: at once from the top down to what the viewport shows,
+/// the rest a few per turn (until then the rest count as rows of the measured rows' mean height). It follows the active caption while the model lets it (`shouldFollowActiveCaption`) and the
 /// owner does not hold it still, gliding that row to the middle; `scrollTo` does the same on request. A wheel
 /// over the list or a pressed scroll bar pauses following until 250 ms pass without either; the list's own
 /// scrolling never does. GUI thread; the model and the undo stack outlive the list.
@@ -57,8 +58,18 @@ private:
     void captionsChanged();
     void layoutRows();
     void relayout();
-    /// Measures the rows' places when the captions, the selection or the width changed since the last time.
-    void measure() const;
+    /// Forgets the measured heights: the captions, the selection or the width changed.
+    void forgetHeights();
+    /// Measures rows from the top until row `index` is measured or `budgetNs` is spent (never, if negative).
+    void measureThrough(qsizetype index, qint64 budgetNs = -1) const;
+    /// Measures rows from the top until the measured rows reach down past `y`.
+    void measureDownTo(int y) const;
+    /// Measures rows from the top until `count` rows are and they reach down past `downTo`, or until
+    /// `budgetNs` is spent (never, if negative); then sizes the canvas to what is known.
+    void measureRows(qsizetype count, int downTo, qint64 budgetNs) const;
+    /// The top of row `index` in the content: measured, or estimated below the measured rows.
+    int offsetAt(qsizetype index) const;
+    void measureMore();
     void refreshRows();
     void activeChanged();
     void userScrolled();
@@ -66,15 +77,17 @@ private:
     SubtitlesModel &m_model;
     QPointer<QUndoStack> m_undo;
     QWidget *m_canvas;
-    mutable QList<int> m_offsets; // top of each caption's row, plus the end
-    mutable bool m_measured = false;
+    mutable QList<int> m_offsets; // top of each measured caption's row, plus the end of the last one
+    mutable int m_measuredWidth = -1;
     QHash<QUuid, int> m_indexOf;
     QHash<QUuid, CaptionRow *> m_rows;
     mutable QHash<QString, int> m_heights; // by text, width and selection
     std::optional<QUuid> m_active;        // the caption whose row was last drawn as playing
     QTimer m_more;                        // makes the rows a turn could not make
+    QTimer m_measureRest;                 // measures the rows below the viewport, a few per turn
     QString m_query;
     bool m_held = false;
+    bool m_laying = false; // inside layoutRows
     QPropertyAnimation *m_glide;
     QTimer m_scrollIdle;
 };
