@@ -234,6 +234,10 @@ public:
     /// A chooser for one file of `kind`, confirmed by "Choose". Returns at once; `chosen` is called with the
     /// file once the user has chosen one, never when the user cancels or without a presenter.
     void chooseOneFile(FileKind kind, const QString &message, std::function<void(const QUrl &)> chosen);
+    /// A chooser for any number of files of `kind`, confirmed by `prompt`. Returns at once; `chosen` is called
+    /// with the files once the user has confirmed at least one, never when the user cancels or without a
+    /// presenter.
+    void chooseFiles(FileKind kind, const QString &prompt, std::function<void(const QList<QUrl> &)> chosen);
 
     // What the tools need from the screens and the services.
     /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).
@@ -430,6 +434,8 @@ private:
 
     std::set<FileKind> panelKinds() const;
     FilePanelRequest panelRequest(FilePanelRequest::Mode mode) const;
+    /// Shows `request` and calls `chosen` with what was confirmed, unless nothing was or the model is gone.
+    void presentChooser(const FilePanelRequest &request, std::function<void(const QList<QUrl> &)> chosen);
     /// Walks `folders` on the pool and takes their files in on the GUI thread.
     void scanFolders(const QList<QUrl> &folders);
 

@@ -98,16 +98,29 @@ void AppModel::scanFolders(const QList<QUrl> &folders)
 
 void AppModel::chooseOneFile(FileKind kind, const QString &message, std::function<void(const QUrl &)> chosen)
 {
-    if (!m_filePanels)
-        return;
     FilePanelRequest request = panelRequest(FilePanelRequest::Mode::files);
     request.prompt = QStringLiteral("Choose");
     request.message = message;
     request.mimeTypes = FileKinds::openPanelContentTypes(kind);
     request.singleSelection = true;
+    presentChooser(request, [chosen = std::move(chosen)](const QList<QUrl> &urls) { chosen(urls.first()); });
+}
+
+void AppModel::chooseFiles(FileKind kind, const QString &prompt, std::function<void(const QList<QUrl> &)> chosen)
+{
+    FilePanelRequest request = panelRequest(FilePanelRequest::Mode::files);
+    request.prompt = prompt;
+    request.mimeTypes = FileKinds::openPanelContentTypes(kind);
+    presentChooser(request, std::move(chosen));
+}
+
+void AppModel::presentChooser(const FilePanelRequest &request, std::function<void(const QList<QUrl> &)> chosen)
+{
+    if (!m_filePanels)
+        return;
     QPointer<AppModel> self(this);
     m_filePanels(request, [self, chosen = std::move(chosen)](const QList<QUrl> &urls) {
         if (self && !urls.isEmpty())
-            chosen(urls.first());
+            chosen(urls);
     });
 }

@@ -224,8 +224,8 @@ ReplaceAudioEditor::~ReplaceAudioEditor()
 void ReplaceAudioEditor::pickAudios(AppModel &app)
 {
     // A chooser of audio files only, not the Open panel: with this tool open, a video chosen there would take
-    // the place of the one being edited. The chosen file becomes one more clip.
-    app.chooseOneFile(FileKind::audio, QStringLiteral("Add audio"), [&app](const QUrl &url) { app.addSlotAudios({url}); });
+    // the place of the one being edited. Each chosen file becomes one more clip.
+    app.chooseFiles(FileKind::audio, QStringLiteral("Add"), [&app](const QList<QUrl> &urls) { app.addSlotAudios(urls); });
 }
 
 double ReplaceAudioEditor::videoDur() const

@@ -49,8 +49,8 @@ public:
                        QThreadPool &pool, QWidget *parent = nullptr);
     ~ReplaceAudioEditor() override;
 
-    /// Asks for one audio file (the chooser offers audio types only) and adds it as a clip after those listed;
-    /// it never replaces the video. Cancelling does nothing.
+    /// Asks for audio files (the chooser offers audio types only, confirmed by "Add") and adds them as clips
+    /// after those listed; it never replaces the video. Cancelling does nothing.
     static void pickAudios(AppModel &app);
 
     /// The same video with newer facts (its length from the probe).

@@ -257,22 +257,26 @@ TEST_F(ReplaceAudioScreens, TheAddChipAsksForAudioOnlyAndNeverReplacesTheVideo)
         settle();
     };
 
-    pick({QUrl::fromLocalFile(tone(QStringLiteral("chip-3.m4a"), 3, 550))});
+    pick({QUrl::fromLocalFile(tone(QStringLiteral("chip-3.m4a"), 3, 550)),
+          QUrl::fromLocalFile(tone(QStringLiteral("chip-5.m4a"), 2, 660))});
     ASSERT_EQ(requests.size(), 1);
     const FilePanelRequest &request = requests.first();
     EXPECT_EQ(request.mode, FilePanelRequest::Mode::files);
+    EXPECT_EQ(request.prompt, QStringLiteral("Add"));
+    EXPECT_FALSE(request.singleSelection);
     EXPECT_EQ(request.mimeTypes, FileKinds::openPanelContentTypes(FileKind::audio));
     EXPECT_FALSE(request.mimeTypes.filter(QStringLiteral("audio/")).isEmpty());
     EXPECT_TRUE(request.mimeTypes.filter(QStringLiteral("video/")).isEmpty()) << "videos are not offered";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replace()->clips().size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replace()->clips().size() == 3; }, 20000));
     EXPECT_TRUE(replace()->clips().at(1).name.endsWith(QStringLiteral("chip-3.m4a")));
+    EXPECT_TRUE(replace()->clips().at(2).name.endsWith(QStringLiteral("chip-5.m4a")));
 
     // A video typed in past the filter, then an empty confirmation: neither changes the list.
     pick({QUrl::fromLocalFile(clip(QStringLiteral("other-4.mp4"), 4))});
     pick({});
     EXPECT_EQ(requests.size(), 3);
-    EXPECT_EQ(replace()->clips().size(), 2);
-    EXPECT_EQ(model->files().size(), 3);
+    EXPECT_EQ(replace()->clips().size(), 3);
+    EXPECT_EQ(model->files().size(), 4);
     EXPECT_EQ(videosListed(), 1);
     ASSERT_TRUE(AudioTexts::replaceVideo(model->files()).has_value());
     EXPECT_EQ(AudioTexts::replaceVideo(model->files())->url.toLocalFile(), video) << "the video stays";
