@@ -27,12 +27,16 @@ bool probed(const FileItem &file)
     return file.kind != FileKind::image || file.pixelSize.has_value();
 }
 
-/// Opens `toolId`, lists `urls` by a drop and waits until each is probed and the screen has settled.
-bool listed(AppModel &model, QWidget &window, const QString &toolId, const QList<QUrl> &urls)
+/// Opens `toolId`, lists `urls` (by a drop, else as the open panel does) and waits until each is probed and
+/// the screen has settled.
+bool listed(AppModel &model, QWidget &window, const QString &toolId, const QList<QUrl> &urls, bool byDrop = true)
 {
     model.select(*ToolCatalog::tool(toolId));
     QTest::qWait(300);
-    WindowBench::drop(window, urls);
+    if (byDrop)
+        WindowBench::drop(window, urls);
+    else
+        model.receive(urls, false);
     const bool ready = QTest::qWaitFor(
         [&] {
             return model.files().size() == urls.size() && std::all_of(model.files().begin(), model.files().end(), probed);
@@ -62,7 +66,7 @@ Measure measured(StallTimeline &timeline, const QString &start, const QString &e
 
 bool runnerFinished(const JobRunner *runner, int count)
 {
-    const bool done = QTest::qWaitFor([runner] { return runner->isFinished(); }, 600000);
+    const bool done = QTest::qWaitFor([runner] { return runner->isFinished(); }, 180000);
     if (done && runner->successCount() != count)
         for (const JobRunner::Item &item : runner->items())
             std::fprintf(stderr, "  %s failed: %s\n", qPrintable(item.source.displayName()),
@@ -87,11 +91,16 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
 {
     if (mode == QLatin1String("summarize")) {
         SummarizeModel &summarize = *model.summarize();
-        const bool ready = listed(model, window, QStringLiteral("ai.summarize"), urls);
+        const bool ready = listed(model, window, QStringLiteral("ai.summarize"), urls, false);
         return measured(timeline, QStringLiteral("started"), QStringLiteral("summary shown"), [&] {
             model.startTool(QStringLiteral("ai.summarize"));
-            return ready && QTest::qWaitFor([&] { return summarize.phase().kind() != TextPhase::Kind::running; }, 600000)
-                   && summarize.isDone();
+            const bool ended = ready && QTest::qWaitFor([&] { return summarize.isDone()
+                                                                   || summarize.phase().kind() == TextPhase::Kind::failed; },
+                                                        120000);
+            if (!summarize.isDone())
+                std::fprintf(stderr, "no summary (%d files listed): %s\n", int(model.files().size()),
+                             qPrintable(summarize.phase().message()));
+            return ended && summarize.isDone();
         });
     }
     if (mode == QLatin1String("removeBg")) {
@@ -107,7 +116,7 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
             WindowBench::drop(window, urls);
             const bool found = QTest::qWaitFor([&] { return removeBg.phase().kind() != RemoveBgModel::Phase::Kind::idle
                                                             && removeBg.phase().kind() != RemoveBgModel::Phase::Kind::detecting; },
-                                               600000);
+                                               180000);
             timeline.mark(QStringLiteral("subjects found"));
             if (!found || removeBg.phase() != RemoveBgModel::Phase::ready()) {
                 std::fprintf(stderr, "no subjects: %s\n", qPrintable(removeBg.phase().message()));

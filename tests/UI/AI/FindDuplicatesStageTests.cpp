@@ -283,7 +283,7 @@ TEST_F(FindDuplicatesScreen, CtrlPeriodStopsAnAnalysisUnderWayAndLeavesThePhotos
         EXPECT_EQ(file.readAll(), before.value(photo)) << photo.toStdString();
     }
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
-    EXPECT_TRUE(QDir(trash).isEmpty());
+    EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace
