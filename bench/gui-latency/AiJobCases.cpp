@@ -93,7 +93,7 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
         SummarizeModel &summarize = *model.summarize();
         const bool ready = listed(model, window, QStringLiteral("ai.summarize"), urls, false);
         return measured(timeline, QStringLiteral("started"), QStringLiteral("summary shown"), [&] {
-            model.startTool(QStringLiteral("ai.summarize"));
+            summarize.start(model.files()); // as its screen's Ctrl+Return does
             const bool ended = ready && QTest::qWaitFor([&] { return summarize.isDone()
                                                                    || summarize.phase().kind() == TextPhase::Kind::failed; },
                                                         120000);
