@@ -250,6 +250,8 @@ TEST_F(FindDuplicatesScreen, CtrlPeriodStopsAnAnalysisUnderWayAndLeavesThePhotos
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         before.insert(photo, file.readAll());
     }
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    const QStringList trashBefore = QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     auto slow = std::make_shared<SlowFinder>();
     model->clearFiles();
     settle();
@@ -282,8 +284,7 @@ TEST_F(FindDuplicatesScreen, CtrlPeriodStopsAnAnalysisUnderWayAndLeavesThePhotos
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << photo.toStdString();
         EXPECT_EQ(file.readAll(), before.value(photo)) << photo.toStdString();
     }
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
-    EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), trashBefore);
 }
 
 } // namespace
