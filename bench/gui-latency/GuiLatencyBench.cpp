@@ -13,7 +13,8 @@
 //  - translate <document>…: the documents translated by the same slow stand-in (0.3 s per batch of twelve):
 //    measured from the start until the last one is filed;
 //  - duplicates <folder>: the find-duplicates tool opened, every photo of the folder dropped on it: measured
-//    until the sets are found and their cards shown.
+//    until the sets are found and their cards shown;
+//  - summarize <document>, removeBg <photo>, upscale <photo>: see AiJobCases.h.
 // The run's home, settings, caches and results live in a scratch folder. A 5-ms heartbeat runs throughout; the
 // longest gap between two beats is the longest stall, and the most CPU time the GUI thread spent between two
 // beats the longest stretch of its own work (which a busy machine does not inflate). Prints one line
@@ -38,6 +39,7 @@
 #include "Platform/Language/LanguageModel.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
+#include "AiJobCases.h"
 #include "StallTimeline.h"
 #include "Support/TmpfsMount.h"
 
@@ -161,7 +163,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: %s compress <clip>… | finalize <clip>… | drop <folder> | tool <tool id> <folder> | chat <pdf> | "
-                     "translate <document>… | duplicates <folder>\n",
+                     "translate <document>… | duplicates <folder> | summarize <document> | removeBg <photo> | upscale <photo>\n",
                      argv[0]);
         return 2;
     }
@@ -181,14 +183,15 @@ int main(int argc, char *argv[])
     // As the application does first thing at start-up.
     const MediaBackendWarmup mediaWarmup;
     // The language tools count as available with a model file in place; the stand-in answers for it.
-    const bool language = mode == QLatin1String("chat") || mode == QLatin1String("translate");
+    const bool language = mode == QLatin1String("chat") || mode == QLatin1String("translate")
+                          || AiJobCases::needsLanguageModel(mode);
     if (language) {
         QDir().mkpath(LanguageModelLocation::defaultModelsFolder());
         QFile file(LanguageModelLocation::defaultModelsFolder() + QStringLiteral("/stand-in.gguf"));
         if (file.open(QIODevice::WriteOnly))
             file.write("GGUF");
     }
-    SlowLanguageModel slowModel(mode == QLatin1String("chat") ? 2000 : 300);
+    SlowLanguageModel slowModel(mode == QLatin1String("chat") || AiJobCases::needsLanguageModel(mode) ? 2000 : 300);
     QThreadPool languagePool;
     AppModelEnvironment environment;
     if (language)
@@ -302,6 +305,15 @@ int main(int argc, char *argv[])
         stall = heartbeat.longestMs();
         busy = heartbeat.longestBusyMs();
         std::fprintf(stderr, "%lld sets, %d duplicates\n", static_cast<long long>(dupes.groups().size()), dupes.duplicateCount());
+    } else if (AiJobCases::handles(mode)) {
+        const std::optional<AiJobCases::Measure> measure = AiJobCases::run(mode, model, window, urls, timeline);
+        if (!measure)
+            return 3;
+        timeline.print();
+        std::printf("%s|%lld|%lld|%lld|%lld|\n", qPrintable(mode), static_cast<long long>(urls.size()),
+                    static_cast<long long>(measure->elapsedMs), static_cast<long long>(measure->stallMs),
+                    static_cast<long long>(measure->busyMs));
+        return measure->finished ? 0 : 1;
     } else if (perTool) {
         model.select(*ToolCatalog::tool(arguments.at(1)));
         QTest::qWait(300); // the tool's empty stage settles before the files arrive

@@ -114,14 +114,14 @@ void FindDuplicatesModel::analyze(const QList<FileItem> &files)
     m_progress = progress;
     m_progressTimer->start();
     m_analysis.run<Analysis>(
-        [files, sensitivity, progress](const CancelToken &cancel) {
+        [files, sensitivity, progress, finder = m_finder](const CancelToken &cancel) {
             Analysis analysis;
             // What each file is now, before it is read: the move to the Trash compares against it.
             for (const FileItem &file : files) {
                 const QFileInfo info(file.url.toLocalFile());
                 analysis.files.insert(file.id, {file.url, info.size(), info.lastModified()});
             }
-            analysis.result = DuplicateFinder::analyze(
+            analysis.result = finder(
                 files, sensitivity, &DuplicateFinder::largestFile,
                 [progress](double fraction) { progress->store(fraction); },
                 [cancel] { return cancel.isCancelled(); });
@@ -140,6 +140,11 @@ void FindDuplicatesModel::analyze(const QList<FileItem> &files)
             qCWarning(lcAiTools).noquote() << "The duplicate analysis failed:" << Error::describe(error);
             setPhase(Phase::failed(ToolError::userMessage(error)));
         });
+}
+
+void FindDuplicatesModel::setFinder(Finder finder)
+{
+    m_finder = std::move(finder);
 }
 
 void FindDuplicatesModel::cancelAnalysis()

@@ -77,6 +77,11 @@ public:
     /// The desktop's Trash (`QFile::moveToTrash`).
     static bool moveToTrash(const QString &path);
 
+    /// How an analysis groups the files; called on a worker with `DuplicateFinder::analyze`'s arguments.
+    using Finder = std::function<DuplicateFinder::Result(
+        const QList<FileItem> &files, DuplicateSensitivity sensitivity, const DuplicateFinder::Keeper &keeper,
+        const std::function<void(double)> &progress, const std::function<bool()> &isCancelled)>;
+
     /// How often a running analysis publishes its progress.
     static constexpr int kProgressIntervalMs = 120;
 
@@ -108,6 +113,8 @@ public:
     /// Analyses `files` unless the last analysis was of the same files in the same order with the same
     /// sensitivity; an empty list returns to the empty, idle state.
     void prepare(const QList<FileItem> &files);
+    /// Uses `finder` for the analyses that start from now on (`DuplicateFinder::analyze` until then).
+    void setFinder(Finder finder);
     /// Stops the analysis; the next `prepare` analyses again, even the same files.
     void cancelAnalysis();
     /// Makes `fileID` the keeper of group `groupID`; nothing when either does not fit.
@@ -155,6 +162,7 @@ private:
     std::optional<RemoveOutcome> m_removeOutcome;
     QList<QUuid> m_analyzedFileIDs;
     std::optional<DuplicateSensitivity> m_analyzedSensitivity;
+    Finder m_finder = &DuplicateFinder::analyze;
     std::shared_ptr<std::atomic<double>> m_progress;
     BackgroundWork m_analysis;
     BackgroundWork m_removal;

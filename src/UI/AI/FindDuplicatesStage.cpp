@@ -22,6 +22,7 @@
 #include "Engine/JobRunner.h"
 #include "Platform/Desktop/Desktop.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -115,21 +116,23 @@ void FindDuplicatesStage::showEvent(QShowEvent *event)
     refresh();
 }
 
-QString FindDuplicatesStage::analysisSignature() const
+FindDuplicatesStage::AnalysisKey FindDuplicatesStage::analysisKey() const
 {
-    QStringList ids;
+    // Compared on every change of the list, so kept to the raw ids: thousands of photos cost microseconds.
+    AnalysisKey key;
+    key.ids.reserve(m_context.files().size());
     for (const FileItem &file : m_context.files())
-        ids.append(file.id.toString(QUuid::WithoutBraces).toUpper());
-    return ids.join(QLatin1Char(',')) + QLatin1Char('|')
-        + (m_dupes.options().sensitivity == DuplicateSensitivity::exact ? QStringLiteral("exact") : QStringLiteral("similar"));
+        key.ids.append(file.id);
+    key.sensitivity = m_dupes.options().sensitivity;
+    return key;
 }
 
 void FindDuplicatesStage::analyze()
 {
-    const QString signature = analysisSignature();
-    if (signature == m_signature)
+    AnalysisKey key = analysisKey();
+    if (key == m_analysisKey)
         return;
-    m_signature = signature;
+    m_analysisKey = std::move(key);
     m_dupes.prepare(m_context.files());
 }
 
@@ -163,9 +166,10 @@ QString FindDuplicatesStage::stateKey() const
     QStringList keepers;
     for (const DuplicateFinder::Group &group : m_dupes.groups())
         keepers.append(group.keeperID.toString());
-    return QStringLiteral("groups:%1:%2:%3")
+    return QStringLiteral("groups:%1:%2:%3:%4")
         .arg(qHash(keepers.join(QLatin1Char(','))))
-        .arg(qHash(m_signature))
+        .arg(qHashRange(m_analysisKey.ids.begin(), m_analysisKey.ids.end()))
+        .arg(int(m_analysisKey.sensitivity.value_or(DuplicateSensitivity::exact)))
         .arg(m_app.scannedFolder().toString());
 }
 
@@ -320,6 +324,11 @@ QWidget *FindDuplicatesStage::buildGroups(QWidget *parent)
     cards->setContentsMargins(0, 0, 0, 0);
     cards->setSpacing(16);
     stack->addWidget(m_cardColumn);
+    // Each card looks up its few members here rather than in the whole list.
+    m_filesById.clear();
+    m_filesById.reserve(files.size());
+    for (const FileItem &file : files)
+        m_filesById.insert(file.id, file);
     m_cardsShown = 0;
     m_cardTarget = 0;
     addCards();
@@ -336,21 +345,28 @@ void FindDuplicatesStage::buildSomeCards()
 {
     if (!m_cardColumn || m_cardsShown >= m_cardTarget)
         return;
-    // A few cards per turn of the event loop, so showing hundreds of sets never holds the window.
-    constexpr int cardsPerTurn = 6;
+    // Cards for a few milliseconds per turn of the event loop (at least one), so showing hundreds of sets
+    // never holds the window: the layout and the paint that follow each turn need their share of the frame.
+    constexpr qint64 turnBudgetNs = 4'000'000;
+    QElapsedTimer turn;
+    turn.start();
     const QList<DuplicateFinder::Group> &groups = m_dupes.groups();
-    const QList<FileItem> files = m_context.files();
-    const int end = std::min<int>({m_cardTarget, int(groups.size()), m_cardsShown + cardsPerTurn});
-    for (int i = m_cardsShown; i < end; ++i) {
+    const int end = std::min<int>(m_cardTarget, int(groups.size()));
+    int i = m_cardsShown;
+    for (; i < end && (i == m_cardsShown || turn.nsecsElapsed() < turnBudgetNs); ++i) {
         const QUuid groupID = groups.at(i).id;
+        QList<FileItem> members;
+        for (const QUuid &id : groups.at(i).fileIDs)
+            if (const auto found = m_filesById.constFind(id); found != m_filesById.constEnd())
+                members.append(*found);
         auto *groupCard = new DuplicateGroupCard(
-            m_services.thumbnails, QStringLiteral("Set %1").arg(i + 1), groups.at(i), files,
+            m_services.thumbnails, QStringLiteral("Set %1").arg(i + 1), groups.at(i), members,
             [this, groupID](const QUuid &fileID) { m_dupes.setKeeper(groupID, fileID); },
             [this](const FileItem &file) { preview(file); }, m_cardColumn);
         m_cardColumn->layout()->addWidget(groupCard);
     }
-    m_cardsShown = end;
-    if (m_cardsShown < m_cardTarget)
+    m_cardsShown = i;
+    if (m_cardsShown < end)
         QTimer::singleShot(0, m_cardColumn, [this] { buildSomeCards(); });
 }
 

@@ -2,9 +2,13 @@
 
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
+#include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
 #include "UI/Stage/StageServices.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -37,8 +41,6 @@ public:
                         QWidget *parent = nullptr);
     ~FindDuplicatesStage() override;
 
-    /// The key of the analysis: the files' ids in order and the sensitivity.
-    QString analysisSignature() const;
     /// The open preview sheet, or null.
     DuplicatePreviewSheet *previewSheet() const;
 
@@ -46,6 +48,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    /// What an analysis is of: the files' ids in order and the sensitivity.
+    struct AnalysisKey {
+        QList<QUuid> ids;
+        std::optional<DuplicateSensitivity> sensitivity;
+        bool operator==(const AnalysisKey &) const = default;
+    };
+
+    AnalysisKey analysisKey() const;
     void analyze();
     void refresh();
     QString stateKey() const;
@@ -65,10 +75,11 @@ private:
     StageServices m_services;
     AppModel &m_app;
     FindDuplicatesModel &m_dupes;
-    QString m_signature;
+    AnalysisKey m_analysisKey;
     pv::SwapHost *m_host;
     JobQueueModel *m_queueRows;
     QPointer<QWidget> m_cardColumn;
+    QHash<QUuid, FileItem> m_filesById;
     int m_cardsShown = 0;
     int m_cardTarget = 0;
     QPointer<DuplicatePreviewSheet> m_sheet;

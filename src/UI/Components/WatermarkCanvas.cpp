@@ -1,6 +1,7 @@
 #include "UI/Components/WatermarkCanvas.h"
 
 #include "UI/Components/RemoveButton.h"
+#include "UI/Components/WatermarkCanvasAccessible.h"
 
 #include "DesignSystem/Tokens/Palette.h"
 
@@ -73,6 +74,7 @@ private:
 WatermarkCanvas::WatermarkCanvas(Actions actions, QWidget *parent) : QWidget(parent), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("watermarkCanvas"));
+    WatermarkCanvasAccessible::install();
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     m_remove = new RemoveButton([this] {

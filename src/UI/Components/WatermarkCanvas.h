@@ -38,10 +38,12 @@ public:
     /// Shows `target`'s layer as `spec` says, or takes it away.
     void setLayer(WatermarkTarget target, std::optional<WatermarkLayerView::Spec> spec);
     void setSelected(std::optional<WatermarkTarget> target);
+    std::optional<WatermarkTarget> selected() const { return m_selected; }
     /// What a screen reader reads for the painted layers ("Logo and “Hello”").
     void setDescription(const QString &description);
 
-    /// The layer of `target` while shown, else null.
+    /// The layer of `target` while shown, else null. Assistive technology sees each shown layer as a child
+    /// of the canvas ("Logo", "Text").
     WatermarkLayerView *layer(WatermarkTarget target);
     /// The knob and the remove button of the selected layer (hidden without a selection).
     QWidget *resizeKnob() const { return m_knob; }

@@ -3,14 +3,16 @@
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/FileRowDelegate.h"
 #include "UI/Components/FileRowPainter.h"
+#include "UI/Components/InsetCard.h"
 
-#include "DesignSystem/Glass.h"
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Tokens/Palette.h"
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -43,19 +45,26 @@ private:
     QList<FileItem> m_files;
 };
 
-// The inset glass well of radius 18 the rows sit in.
-class WatermarkBatchList::Card final : public QWidget {
+// The rows with the list card's hairline between each two, drawn over the rows' top edges.
+class WatermarkBatchList::RowsView final : public QListView {
 public:
-    using QWidget::QWidget;
+    using QListView::QListView;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()), 18, 18);
-        pv::paintInset(painter, this, shape);
+        QListView::paintEvent(event);
+        if (!model())
+            return;
+        QPainter painter(viewport());
+        const QColor hair = pv::color(this, Palette::hair);
+        for (int row = 1; row < model()->rowCount(); ++row) {
+            const QRect line = visualRect(model()->index(row, 0));
+            if (line.top() > event->rect().bottom())
+                break;
+            if (line.top() >= event->rect().top())
+                painter.fillRect(QRect(0, line.top(), viewport()->width(), 1), hair);
+        }
     }
 };
 
@@ -70,13 +79,13 @@ WatermarkBatchList::WatermarkBatchList(ThumbnailCache &thumbnails, QString headi
     m_title->setObjectName(QStringLiteral("watermarkBatchList.heading"));
     column->addWidget(m_title);
 
-    auto *card = new Card(this);
+    auto *card = new InsetCard(this);
     card->setObjectName(QStringLiteral("watermarkBatchList.card"));
     auto *inside = new QVBoxLayout(card);
     inside->setContentsMargins(1, 1, 1, 1);
     inside->setSpacing(0);
     m_rows = new Rows(this);
-    m_view = new QListView(card);
+    m_view = new RowsView(card);
     m_view->setObjectName(QStringLiteral("watermarkBatchList.rows"));
     m_view->setAccessibleName(QStringLiteral("Files"));
     m_view->setFrameShape(QFrame::NoFrame);
@@ -98,10 +107,7 @@ WatermarkBatchList::WatermarkBatchList(ThumbnailCache &thumbnails, QString headi
     });
     m_view->setItemDelegate(m_delegate);
     inside->addWidget(m_view);
-    auto *hair = new QWidget(card);
-    hair->setFixedHeight(1);
-    hair->setStyleSheet(QStringLiteral("background: rgba(128, 128, 128, 40);"));
-    inside->addWidget(hair);
+    inside->addWidget(new Hairline(card));
     auto *addMore = new AddMoreRow([this] { m_actions.addMore(); }, card);
     addMore->setObjectName(QStringLiteral("watermarkBatchList.addMore"));
     inside->addWidget(addMore);

@@ -16,8 +16,8 @@ class Label;
 }
 
 /// The files a watermark is applied to, under the editor: a heading ("Applied to all <n> photos") over an
-/// inset card of painted file rows, each with its remove button, and the "Add more…" row. The rows are a list
-/// view, so two hundred files stay cheap. GUI thread; the cache outlives the list.
+/// inset card of painted file rows, each with its remove button, a hairline between rows and above the
+/// "Add more…" row. The rows are a list view, so two hundred files stay cheap. GUI thread; the cache outlives the list.
 class WatermarkBatchList final : public QWidget {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ public:
 
 private:
     class Rows;
-    class Card;
+    class RowsView;
 
     QString m_heading;
     Actions m_actions;

@@ -8,6 +8,13 @@
 
 #include <QHBoxLayout>
 
+namespace {
+
+/// The badge on the selection: the selected title's ink at 60 %, which reads on the near-white selection.
+const QColor selectedBadge = pv::ink(0.60);
+
+} // namespace
+
 ToolRow::ToolRow(const Tool &tool, Inset inset, ShellContext &context, std::optional<QString> title, QWidget *parent)
     : pv::Button(parent), m_tool(tool), m_context(context)
 {
@@ -40,10 +47,9 @@ ToolRow::ToolRow(const Tool &tool, Inset inset, ShellContext &context, std::opti
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
     if (trailingText) {
-        auto *badge = new pv::Label(*trailingText, pv::TypeToken::caption, this);
-        badge->setObjectName(QStringLiteral("toolRow.trailing"));
-        badge->setColor(Palette::fg3);
-        row->addWidget(badge);
+        m_badge = new pv::Label(*trailingText, pv::TypeToken::caption, this);
+        m_badge->setObjectName(QStringLiteral("toolRow.trailing"));
+        row->addWidget(m_badge);
     }
 
     connect(this, &QAbstractButton::clicked, this, [this] { m_context.select(m_tool); });
@@ -79,6 +85,9 @@ void ToolRow::refresh()
     m_title->setToken(selected ? pv::TypeToken::bodyStrong : pv::TypeToken::body);
     const pv::Dyn ink = selected ? pv::Dyn{Palette::selFg, Palette::selFg} : m_selectable ? Palette::fg : Palette::fg3;
     m_title->setColor(ink);
+    // The selection is near-white in both appearances: the badge takes the selected ink, softened.
+    if (m_badge)
+        m_badge->setColor(selected ? pv::Dyn{selectedBadge, selectedBadge} : Palette::fg3);
     setAccessibleDescription(selected ? QStringLiteral("Selected") : QString());
     refreshBackground();
 }

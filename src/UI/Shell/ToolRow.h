@@ -42,5 +42,6 @@ private:
     ShellContext &m_context;
     pv::SymbolView *m_symbol;
     pv::Label *m_title;
+    pv::Label *m_badge = nullptr;
     bool m_selectable;
 };

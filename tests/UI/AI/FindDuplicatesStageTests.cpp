@@ -1,7 +1,8 @@
 // Find duplicates in the window: five photos (A, a copy of A, A saved at quality 70, B, C) give one set,
 // exactly or by likeness; the keeper moves with a click; the sheet opens on the eye and closes with Escape;
 // "Copy keepers" saves one file per set and every unique one; "Trash" asks first, moves the duplicates into
-// the freedesktop Trash and leaves the keeper, and a duplicate changed since the analysis stays put.
+// the freedesktop Trash and leaves the keeper, and a duplicate changed since the analysis stays put; Ctrl+.
+// stops an analysis that is still under way.
 
 #include "DocumentAIScreensFixture.h"
 
@@ -9,6 +10,7 @@
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/FindDuplicatesStage.h"
 #include "UI/AI/FindDuplicatesStrip.h"
+#include "UI/Components/ToolEmptyState.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/PresetTiles.h"
 
@@ -23,7 +25,11 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -213,6 +219,72 @@ TEST_F(FindDuplicatesScreen, CancelDuringTheAnalysisEmptiesTheList)
     } else {
         EXPECT_EQ(dupes().phase().kind(), FindDuplicatesModel::Phase::Kind::ready);
     }
+}
+
+/// A finder that holds the analysis until the test lets it go, then finds the sets as usual.
+struct SlowFinder {
+    QSemaphore entered;
+    QSemaphore release;
+    std::atomic<bool> returned = false;
+
+    FindDuplicatesModel::Finder finder()
+    {
+        return [this](const QList<FileItem> &files, DuplicateSensitivity sensitivity, const DuplicateFinder::Keeper &keeper,
+                      const std::function<void(double)> &progress, const std::function<bool()> &isCancelled) {
+            entered.release();
+            release.acquire();
+            struct Returned {
+                std::atomic<bool> &flag;
+                ~Returned() { flag = true; }
+            } mark{returned};
+            return DuplicateFinder::analyze(files, sensitivity, keeper, progress, isCancelled);
+        };
+    }
+};
+
+TEST_F(FindDuplicatesScreen, CtrlPeriodStopsAnAnalysisUnderWayAndLeavesThePhotosAlone)
+{
+    QHash<QString, QByteArray> before;
+    for (const QString &photo : photos) {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        before.insert(photo, file.readAll());
+    }
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash/files");
+    const QStringList trashBefore = QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto slow = std::make_shared<SlowFinder>();
+    model->clearFiles();
+    settle();
+    dupes().setFinder(slow->finder());
+    add(photos);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->entered.tryAcquire(); }, 20000));
+    settle();
+    ASSERT_TRUE(dupes().isAnalyzing());
+    ASSERT_NE(shown<QWidget>(QStringLiteral("findDuplicates.analyzing")), nullptr);
+
+    QTest::keyClick(window.get(), Qt::Key_Period, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(dupes().isAnalyzing());
+    EXPECT_EQ(dupes().phase(), FindDuplicatesModel::Phase::idle());
+    EXPECT_TRUE(model->files().isEmpty());
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("findDuplicates.analyzing")), nullptr);
+    EXPECT_NE(shown<ToolEmptyState>(QStringLiteral("toolEmptyState")), nullptr);
+
+    // The abandoned analysis ends later; what it found is dropped and the screen stays idle.
+    slow->release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->returned.load(); }, 20000));
+    QTest::qWait(50);
+    settle();
+    EXPECT_EQ(dupes().phase(), FindDuplicatesModel::Phase::idle());
+    EXPECT_FALSE(dupes().hasDuplicates());
+    EXPECT_NE(shown<ToolEmptyState>(QStringLiteral("toolEmptyState")), nullptr);
+    // Nothing on disk was moved or changed, and nothing went to the Trash.
+    for (const QString &photo : photos) {
+        QFile file(photo);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << photo.toStdString();
+        EXPECT_EQ(file.readAll(), before.value(photo)) << photo.toStdString();
+    }
+    EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), trashBefore);
 }
 
 } // namespace

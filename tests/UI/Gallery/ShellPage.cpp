@@ -10,6 +10,7 @@
 #include "UI/Shell/FloatingSidebar.h"
 #include "UI/Shell/HomeView.h"
 #include "UI/Shell/SearchPanel.h"
+#include "UI/Shell/ToolRow.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Video/CompressStage.h"
 
@@ -28,6 +29,8 @@ class ShellSources final : public QObject {
 public:
     explicit ShellSources(QObject *parent) : QObject(parent) {}
     FakeShellContext context;
+    /// A tool whose model is missing, selected: its row with the badge on the selection.
+    FakeShellContext unmetSelected;
     AmbientWash washes;
     FakeStageContext stage;
     TestServices services;
@@ -96,5 +99,12 @@ QWidget *shellPage()
     editor->setFixedSize(340, 260);
     grid->addWidget(editor, 2, 1, Qt::AlignTop);
     grid->addWidget(topBarSamples(page), 3, 0, 1, 3, Qt::AlignLeft);
+
+    sources->unmetSelected.unsupported = {QStringLiteral("ai.summarize")};
+    sources->unmetSelected.selectedId = QStringLiteral("ai.summarize");
+    auto *unmetRow = new ToolRow(*ToolCatalog::tool(QStringLiteral("ai.summarize")), ToolRow::Inset::flush,
+                                 sources->unmetSelected, std::nullopt, page);
+    unmetRow->setFixedSize(FloatingSidebar::panelWidth - 24, 27);
+    grid->addWidget(unmetRow, 4, 0, Qt::AlignLeft);
     return page;
 }

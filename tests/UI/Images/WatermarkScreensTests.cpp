@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 class PhotoWatermarkScreens : public ImageScreensTest {
@@ -120,8 +122,24 @@ TEST_F(PhotoWatermarkScreens, TextChipDragsDropsAndResizes)
     dragOn(knob, knob->rect().center(), knob->rect().center() + QPoint(30, 10));
     EXPECT_NEAR(watermark->spec().logoPlacement.sizeFraction, size + 20.0 / w, 1e-9);
     EXPECT_EQ(figureValue(), QStringLiteral("Logo + Text"));
-    // Screen readers read the painted layers.
+    // Screen readers read the painted layers, and find each as an element of its own where it is drawn.
     EXPECT_EQ(spoken(onCanvas), QStringLiteral("Logo, Your text"));
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(onCanvas);
+    ASSERT_NE(element, nullptr);
+    ASSERT_GE(element->childCount(), 2);
+    const std::array<std::pair<QString, WatermarkTarget>, 2> layers{{{QStringLiteral("Logo"), WatermarkTarget::logo},
+                                                                     {QStringLiteral("Text"), WatermarkTarget::text}}};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface *layer = element->child(i);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->text(QAccessible::Name), layers[i].first);
+        EXPECT_EQ(element->indexOfChild(layer), i);
+        const QRect drawnAt = onCanvas->layer(layers[i].second)->contentRect(onCanvas->size()).toAlignedRect();
+        EXPECT_EQ(layer->rect(), QRect(onCanvas->mapToGlobal(drawnAt.topLeft()), drawnAt.size()));
+        EXPECT_EQ(layer->state().selected, layers[i].second == WatermarkTarget::logo);
+    }
+    const QPoint textCentre = onCanvas->mapToGlobal(centreOf(onCanvas, WatermarkTarget::text));
+    EXPECT_EQ(element->childAt(textCentre.x(), textCentre.y()), element->child(1));
 }
 
 TEST_F(PhotoWatermarkScreens, InlineTextCommitsOnReturnAndABlankTurnsTheTextOff)
@@ -242,6 +260,12 @@ TEST_F(PhotoWatermarkScreens, ThePhotosOfAMixedListAreListedUnderTheEditor)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(label(QStringLiteral("watermarkBatchList.heading")), QStringLiteral("Applied to all 2 photos"));
     EXPECT_EQ(list->view()->model()->rowCount(), 2);
+    // A hairline parts the two rows, as one parts the rows from "Add more…".
+    const QImage shot = list->grab().toImage();
+    const QRect secondRow = list->view()->visualRect(list->view()->model()->index(1, 0));
+    const QPoint line = list->view()->viewport()->mapTo(list, QPoint(secondRow.width() * 3 / 4, secondRow.top()));
+    EXPECT_NE(shot.pixelColor(line), shot.pixelColor(line + QPoint(0, 3)));
+    EXPECT_EQ(shot.pixelColor(line - QPoint(0, 3)), shot.pixelColor(line + QPoint(0, 3)));
     EXPECT_EQ(figureCaption(), QStringLiteral("Same place on all 3 photos"));
     EXPECT_EQ(mainTitle(), QStringLiteral("Add watermark 3 images"));
     EXPECT_EQ(editor()->file().url.toLocalFile(), first);

@@ -5,15 +5,20 @@
 #include "UI/Shell/SidebarSearch.h"
 #include "UI/Shell/ToolRow.h"
 
+#include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -148,6 +153,46 @@ TEST(ToolRow, ClickSelectsAndTheSelectedRowIsFilled)
     EXPECT_GT(row.currentFill().alpha(), 200);
     EXPECT_EQ(row.accessibleDescription(), QStringLiteral("Selected"));
 }
+
+/// The contrast ratio of two opaque colours (1 to 21).
+double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+class SelectedBadge : public ::testing::TestWithParam<bool> {};
+
+// A tool whose model is missing can still be the selection (its screen says what is missing): its badge must
+// read on the selection's fill in either appearance.
+TEST_P(SelectedBadge, ReadsOnTheSelection)
+{
+    FakeShellContext context;
+    context.unsupported << QStringLiteral("ai.summarize");
+    context.selectedId = QStringLiteral("ai.summarize");
+    ToolRow row(*ToolCatalog::tool(QStringLiteral("ai.summarize")), ToolRow::Inset::flush, context);
+    row.setPalette(pv::Appearance::makePalette(GetParam()));
+    row.resize(236, 27);
+    const auto *badge = row.findChild<pv::Label *>(QStringLiteral("toolRow.trailing"));
+    ASSERT_NE(badge, nullptr);
+    ASSERT_EQ(badge->text(), QStringLiteral("Local model"));
+    const QImage image = row.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = badge->geometry();
+    // The fill just before the badge, and the badge's most contrasting pixel.
+    const QColor fill = image.pixelColor(area.left() - 3, area.center().y());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = std::max(best, contrast(image.pixelColor(x, y), fill));
+    EXPECT_GE(best, 4.5) << "fill " << fill.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Appearances, SelectedBadge, ::testing::Bool(),
+                         [](const auto &info) { return std::string(info.param ? "dark" : "light"); });
 
 TEST(FloatingSidebar, SuggestsToolsForTheFirstFileUnderTheirContextualName)
 {
