@@ -160,6 +160,18 @@ QString decodeErrors(const QString &path)
                        : QStringLiteral("ffprobe failed: ") + QString::fromUtf8(result.standardError);
 }
 
+int shownFrameCount(const QString &path)
+{
+    const ExternalTools::Result result = ExternalTools::runOrFail(
+        QStringLiteral("ffprobe"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"), QStringLiteral("-select_streams"),
+         QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_frames"),
+         QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    bool ok = false;
+    const int count = result.standardOutput.trimmed().toInt(&ok);
+    return result.ok() && ok ? count : -1;
+}
+
 QList<double> keyFrameTimes(const QString &path)
 {
     const ExternalTools::Result result = ExternalTools::runOrFail(

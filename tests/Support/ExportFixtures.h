@@ -48,6 +48,9 @@ Tone tone(const QString &path, double fromSeconds = 0, double seconds = 0);
 
 /// What ffprobe complains about while decoding every stream of the file (empty for a clean file).
 QString decodeErrors(const QString &path);
+/// How many pictures of the first video stream a player shows: ffprobe decodes them all (-count_frames),
+/// so a picture the track's length or edit list leaves out is not counted. -1 when ffprobe fails.
+int shownFrameCount(const QString &path);
 /// Presentation times of the first video stream's key frames.
 QList<double> keyFrameTimes(const QString &path);
 

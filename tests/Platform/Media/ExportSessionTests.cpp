@@ -3,12 +3,14 @@
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaError.h"
+#include "Platform/Media/MediaWriter.h"
 #include "Platform/Core/CancelToken.h"
 #include "Support/ExportFixtures.h"
 #include "Support/ExternalTools.h"
 #include "Support/TestSandbox.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,57 @@ TEST_F(ExportSessionTest, RunThrowsTheFailureWithFfmpegsText)
     EXPECT_EQ(session->status(), ExportStatus::failed);
     EXPECT_FALSE(QFileInfo::exists(output));
 }
+
+/// A clip this program's own writer makes: H.264 with reordered pictures, its times in 90 kHz ticks, which
+/// read back without packet lengths.
+struct WrittenClipCase {
+    const char *name;
+    int frames;
+    Rational rate;
+};
+
+class ExportSessionWrittenClip : public ExportSessionTest, public ::testing::WithParamInterface<WrittenClipCase> {};
+
+// Copied as it is, such a clip keeps its last picture and its whole length: the copy of the last packet must
+// not end the track where that picture starts.
+TEST_P(ExportSessionWrittenClip, PassthroughKeepsEveryPictureAndTheLength)
+{
+    const WrittenClipCase &clipCase = GetParam();
+    const QString source = path(QStringLiteral("written.mp4"));
+    {
+        MediaWriter writer(source, MediaFileType::mp4, CancelToken::none());
+        VideoEncoding encoding;
+        encoding.size = QSize(160, 120);
+        encoding.frameRate = clipCase.rate;
+        encoding.preset = QStringLiteral("veryfast"); // quick, and still with B-frames
+        const int video = writer.addVideoTrack(encoding);
+        writer.start();
+        for (int i = 0; i < clipCase.frames; ++i) {
+            QImage image(160, 120, QImage::Format_RGBA8888);
+            image.fill(QColor::fromHsv(i * 13 % 360, 200, 200));
+            const MediaTime at{i * std::int64_t(clipCase.rate.den), Rational{1, clipCase.rate.num}};
+            writer.appendVideo(video, VideoFrame::fromImage(image, at));
+        }
+        writer.finish();
+    }
+    ASSERT_EQ(ExportFixtures::shownFrameCount(source), clipCase.frames);
+    auto session = ExportSession::create(source, ExportPreset::passthrough);
+    ASSERT_TRUE(session);
+    const QString output = path(QStringLiteral("out.mp4"));
+    session->setOutputPath(output);
+
+    ASSERT_EQ(finish(*session), ExportStatus::completed) << session->error().value_or(QString()).toStdString();
+    const double length = clipCase.frames * clipCase.rate.den / double(clipCase.rate.num);
+    EXPECT_EQ(ExportFixtures::shownFrameCount(output), clipCase.frames);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), length, 1e-3);
+    EXPECT_NEAR(ExportFixtures::formatDuration(output), length, 2e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ExportSessionWrittenClip,
+                         ::testing::Values(WrittenClipCase{"25fps25frames", 25, Rational{25, 1}},
+                                           WrittenClipCase{"30fps21frames", 21, Rational{30, 1}},
+                                           WrittenClipCase{"ntsc20frames", 20, Rational{30000, 1001}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 /// A 2 s picture with sound only in part of it: where the sound lies on the output and which span of it
 /// should be the tone (the rest silence).

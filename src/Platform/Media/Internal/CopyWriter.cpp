@@ -73,6 +73,11 @@ void CopyWriter::updateBounds()
     const CompositionSegment &segment = m_track.segments.at(m_segmentIndex);
     m_offset = ticks(segment.outputStart, m_timeBase) - ticks(segment.sourceRange.start, m_timeBase);
     m_end = ticks(segment.outputEnd(), m_timeBase);
+    // A picture's length at the track's average rate, for packets that come without one of their own.
+    const Rational rate = m_reader ? m_reader->track().frameRate : Rational{};
+    m_frameTicks = m_track.kind == TrackKind::video && rate.num > 0 && rate.den > 0
+        ? std::max<int64_t>(1, av_rescale_q(1, AVRational{rate.den, rate.num}, m_timeBase))
+        : 0;
 }
 
 CopyWriter::Rebased CopyWriter::rebase(const MediaPacket &packet) const
@@ -172,6 +177,12 @@ void CopyWriter::write(const Rebased &rebased, int64_t pts, std::optional<int64_
     copy->pts = pts;
     copy->dts = rebased.hasDts ? rebased.dts : AV_NOPTS_VALUE;
     copy->duration = duration ? *duration : av_rescale_q(copy->duration, from, m_timeBase);
+    // Some files give no packet lengths when read back (H.264 with reordered pictures and its timing in
+    // 90 kHz ticks, as our own encoder writes it). The muxer takes every length but the last from the next
+    // packet's time; the last one, left at 0, would end the track where its last picture starts, and
+    // players would drop that picture.
+    if (copy->duration <= 0 && !duration)
+        copy->duration = m_frameTicks;
     copy->stream_index = m_stream->index;
     copy->pos = -1;
     m_lastPts = std::max(m_lastPts, pts);

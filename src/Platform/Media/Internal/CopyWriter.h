@@ -62,6 +62,8 @@ private:
     qsizetype m_segmentIndex = 0;
     int64_t m_offset = 0;
     int64_t m_end = 0;
+    /// One picture at the track's average rate (video with a known rate), else 0.
+    int64_t m_frameTicks = 0;
     int64_t m_lastPts = INT64_MIN;
     std::vector<Rebased> m_tail;
     size_t m_tailPastEnd = 0;

@@ -6,6 +6,7 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Vision/BlazeFaceDetector.h"
 #include "Platform/Vision/VisionModelFiles.h"
+#include "Support/ExportFixtures.h"
 #include "Support/MediaFixtures.h"
 #include "Support/MediaReadings.h"
 #include "Support/Measurements.h"
@@ -106,6 +107,51 @@ TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
     EXPECT_LT(counts.faces.load(), 50);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+/// A clip to blur: its frame rate, how many frames and whether it has sound.
+struct LengthCase {
+    const char *name;
+    const char *rate;
+    int frames;
+    bool sound;
+};
+
+class VideoBlurrerLengths : public TestSandbox, public ::testing::WithParamInterface<LengthCase> {};
+
+// The blurred movie has every frame of its source, the last one included, and the source's length.
+TEST_P(VideoBlurrerLengths, theOutputHasEveryFrameAndTheWholeLength)
+{
+    const LengthCase &clip = GetParam();
+    const QString source = path(QStringLiteral("in.mp4"));
+    QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("testsrc2=s=160x120:r=%1").arg(QLatin1String(clip.rate))};
+    if (clip.sound)
+        arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
+                  << QStringLiteral("sine=frequency=440:sample_rate=48000:duration=3") << QStringLiteral("-shortest")
+                  << QStringLiteral("-c:a") << QStringLiteral("aac");
+    arguments << QStringLiteral("-frames:v") << QString::number(clip.frames) << QStringLiteral("-c:v")
+              << QStringLiteral("libx264") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << source;
+    ASSERT_TRUE(ExternalTools::ffmpeg(arguments));
+    ASSERT_EQ(ExportFixtures::shownFrameCount(source), clip.frames);
+    const double length = ExportFixtures::streamDuration(source, QStringLiteral("video"));
+
+    const QString output = path(QStringLiteral("out/blurred.mp4"));
+    QDir().mkpath(QFileInfo(output).path());
+    CallCounts counts;
+    VideoBlurrer::blur(source, output, BlurFacesOptions{}, [](double) {}, CancelToken::none(),
+                       [&](const BlurFacesOptions &) { return std::make_unique<CountingDetectors>(counts); });
+    EXPECT_EQ(counts.faces.load(), clip.frames);
+    EXPECT_EQ(ExportFixtures::shownFrameCount(output), clip.frames);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), length, 1e-3);
+    EXPECT_EQ(ExportFixtures::streamCount(output, QStringLiteral("audio")), clip.sound ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, VideoBlurrerLengths,
+                         ::testing::Values(LengthCase{"25fps25frames", "25", 25, false},
+                                           LengthCase{"30fps21framesWithSound", "30", 21, true},
+                                           LengthCase{"24fps36frames", "24", 36, false},
+                                           LengthCase{"ntsc20framesWithSound", "30000/1001", 20, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 /// The magenta square of a picture as a normalised bottom-up box; nothing when there is none.
 QList<QRectF> magentaSquare(const QImage &image)
@@ -254,8 +300,7 @@ TEST_F(VideoBlurrerTests, aSmallFaceSeenOnSomeFramesStaysHiddenOnEveryFrame)
     const int frames = int(before.size());
     ASSERT_GE(frames, 24);
     EXPECT_EQ(closeLooks.load(), (frames + VideoBlurrer::closeSearchInterval - 1) / VideoBlurrer::closeSearchInterval);
-    // The joined file ends where its last frame starts, so that frame is lost there: a fault of the join.
-    ASSERT_GE(after.size(), frames - 1);
+    ASSERT_EQ(after.size(), frames);
     const QRect nothing(380, 0, 100, 120); // past where the square ever goes
     for (int frame = 0; frame < int(after.size()); ++frame) {
         // The square's own edges are sharp against the pattern; its inside is flat. Measured with a margin.
@@ -294,7 +339,7 @@ TEST_F(VideoBlurrerTests, aMovingSmallFaceIsHiddenOnEveryFrameWithTheFaceModels)
     const QList<QImage> before = framesOf(source, path(QStringLiteral("before")));
     const QList<QImage> after = framesOf(output, path(QStringLiteral("after")));
     ASSERT_GE(before.size(), 20); // four close looks: frames 0, 6, 12 and 18
-    ASSERT_GE(after.size(), before.size() - 1); // the join loses the last frame (see above)
+    ASSERT_EQ(after.size(), before.size());
     const QRect corner(1080, 520, 200, 200);
     for (int frame = 0; frame < int(after.size()); ++frame) {
         const QRect face(40 + 8 * frame + 222, 150 + 95, 36, 36); // where it lies in the photo: (222, 95)
