@@ -23,7 +23,7 @@ struct Waiting {
 
 struct Turns {
     QList<Waiting> waiting;
-    bool armed = false;
+    QPointer<QTimer> next; // the application's; fires once per turn
 };
 
 constexpr qint64 turnBudgetUs = 4000;
@@ -44,21 +44,23 @@ qint64 threadCpuUs()
 
 void runTurn();
 
-void arm()
+// Schedules a turn `ms` from now unless one is scheduled.
+void arm(int ms)
 {
     Turns &t = turns();
-    if (t.armed)
-        return;
-    t.armed = true;
-    // A timer rather than a posted call: the event loop handles every posted event in one pass, so a posted
-    // refresh would run straight after the burst that asked for it and the two would freeze the window as one.
-    QTimer::singleShot(1, QCoreApplication::instance(), runTurn);
+    if (!t.next) {
+        t.next = new QTimer(QCoreApplication::instance());
+        t.next->setSingleShot(true);
+        t.next->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t.next, &QTimer::timeout, t.next, runTurn);
+    }
+    if (!t.next->isActive())
+        t.next->start(ms);
 }
 
 void runTurn()
 {
     Turns &t = turns();
-    t.armed = false;
     const qint64 start = threadCpuUs();
     // Gates asking during this turn wait for the next one, as they would for a timer of their own.
     qsizetype due = t.waiting.size();
@@ -70,8 +72,11 @@ void runTurn()
         if (threadCpuUs() - start >= turnBudgetUs)
             break;
     }
+    // The rest go on in the next pass of the event loop, after what this turn made the window do. A timer
+    // rather than a posted call: the event loop handles every posted event in one pass, so a posted refresh
+    // would run straight after the burst that asked for it and the two would freeze the window as one.
     if (!t.waiting.isEmpty())
-        arm();
+        arm(0);
 }
 
 } // namespace
@@ -89,7 +94,7 @@ void UpdateGate::request()
                                 m_pending = false;
                                 m_refresh();
                             }});
-    arm();
+    arm(1); // a moment later, so a burst of notices handled in this pass is heard once
 }
 
 } // namespace pv
