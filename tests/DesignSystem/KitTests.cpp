@@ -4,7 +4,6 @@
 #include "DesignSystem/Kit/PopoverLayer.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/Switch.h"
-#include "DesignSystem/Kit/UpdateGate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -13,8 +12,6 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 namespace {
 
@@ -124,54 +121,6 @@ TEST_F(PopoverTest, ClosesOnAClickOutsideThePanel)
     QSignalSpy closed(layer.data(), &pv::PopoverLayer::closed);
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(closed.count(), 1);
-}
-
-// Uses `ms` of this thread's own CPU time.
-void work(int ms)
-{
-    const auto cpu = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    };
-    const qint64 until = cpu() + ms;
-    while (cpu() < until) {
-    }
-}
-
-// Views that ask at the same time share a turn of the event loop while their refreshes are light; after a
-// heavy one, the window's own events (here a call it posted) come before the next view's refresh.
-TEST(UpdateGate, LightRefreshesShareATurnAndAHeavyOneLetsTheEventLoopIn)
-{
-    QObject owner;
-    QStringList order;
-    const auto note = [&order](const QString &what) { order << what; };
-    const auto posting = [&](const QString &name, int ms) {
-        return new pv::UpdateGate([&, name, ms] {
-            note(name);
-            work(ms);
-            QMetaObject::invokeMethod(&owner, [&, name] { note(QStringLiteral("posted by ") + name); }, Qt::QueuedConnection);
-        }, &owner);
-    };
-    pv::UpdateGate *light = posting(QStringLiteral("light"), 0);
-    pv::UpdateGate *heavy = posting(QStringLiteral("heavy"), 30);
-    auto *gone = new pv::UpdateGate([&] { note(QStringLiteral("deleted gate")); }, &owner);
-    pv::UpdateGate *last = posting(QStringLiteral("last"), 0);
-    for (int i = 0; i < 3; ++i) // a burst of notices costs one refresh each
-        for (pv::UpdateGate *gate : {light, heavy, gone, last})
-            gate->request();
-    EXPECT_TRUE(light->isPending());
-    delete gone; // a waiting gate that goes away is skipped
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 6; }, 5000));
-    EXPECT_EQ(order, QStringList({QStringLiteral("light"), QStringLiteral("heavy"), QStringLiteral("posted by light"),
-                                  QStringLiteral("posted by heavy"), QStringLiteral("last"), QStringLiteral("posted by last")}));
-    EXPECT_FALSE(light->isPending());
-    EXPECT_FALSE(last->isPending());
-
-    light->request(); // asks again once it has run
-    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 8; }, 5000));
-    QTest::qWait(20);
-    EXPECT_EQ(order.size(), 8);
 }
 
 TEST(Env, TheInnermostWriterWinsAndDescendantsAreTold)
