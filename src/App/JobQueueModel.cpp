@@ -182,6 +182,15 @@ void JobQueueModel::sync()
         m_ids = shown.ids;
         m_etas = shown.etas;
         endInsertRows();
+    } else if (shown.rows.size() > m_rows.size() && sameFiles(m_rows, shown.rows.first(m_rows.size()))) {
+        // Files listed after the ones shown (a drop read in chunks): the new ones are inserted at the end.
+        const qsizetype first = m_rows.size();
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(shown.rows.size()) - 1);
+        m_rows << shown.rows.sliced(first);
+        m_ids << shown.ids.sliced(first);
+        m_etas << shown.etas.sliced(first);
+        endInsertRows();
+        updateChangedRows(shown);
     } else if (keptRows(m_rows, shown.rows)) {
         removeRowsNotIn(shown.rows);
         updateChangedRows(shown);

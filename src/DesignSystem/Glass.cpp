@@ -1,4 +1,5 @@
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/GlassPieces.h"
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Env.h"
@@ -7,6 +8,9 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pv {
 
@@ -75,16 +79,42 @@ void paintGlassFill(QPainter &painter, const GlassContext &context, const QRectF
 
 void paintGlassEdge(QPainter &painter, const GlassContext &context, const QRectF &rect, const GlassSpec &spec)
 {
+    paintGlassEdgePiece(painter, context, rect, spec, glassLightReach(rect.height()));
+}
+
+double glassLightReach(double height)
+{
+    // Only the top few percent of the outline catch the light.
+    return height * 0.04;
+}
+
+void paintGlassEdgePiece(QPainter &painter, const GlassContext &context, const QRectF &rect, const GlassSpec &spec,
+                         double lightReach)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const GlassEdge edge = glassEdge(context.dark, context.increasedContrast);
     strokeInside(painter, rect, spec, edge.color, edge.width);
-    // The top light: only the top few percent of the outline catch it.
-    QLinearGradient light(rect.topLeft(), QPointF(rect.left(), rect.top() + rect.height() * 0.04));
+    QLinearGradient light(rect.topLeft(), QPointF(rect.left(), rect.top() + lightReach));
     light.setColorAt(0, white(context.dark ? 0.1 : 1.0));
     light.setColorAt(1, Qt::transparent);
     strokeInside(painter, rect, spec, light, 1.0);
     painter.restore();
+}
+
+QSize glassFillCorner(const GlassSpec &spec, QSizeF size)
+{
+    const double radius = spec.shape == GlassSpec::Shape::capsule ? std::min(size.width(), size.height()) / 2 : spec.radius;
+    // The curve, and a pixel its antialiasing may touch.
+    const int corner = int(std::ceil(std::max(0.0, radius))) + 1;
+    return QSize(corner, corner);
+}
+
+QSize glassEdgeCorner(const GlassSpec &spec, QSizeF size)
+{
+    // The stroke lies inside the outline; the light also changes down to its reach.
+    const QSize fill = glassFillCorner(spec, size) + QSize(1, 1);
+    return QSize(fill.width(), std::max(fill.height(), int(std::ceil(glassLightReach(size.height()))) + 2));
 }
 
 void paintGlass(QPainter &painter, const QWidget *widget, const QRectF &rect, const GlassSpec &spec)

@@ -220,6 +220,40 @@ TEST_F(JobQueueModelTest, ARollBackChangesRowsInPlace)
     EXPECT_EQ(resets.count(), 0);
 }
 
+// A drop is read in chunks and probed a batch at a time: files listed after the rows shown are inserted at the
+// end, and a probed file changes its own row, so a view never lays out and repaints the whole list again.
+TEST_F(JobQueueModelTest, FilesListedLaterAreInsertedAtTheEnd)
+{
+    auto file = [this](const QString &name) {
+        return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(path(name)), FileKind::video, 1000);
+    };
+    const FileItem a = file(QStringLiteral("a.mov"));
+    FileItem b = file(QStringLiteral("b.mov"));
+    const FileItem c = file(QStringLiteral("c.mov"));
+    const FileItem d = file(QStringLiteral("d.mov"));
+    JobQueueModel queue(m_runner.get(), [](const FileItem &f) {
+        return f.durationSeconds ? std::optional<qint64>(100) : std::nullopt;
+    });
+    QAbstractItemModelTester tester(&queue, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy inserted(&queue, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(&queue, &QAbstractItemModel::dataChanged);
+    QSignalSpy resets(&queue, &QAbstractItemModel::modelReset);
+    queue.setListedRows(queue.waitingRows({a, b}));
+    b.durationSeconds = 4;
+    queue.setListedRows(queue.waitingRows({a, b, c, d}));
+    EXPECT_EQ(ranges(inserted, false), (QList<std::pair<int, int>>{{0, 1}, {2, 3}}));
+    EXPECT_EQ(ranges(changed, true), (QList<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(queue.rows(), (QList<QueueRow>{{a, JobState::pending(), std::nullopt}, {b, JobState::pending(), 100},
+                                             {c, JobState::pending(), std::nullopt}, {d, JobState::pending(), std::nullopt}}));
+    EXPECT_EQ(queue.data(queue.index(3), JobQueueModel::IdRole).toUuid(), d.id);
+
+    // Files put in front of the shown ones are no append: the list is laid out again.
+    queue.setListedRows(queue.waitingRows({file(QStringLiteral("e.mov")), a, b, c, d}));
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(queue.rowCount(), 5);
+}
+
 // Before a batch the listed files wait as rows of their own; when the batch of those files starts, the same
 // rows change in place, and after a reset the listed files come back.
 TEST_F(JobQueueModelTest, ListedFilesWaitAndBecomeTheBatchInPlace)

@@ -5,6 +5,7 @@
 #include "DesignSystem/Kit/GroupedCard.h"
 #include "DesignSystem/Kit/ShadowUnderlay.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -137,6 +138,63 @@ INSTANTIATE_TEST_SUITE_P(
                     ShadowCase{"capsuleStrip", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(903, 98)},
                     ShadowCase{"smallCard", {pv::GlassSpec::Shape::rounded, 12, true, false}, QSize(90, 60)}),
     [](const testing::TestParamInfo<ShadowCase> &info) { return std::string(info.param.name); });
+
+struct FrameCase {
+    const char *name;
+    pv::GlassSpec spec;
+    QSize size;
+    bool dark;
+    bool increasedContrast;
+};
+
+class FramePieces : public testing::TestWithParam<FrameCase> {};
+
+// A large frame's fill and edge are put together from small pieces: what it shows must be the glass painted
+// whole (a seam, a misplaced piece or a top light stretched from the small piece shows as a difference).
+TEST_P(FramePieces, MatchTheGlassPaintedWhole)
+{
+    const FrameCase &c = GetParam();
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(c.dark));
+    pv::env::set(&window, pv::env::increasedContrast, c.increasedContrast);
+    auto *frame = new pv::GlassFrame(c.spec, &window);
+    frame->resize(c.size);
+    QImage drawn(c.size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    frame->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage whole(c.size, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter painter(&whole);
+        const pv::GlassContext context = pv::GlassContext::of(frame);
+        pv::paintGlassFill(painter, context, QRectF(frame->rect()), c.spec);
+        pv::paintGlassEdge(painter, context, QRectF(frame->rect()), c.spec);
+    }
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = whole.pixel(x, y);
+            const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                             std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            if (difference > worst) {
+                worst = difference;
+                where = QPoint(x, y);
+            }
+        }
+    EXPECT_LE(worst, 2) << "at " << where.x() << "," << where.y();
+    EXPECT_GT(qAlpha(drawn.pixel(c.size.width() / 2, c.size.height() / 2)), 0) << "the middle is filled";
+    EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the outer corner is clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glass, FramePieces,
+    testing::Values(FrameCase{"largeCardLight", {pv::GlassSpec::Shape::rounded, 24, true, false}, QSize(916, 674), false, false},
+                    FrameCase{"largeOverlayDarkContrast", {pv::GlassSpec::Shape::rounded, 18, false, true}, QSize(780, 564), true, true},
+                    FrameCase{"capsuleStrip", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(903, 98), false, false},
+                    FrameCase{"smallCard", {pv::GlassSpec::Shape::rounded, 12, true, false}, QSize(40, 30), true, false}),
+    [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 TEST(GroupedCard, ThreeRowsGetTwoSeparatorsStarting100PixelsIn)
 {

@@ -1,5 +1,7 @@
 #include "DesignSystem/Kit/GlassFrame.h"
 
+#include "DesignSystem/GlassPieces.h"
+#include "DesignSystem/Kit/NinePieces.h"
 #include "DesignSystem/Kit/PaintCache.h"
 #include "DesignSystem/Kit/ShadowUnderlay.h"
 
@@ -22,8 +24,13 @@ protected:
     {
         // Everything inside the frame repaints under the edge: keep the stroked outline as pixels.
         const GlassContext context = GlassContext::of(m_frame);
+        const GlassSpec &spec = m_frame->spec();
+        const double reach = glassLightReach(height());
         m_cache.paint(*this, *event, context, [&](QPainter &painter) {
-            paintGlassEdge(painter, context, QRectF(rect()), m_frame->spec());
+            drawNinePieces(painter, size(), devicePixelRatioF(), glassEdgeCorner(spec, size()),
+                           [&](QPainter &piece, const QRectF &rect) {
+                               paintGlassEdgePiece(piece, context, rect, spec, reach);
+                           });
         });
     }
 
@@ -40,8 +47,11 @@ GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent)
 void GlassFrame::paintEvent(QPaintEvent *event)
 {
     const GlassContext context = GlassContext::of(this);
-    m_fill.paint(*this, *event, context,
-                 [&](QPainter &painter) { paintGlassFill(painter, context, QRectF(rect()), m_spec); });
+    // A large card's fill and edge are drawn small and stretched: its first paint costs what a small one's does.
+    m_fill.paint(*this, *event, context, [&](QPainter &painter) {
+        drawNinePieces(painter, size(), devicePixelRatioF(), glassFillCorner(m_spec, size()),
+                       [&](QPainter &piece, const QRectF &rect) { paintGlassFill(piece, context, rect, m_spec); });
+    });
 }
 
 void GlassFrame::resizeEvent(QResizeEvent *event)

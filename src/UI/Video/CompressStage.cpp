@@ -129,7 +129,10 @@ CompressStage::CompressStage(const ToolStageInputs &inputs, CompressModel &compr
     connect(&m_runner, &JobRunner::isRunningChanged, this, &CompressStage::refresh);
     connect(&m_runner, &JobRunner::isFinishedChanged, this, &CompressStage::refresh);
     // New options change the estimates, the figures and the working title: all shown in place.
-    connect(&compress, &BatchToolModel::optionsChanged, this, &CompressStage::listAndRefresh);
+    connect(&compress, &BatchToolModel::optionsChanged, this, [this] {
+        m_estimates.clear();
+        listAndRefresh();
+    });
     refresh();
 }
 
@@ -146,15 +149,23 @@ void CompressStage::deleteCommand()
 
 std::optional<qint64> CompressStage::estimate(const FileItem &file) const
 {
-    if (!file.durationSeconds)
-        return std::nullopt;
-    return CompressVideoJob(file, m_compress.options(), QUuid()).estimatedOutputBytes();
+    const auto known = m_estimates.constFind(file.id);
+    if (known != m_estimates.cend() && known->byteSize == file.byteSize && known->durationSeconds == file.durationSeconds)
+        return known->bytes;
+    std::optional<qint64> bytes;
+    if (file.durationSeconds)
+        bytes = CompressVideoJob(file, m_compress.options(), QUuid()).estimatedOutputBytes();
+    m_estimates.insert(file.id, KnownEstimate{file.byteSize, file.durationSeconds, bytes});
+    return bytes;
 }
 
 void CompressStage::listAndRefresh()
 {
     // The waiting rows carry the estimates: same files in the same order change in place.
-    m_queueRows->setListedRows(m_queueRows->waitingRows(m_context.files()));
+    const QList<FileItem> files = m_context.files();
+    if (m_estimates.size() > 2 * files.size()) // forget removed files now and then
+        m_estimates.clear();
+    m_queueRows->setListedRows(m_queueRows->waitingRows(files));
     refresh();
 }
 

@@ -7,7 +7,9 @@
 #include "Model/Tool.h"
 #include "Tools/Video/Compress/CompressOptions.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 #include <optional>
@@ -75,6 +77,15 @@ private:
     JobRunner &m_runner;
     StageServices m_services;
     Tool m_tool;
+    // The estimates of the listed files under the current options, by file, with the facts they were worked
+    // out from: a batch of probe results recomputes only the files whose facts changed. Made before the rows
+    // that ask for them.
+    struct KnownEstimate {
+        qint64 byteSize;
+        std::optional<double> durationSeconds;
+        std::optional<qint64> bytes;
+    };
+    mutable QHash<QUuid, KnownEstimate> m_estimates;
     JobQueueModel *m_queueRows;
     pv::SwapHost *m_host;
     QPointer<ToolEmptyState> m_empty;

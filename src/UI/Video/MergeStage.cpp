@@ -97,7 +97,8 @@ private:
         for (const FileItem &file : files)
             ids << file.id;
         // A long list arrives a few rows per turn of the event loop, top first, so the window keeps answering
-        // while hundreds of rows are made.
+        // while hundreds of rows are made. The next rows wait on a timer: a posted call would run in the same
+        // pass as this one, with no paint or input in between.
         int made = 0;
         QList<QUuid> shown;
         for (const QUuid &id : ids) {
@@ -107,7 +108,7 @@ private:
         }
         m_rows->setIds(shown);
         if (shown.size() < ids.size())
-            QTimer::singleShot(0, this, [this] { refresh(); });
+            QTimer::singleShot(1, this, [this] { refresh(); });
     }
 
     static constexpr int rowsPerTurn = 12;
