@@ -90,10 +90,13 @@ TEST_P(RegionFilterGaussian, matchesAPlainGaussianOfTheSameDeviation)
         EXPECT_LT(total / (region.width() * region.height()), 1.5) << "channel " << channel;
         EXPECT_LT(worst, 3.0) << "channel " << channel;
     }
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (!region.contains(x, y))
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (!region.contains(x, y)) {
                 ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Deviations, RegionFilterGaussian, ::testing::Values(3.0, 9.0, 20.0, 45.0));
