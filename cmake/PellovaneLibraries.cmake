@@ -67,7 +67,7 @@ endfunction()
 # Links `target` as `name` inside every program folder, or removes a stale link when `target` is gone.
 function(pv_place_beside_programs target subfolder name)
   foreach(folder IN ITEMS "${CMAKE_BINARY_DIR}/src" "${CMAKE_BINARY_DIR}/tests" "${CMAKE_BINARY_DIR}/bench/vision"
-                      "${CMAKE_BINARY_DIR}/bench/vision/blur")
+                      "${CMAKE_BINARY_DIR}/bench/vision/blur" "${CMAKE_BINARY_DIR}/bench/gui-latency")
     set(link "${folder}/${subfolder}/${name}")
     if(EXISTS "${target}")
       file(MAKE_DIRECTORY "${folder}/${subfolder}")
