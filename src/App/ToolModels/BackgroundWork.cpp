@@ -17,10 +17,14 @@ BackgroundWork::~BackgroundWork()
 
 QThreadPool &BackgroundWork::pool()
 {
-    // Waits for look-ups still running when the program ends; each honours its token, which its owner fired.
     static QThreadPool shared;
     static const bool capped = [] {
         shared.setMaxThreadCount(JobRunner::maxLightConcurrency(QThread::idealThreadCount()));
+        // Look-ups still running when the application object goes are waited for there, while the program
+        // and the libraries they call into are whole; each honours its token, which its owner fired. Waiting
+        // only in this pool's own destructor, at exit, raced the libraries' exit-time teardown (a model
+        // still loading when the runtime it loads into was torn down).
+        qAddPostRoutine([] { shared.waitForDone(); });
         return true;
     }();
     Q_UNUSED(capped);

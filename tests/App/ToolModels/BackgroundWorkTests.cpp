@@ -1,5 +1,6 @@
 #include "App/ToolModels/BackgroundWork.h"
 
+#include <QProcess>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -102,6 +103,17 @@ TEST(BackgroundWork, AResultArrivingAfterItsOwnerIsGoneIsDropped)
     BackgroundWork::pool().waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(applied);
+}
+
+TEST(BackgroundWork, ALookUpStillRunningWhenTheProgramEndsFinishesBeforeTheApplicationGoes)
+{
+    // Libraries tear themselves down at exit; a look-up still inside one then would crash the program.
+    QProcess program;
+    program.start(QStringLiteral(PV_POOL_AT_EXIT), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("alive"));
 }
 
 } // namespace
