@@ -14,13 +14,18 @@ class UpdateGate final : public QObject {
 
 public:
     UpdateGate(std::function<void()> refresh, QObject *parent);
+    ~UpdateGate() override;
 
     void request();
     bool isPending() const { return m_pending; }
+    /// How many gates, all told, have a refresh scheduled and not yet run: zero once the views have caught up
+    /// with every change notice handled so far.
+    static int pendingCount();
 
 private:
     std::function<void()> m_refresh;
     bool m_pending = false;
+    static int s_pending;
 };
 
 } // namespace pv

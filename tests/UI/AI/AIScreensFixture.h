@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Shell/MainWindowFixture.h"
+#include "UI/ViewsSettle.h"
 
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
@@ -73,13 +74,7 @@ protected:
     }
 public:
     /// Lets coalesced refreshes and deferred deletes run.
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleViews(4); }
 protected:
     void ctrlReturn() { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier); }
 

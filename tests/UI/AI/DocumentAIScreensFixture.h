@@ -11,6 +11,7 @@
 #include "Platform/Desktop/Desktop.h"
 #include "Tools/Language/LanguageModelLocation.h"
 #include "UI/Shell/MainWindow.h"
+#include "UI/ViewsSettle.h"
 
 #include "Support/ScriptedLanguageModel.h"
 #include "Support/TestSandbox.h"
@@ -86,13 +87,7 @@ protected:
         settle();
     }
 
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleViews(); }
 
     /// The first `T` named `name` that is visible in the window.
     template <class T> T *shown(const QString &name) const

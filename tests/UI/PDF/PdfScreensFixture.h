@@ -2,6 +2,7 @@
 
 #include "UI/Shell/MainWindowFixture.h"
 #include "UI/Strips/OptionsButton.h"
+#include "UI/ViewsSettle.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
@@ -58,13 +59,7 @@ protected:
     }
 
     /// Lets coalesced refreshes run.
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleViews(); }
 
     /// The first `T` named `name` that is visible in the window (strips build a full and a compact row).
     template <class T> T *shown(const QString &name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Shell/MainWindowFixture.h"
+#include "UI/ViewsSettle.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "Engine/JobRunner.h"
@@ -57,13 +58,7 @@ protected:
     }
 
     /// Lets coalesced refreshes run.
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
+    static void settle() { settleViews(); }
 
     void startWithKeys() { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier); }
 
