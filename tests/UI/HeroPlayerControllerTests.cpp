@@ -1,5 +1,7 @@
 #include "UI/Components/HeroPlayerController.h"
 
+#include "UI/Components/HeroPlayerBackend.h"
+
 #include "Support/MediaFixtures.h"
 
 #include <QSignalSpy>
@@ -16,14 +18,14 @@ namespace {
 
 QUrl clip() { return QUrl::fromLocalFile(MediaFixtures::h264WithAudio()); }
 
-/// The latest valid frame a player sends to `sink`, as its owner's view would paint it.
+/// The latest valid frame a player sends to its view, as its owner's view would paint it.
 struct FrameWatcher {
-    QVideoSink sink;
+    std::shared_ptr<QVideoSink> sink = HeroPlayerController::newView();
     QVideoFrame latest;
-    explicit FrameWatcher(QMediaPlayer &player)
+    explicit FrameWatcher(HeroPlayerController &controller)
     {
-        player.setVideoSink(&sink);
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, [this](const QVideoFrame &frame) {
+        controller.setView(sink);
+        QObject::connect(sink.get(), &QVideoSink::videoFrameChanged, [this](const QVideoFrame &frame) {
             if (frame.isValid())
                 latest = frame;
         });
@@ -53,20 +55,23 @@ TEST(HeroPlayerController, AGivenDurationBelowAMillisecondIsReplacedByTheFilesLe
 TEST(HeroPlayerController, OpensTheFileAtOnceAndShowsItsFirstFramePausedBeforePlay)
 {
     HeroPlayerController controller(clip(), 2.0);
-    EXPECT_EQ(controller.player().source(), clip());
-    FrameWatcher frames(controller.player()); // as the owner attaches its view, right after making it
+    EXPECT_EQ(controller.source(), clip());
+    FrameWatcher frames(controller); // as the owner attaches its view, right after making it
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames.latest.isValid(); }, 10000)) << "no frame before play";
     EXPECT_LT(frames.seconds(), 0.2);
     EXPECT_FALSE(controller.isPlaying());
-    EXPECT_EQ(controller.player().playbackState(), QMediaPlayer::PausedState);
+    // The player reports its state from its own thread, which may come just after the frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.playbackState() == QMediaPlayer::PausedState; }, 5000))
+        << controller.playbackState();
+    EXPECT_FALSE(controller.isPlaying());
     controller.tearDown();
 }
 
 TEST(HeroPlayerController, SeeksAskedForWhileTheFileOpensAreHeldAndOnlyTheNewestIsMade)
 {
     HeroPlayerController controller(clip(), 2.0);
-    FrameWatcher frames(controller.player());
-    QSignalSpy positions(&controller.player(), &QMediaPlayer::positionChanged);
+    FrameWatcher frames(controller);
+    QSignalSpy positions(&controller, &HeroPlayerController::playerPositionChanged);
     for (const double seconds : {0.5, 1.0, 1.5}) {
         controller.scrub(seconds);
         EXPECT_DOUBLE_EQ(controller.playhead(), seconds) << "the playhead moves at once";
@@ -83,8 +88,7 @@ TEST(HeroPlayerController, SeeksAskedForWhileTheFileOpensAreHeldAndOnlyTheNewest
 TEST(HeroPlayerController, DraggingThePlayheadAfterTheEndShowsTheLastPlaceWithoutAnError)
 {
     HeroPlayerController controller(clip(), 2.0);
-    FrameWatcher frames(controller.player());
-    QSignalSpy errors(&controller.player(), &QMediaPlayer::errorOccurred);
+    FrameWatcher frames(controller);
     controller.togglePlay();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.isPlaying(); }, 10000));
     // A pointer moving along the track: each seek comes while the one before is still being shown.
@@ -96,14 +100,14 @@ TEST(HeroPlayerController, DraggingThePlayheadAfterTheEndShowsTheLastPlaceWithou
                                 10000))
         << "last frame shown at " << frames.seconds() << " s";
     EXPECT_DOUBLE_EQ(controller.playhead(), 1.8);
-    EXPECT_EQ(errors.count(), 0) << controller.player().errorString().toStdString();
+    EXPECT_EQ(controller.errorString(), QString());
     controller.tearDown();
 }
 
 TEST(HeroPlayerController, ScrubbingWhilePlayingPausesOnTheFrameAsked)
 {
     HeroPlayerController controller(clip(), 2.0);
-    FrameWatcher frames(controller.player());
+    FrameWatcher frames(controller);
     controller.togglePlay();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.playhead() > 0.3; }, 10000));
     controller.scrub(0.2);
@@ -112,7 +116,8 @@ TEST(HeroPlayerController, ScrubbingWhilePlayingPausesOnTheFrameAsked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isSettled(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames.seconds() < 0.5; }, 10000));
     EXPECT_NEAR(frames.seconds(), 0.2, 0.2);
-    EXPECT_EQ(controller.player().playbackState(), QMediaPlayer::PausedState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.playbackState() == QMediaPlayer::PausedState; }, 5000))
+        << controller.playbackState();
     controller.tearDown();
 }
 
@@ -147,6 +152,29 @@ TEST(HeroPlayerController, PlaysToTheEndThenStopsWithThePlayheadAtTheEnd)
     controller.togglePlay();
     EXPECT_FALSE(controller.isPlaying());
     controller.tearDown();
+}
+
+TEST(HeroPlayerController, LettingGoAtAnyStageEndsThePlayersOwnThread)
+{
+    enum class Stage { opening, pausedOnFirstFrame, playing };
+    for (const Stage stage : {Stage::opening, Stage::pausedOnFirstFrame, Stage::playing}) {
+        SCOPED_TRACE(int(stage));
+        // Players of earlier tests may still be letting their files go.
+        ASSERT_TRUE(QTest::qWaitFor([] { return HeroPlayerBackend::runningThreads() == 0; }, 10000));
+        auto controller = std::make_unique<HeroPlayerController>(clip(), 2.0);
+        FrameWatcher frames(*controller);
+        EXPECT_EQ(HeroPlayerBackend::runningThreads(), 1);
+        if (stage != Stage::opening) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frames.latest.isValid(); }, 10000));
+        }
+        if (stage == Stage::playing) {
+            controller->togglePlay();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return controller->playhead() > 0.2; }, 10000));
+        }
+        controller->tearDown();
+        controller.reset();
+        EXPECT_TRUE(QTest::qWaitFor([] { return HeroPlayerBackend::runningThreads() == 0; }, 10000));
+    }
 }
 
 TEST(HeroPlayerController, AFileThePlayerCannotPlayStopsPlaying)

@@ -1,4 +1,5 @@
 #include "UI/Components/AnimatedGifView.h"
+#include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/PlayerSurface.h"
 
 #include "Support/MediaFixtures.h"
@@ -61,6 +62,35 @@ TEST(PlayerSurface, ShowsTheFramesOfARealPlayer)
     EXPECT_EQ(surface.frameRect(), QRect(0, 40, 320, 240)); // the 4:3 clip
     surface.setPlayer(nullptr);
     EXPECT_TRUE(surface.frameRect().isEmpty());
+}
+
+TEST(PlayerSurface, ShowsOnlyTheNewControllersFramesOnceItIsSwapped)
+{
+    const QUrl narrow = QUrl::fromLocalFile(MediaFixtures::h264WithAudio()); // 160 × 120
+    const QUrl wide = QUrl::fromLocalFile(MediaFixtures::clip(
+        QStringLiteral("surface-wide.mp4"),
+        MediaFixtures::videoSource(1.0, QStringLiteral("320x120")) + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    PlayerSurface surface;
+    surface.resize(320, 320);
+    auto first = std::make_unique<HeroPlayerController>(narrow, 2.0);
+    surface.setController(first.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface.frameRect().isEmpty(); }, 10000));
+    EXPECT_EQ(surface.frameRect(), QRect(0, 40, 320, 240));
+
+    // The first player still holds the surface's old sink on its thread; it goes at once, as owners let it.
+    HeroPlayerController second(wide, 1.0);
+    surface.setController(&second);
+    EXPECT_TRUE(surface.frameRect().isEmpty());
+    first->tearDown();
+    first.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface.frameRect().isEmpty(); }, 10000));
+    EXPECT_EQ(surface.frameRect(), QRect(0, 100, 320, 120)) << "a frame of the old file was shown";
+    QTest::qWait(200); // no late frame of the first file replaces it
+    EXPECT_EQ(surface.frameRect(), QRect(0, 100, 320, 120));
+
+    surface.setPlayer(nullptr); // lets go of a controller too
+    EXPECT_TRUE(surface.frameRect().isEmpty());
+    second.tearDown();
 }
 
 TEST(AnimatedGifView, ReloadsOnlyOnANewUrlAndRefusesLargeFiles)

@@ -537,7 +537,7 @@ void ReplaceAudioEditor::play(const QUrl &url, std::shared_ptr<const ReplaceAudi
     });
     connect(player, &HeroPlayerController::isPlayingChanged, this,
             [this, player] { m_playback->setPlaying(player->isPlaying()); });
-    m_surface->setPlayer(&player->player());
+    m_surface->setController(player);
     m_surface->show();
     player->scrub(resume.playhead);
     m_playback->setPlayhead(resume.playhead);

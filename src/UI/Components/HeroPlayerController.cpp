@@ -1,5 +1,7 @@
 #include "UI/Components/HeroPlayerController.h"
 
+#include "UI/Components/HeroPlayerBackend.h"
+
 #include "Platform/Core/Logging.h"
 
 #include <QVideoSink>
@@ -8,47 +10,93 @@
 #include <cmath>
 #include <utility>
 
-HeroPlayerController::HeroPlayerController(const QUrl &url, double duration, QObject *parent) : QObject(parent)
+HeroPlayerController::HeroPlayerController(const QUrl &url, double duration, QObject *parent)
+    : QObject(parent), m_backend(HeroPlayerBackend::start(url)), m_source(url)
 {
     m_duration = std::isfinite(duration) && duration > minimumDuration ? duration : minimumDuration;
-    m_player.setAudioOutput(&m_audio);
     m_tick.setInterval(tickMs);
     connect(&m_tick, &QTimer::timeout, this, &HeroPlayerController::timeDidChange);
     m_settleTimeout.setSingleShot(true);
     m_settleTimeout.setInterval(settleTimeoutMs);
     connect(&m_settleTimeout, &QTimer::timeout, this, &HeroPlayerController::settle);
-    connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+    // The backend lives on the player's thread: all of these come queued.
+    connect(m_backend, &HeroPlayerBackend::durationChanged, this, [this](qint64 ms) {
         if (ms > 0)
             setDuration(ms / 1000.0);
     });
-    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        switch (status) {
-        case QMediaPlayer::LoadedMedia:
-            if (!std::exchange(m_opened, true))
-                preroll();
-            break;
-        case QMediaPlayer::InvalidMedia:
-            settle(); // nothing will come: held seeks need not wait
-            break;
-        case QMediaPlayer::EndOfMedia:
-            // The player stops at the end, and a stopped player shows no frame for a seek: pause it instead so
-            // scrubbing back keeps painting.
-            m_player.pause();
-            setPlaying(false);
-            setPlayhead(m_duration);
-            awaitFrame(); // the pause moves the player: a seek now would wait for it
-            break;
-        default:
-            break;
-        }
+    connect(m_backend, &HeroPlayerBackend::mediaStatusChanged, this, &HeroPlayerController::mediaStatusDidChange);
+    connect(m_backend, &HeroPlayerBackend::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        m_playbackState = state;
+        Q_EMIT playbackStateChanged(state);
+    });
+    connect(m_backend, &HeroPlayerBackend::positionChanged, this, [this](qint64 ms) {
+        m_position = ms;
+        Q_EMIT playerPositionChanged(ms);
     });
     // Without this a file the player cannot play would leave the play button showing Pause for ever.
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &message) {
+    connect(m_backend, &HeroPlayerBackend::errorOccurred, this, [this](const QString &message) {
         qCWarning(lcMedia) << "The preview player stopped:" << message;
+        m_errorString = message;
         setPlaying(false);
         settle();
     });
-    m_player.setSource(url);
+    connect(m_backend, &HeroPlayerBackend::seekIgnored, this, [this] {
+        if (!m_settled)
+            settle(); // no frame will come for it
+    });
+    connect(m_backend, &HeroPlayerBackend::positionReported, this, &HeroPlayerController::positionReported);
+    ask([](HeroPlayerBackend &backend) { backend.open(); });
+}
+
+HeroPlayerController::~HeroPlayerController()
+{
+    disconnect(m_frameAfterSeek);
+    // The player stops its pipeline on its own thread, which then ends.
+    m_backend->deleteLater();
+}
+
+template <typename Call>
+void HeroPlayerController::ask(Call call)
+{
+    QMetaObject::invokeMethod(
+        m_backend, [backend = m_backend, call = std::move(call)] { call(*backend); }, Qt::QueuedConnection);
+}
+
+std::shared_ptr<QVideoSink> HeroPlayerController::newView()
+{
+    return {new QVideoSink, [](QVideoSink *sink) { sink->deleteLater(); }};
+}
+
+void HeroPlayerController::setView(std::shared_ptr<QVideoSink> sink)
+{
+    if (sink == m_view)
+        return;
+    m_view = sink;
+    ask([sink = std::move(sink)](HeroPlayerBackend &backend) { backend.setView(sink); });
+}
+
+void HeroPlayerController::mediaStatusDidChange(QMediaPlayer::MediaStatus status)
+{
+    switch (status) {
+    case QMediaPlayer::LoadedMedia:
+        if (!std::exchange(m_opened, true))
+            preroll();
+        break;
+    case QMediaPlayer::InvalidMedia:
+        settle(); // nothing will come: held seeks need not wait
+        break;
+    case QMediaPlayer::EndOfMedia:
+        // The player stops at the end, and a stopped player shows no frame for a seek: pause it instead so
+        // scrubbing back keeps painting.
+        ask([](HeroPlayerBackend &backend) { backend.pause(); });
+        setPlaying(false);
+        setPlayhead(m_duration);
+        awaitFrame(); // the pause moves the player: a seek now would wait for it
+        break;
+    default:
+        break;
+    }
+    Q_EMIT mediaStatusChanged(status);
 }
 
 void HeroPlayerController::preroll()
@@ -58,9 +106,9 @@ void HeroPlayerController::preroll()
         return;
     }
     // Paused, the player decodes the first frame and shows it now, in its own threads, so that pressing play
-    // later only starts the clock. (Not before the file is open: the owner attaches its video sink after
-    // making the controller, and a sink attached while the first frame is decoded can miss it.)
-    m_player.pause();
+    // later only starts the clock. (Not before the file is open: the owner attaches its view after making the
+    // controller, and a sink attached while the first frame is decoded can miss it.)
+    ask([](HeroPlayerBackend &backend) { backend.pause(); });
     awaitFrame();
 }
 
@@ -95,13 +143,13 @@ void HeroPlayerController::setPlaying(bool playing)
 void HeroPlayerController::togglePlay()
 {
     if (m_isPlaying) {
-        m_player.pause();
+        ask([](HeroPlayerBackend &backend) { backend.pause(); });
         setPlaying(false);
         return;
     }
     if (m_playhead >= m_duration - 0.05)
         seek(0);
-    m_player.play();
+    ask([](HeroPlayerBackend &backend) { backend.play(); });
     setPlaying(true);
 }
 
@@ -111,7 +159,7 @@ void HeroPlayerController::scrub(double seconds)
     // the pause to finish.
     seek(seconds);
     if (m_isPlaying) {
-        m_player.pause();
+        ask([](HeroPlayerBackend &backend) { backend.pause(); });
         setPlaying(false);
     }
 }
@@ -119,6 +167,7 @@ void HeroPlayerController::scrub(double seconds)
 void HeroPlayerController::seek(double seconds)
 {
     const double target = std::isnan(seconds) ? 0.0 : std::clamp(seconds, 0.0, m_duration);
+    ++m_moves;
     setPlayhead(target);
     const qint64 ms = std::llround(target * 1000);
     if (m_settled)
@@ -129,24 +178,21 @@ void HeroPlayerController::seek(double seconds)
 
 void HeroPlayerController::seekPlayer(qint64 ms)
 {
-    if (ms == m_player.position())
-        return; // the player would ignore it, and no new frame would come to settle it
-    m_player.setPosition(ms);
+    ask([ms](HeroPlayerBackend &backend) { backend.seek(ms); });
     awaitFrame();
 }
 
 void HeroPlayerController::awaitFrame()
 {
-    QVideoSink *sink = m_player.videoSink();
-    if (!sink || m_tornDown) {
+    if (!m_view || m_tornDown) {
         settle(); // without pictures there is no slow decoding to wait for
         return;
     }
     m_settled = false;
     disconnect(m_frameAfterSeek);
-    // Queued: the sink announces a frame from inside the player's own hand-over of it, and a seek made right
-    // there would wait for that very hand-over to finish (it gives up after a while, with a stream error).
-    m_frameAfterSeek = connect(sink, &QVideoSink::videoFrameChanged, this, &HeroPlayerController::settle,
+    // Queued: the sink announces a frame from inside the renderer's hand-over of it, which the player's
+    // streaming thread waits for; settling may ask for the held seek, which is better made after it.
+    m_frameAfterSeek = connect(m_view.get(), &QVideoSink::videoFrameChanged, this, &HeroPlayerController::settle,
                                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_settleTimeout.start();
 }
@@ -164,7 +210,16 @@ void HeroPlayerController::timeDidChange()
 {
     if (!m_isPlaying)
         return;
-    setPlayhead(std::clamp(m_player.position() / 1000.0, 0.0, m_duration));
+    const quint64 asked = m_moves;
+    ask([asked](HeroPlayerBackend &backend) { backend.reportPosition(asked); });
+}
+
+void HeroPlayerController::positionReported(qint64 ms, quint64 asked)
+{
+    // A position asked for before the latest seek, or that comes once paused, is no longer the playhead.
+    if (!m_isPlaying || asked != m_moves)
+        return;
+    setPlayhead(std::clamp(ms / 1000.0, 0.0, m_duration));
 }
 
 void HeroPlayerController::tearDown()
@@ -174,8 +229,8 @@ void HeroPlayerController::tearDown()
         m_tick.stop();
         m_settleTimeout.stop();
         disconnect(m_frameAfterSeek);
-        disconnect(&m_player, nullptr, this, nullptr);
+        disconnect(m_backend, nullptr, this, nullptr);
     }
-    m_player.pause();
+    ask([](HeroPlayerBackend &backend) { backend.pause(); });
     setPlaying(false);
 }

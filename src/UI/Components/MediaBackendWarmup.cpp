@@ -1,5 +1,6 @@
 #include "UI/Components/MediaBackendWarmup.h"
 
+#include <QList>
 #include <QMediaFormat>
 
 MediaBackendWarmup::MediaBackendWarmup()

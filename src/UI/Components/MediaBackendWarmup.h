@@ -5,9 +5,10 @@
 /// Starts the preview player's media framework on a thread of its own. The framework's first start (its
 /// plug-in registry read, its formats listed, its devices looked for) takes about a tenth of a second, far
 /// more when the registry has to be rebuilt; made at start-up, it is done before the first preview player
-/// is built on the GUI thread, which then only makes the player. A plain thread rather than a pooled Qt one:
-/// the framework's device watch attaches to the calling thread's default GLib context, which must be the
-/// one the GUI thread runs. The destructor waits for the start to finish. GUI thread.
+/// is made (on a thread of its own, see `HeroPlayerBackend`), which then only makes the player. A plain
+/// thread rather than a Qt one: the framework's device watch attaches to the calling thread's default GLib
+/// context, which must be the one the GUI thread runs, not that of a player's thread, which ends with its
+/// player. The destructor waits for the start to finish. GUI thread.
 class MediaBackendWarmup final {
 public:
     MediaBackendWarmup();

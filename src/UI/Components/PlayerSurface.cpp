@@ -1,5 +1,7 @@
 #include "UI/Components/PlayerSurface.h"
 
+#include "UI/Components/HeroPlayerController.h"
+
 #include <QCoreApplication>
 #include <QMediaPlayer>
 #include <QPainter>
@@ -13,29 +15,69 @@ PlayerSurface::PlayerSurface(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_converter.setMaxThreadCount(1);
-    connect(&m_sink, &QVideoSink::videoFrameChanged, this, &PlayerSurface::frameArrived);
+    takeNewSink();
 }
 
 PlayerSurface::~PlayerSurface()
 {
-    setPlayer(nullptr);
+    letGo();
     m_converter.waitForDone();
 }
 
-void PlayerSurface::setPlayer(QMediaPlayer *player)
+void PlayerSurface::takeNewSink()
 {
-    if (player == m_player)
-        return;
-    if (m_player && m_player->videoSink() == &m_sink)
+    if (m_sink)
+        disconnect(m_sink.get(), nullptr, this, nullptr);
+    m_sink = HeroPlayerController::newView();
+    m_sinkLent = false;
+    connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &PlayerSurface::frameArrived);
+}
+
+void PlayerSurface::letGo()
+{
+    if (m_player && m_player->videoSink() == m_sink.get())
         m_player->setVideoSink(nullptr);
-    m_player = player;
+    m_player = nullptr;
+    if (m_controller)
+        m_controller->setView(nullptr);
+    m_controller = nullptr;
     ++m_generation;
     m_frameSize = {};
     m_waiting = {};
     m_shown = {};
-    if (m_player)
-        m_player->setVideoSink(&m_sink);
     update();
+}
+
+bool PlayerSurface::showsNothing() const
+{
+    return !m_player && !m_controller && !m_sinkLent;
+}
+
+void PlayerSurface::setPlayer(QMediaPlayer *player)
+{
+    if (player ? player == m_player : showsNothing())
+        return;
+    letGo();
+    // A controller's player may still send frames to the old sink until its thread has let go of it.
+    if (m_sinkLent)
+        takeNewSink();
+    m_player = player;
+    if (m_player)
+        m_player->setVideoSink(m_sink.get());
+}
+
+void PlayerSurface::setController(HeroPlayerController *controller)
+{
+    if (controller ? controller == m_controller : showsNothing())
+        return;
+    letGo();
+    if (m_sinkLent)
+        takeNewSink();
+    m_controller = controller;
+    if (m_controller) {
+        m_sinkLent = true;
+        m_controller->setView(m_sink);
+    }
 }
 
 QRect PlayerSurface::frameRect() const

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QThreadPool>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
 
+#include <memory>
+
+class HeroPlayerController;
 class QMediaPlayer;
 
 /// Shows a player's latest video frame, aspect-fit and centred, with clear bands around it.
@@ -13,7 +17,11 @@ class QMediaPlayer;
 /// Converting and scaling a large frame costs more than a frame's time, so it never happens on the GUI
 /// thread: each frame goes to one converter thread, which makes a picture of the size shown. While it works,
 /// newer frames replace one another and only the latest is converted next; the surface paints the newest
-/// finished picture. GUI thread; the player (not owned) must outlive the surface or be replaced first.
+/// finished picture.
+///
+/// A controller's player runs on a thread of its own and lets go of the surface's sink only there, later: the
+/// surface then takes a new sink for what comes next, and the old one goes once that player no longer uses it.
+/// GUI thread; a plain player (not owned, on the GUI thread) must outlive the surface or be replaced first.
 class PlayerSurface final : public QWidget {
     Q_OBJECT
 
@@ -22,9 +30,12 @@ public:
     /// Waits for a conversion still running.
     ~PlayerSurface() override;
 
-    /// Sends `player`'s frames here (none: shows nothing).
+    /// Sends `player`'s frames here (none: shows nothing, and lets go of a controller too). A player on the GUI
+    /// thread.
     void setPlayer(QMediaPlayer *player);
-    QVideoSink *videoSink() { return &m_sink; }
+    /// Sends the frames of `controller`'s player here (none: shows nothing, and lets go of a plain player too).
+    void setController(HeroPlayerController *controller);
+    QVideoSink *videoSink() { return m_sink.get(); }
     /// Where the latest frame is drawn in the surface (empty without a frame).
     QRect frameRect() const;
 
@@ -36,15 +47,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void letGo();
+    bool showsNothing() const;
+    void takeNewSink();
     void frameArrived(const QVideoFrame &frame);
     void convertLatest();
 
-    QVideoSink m_sink;
+    std::shared_ptr<QVideoSink> m_sink; // shared with the controller's player while it is attached there
     QSize m_frameSize;      // of the latest frame received
     QVideoFrame m_waiting;  // the latest frame not converted yet
     bool m_converting = false;
     QImage m_shown;         // the newest converted picture, at the size it is drawn
     quint64 m_generation = 0; // bumped when the player changes: conversions of older frames are dropped
     QMediaPlayer *m_player = nullptr;
+    QPointer<HeroPlayerController> m_controller;
+    bool m_sinkLent = false; // the sink went to a controller's player, which may still hold it
     QThreadPool m_converter; // last: waits for its work before the members it hands back to go away
 };

@@ -109,7 +109,7 @@ void WatermarkPlayback::setUpPlayer()
     });
     connect(m_player, &HeroPlayerController::isPlayingChanged, this, &WatermarkPlayback::refresh);
     if (m_surface) {
-        m_surface->setPlayer(&m_player->player());
+        m_surface->setController(m_player);
         m_surface->show();
     }
     Q_EMIT playerChanged();
