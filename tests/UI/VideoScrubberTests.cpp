@@ -13,9 +13,11 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QVideoFrame>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,52 @@ struct Scrubber {
 };
 
 TrimSegment range(double start, double end) { return TrimSegment{QUuid::createUuid(), start, end}; }
+
+TEST(VideoScrubber, TakesOverAnOpenPlayerAndKeepsItsPictureOnShow)
+{
+    const QUrl url = QUrl::fromLocalFile(MediaFixtures::clip(
+        QStringLiteral("scrubber-adopt.mp4"),
+        MediaFixtures::videoSource(3, QStringLiteral("320x180")) + QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p"}));
+    // A preview shown before the scrubber: its player open on the clip, paused on its first picture.
+    QPointer<HeroPlayerController> player = new HeroPlayerController(url, 3);
+    QVideoFrame shown;
+    {
+        PlayerSurface before;
+        before.setController(player);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before.videoSink()->videoFrame().isValid(); }, 10000));
+        shown = before.videoSink()->videoFrame();
+        before.setPlayer(nullptr);
+    }
+
+    Services services;
+    VideoScrubber::Spec spec;
+    spec.url = url;
+    spec.duration = 3;
+    spec.pixelSize = QSizeF(320, 180);
+    VideoScrubber view(services.refs(), spec);
+    view.adoptPlayer(player, shown);
+    view.resize(600, view.sizeHint().height());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->parent(), &view);
+    EXPECT_EQ(view.findChildren<HeroPlayerController *>().size(), 1) << "a second player was started";
+    auto *surface = view.findChild<PlayerSurface *>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_FALSE(surface->frameRect().isEmpty()) << "the picture on show did not come along";
+    // The thumbnail under it goes once the picture is painted.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.findChild<QWidget *>(QStringLiteral("videoScrubber.thumbnail"))->isHidden(); }, 5000));
+    view.seek(2);
+    EXPECT_DOUBLE_EQ(player->playhead(), 2);
+
+    // A scrubber with a player already tears down one offered to it.
+    QPointer<HeroPlayerController> extra = new HeroPlayerController(url, 3);
+    view.adoptPlayer(extra);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(extra);
+    EXPECT_EQ(view.findChildren<HeroPlayerController *>().size(), 1);
+}
 
 TEST(VideoScrubber, AClickOnTheTrackMovesThePlayheadThereAndPauses)
 {
@@ -259,7 +307,7 @@ TEST(VideoScrubber, OpensItsFileWhenShownSoTheFirstFrameCoversTheThumbnailBefore
     Scrubber s(2.0, {}, {}, url);
     const auto players = s.view->findChildren<HeroPlayerController *>();
     ASSERT_EQ(players.size(), 1);
-    EXPECT_EQ(players.first()->player().source(), url);
+    EXPECT_EQ(players.first()->source(), url);
     auto *surface = s.view->findChild<PlayerSurface *>();
     ASSERT_TRUE(surface);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !surface->frameRect().isEmpty(); }, 10000)) << "no frame before play";
@@ -283,7 +331,7 @@ TEST(VideoScrubber, ANewFileWhileThePlayerStillOpensTheOldOneLeavesOnlyTheNewFil
 
     const auto players = s.view->findChildren<HeroPlayerController *>();
     ASSERT_EQ(players.size(), 1);
-    EXPECT_EQ(players.first()->player().source(), wide);
+    EXPECT_EQ(players.first()->source(), wide);
     const auto surfaces = s.view->findChildren<PlayerSurface *>();
     ASSERT_EQ(surfaces.size(), 1);
     PlayerSurface *surface = surfaces.first();

@@ -1,5 +1,6 @@
 #include "UI/Components/MediaThumbnail.h"
 
+#include "UI/Components/TurnQueue.h"
 #include "UI/Components/WhenResult.h"
 
 #include "DesignSystem/Colors.h"
@@ -64,21 +65,36 @@ void MediaThumbnail::startLoad()
         return;
     const quint64 generation = ++m_generation;
     m_future = m_cache.image(*m_spec.url, m_spec.requestSize);
+    m_resultPending = true;
     m_deadline.start();
     whenResult(m_future, this, [this, generation](const std::optional<QImage> &image) {
         if (generation != m_generation)
             return; // an older file's or a dropped load
         m_deadline.stop();
-        if (image) {
-            m_image = image;
-            update();
+        if (!m_spec.turns) {
+            applyResult(image);
+            return;
         }
+        m_spec.turns->post(this, [this, generation, image] {
+            if (generation == m_generation)
+                applyResult(image);
+        });
     });
+}
+
+void MediaThumbnail::applyResult(const std::optional<QImage> &image)
+{
+    m_resultPending = false;
+    if (image) {
+        m_image = image;
+        update();
+    }
 }
 
 void MediaThumbnail::dropLoad()
 {
     ++m_generation;
+    m_resultPending = false;
     m_deadline.stop();
     if (m_future.isRunning())
         m_future.cancel();

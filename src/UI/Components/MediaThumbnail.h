@@ -13,6 +13,7 @@
 
 class QPainter;
 class ThumbnailCache;
+class TurnQueue;
 
 /// A file's picture on a rounded tile tinted by its kind: the cached thumbnail at once when there is one,
 /// otherwise the kind's symbol until the thumbnail arrives. The load starts at the first paint after the view
@@ -32,6 +33,9 @@ public:
         ContentMode contentMode = ContentMode::fill;
         Qt::Alignment alignment = Qt::AlignCenter;
         double requestSize = 320; ///< points asked of the cache
+        /// When given, a result is shown in its turn of this queue rather than as soon as it arrives, so that
+        /// a list whose many thumbnails arrive together spreads them over a few turns. Must outlive the view.
+        TurnQueue *turns = nullptr;
     };
 
     static constexpr std::chrono::seconds loadDeadline{10};
@@ -59,8 +63,8 @@ public:
 
     /// The thumbnail shown, if any.
     const std::optional<QImage> &image() const { return m_image; }
-    /// Whether a load for the current file is under way.
-    bool isLoading() const { return m_future.isRunning(); }
+    /// Whether a load for the current file is under way: running, or its result not shown yet.
+    bool isLoading() const { return m_future.isRunning() || (m_resultPending && m_future.resultCount() > 0); }
 
     QSize sizeHint() const override { return {64, 64}; }
 
@@ -71,6 +75,7 @@ protected:
 private:
     void startLoad();
     void dropLoad();
+    void applyResult(const std::optional<QImage> &image);
 
     ThumbnailCache &m_cache;
     Spec m_spec;
@@ -78,5 +83,6 @@ private:
     QFuture<std::optional<QImage>> m_future;
     quint64 m_generation = 0; // bumped whenever a running load stops being current
     bool m_loadDone = false;  // the current file was asked for since the view last appeared
+    bool m_resultPending = false; // the current load's result has not been shown yet
     QTimer m_deadline;
 };

@@ -410,7 +410,28 @@ void VideoScrubber::setUpPlayer()
         return;
     // Made as soon as the view shows: the player opens the file and decodes its first frame now, so that
     // pressing play only starts it.
-    m_player = new HeroPlayerController(m_spec.url, m_spec.duration, this);
+    attachPlayer(new HeroPlayerController(m_spec.url, m_spec.duration, this));
+}
+
+void VideoScrubber::adoptPlayer(HeroPlayerController *player, const QVideoFrame &shown)
+{
+    if (!player)
+        return;
+    if (m_player) {
+        player->tearDown();
+        player->deleteLater();
+        return;
+    }
+    player->setParent(this);
+    attachPlayer(player);
+    // A paused player sends no picture to a new surface until it moves.
+    if (m_surface && shown.isValid())
+        m_surface->videoSink()->setVideoFrame(shown);
+}
+
+void VideoScrubber::attachPlayer(HeroPlayerController *player)
+{
+    m_player = player;
     m_player->scrub(m_playhead);
     connect(m_player, &HeroPlayerController::playheadChanged, this, [this] {
         // Only playback moves the playhead from the player; seeks set it here first.
@@ -421,7 +442,7 @@ void VideoScrubber::setUpPlayer()
     });
     connect(m_player, &HeroPlayerController::isPlayingChanged, this, &VideoScrubber::refreshPlayButton);
     if (m_surface) {
-        m_surface->setPlayer(&m_player->player());
+        m_surface->setController(m_player);
         m_surface->show();
     }
 }

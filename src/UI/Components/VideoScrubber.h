@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QUrl>
 #include <QUuid>
+#include <QVideoFrame>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +74,11 @@ public:
     double playhead() const { return m_playhead; }
     bool isPlaying() const;
     bool hasPlayer() const;
+    /// Takes over a player already open on this view's file (a preview shown just before the scrubber), in
+    /// place of starting one of its own, with the picture it was showing (kept until the player sends
+    /// another); it is paused at the playhead. Torn down instead when the view has a player already. The view
+    /// owns it from here.
+    void adoptPlayer(HeroPlayerController *player, const QVideoFrame &shown = {});
 
     /// Moves the playhead to `seconds` held to the file, pausing playback.
     void seek(double seconds);
@@ -94,6 +100,8 @@ private:
     void buildPreview();
     QWidget *buildControls();
     void setUpPlayer();
+    /// Makes `player` this view's: paused at the playhead, followed, its frames on the surface.
+    void attachPlayer(HeroPlayerController *player);
     void tearDownPlayer();
     void edited();
     void refresh();

@@ -134,6 +134,7 @@ void FilePreview::setFile(const FileItem &file)
     if (file == m_spec.file)
         return;
     tearDown();
+    m_handedOver = false; // another file gets a player of its own
     // Later, not now: the old remove button's click may be what led here.
     const QList<QWidget *> old = m_box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : old) {
@@ -159,16 +160,38 @@ void FilePreview::setFile(const FileItem &file)
 
 void FilePreview::setUp()
 {
-    if (m_controller || !isPlayable(m_spec.file))
+    if (m_controller || m_handedOver || !isPlayable(m_spec.file))
         return;
     m_controller = new HeroPlayerController(m_spec.file.url, m_spec.file.durationSeconds.value_or(0), this);
     connect(m_controller, &HeroPlayerController::playheadChanged, this, &FilePreview::refresh);
     connect(m_controller, &HeroPlayerController::durationChanged, this, &FilePreview::refresh);
     if (m_surface && !m_spec.dimmed)
-        m_surface->setPlayer(&m_controller->player());
+        m_surface->setController(m_controller);
     if (m_transport)
         m_transport->setController(m_controller);
     refresh();
+}
+
+HeroPlayerController *FilePreview::takeController()
+{
+    if (!m_controller)
+        return nullptr;
+    if (m_surface)
+        m_surface->setPlayer(nullptr);
+    if (m_transport)
+        m_transport->setController(nullptr);
+    HeroPlayerController *controller = m_controller;
+    m_controller = nullptr;
+    m_handedOver = true;
+    disconnect(controller, nullptr, this, nullptr);
+    controller->setParent(nullptr);
+    refresh();
+    return controller;
+}
+
+QVideoFrame FilePreview::shownFrame() const
+{
+    return m_surface && m_controller ? m_surface->videoSink()->videoFrame() : QVideoFrame();
 }
 
 void FilePreview::tearDown()

@@ -7,6 +7,7 @@
 #include "Model/FileItem.h"
 
 #include <QPointer>
+#include <QVideoFrame>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,12 @@ public:
     /// Shows another file; a player of the previous one is torn down first.
     void setFile(const FileItem &file);
     HeroPlayerController *controller() const { return m_controller; }
+    /// Hands the player over to a view that shows the same file next, so that it need not start one of its
+    /// own: the preview stops showing and following it and makes no other while it lives. The caller owns
+    /// the player (and tears it down); none when there is none.
+    HeroPlayerController *takeController();
+    /// The player's picture on show, if any (to be shown on by whoever takes the player over).
+    QVideoFrame shownFrame() const;
     /// The media box inside the preview (where the chips and bar lie).
     QWidget *mediaBox() const { return m_box; }
 
@@ -86,4 +93,5 @@ private:
     RemoveButton *m_remove = nullptr;
     TransportBar *m_transport = nullptr;
     QPointer<HeroPlayerController> m_controller;
+    bool m_handedOver = false; // the player went to another view: none is made again
 };

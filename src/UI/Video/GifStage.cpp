@@ -3,6 +3,7 @@
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Video/GifPreviewPanel.h"
+#include "UI/Stage/FilePreview.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/ReadingClip.h"
 #include "UI/Video/VideoParts.h"
@@ -74,10 +75,19 @@ private:
         const bool ready = duration > 0;
         m_duration = ready ? duration : 0;
         m_body->show(id + (ready ? QStringLiteral("/ready") : QStringLiteral("/reading")),
-                     [this, clip, duration, ready](QWidget *parent) -> QWidget * {
+                     [this, clip, id, duration, ready](QWidget *parent) -> QWidget * {
                          const auto clear = [this] { m_app.clearFiles(); };
                          if (!ready)
                              return new ReadingClip(m_stageServices, clip, clear, parent);
+                         // The clip's preview while it was read has a player open on it already: the scrubber
+                         // takes that one over rather than start a second.
+                         HeroPlayerController *player = nullptr;
+                         QVideoFrame shown;
+                         if (auto *reading = qobject_cast<ReadingClip *>(m_body->current());
+                             reading && m_body->key() == id + QStringLiteral("/reading")) {
+                             shown = reading->preview()->shownFrame();
+                             player = reading->preview()->takeController();
+                         }
                          auto *column = new QWidget(parent);
                          auto *layout = new QVBoxLayout(column);
                          layout->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +117,7 @@ private:
                          auto *scrubber = new VideoScrubber(
                              {m_services.thumbnails(), m_services.waveforms(), m_services.previewPool()}, spec, column);
                          scrubber->setObjectName(QStringLiteral("gifStage.scrubber"));
+                         scrubber->adoptPlayer(player, shown);
                          m_scrubber = scrubber;
                          layout->addWidget(scrubber);
                          layout->addWidget(new GifPreviewPanel(m_gif, clip, column));

@@ -21,7 +21,8 @@
 
 const QString MergeClipRow::mimeType = QStringLiteral("application/x-pellovane-file-id");
 
-MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const FileItem &file, int position, QWidget *parent)
+MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, TurnQueue *turns, const FileItem &file, int position,
+                           QWidget *parent)
     : QWidget(parent), m_app(app), m_file(file), m_position(position)
 {
     setObjectName(QStringLiteral("mergeClipRow"));
@@ -38,9 +39,9 @@ MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const File
     row->addWidget(m_number);
 
     m_thumbnail = new MediaThumbnail(thumbnails, {file.url, FileKind::video, 6, MediaThumbnail::ContentMode::fill,
-                                                  Qt::AlignCenter, 320},
+                                                  Qt::AlignCenter, thumbnailRequestSize, turns},
                                      this);
-    m_thumbnail->setFixedSize(72, 44);
+    m_thumbnail->setFixedSize(thumbnailSize);
     row->addWidget(m_thumbnail);
 
     auto *texts = new QVBoxLayout;

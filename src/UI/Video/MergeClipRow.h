@@ -11,6 +11,7 @@ class AppModel;
 class MediaThumbnail;
 class QMimeData;
 class ThumbnailCache;
+class TurnQueue;
 
 namespace pv {
 class Label;
@@ -26,14 +27,21 @@ class MergeClipRow final : public QWidget {
 
 public:
     static constexpr int minimumHeight = 64;
+    static constexpr QSize thumbnailSize{72, 44};
+    /// The points a thumbnail is asked at: the cache's middle size, which the other views of a clip share.
+    /// (Asking at the tile's own size, the smallest bucket, made a drop of 200 clips slower, not faster.)
+    static constexpr double thumbnailRequestSize = 320;
     /// The drag type that carries a file id between rows.
     static const QString mimeType;
 
-    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const FileItem &file, int position, QWidget *parent = nullptr);
+    /// `turns` (not owned, may be null) paces the thumbnail's arrival; it must outlive the row.
+    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, TurnQueue *turns, const FileItem &file, int position,
+                 QWidget *parent = nullptr);
 
     /// The row's file again (facts filled in) at its new place.
     void setFile(const FileItem &file, int position);
     const FileItem &file() const { return m_file; }
+    MediaThumbnail *thumbnail() const { return m_thumbnail; }
     int position() const { return m_position; }
     bool isTargeted() const { return m_targeted; }
 

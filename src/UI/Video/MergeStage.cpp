@@ -2,6 +2,7 @@
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/InsetCard.h"
+#include "UI/Components/TurnQueue.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/MergeClipRow.h"
@@ -60,7 +61,7 @@ public:
                 rows,
                 [this](const QUuid &id, QWidget *parent) -> QWidget * {
                     const auto [file, position] = find(id);
-                    return new MergeClipRow(m_app, m_thumbnails, file, position, parent);
+                    return new MergeClipRow(m_app, m_thumbnails, &m_thumbnailTurns, file, position, parent);
                 },
                 [this](QWidget *row, const QUuid &id) {
                     const auto [file, position] = find(id);
@@ -115,6 +116,9 @@ private:
 
     AppModel &m_app;
     ThumbnailCache &m_thumbnails;
+    // The rows' thumbnails tend to arrive together, dozens in one pass: they are shown a dozen per turn of
+    // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
+    TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
     pv::Label *m_hint = nullptr;
     std::unique_ptr<pv::KeyedList<QUuid>> m_rows;
 };

@@ -1,6 +1,7 @@
 #include "UI/Stage/StageFakes.h"
 
 #include "UI/Components/HeroPlayerController.h"
+#include "UI/Components/PlayerSurface.h"
 #include "UI/Stage/FilePreview.h"
 #include "UI/Stage/PreviewChip.h"
 #include "UI/Stage/ProgressRing.h"
@@ -9,11 +10,14 @@
 #include "Support/MediaFixtures.h"
 #include "Util/MediaProbe.h"
 
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -105,6 +109,36 @@ TEST(FilePreview, MakesNoPlayerForAMissingFileOrAPictureAndHidesDecorationsWhenD
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(swapped.controller(), nullptr);
     EXPECT_EQ(swapped.findChild<TransportBar *>()->controller(), swapped.controller());
+}
+
+TEST(FilePreview, HandsItsPlayerOverWithItsPictureAndMakesNoOther)
+{
+    const FileItem clip = probedClip();
+    TestServices services;
+    FilePreview preview(services.services(), {clip, {}, false, {}});
+    preview.resize(900, 500);
+    preview.show();
+    const QPointer<HeroPlayerController> player = preview.controller();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.shownFrame().isValid(); }, 10000));
+
+    std::unique_ptr<HeroPlayerController> taken(preview.takeController());
+    ASSERT_EQ(taken.get(), player.data());
+    EXPECT_EQ(taken->parent(), nullptr);
+    EXPECT_EQ(preview.controller(), nullptr);
+    EXPECT_EQ(preview.findChild<TransportBar *>()->controller(), nullptr);
+    // The player moves on without the preview showing its pictures.
+    auto *surface = preview.findChild<PlayerSurface *>();
+    ASSERT_NE(surface, nullptr);
+    QSignalSpy framesShown(surface, &PlayerSurface::frameShown);
+    taken->scrub(1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken->isSettled() && taken->position() == 1000; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(framesShown.count(), 0) << "the preview still takes its pictures";
+    preview.hide();
+    preview.show();
+    EXPECT_EQ(preview.controller(), nullptr) << "a second player was made";
+    taken->tearDown();
 }
 
 TEST(ProgressRing, ReadsTheUnclampedPercentAndNonFiniteAsZero)

@@ -40,7 +40,11 @@
 #include "UI/Video/WatermarkStage.h"
 #include "UI/Video/WatermarkStrip.h"
 
+#include "UI/Components/HeroPlayerController.h"
+#include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/VideoScrubber.h"
+#include "UI/Stage/FilePreview.h"
+#include "UI/Video/ReadingClip.h"
 
 #include "DesignSystem/Kit/Segmented.h"
 #include "DesignSystem/Kit/SwapHost.h"
@@ -50,12 +54,15 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -422,6 +429,66 @@ TEST_F(VideoScreens, GifOfAMarkedRangeWithAPreview)
     const QString out = output(runner);
     EXPECT_EQ(ExternalTools::firstStream(out, QStringLiteral("video")).value(QStringLiteral("width")).toInt(), 320);
     EXPECT_NEAR(probedDuration(out), 2.0, 0.25);
+}
+
+TEST_F(VideoScreens, GifScrubberTakesOverThePlayerOfTheClipBeingRead)
+{
+    open(QStringLiteral("video.gif"));
+    const std::optional<FileItem> listed =
+        FileItem::fromUrl(QUrl::fromLocalFile(clip(QStringLiteral("gif-reading.mp4"), 3, QStringLiteral("320x180"))));
+    ASSERT_TRUE(listed);
+    model->setFiles({*listed}); // listed, not probed yet
+    settle();
+    auto *reading = shown<ReadingClip>(QStringLiteral("readingClip"));
+    ASSERT_NE(reading, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading->preview()->controller() != nullptr; }, 5000));
+    QPointer<HeroPlayerController> player = reading->preview()->controller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->duration() > 2.5; }, 10000)) << "the preview never opened the clip";
+
+    FileItem probed = *listed;
+    probed.durationSeconds = 3;
+    probed.pixelSize = QSizeF(320, 180);
+    model->setFiles({probed});
+    settle();
+    auto *scrubber = shown<VideoScrubber>(QStringLiteral("gifStage.scrubber"));
+    ASSERT_NE(scrubber, nullptr);
+    ASSERT_TRUE(player) << "the reading clip's player was torn down";
+    EXPECT_EQ(player->parent(), scrubber);
+    EXPECT_TRUE(scrubber->hasPlayer());
+    EXPECT_EQ(window->findChildren<HeroPlayerController *>().size(), 1) << "a second player was started";
+    // It plays for the scrubber now: a seek there moves it.
+    scrubber->seek(1.5);
+    EXPECT_DOUBLE_EQ(player->playhead(), 1.5);
+    EXPECT_FALSE(player->isPlaying());
+}
+
+TEST_F(VideoScreens, MergeRowThumbnailsArriveMadeAtTheTilesSize)
+{
+    open(QStringLiteral("video.merge"));
+    QStringList clips;
+    for (int index = 1; index <= 4; ++index)
+        clips << clip(QStringLiteral("merge-thumb-%1.mp4").arg(index), 1, QStringLiteral("640x360"), false);
+    dropFiles(clips);
+    const auto rows = window->findChildren<MergeClipRow *>();
+    ASSERT_EQ(rows.size(), clips.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(rows.begin(), rows.end(), [](MergeClipRow *row) {
+            // Only a tile that is painted loads.
+            return row->thumbnail()->visibleRegion().isEmpty() || row->thumbnail()->image().has_value();
+        });
+    }, 20000));
+    int shown = 0;
+    const int widest = int(2 * MergeClipRow::thumbnailRequestSize);
+    for (MergeClipRow *row : rows) {
+        if (!row->thumbnail()->image())
+            continue;
+        ++shown;
+        // Decoded small on the worker (twice the asked points at most), not at a large preview's size.
+        const QSize size = row->thumbnail()->image()->size();
+        EXPECT_LE(std::max(size.width(), size.height()), widest) << size.width() << "x" << size.height();
+        EXPECT_GE(size.width(), MergeClipRow::thumbnailSize.width()) << "too small to fill the tile";
+    }
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(VideoScreens, SpeedDoubleHalvesTheLengthAndCustomSlowsDown)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+
+/// Small pieces of GUI work that would otherwise all run in one pass of the event loop (the results of many
+/// background loads finishing together), run a few per turn instead: each turn runs the queued pieces,
+/// oldest first, until `budget` has passed or `maxPerTurn` have run, then gives the event loop back (paints,
+/// input) before the next turn. A piece whose context has gone by its turn is skipped. GUI thread.
+class TurnQueue final : public QObject {
+    Q_OBJECT
+
+public:
+    TurnQueue(std::chrono::milliseconds budget, int maxPerTurn, QObject *parent = nullptr);
+
+    /// Queues `work` for a later turn, for as long as `context` lives.
+    void post(QObject *context, std::function<void()> work);
+    /// Pieces waiting for their turn.
+    int pending() const { return int(m_pieces.size()); }
+
+private:
+    void runTurn();
+
+    struct Piece {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    std::chrono::milliseconds m_budget;
+    int m_maxPerTurn;
+    std::deque<Piece> m_pieces;
+    QTimer m_nextTurn;
+};

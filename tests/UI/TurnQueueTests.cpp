@@ -1,0 +1,61 @@
+#include "UI/Components/TurnQueue.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(TurnQueueTest, RunsOldestFirstAFewPerTurnWithTheEventLoopInBetween)
+{
+    // Each piece posts a call, which runs only once the event loop has control again: the pieces that see
+    // the same count of such calls ran in the same turn.
+    QObject context;
+    TurnQueue turns(10s, 4);
+    int loopPasses = 0;
+    std::vector<std::pair<int, int>> runs; // piece, loop passes seen
+    for (int piece = 0; piece < 10; ++piece)
+        turns.post(&context, [&, piece] {
+            runs.emplace_back(piece, loopPasses);
+            QMetaObject::invokeMethod(&context, [&] { ++loopPasses; }, Qt::QueuedConnection);
+        });
+    EXPECT_TRUE(runs.empty()) << "nothing runs in the pass that posts";
+    EXPECT_EQ(turns.pending(), 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.pending() == 0; }, 5000));
+
+    ASSERT_EQ(runs.size(), 10u);
+    std::map<int, int> perTurn;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].first, int(i));
+        ++perTurn[runs[i].second];
+    }
+    // The budget is far off: the count alone splits the ten into turns of 4, 4 and 2.
+    std::vector<int> sizes;
+    for (const auto &[passes, count] : perTurn)
+        sizes.push_back(count);
+    EXPECT_EQ(sizes, (std::vector<int>{4, 4, 2}));
+}
+
+TEST(TurnQueueTest, SkipsPiecesWhoseContextHasGone)
+{
+    TurnQueue turns(10s, 2);
+    auto kept = std::make_unique<QObject>();
+    auto gone = std::make_unique<QObject>();
+    std::vector<int> ran;
+    turns.post(gone.get(), [&] { ran.push_back(0); });
+    turns.post(kept.get(), [&] { ran.push_back(1); });
+    turns.post(gone.get(), [&] { ran.push_back(2); });
+    turns.post(kept.get(), [&] { ran.push_back(3); });
+    gone.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.pending() == 0; }, 5000));
+    EXPECT_EQ(ran, (std::vector<int>{1, 3}));
+}
+
+} // namespace
