@@ -71,11 +71,7 @@ CaptionEditor::CaptionEditor(SubtitlesModel &model, QUndoStack *undo, std::funct
     nav->addWidget(m_follow);
     column->addLayout(nav);
 
-    m_searchBar = searchBar();
-    column->addWidget(m_searchBar);
-    m_gotoBar = gotoBar();
-    column->addWidget(m_gotoBar);
-
+    // The search and go-to bars are made when first opened: most editors never open them.
     m_list = new CaptionList(model, undo, this);
     column->addWidget(m_list, 1);
 
@@ -98,7 +94,7 @@ CaptionEditor::CaptionEditor(SubtitlesModel &model, QUndoStack *undo, std::funct
     refreshPosition();
 }
 
-QWidget *CaptionEditor::searchBar()
+void CaptionEditor::makeSearchBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("captionEditor.searchBar"));
@@ -131,10 +127,16 @@ QWidget *CaptionEditor::searchBar()
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QToolButton::clicked, this, &CaptionEditor::closeSearch);
     row->addWidget(close);
-    return bar;
+    // Under the navigation bar, and next in the tab order after the Follow switch, as it reads.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, bar);
+    setTabOrder(m_follow, m_searchField);
+    setTabOrder(m_searchField, m_previous);
+    setTabOrder(m_previous, m_next);
+    setTabOrder(m_next, close);
+    m_searchBar = bar;
 }
 
-QWidget *CaptionEditor::gotoBar()
+void CaptionEditor::makeGotoBar()
 {
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("captionEditor.gotoBar"));
@@ -152,7 +154,12 @@ QWidget *CaptionEditor::gotoBar()
         refreshBars();
     });
     row->addWidget(close);
-    return bar;
+    // Under the search bar, and after it in the tab order, as it reads.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(m_searchBar ? 2 : 1, bar);
+    setTabOrder(m_searchBar ? m_searchBar->findChild<QToolButton *>(QStringLiteral("captionEditor.closeSearch"))
+                            : static_cast<QWidget *>(m_follow),
+                close);
+    m_gotoBar = bar;
 }
 
 bool CaptionEditor::eventFilter(QObject *watched, QEvent *event)
@@ -195,7 +202,8 @@ void CaptionEditor::closeSearch()
 {
     m_searchShown = false;
     m_searchQuery.clear();
-    m_searchField->clear();
+    if (m_searchField)
+        m_searchField->clear();
     m_matchIDs.clear();
     m_matchIndex = 0;
     m_list->setSearchQuery(QString());
@@ -214,6 +222,8 @@ void CaptionEditor::toggleGoto()
             if (id == caption.id)
                 m_gotoSeconds = caption.start;
         const double duration = m_clipDuration();
+        if (!m_gotoBar)
+            makeGotoBar();
         auto *row = static_cast<QHBoxLayout *>(m_gotoBar->layout());
         delete m_gotoField;
         delete m_gotoOf;
@@ -222,8 +232,18 @@ void CaptionEditor::toggleGoto()
         m_gotoOf->setMonoDigits(true);
         row->insertWidget(2, m_gotoField);
         row->insertWidget(3, m_gotoOf);
-        // The close button comes after the field in the tab order, as it does on screen.
-        setTabOrder(m_gotoField->secondsSegment(), m_gotoBar->findChild<QToolButton *>(QStringLiteral("captionEditor.closeGoto")));
+        // A new field would join the end of the tab order: it goes where it reads, after what precedes the bar
+        // and before the bar's close button.
+        QWidget *before = m_searchBar ? m_searchBar->findChild<QToolButton *>(QStringLiteral("captionEditor.closeSearch"))
+                                      : static_cast<QWidget *>(m_follow);
+        // The field's own controls were made in reading order.
+        for (QWidget *control : m_gotoField->findChildren<QWidget *>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            setTabOrder(before, control);
+            before = control;
+        }
+        setTabOrder(before, m_gotoBar->findChild<QToolButton *>(QStringLiteral("captionEditor.closeGoto")));
     }
     refreshBars();
 }
@@ -286,13 +306,20 @@ void CaptionEditor::showMatch()
 
 void CaptionEditor::refreshBars()
 {
-    m_searchBar->setVisible(m_searchShown);
-    m_gotoBar->setVisible(m_gotoShown);
-    const QString matches = matchText();
-    m_matchLabel->setText(matches);
-    m_matchLabel->setVisible(!matches.isEmpty());
-    m_previous->setVisible(!m_matchIDs.isEmpty());
-    m_next->setVisible(!m_matchIDs.isEmpty());
+    if (m_searchShown && !m_searchBar)
+        makeSearchBar();
+    if (m_gotoShown && !m_gotoBar)
+        makeGotoBar();
+    if (m_searchBar) {
+        m_searchBar->setVisible(m_searchShown);
+        const QString matches = matchText();
+        m_matchLabel->setText(matches);
+        m_matchLabel->setVisible(!matches.isEmpty());
+        m_previous->setVisible(!m_matchIDs.isEmpty());
+        m_next->setVisible(!m_matchIDs.isEmpty());
+    }
+    if (m_gotoBar)
+        m_gotoBar->setVisible(m_gotoShown);
     m_list->setHeld(m_searchShown || m_gotoShown);
 }
 

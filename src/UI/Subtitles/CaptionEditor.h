@@ -20,9 +20,9 @@ class Switch;
 /// The caption column once captions exist: a bar with the position ("Caption 3 of 12"), search and go-to
 /// buttons (Ctrl+F, Ctrl+J) and the Follow switch; the search bar, which steps through the captions holding
 /// a text (Return: next, Escape: close), or the go-to bar, which sends the player to a typed time; then the
-/// caption list. At most one bar is open; while one is, playback does not move the list. Matches are found
-/// again whenever the captions change, keeping the current match while it still matches. GUI thread; the
-/// model and the undo stack outlive the editor.
+/// caption list. At most one bar is open; while one is, playback does not move the list. Each bar is made
+/// the first time it opens. Matches are found again whenever the captions change, keeping the current match
+/// while it still matches. GUI thread; the model and the undo stack outlive the editor.
 class CaptionEditor final : public QWidget {
     Q_OBJECT
 
@@ -56,19 +56,19 @@ private:
     void showMatch();
     void refreshBars();
     void refreshPosition();
-    QWidget *searchBar();
-    QWidget *gotoBar();
+    void makeSearchBar();
+    void makeGotoBar();
 
     SubtitlesModel &m_model;
     std::function<double()> m_clipDuration;
     pv::Label *m_position;
     pv::Switch *m_follow;
-    QWidget *m_searchBar;
+    QWidget *m_searchBar = nullptr; // made when first opened
     QLineEdit *m_searchField = nullptr;
     pv::Label *m_matchLabel = nullptr;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
-    QWidget *m_gotoBar;
+    QWidget *m_gotoBar = nullptr; // made when first opened
     TimeStepperField *m_gotoField = nullptr;
     pv::Label *m_gotoOf = nullptr;
     CaptionList *m_list;

@@ -16,6 +16,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +91,15 @@ CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
     setPalette(clear);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
+    // A change makes new blocks, whose layouts would free their glyphs after each layout pass.
+    connect(document(), &QTextDocument::contentsChanged, this, &CaptionField::keepShapedText);
+    keepShapedText();
+}
+
+void CaptionField::keepShapedText()
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }
 
 void CaptionField::focusInEvent(QFocusEvent *event)

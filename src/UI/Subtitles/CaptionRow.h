@@ -14,7 +14,8 @@ class QToolButton;
 class SubtitlesModel;
 
 /// The text of one caption: a borderless field of one or two lines that tells its row when it gains and
-/// loses focus. Tab leaves it; Ctrl+Z undoes its own typing.
+/// loses focus. Tab leaves it; Ctrl+Z undoes its own typing. Its lines keep their shaped glyphs between
+/// paints (the plain text layout would shape them again on every paint of every row).
 class CaptionField final : public QPlainTextEdit {
     Q_OBJECT
 
@@ -28,6 +29,9 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void keepShapedText();
 };
 
 /// One caption in the caption list: its start time (a click selects it and seeks there), its text to

@@ -144,7 +144,7 @@ SubtitlePreview::SubtitlePreview(Spec spec, QWidget *parent) : QWidget(parent), 
     column->addLayout(controls);
 
     m_controller = new HeroPlayerController(m_spec.url, m_spec.duration, this);
-    m_surface->setPlayer(&m_controller->player());
+    m_surface->setController(m_controller);
     connect(m_controller, &HeroPlayerController::playheadChanged, this,
             [this] { playheadMoved(m_controller->playhead()); });
     connect(m_controller, &HeroPlayerController::isPlayingChanged, this, &SubtitlePreview::refreshControls);

@@ -251,6 +251,40 @@ TEST_F(SubtitlesScreensTest, TabWalksTheSelectedRowAsItReads)
                                    QStringLiteral("Move end 0.1s earlier"), QStringLiteral("Move end 0.1s later")}));
 }
 
+// The search and go-to bars are made when first opened, yet Tab reaches their controls where they read:
+// straight after the Follow switch.
+TEST_F(SubtitlesScreensTest, BarsMadeWhenFirstOpenedTakeTheirPlaceInTheTabOrder)
+{
+    openWithCaptions();
+    QWidget *follow = shown<QWidget>(QStringLiteral("captionEditor.follow"));
+    ASSERT_NE(follow, nullptr);
+    // The names of the first `count` widgets Tab stops at from the Follow switch on.
+    const auto walk = [&](qsizetype count) {
+        QStringList walked;
+        QWidget *at = follow;
+        for (int guard = 0; walked.size() < count && guard < 500; ++guard, at = at->nextInFocusChain())
+            if (at->isVisibleTo(window.get()) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)
+                && !spoken(at).isEmpty())
+                walked << spoken(at);
+        return walked;
+    };
+    const QStringList searching{QStringLiteral("Follow"), QStringLiteral("Search captions"), QStringLiteral("Close search")};
+    editor()->toggleSearch();
+    settle();
+    EXPECT_EQ(walk(searching.size()), searching);
+    // The go-to field is made anew each time its bar opens, and still sits between the bars' controls.
+    const QStringList going{QStringLiteral("Follow"), QStringLiteral("Minutes"), QStringLiteral("Seconds"),
+                            QStringLiteral("Nudge by a second later"), QStringLiteral("Nudge by a second earlier"),
+                            QStringLiteral("Close")};
+    for (int opening = 0; opening < 2; ++opening) {
+        editor()->toggleGoto();
+        settle();
+        EXPECT_EQ(walk(going.size()), going);
+        editor()->toggleGoto();
+        settle();
+    }
+}
+
 TEST_F(SubtitlesScreensTest, PasteThreeLinesSplitAndMergeFromTheRowMenu)
 {
     openWithCaptions();
