@@ -130,6 +130,20 @@ TEST_P(ShadowPieces, MatchTheShadowBlurredWhole)
     EXPECT_LE(worst, 3) << "at " << where.x() << "," << where.y();
     EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 20) << "the middle is shadowed";
     EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the outer corner is clear";
+
+    // A repaint of a few small parts across the pieces' seams paints there what the whole paint did.
+    const QSize size = shadow->size();
+    const QRegion parts = QRegion(QRect(size.width() / 2 - 40, 0, 80, 70)) + QRect(0, size.height() / 2 - 5, 90, 10)
+                          + QRect(size.width() - 70, size.height() - 70, 70, 70) + QRect(size.width() / 2, size.height() / 2, 7, 7);
+    QImage partly(size, QImage::Format_ARGB32_Premultiplied);
+    partly.fill(Qt::transparent);
+    shadow->render(&partly, QPoint(), parts, QWidget::DrawChildren);
+    int partWorst = 0;
+    for (const QRect &part : parts)
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                partWorst = std::max(partWorst, std::abs(qAlpha(partly.pixel(x, y)) - qAlpha(drawn.pixel(x, y))));
+    EXPECT_EQ(partWorst, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

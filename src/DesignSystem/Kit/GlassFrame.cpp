@@ -5,6 +5,7 @@
 #include "DesignSystem/Kit/PaintCache.h"
 #include "DesignSystem/Kit/ShadowUnderlay.h"
 
+#include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QPainter>
 
@@ -22,21 +23,22 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        // Everything inside the frame repaints under the edge: keep the stroked outline as pixels.
+        // Everything inside the frame repaints under the edge: the stroked outline is kept as pixels, and a
+        // change deep inside the frame, where the edge is clear, costs no blend of the edge over it.
         const GlassContext context = GlassContext::of(m_frame);
         const GlassSpec &spec = m_frame->spec();
         const double reach = glassLightReach(height());
-        m_cache.paint(*this, *event, context, [&](QPainter &painter) {
-            drawNinePieces(painter, size(), devicePixelRatioF(), glassEdgeCorner(spec, size()),
-                           [&](QPainter &piece, const QRectF &rect) {
-                               paintGlassEdgePiece(piece, context, rect, spec, reach);
-                           });
-        });
+        if (m_pieces.make(size(), devicePixelRatioF(), glassEdgeCorner(spec, size()), !(context == m_context),
+                          [&](QPainter &piece, const QRectF &rect) { paintGlassEdgePiece(piece, context, rect, spec, reach); }))
+            m_context = context;
+        QPainter painter(this);
+        m_pieces.paint(painter, event->region());
     }
 
 private:
     GlassFrame *m_frame;
-    PaintCache<GlassContext> m_cache;
+    NinePieceImage m_pieces;
+    GlassContext m_context;
 };
 
 GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent), m_spec(spec)
@@ -44,14 +46,55 @@ GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent)
     m_edge = new EdgeOverlay(this);
 }
 
+GlassFrame::~GlassFrame()
+{
+    Backdrop::remove(this);
+}
+
+void GlassFrame::drawFill(QPainter &painter, const QRegion &region, const GlassContext &context)
+{
+    // A large card's fill is drawn small and stretched: its first paint costs what a small one's does.
+    if (m_fill.make(size(), devicePixelRatioF(), glassFillCorner(m_spec, size()), !(context == m_fillContext),
+                    [&](QPainter &piece, const QRectF &rect) { paintGlassFill(piece, context, rect, m_spec); }))
+        m_fillContext = context;
+    m_fill.paint(painter, region);
+}
+
 void GlassFrame::paintEvent(QPaintEvent *event)
 {
     const GlassContext context = GlassContext::of(this);
-    // A large card's fill and edge are drawn small and stretched: its first paint costs what a small one's does.
-    m_fill.paint(*this, *event, context, [&](QPainter &painter) {
-        drawNinePieces(painter, size(), devicePixelRatioF(), glassFillCorner(m_spec, size()),
-                       [&](QPainter &piece, const QRectF &rect) { paintGlassFill(piece, context, rect, m_spec); });
-    });
+    if (m_showsBackdrop) {
+        paintOverBackdrop(*event, context);
+        return;
+    }
+    QPainter painter(this);
+    drawFill(painter, event->region(), context);
+}
+
+void GlassFrame::paintOverBackdrop(const QPaintEvent &event, const GlassContext &context)
+{
+    Backdrop::Key key = Backdrop::keyOf(*this);
+    if (m_backdrop.isNull() || !(key == m_backdropKey) || !(context == m_backdropContext)) {
+        m_backdrop = Backdrop::render(*this);
+        QPainter painter(&m_backdrop);
+        drawFill(painter, rect(), context);
+        m_backdropKey = std::move(key);
+        m_backdropContext = context;
+    }
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PaintCache<GlassContext>::copy(painter, event, m_backdrop);
+}
+
+bool GlassFrame::canShowBackdrop() const
+{
+    if (!m_spec.shadow || m_spec.overlay || isWindow())
+        return false;
+    // A scrolled card moves under its backdrop at every step: there the layers under it paint as they are.
+    for (const QWidget *at = parentWidget(); at && !at->isWindow(); at = at->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea *>(at))
+            return false;
+    return true;
 }
 
 void GlassFrame::resizeEvent(QResizeEvent *event)
@@ -64,6 +107,16 @@ void GlassFrame::showEvent(QShowEvent *event)
 {
     if (m_spec.shadow && !m_shadow && parentWidget())
         m_shadow = new ShadowUnderlay(this, m_spec);
+    const bool backdrop = canShowBackdrop();
+    if (backdrop != m_showsBackdrop) {
+        m_showsBackdrop = backdrop;
+        setAttribute(Qt::WA_OpaquePaintEvent, backdrop);
+        if (backdrop)
+            Backdrop::add(this);
+        else
+            Backdrop::remove(this);
+        m_backdrop = QImage();
+    }
     m_edge->raise();
     QWidget::showEvent(event);
 }

@@ -1,9 +1,11 @@
 #include "DesignSystem/Kit/Label.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/LabelText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -13,13 +15,21 @@ namespace pv {
 
 namespace {
 
-double widestDigit(const QFontMetricsF &metrics)
-{
-    double widest = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
-    return widest;
-}
+/// A label's text as laid out for its last paint, held by a child object so that it lives and dies with the
+/// label.
+class LaidText final : public QObject {
+public:
+    explicit LaidText(QWidget *label) : QObject(label) {}
+    std::unique_ptr<LabelText> text;
+
+    static LaidText &of(QWidget *label)
+    {
+        for (QObject *child : label->children())
+            if (auto *laid = dynamic_cast<LaidText *>(child))
+                return *laid;
+        return *new LaidText(label);
+    }
+};
 
 } // namespace
 
@@ -117,17 +127,7 @@ void Label::refreshFont()
     changed();
 }
 
-double Label::naturalWidth(const QFont &font) const
-{
-    const QFontMetricsF metrics(font);
-    if (!monoDigits())
-        return metrics.horizontalAdvance(m_text);
-    const double cell = widestDigit(metrics);
-    double width = 0;
-    for (const QChar ch : m_text)
-        width += ch.isDigit() ? cell : metrics.horizontalAdvance(ch);
-    return width;
-}
+double Label::naturalWidth(const QFont &font) const { return naturalTextWidth(m_text, font, monoDigits()); }
 
 QSize Label::measuredSizeHint() const
 {
@@ -214,76 +214,30 @@ void Label::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void Label::drawMonoLine(QPainter &painter, const QFont &font, const QRectF &rect) const
-{
-    const QFontMetricsF metrics(font);
-    const double cell = widestDigit(metrics);
-    double x = rect.left();
-    const double total = naturalWidth(font);
-    if (m_alignment & Qt::AlignHCenter)
-        x += (rect.width() - total) / 2;
-    else if (m_alignment & Qt::AlignRight)
-        x += rect.width() - total;
-    const double baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
-    for (const QChar ch : m_text) {
-        const QString glyph(ch);
-        const double advance = ch.isDigit() ? cell : metrics.horizontalAdvance(ch);
-        const double inset = ch.isDigit() ? (cell - metrics.horizontalAdvance(ch)) / 2 : 0;
-        painter.drawText(QPointF(x + inset, baseline), glyph);
-        x += advance;
-    }
-}
-
 void Label::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(effectiveColor());
-    QFont font = currentFont();
-    const QRectF area(contentsRect());
-
-    if (m_maxLines != 1) {
-        QTextLayout layout(m_text, font);
-        QTextOption option(m_alignment & Qt::AlignHorizontal_Mask);
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        int lines = 0;
-        while (m_maxLines == 0 || lines < m_maxLines) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(area.width());
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            ++lines;
-        }
-        layout.endLayout();
-        layout.draw(&painter, area.topLeft());
-        return;
-    }
-
-    // The kept size hint holds the natural width rounded up: most texts fit within it, and paint without
-    // being measured again.
     const QMargins margins = contentsMargins();
-    if (!monoDigits() && sizeHint().width() - margins.left() - margins.right() <= area.width()) {
-        painter.setFont(font);
-        painter.drawText(area, int(m_alignment), m_text);
-        return;
-    }
-    double width = naturalWidth(font);
-    if (width > area.width() && m_minScale < 1.0) {
-        const double scale = std::max(m_minScale, area.width() / width);
-        font.setPointSizeF(font.pointSizeF() * scale);
-        width = naturalWidth(font);
-    }
-    painter.setFont(font);
-    if (monoDigits() && width <= area.width() + 0.5) {
-        drawMonoLine(painter, font, area);
-        return;
-    }
-    const QString shown = QFontMetricsF(font).elidedText(m_text, m_elide, area.width());
-    painter.drawText(area, int(m_alignment), shown);
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    LabelTextInputs inputs;
+    inputs.text = m_text;
+    inputs.font = currentFont();
+    inputs.widgetFont = font();
+    inputs.area = QRectF(contentsRect());
+    inputs.hintWidth = m_maxLines == 1 && !monoDigits() ? sizeHint().width() - margins.left() - margins.right() : 0;
+    inputs.maxLines = m_maxLines;
+    inputs.elide = m_elide;
+    inputs.alignment = m_alignment;
+    inputs.direction = painter.layoutDirection();
+    inputs.monoDigits = monoDigits();
+    inputs.minScale = m_minScale;
+    inputs.devicePixelRatio = target ? target->devicePixelRatio() : devicePixelRatio();
+    inputs.dpi = painter.device()->logicalDpiY();
+    std::unique_ptr<LabelText> &laid = LaidText::of(this).text;
+    if (!laid || !(laid->inputs() == inputs))
+        laid = std::make_unique<LabelText>(std::move(inputs), painter);
+    painter.setPen(effectiveColor());
+    laid->draw(painter);
 }
 
 } // namespace pv

@@ -59,7 +59,6 @@ protected:
 private:
     const QFont &currentFont() const { return m_font; }
     double naturalWidth(const QFont &font) const;
-    void drawMonoLine(QPainter &painter, const QFont &font, const QRectF &rect) const;
     int wrappedHeight(int width) const;
     QSize measuredSizeHint() const;
     /// The measurements change: forgets the kept hints and tells the layout.

@@ -1,10 +1,10 @@
 #include "DesignSystem/Kit/NinePieces.h"
 
-#include <QImage>
-#include <QList>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace pv {
@@ -16,39 +16,85 @@ struct Span {
     int from, length, to, stretch;
 };
 
-// The spans of a `whole`-long side drawn from a piece keeping `corner` at each end with one unit between.
-QList<Span> spans(int whole, int piece, int corner)
+// The spans of a `whole`-long side drawn from a piece keeping `corner` at each end with one unit between; a
+// piece as long as the whole is one span.
+std::array<Span, 3> spans(int whole, int piece, int corner, int &count)
 {
-    if (piece == whole)
-        return {{0, whole, 0, whole}};
-    return {{0, corner, 0, corner}, {corner, 1, corner, whole - 2 * corner}, {piece - corner, corner, whole - corner, corner}};
+    if (piece == whole) {
+        count = 1;
+        return {{{0, whole, 0, whole}, {}, {}}};
+    }
+    count = 3;
+    return {{{0, corner, 0, corner}, {corner, 1, corner, whole - 2 * corner}, {piece - corner, corner, whole - corner, corner}}};
+}
+
+// Pieces line up with the pixels only at a whole pixel ratio.
+int wholeScale(qreal ratio)
+{
+    const int scale = qRound(ratio);
+    return scale >= 1 && std::abs(ratio - scale) <= 1e-9 ? scale : 0;
 }
 
 } // namespace
 
-void drawNinePieces(QPainter &painter, QSize size, qreal ratio, QSize corner,
-                    const std::function<void(QPainter &, const QRectF &)> &draw)
+bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChanged, const Draw &draw)
 {
-    const int scale = qRound(ratio);
-    const QSize small(std::min(size.width(), 2 * corner.width() + 1), std::min(size.height(), 2 * corner.height() + 1));
-    if (scale < 1 || std::abs(ratio - scale) > 1e-9 || small == size) {
-        draw(painter, QRectF(QPointF(), QSizeF(size)));
-        return;
-    }
-    QImage piece(small * scale, QImage::Format_ARGB32_Premultiplied);
-    piece.setDevicePixelRatio(ratio);
-    piece.fill(Qt::transparent);
+    if (!lookChanged && !m_piece.isNull() && size == m_size && ratio == m_ratio && corner == m_corner)
+        return false;
+    m_size = size;
+    m_ratio = ratio;
+    m_corner = corner;
+    const bool pieced = wholeScale(ratio) != 0;
+    const QSize small = pieced ? QSize(std::min(size.width(), 2 * corner.width() + 1), std::min(size.height(), 2 * corner.height() + 1))
+                               : size;
+    m_piece = QImage((QSizeF(small) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    m_piece.setDevicePixelRatio(ratio);
+    m_piece.fill(Qt::transparent);
     {
-        QPainter piecePainter(&piece);
-        draw(piecePainter, QRectF(QPointF(), QSizeF(small)));
+        QPainter painter(&m_piece);
+        draw(painter, QRectF(QPointF(), QSizeF(small)));
+    }
+    // Further in than its corners the look is what its middle pixel is.
+    const QPoint middle = QPointF(QPointF(size.width() / 2.0, size.height() / 2.0) * ratio).toPoint();
+    const QPoint inPiece = small == size ? middle : QPoint(int(corner.width() * ratio), int(corner.height() * ratio));
+    m_clearMiddle = m_piece.rect().contains(inPiece) && qAlpha(m_piece.pixel(inPiece)) == 0;
+    return true;
+}
+
+void NinePieceImage::paint(QPainter &painter, const QRegion &region) const
+{
+    if (m_piece.isNull() || region.isEmpty())
+        return;
+    const QRect middle = QRect(QPoint(), m_size).adjusted(m_corner.width(), m_corner.height(), -m_corner.width(), -m_corner.height());
+    const qreal ratio = m_piece.devicePixelRatio();
+    const int scale = wholeScale(ratio);
+    const QSize small = (QSizeF(m_piece.size()) / ratio).toSize();
+    if (!scale || small == m_size) {
+        // Kept whole: the region's parts copied, without a clear middle.
+        QRegion parts = region;
+        if (m_clearMiddle && middle.isValid())
+            parts -= middle;
+        for (const QRect &part : parts)
+            painter.drawImage(part, m_piece, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        return;
     }
     painter.save();
     // The middle row and column are the same all along: repeated, never blended.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const Span &row : spans(size.height(), small.height(), corner.height()))
-        for (const Span &column : spans(size.width(), small.width(), corner.width()))
-            painter.drawImage(QRectF(column.to, row.to, column.stretch, row.stretch), piece,
+    int rowCount = 0, columnCount = 0;
+    const auto rows = spans(m_size.height(), small.height(), m_corner.height(), rowCount);
+    const auto columns = spans(m_size.width(), small.width(), m_corner.width(), columnCount);
+    for (int r = 0; r < rowCount; ++r)
+        for (int c = 0; c < columnCount; ++c) {
+            const Span &row = rows[r], &column = columns[c];
+            if (m_clearMiddle && rowCount == 3 && columnCount == 3 && r == 1 && c == 1)
+                continue;
+            const QRect target(column.to, row.to, column.stretch, row.stretch);
+            if (target.isEmpty() || !region.intersects(target))
+                continue;
+            painter.drawImage(QRectF(target), m_piece,
                               QRectF(column.from * scale, row.from * scale, column.length * scale, row.length * scale));
+        }
     painter.restore();
 }
 

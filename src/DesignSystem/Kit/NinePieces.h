@@ -1,20 +1,40 @@
 #pragma once
 
+#include <QImage>
 #include <QRectF>
 #include <QSize>
 
 #include <functional>
 
 class QPainter;
+class QRegion;
 
 namespace pv {
 
-/// Draws a `size` look that stays the same along each side further than `corner` from it (a rounded outline)
-/// at a fraction of its cost: `draw(QPainter&, const QRectF &rect)` draws it into a small image
-/// `2 * corner + 1` a side at `ratio` pixels a point, whose corners are copied with `painter` and whose middle
-/// row and column are stretched over `size`. A side no longer than that is drawn whole; so is everything at a
-/// fractional pixel ratio, where a piece would not line up with the pixels.
-void drawNinePieces(QPainter &painter, QSize size, qreal ratio, QSize corner,
-                    const std::function<void(QPainter &, const QRectF &)> &draw);
+/// A `size` look that stays the same along each side further than `corner` from it (a rounded outline, its
+/// fill, its shadow), kept as one small piece `2 * corner + 1` a side: its corners are drawn as they are and
+/// its middle row and column stretched over the rest. A paint draws, straight from the piece, only the parts
+/// that meet the region painted, and no middle when the middle is clear, so neither a first paint nor a small
+/// repaint of a large card touches a widget-sized image. A side no longer than the piece is kept whole; so is
+/// everything at a fractional pixel ratio, where a piece would not line up with the pixels. GUI thread.
+class NinePieceImage {
+public:
+    using Draw = std::function<void(QPainter &, const QRectF &)>;
+
+    /// Draws the piece with `draw(QPainter&, const QRectF &rect)` at `ratio` pixels a point, unless it is
+    /// drawn for this size, ratio and corner already and `lookChanged` is false. Returns whether it drew.
+    bool make(QSize size, qreal ratio, QSize corner, bool lookChanged, const Draw &draw);
+    /// Draws the parts of the look that meet `region` with `painter`, the look's top left at the origin.
+    void paint(QPainter &painter, const QRegion &region) const;
+    /// Drops the piece: the next `make` draws afresh.
+    void clear() { m_piece = QImage(); }
+
+private:
+    QImage m_piece;
+    QSize m_size;
+    QSize m_corner;
+    qreal m_ratio = 0;
+    bool m_clearMiddle = false;
+};
 
 } // namespace pv

@@ -31,14 +31,21 @@ public:
         const qreal ratio = widget.devicePixelRatioF();
         const QSize pixels = widget.size() * ratio;
         if (m_image.isNull() || m_image.size() != pixels || !(m_key == key)) {
-            m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_image.setDevicePixelRatio(ratio);
-            m_image.fill(Qt::transparent);
+            m_image = blank(pixels, ratio);
             QPainter painter(&m_image);
             draw(painter);
             m_key = key;
         }
         return m_image;
+    }
+
+    /// A clear image of `pixels` at `ratio`, to draw a cached look into (on any thread).
+    static QImage blank(QSize pixels, qreal ratio)
+    {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        return image;
     }
 
     /// Copies `event`'s region of `image` (a widget-sized drawing) with `painter`, at its opacity.
@@ -47,6 +54,16 @@ public:
         const qreal ratio = image.devicePixelRatio();
         for (const QRect &dirty : event.region())
             painter.drawImage(dirty, image, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    }
+
+    /// Takes `image`, drawn elsewhere (on a worker) at `widget`'s size and pixel ratio, as the drawing for `key`;
+    /// an image of another size is not taken, and the next paint draws afresh.
+    void adopt(const QWidget &widget, QImage image, const Key &key)
+    {
+        if (image.size() != widget.size() * widget.devicePixelRatioF())
+            return;
+        m_image = std::move(image);
+        m_key = key;
     }
 
     /// Drops the image: the next paint draws afresh.

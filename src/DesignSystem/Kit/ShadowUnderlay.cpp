@@ -74,10 +74,8 @@ void ShadowUnderlay::follow()
 
 void ShadowUnderlay::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange) {
-        m_cache = {};
-        m_pieces = {};
-    }
+    if (event->type() == QEvent::PaletteChange)
+        m_pieces.clear();
     QWidget::changeEvent(event);
 }
 
@@ -116,40 +114,21 @@ int ShadowUnderlay::cornerExtent() const
     return 2 * blur + int(std::ceil(std::max(0.0, radius))) + 2 * blur;
 }
 
-void ShadowUnderlay::paintEvent(QPaintEvent *)
+void ShadowUnderlay::paintEvent(QPaintEvent *event)
 {
     const std::optional<QColor> colour = glassShadowColor(isDark(this), m_spec.shadow);
     if (!colour || width() <= 0 || height() <= 0)
         return;
-    if (m_cache.isNull() || m_cache.size() != size())
-        m_cache = shadowImage(*colour);
-    QPainter painter(this);
-    painter.drawImage(0, 0, m_cache);
-}
-
-QImage ShadowUnderlay::shadowImage(const QColor &colour)
-{
+    // Beyond `c` from every side the shadow is the same along each edge and flat in the middle: the shadow of
+    // a surface (2c + 1) long on each side holds every piece (a side shorter than that is blurred whole). The
+    // pieces are blurred at one pixel a point whatever the screen, as the blur's reach is in points.
     const int c = cornerExtent();
-    const int w = width(), h = height();
-    if (w < 2 * c + 1 || h < 2 * c + 1)
-        return blurred(size(), m_spec, colour);
-    // Beyond `c` from every side the shadow is the same along each edge and flat in the middle: the shadow
-    // of a (2c + 1)-square surface holds every piece, and the one-pixel row and column through its middle
-    // stretch to any length.
-    const int side = 2 * c + 1;
-    if (m_pieces.isNull() || m_pieces.width() != side)
-        m_pieces = blurred(QSize(side, side), m_spec, colour);
-    // Row by row: the left and right pieces copied, the middle stretched as its one pixel repeated.
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < h; ++y) {
-        const int from = y < c ? y : (y >= h - c ? y - (h - c) + c + 1 : c);
-        const auto *source = reinterpret_cast<const QRgb *>(m_pieces.constScanLine(from));
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::copy(source, source + c, line);
-        std::fill(line + c, line + w - c, source[c]);
-        std::copy(source + c + 1, source + side, line + w - c);
-    }
-    return image;
+    m_pieces.make(size(), 1, QSize(c, c), *colour != m_colour, [&](QPainter &painter, const QRectF &rect) {
+        painter.drawImage(rect.topLeft(), blurred(rect.size().toSize(), m_spec, *colour));
+    });
+    m_colour = *colour;
+    QPainter painter(this);
+    m_pieces.paint(painter, event->region());
 }
 
 } // namespace pv

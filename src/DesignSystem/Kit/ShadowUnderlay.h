@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/NinePieces.h"
 
 #include <QImage>
 #include <QPointer>
@@ -13,10 +14,10 @@ namespace pv {
 void boxBlurAlpha(QImage &image, int radius);
 
 /// The soft shadow of a glass surface: a sibling stacked under `target` that follows its geometry and
-/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. Its image is cached and
-/// remade on a resize or a palette change; a large shadow's image is put together from nine pieces of one
-/// small blurred image (corners as they are, edges and middle stretched) instead of being blurred whole, so a
-/// larger card costs no more blurring. GUI thread; owned by the target's parent.
+/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. A large shadow is drawn from
+/// nine pieces of one small blurred image (corners as they are, edges and middle stretched), kept until a
+/// resize or a palette change, so a larger card costs no more blurring and no shadow-sized image. GUI thread;
+/// owned by the target's parent.
 class ShadowUnderlay final : public QWidget {
     Q_OBJECT
 
@@ -40,13 +41,11 @@ private:
     void follow();
     /// How far in from each side the shadow still changes: the margin, the corner and the blur's reach.
     int cornerExtent() const;
-    /// The whole shadow at the underlay's size, in `colour`.
-    QImage shadowImage(const QColor &colour);
 
     QPointer<QWidget> m_target;
     GlassSpec m_spec;
-    QImage m_cache;  // the whole shadow at the underlay's size
-    QImage m_pieces; // the small blurred image a large shadow is put together from
+    NinePieceImage m_pieces; // the small blurred image the shadow is put together from
+    QColor m_colour;         // the shadow's colour when the pieces were blurred
 };
 
 } // namespace pv

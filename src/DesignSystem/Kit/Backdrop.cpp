@@ -1,0 +1,111 @@
+#include "DesignSystem/Kit/Backdrop.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace pv::Backdrop {
+
+namespace {
+
+std::uint64_t generationNow = 0;
+
+std::vector<QWidget *> &listeners()
+{
+    static std::vector<QWidget *> widgets;
+    return widgets;
+}
+
+/// `widget` and its ancestors up to its window, the window first.
+std::vector<QWidget *> chainOf(const QWidget &widget)
+{
+    std::vector<QWidget *> chain;
+    for (auto *at = const_cast<QWidget *>(&widget); at; at = at->isWindow() ? nullptr : at->parentWidget())
+        chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+/// Renders `source`'s part of `area` (in `source`'s coordinates; the image's origin) with `painter`. A widget
+/// renders its region's top-left corner at the offset it is given, so the offset is that corner's place.
+void renderPart(QPainter &painter, QWidget &source, const QRect &area, QWidget::RenderFlags flags)
+{
+    const QRect part = area & source.rect();
+    if (!part.isEmpty())
+        source.render(&painter, part.topLeft() - area.topLeft(), QRegion(part), flags);
+}
+
+/// Calls `visit(sibling)` for each visible child of `level` stacked under `next` that reaches into `area`
+/// (in `level`'s coordinates).
+template <class Visit>
+void forEachUnder(const QWidget &level, const QWidget *next, const QRect &area, Visit &&visit)
+{
+    for (QObject *child : level.children()) {
+        if (child == next)
+            return;
+        auto *sibling = qobject_cast<QWidget *>(child);
+        if (sibling && !sibling->isWindow() && sibling->isVisible() && sibling->geometry().intersects(area))
+            visit(*sibling);
+    }
+}
+
+} // namespace
+
+Key keyOf(const QWidget &widget)
+{
+    Key key;
+    const QWidget *window = widget.window();
+    key.placed = QRect(widget.mapTo(window, QPoint()), widget.size());
+    key.ratio = widget.devicePixelRatioF();
+    key.generation = generationNow;
+    const std::vector<QWidget *> levels = chainOf(widget);
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        const QWidget &level = *levels[i];
+        const QPoint origin = level.mapTo(window, QPoint());
+        const QRect area(widget.mapTo(&level, QPoint()), widget.size());
+        forEachUnder(level, levels[i + 1], area,
+                     [&](const QWidget &sibling) { key.under.push_back(sibling.geometry().translated(origin)); });
+    }
+    return key;
+}
+
+QImage render(QWidget &widget)
+{
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const std::vector<QWidget *> levels = chainOf(widget);
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        QWidget &level = *levels[i];
+        const QPoint offset = widget.mapTo(&level, QPoint());
+        const QRect area(offset, widget.size());
+        renderPart(painter, level, area, QWidget::DrawWindowBackground);
+        forEachUnder(level, levels[i + 1], area, [&](const QWidget &sibling) {
+            renderPart(painter, const_cast<QWidget &>(sibling), area.translated(-sibling.pos()),
+                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        });
+    }
+    return image;
+}
+
+void changed()
+{
+    ++generationNow;
+    for (QWidget *widget : listeners())
+        widget->update();
+}
+
+void add(QWidget *widget)
+{
+    listeners().push_back(widget);
+}
+
+void remove(QWidget *widget)
+{
+    std::erase(listeners(), widget);
+}
+
+} // namespace pv::Backdrop

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <vector>
+
+class QWidget;
+
+namespace pv {
+
+/// What a widget shows through: everything the window paints under it, kept as one image by widgets that
+/// would otherwise let the layers under them (the window's backdrop, shadows, glass fills) repaint under every
+/// change of their content. GUI thread.
+namespace Backdrop {
+
+/// What the pixels under `widget` depend on, short of what the widgets there draw: where it sits in its
+/// window, its size and pixel ratio, the geometry of the visible widgets stacked under it that reach into it,
+/// and how often a backdrop has said it changed. Equal keys mean an image made for the one serves the other.
+struct Key {
+    QRect placed;  // the widget's rect in its window's coordinates
+    qreal ratio = 1;
+    std::uint64_t generation = 0;
+    std::vector<QRect> under; // the geometry, in window coordinates, of each widget painted under it
+
+    bool operator==(const Key &) const = default;
+};
+
+Key keyOf(const QWidget &widget);
+
+/// Paints into an image of `widget`'s size what the window paints under it: each ancestor's own drawing
+/// (without its children), then, level by level, the visible siblings stacked under the next ancestor down
+/// (with their children). Nothing of `widget` itself or of the widgets stacked over it is drawn.
+QImage render(QWidget &widget);
+
+/// Says that something a backdrop image may hold has changed (the window's background look): every widget
+/// showing one is repainted with a new image.
+void changed();
+
+/// Widgets that show a backdrop image register while they live, to hear `changed()`.
+void add(QWidget *widget);
+void remove(QWidget *widget);
+
+} // namespace Backdrop
+
+} // namespace pv

@@ -1,0 +1,160 @@
+#include "DesignSystem/Appearance.h"
+#include "DesignSystem/Kit/Backdrop.h"
+#include "DesignSystem/Kit/GlassFrame.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+/// A window-wide gradient that counts its paints; its colour can change, as the window's backdrop does.
+class Gradient final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor top = QColor(40, 90, 200);
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter painter(this);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, QColor(230, 180, 60));
+        painter.fillRect(rect(), gradient);
+    }
+};
+
+/// Half-clear content, so what lies under the frame shows through it.
+class Tint final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect().adjusted(20, 20, -20, -20), QColor(200, 20, 20, 90));
+    }
+};
+
+/// A window whose gradient backdrop lies under a shadowed card, either placed straight in the window (the card
+/// keeps what lies under it) or inside a clear scroll area (every layer paints as it is).
+struct Scene {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    Gradient *backdrop = nullptr;
+    pv::GlassFrame *frame = nullptr;
+    Tint *content = nullptr;
+
+    Scene(bool dark, bool scrolled)
+    {
+        window->setPalette(pv::Appearance::makePalette(dark));
+        window->resize(420, 320);
+        backdrop = new Gradient(window.get());
+        backdrop->setGeometry(window->rect());
+        QWidget *host = window.get();
+        QPoint at(60, 40);
+        if (scrolled) {
+            auto *scroll = new QScrollArea(window.get());
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->viewport()->setAutoFillBackground(false);
+            scroll->setGeometry(window->rect());
+            host = new QWidget;
+            host->resize(window->size());
+            scroll->setWidget(host);
+            host->setAutoFillBackground(false); // the scroll area fills what it is given
+
+        }
+        frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, host);
+        frame->setGeometry(QRect(at, QSize(300, 200)));
+        auto *layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        content = new Tint(frame);
+        layout->addWidget(content);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::qWait(20);
+    }
+
+    /// What the window shows now, as painted on screen (not a fresh render).
+    QImage shown() const
+    {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+int worstDifference(const QImage &a, const QImage &b, QPoint *where)
+{
+    int worst = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int difference =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            if (difference > worst) {
+                worst = difference;
+                *where = QPoint(x, y);
+            }
+        }
+    return worst;
+}
+
+class Backdrop : public testing::TestWithParam<bool> {};
+
+// The card that keeps what lies under it must show what the layers painted one by one show: the backdrop
+// through its corners, its own shadow under it, its fill, its content and its edge, after every kind of change.
+TEST_P(Backdrop, ACardKeepingWhatLiesUnderItShowsWhatTheLayersShow)
+{
+    const bool dark = GetParam();
+    Scene kept(dark, false), layered(dark, true);
+    ASSERT_TRUE(kept.frame->showsBackdrop());
+    ASSERT_FALSE(layered.frame->showsBackdrop()) << "a scrolled card paints over the layers as they are";
+    ASSERT_EQ(kept.shown().size(), layered.shown().size());
+    QPoint where;
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+
+    // Content repainting deep inside the card leaves the backdrop alone and shows the same pixels.
+    const int paints = kept.backdrop->paints;
+    kept.content->update(QRect(100, 80, 40, 30));
+    layered.content->update(QRect(100, 80, 40, 30));
+    QTest::qWait(20);
+    EXPECT_EQ(kept.backdrop->paints, paints) << "the backdrop under a card repaints for the card's content";
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+
+    // A new backdrop look reaches the kept image once the backdrop says so.
+    for (Scene *scene : {&kept, &layered}) {
+        scene->backdrop->top = QColor(20, 160, 80);
+        scene->backdrop->update();
+    }
+    pv::Backdrop::changed();
+    QTest::qWait(20);
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "stale backdrop at " << where.x() << ","
+                                                                         << where.y();
+
+    // So does a move of the card (its shadow follows it).
+    kept.frame->move(80, 70);
+    layered.frame->move(80, 70);
+    QTest::qWait(20);
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "after a move, at " << where.x() << ","
+                                                                         << where.y();
+    // And a fresh render of the window agrees with the screen (a gradient rendered into another format may
+    // round one level apart).
+    const QImage fresh = kept.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_LE(worstDifference(kept.shown(), fresh, &where), 1) << "at " << where.x() << "," << where.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Glass, Backdrop, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "dark" : "light"; });
+
+} // namespace
