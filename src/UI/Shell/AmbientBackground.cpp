@@ -6,6 +6,7 @@
 #include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Motion.h"
 #include "Platform/Vision/WashFilter.h"
 #include "Util/ThumbnailCache.h"
@@ -52,6 +53,7 @@ AmbientBackground::AmbientBackground(AmbientWash &washes, ThumbnailCache &thumbn
       m_washes(washes),
       m_thumbnails(thumbnails),
       m_work(new BackgroundWork(this)),
+      m_plainWork(new BackgroundWork(this)),
       m_animator(new pv::Animator(this))
 {
     setObjectName(QStringLiteral("ambientBackground"));
@@ -82,7 +84,51 @@ void AmbientBackground::setFile(const std::optional<FileItem> &file)
 {
     m_file = file;
     reload();
+    paintModeWhenDrawn();
+    lookChanged();
+}
+
+void AmbientBackground::paintModeWhenDrawn()
+{
+    const Mode wanted = mode();
+    m_plainWork->invalidate();
+    if (wanted == m_paintedMode)
+        return;
+    if (!isVisible() || size().isEmpty()) {
+        m_paintedMode = wanted;
+        return;
+    }
+    // A new mode's look covers the window: drawn on the worker, it shows a moment later, in one piece.
+    const QSize size = this->size();
+    const qreal ratio = devicePixelRatioF();
+    const bool dark = pv::isDark(this);
+    m_plainWork->run<QImage>(
+        [size, ratio, wanted, dark](const CancelToken &) { return lookImage(size, ratio, wanted, dark, QImage()); },
+        [this, wanted, dark](QImage look) {
+            if (mode() != wanted)
+                return;
+            if (pv::isDark(this) == dark)
+                m_plain.adopt(*this, std::move(look), RenderKey{wanted, dark, 0});
+            m_paintedMode = wanted;
+            lookChanged();
+        });
+}
+
+void AmbientBackground::lookChanged()
+{
+    // Cards in front keep what lies under them as pixels: tell them only when those pixels change.
+    const Look look{m_paintedMode, pv::isDark(this), m_wash.cacheKey(), m_washOpacity, size()};
+    if (look == m_look)
+        return;
+    m_look = look;
     update();
+    pv::Backdrop::changed();
+}
+
+void AmbientBackground::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    lookChanged();
 }
 
 AmbientBackground::WashKey AmbientBackground::currentKey() const
@@ -104,7 +150,7 @@ void AmbientBackground::reload()
         return;
     }
     if (const auto stored = m_washes.cached(*key.url, key.dark)) {
-        setWash(*stored);
+        showWashFromWorker(*stored, *key.url);
         return;
     }
     if (const auto thumbnail = m_thumbnails.cached(*key.url, thumbnailPoints)) {
@@ -124,13 +170,48 @@ void AmbientBackground::reload()
 
 void AmbientBackground::renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark)
 {
-    m_work->run<QImage>(
-        [thumbnail, dark](const CancelToken &) { return WashFilter::render(thumbnail, dark); },
-        [this, url, dark](QImage wash) {
-            m_washes.store(url, dark, wash);
-            if (m_loadedKey && m_loadedKey->url == url)
-                setWash(wash);
+    struct Made {
+        QImage wash, look;
+    };
+    const QSize size = this->size();
+    const qreal ratio = devicePixelRatioF();
+    m_work->run<Made>(
+        [thumbnail, dark, size, ratio](const CancelToken &) {
+            QImage wash = WashFilter::render(thumbnail, dark);
+            QImage look = wash.isNull() ? QImage() : lookImage(size, ratio, Mode::wash, dark, wash);
+            return Made{std::move(wash), std::move(look)};
+        },
+        [this, url, dark](Made made) {
+            m_washes.store(url, dark, made.wash);
+            showWashLook(url, dark, made.wash, std::move(made.look));
         });
+}
+
+void AmbientBackground::showWashFromWorker(const QImage &wash, const QUrl &url)
+{
+    const QSize size = this->size();
+    const qreal ratio = devicePixelRatioF();
+    const bool dark = pv::isDark(this);
+    m_work->run<QImage>(
+        [wash, size, ratio, dark](const CancelToken &) { return lookImage(size, ratio, Mode::wash, dark, wash); },
+        [this, wash, url, dark](QImage look) { showWashLook(url, dark, wash, std::move(look)); });
+}
+
+void AmbientBackground::showWashLook(const QUrl &url, bool dark, const QImage &wash, QImage look)
+{
+    if (!m_loadedKey || m_loadedKey->url != url)
+        return; // a newer file or appearance
+    if (!wash.isNull() && mode() == Mode::wash && pv::isDark(this) == dark)
+        m_washed.adopt(*this, std::move(look), RenderKey{Mode::wash, dark, wash.cacheKey()});
+    setWash(wash);
+}
+
+QImage AmbientBackground::lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash)
+{
+    QImage look = pv::PaintCache<RenderKey>::blank(size * ratio, ratio);
+    QPainter painter(&look);
+    paintLook(painter, QRectF(QPointF(), QSizeF(size)), mode, dark, wash);
+    return look;
 }
 
 void AmbientBackground::setWash(const QImage &wash)
@@ -143,12 +224,12 @@ void AmbientBackground::setWash(const QImage &wash)
         m_washOpacity = 0;
         m_animator->animate(QStringLiteral("wash"), 1.0, pv::Motion::wash, [this](const QVariant &value) {
             m_washOpacity = value.toDouble();
-            update();
+            lookChanged();
         });
     }
     if (had || !wash.isNull())
         Q_EMIT washChanged();
-    update();
+    lookChanged();
 }
 
 void AmbientBackground::paintEvent(QPaintEvent *event)
@@ -160,28 +241,28 @@ void AmbientBackground::paintEvent(QPaintEvent *event)
     const bool dark = pv::isDark(this);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const bool washes = mode() == Mode::wash && !m_wash.isNull() && m_washOpacity > 0;
+    const bool washes = m_paintedMode == Mode::wash && !m_wash.isNull() && m_washOpacity > 0;
     if (!washes || m_washOpacity < 1) {
-        const QImage &plain = m_plain.image(*this, RenderKey{mode(), dark, 0}, [this](QPainter &p) { render(p, false); });
+        const QImage &plain = m_plain.image(*this, RenderKey{m_paintedMode, dark, 0},
+                                            [&](QPainter &p) { paintLook(p, rect(), m_paintedMode, dark, QImage()); });
         pv::PaintCache<RenderKey>::copy(painter, *event, plain);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (washes) {
         const QImage &washed =
-            m_washed.image(*this, RenderKey{mode(), dark, m_wash.cacheKey()}, [this](QPainter &p) { render(p, true); });
+            m_washed.image(*this, RenderKey{Mode::wash, dark, m_wash.cacheKey()},
+                           [&](QPainter &p) { paintLook(p, rect(), Mode::wash, dark, m_wash); });
         painter.setOpacity(m_washOpacity);
         pv::PaintCache<RenderKey>::copy(painter, *event, washed);
     }
 }
 
-void AmbientBackground::render(QPainter &painter, bool withWash) const
+void AmbientBackground::paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF bounds(rect());
-    const bool dark = pv::isDark(this);
     const QPointF middle(0.5, 0.5);
-    switch (mode()) {
+    switch (mode) {
     case Mode::neutral: {
         painter.fillRect(bounds, dark ? rgb(29, 30, 33) : rgb(243, 241, 237));
         radial(painter, bounds, {0.62, 0.38}, 0, withAlpha(Palette::emberBottom, dark ? 0.16 : 0.10), 520,
@@ -200,13 +281,13 @@ void AmbientBackground::render(QPainter &painter, bool withWash) const
     case Mode::wash: {
         painter.setClipRect(bounds);
         painter.fillRect(bounds, dark ? rgb(28, 29, 32) : rgb(243, 241, 237));
-        if (withWash && !m_wash.isNull()) {
+        if (!wash.isNull()) {
             // Fill the view 60 points beyond each edge, keeping the wash's aspect ratio.
             const QRectF target = bounds.adjusted(-60, -60, 60, 60);
-            const QSizeF scaled = QSizeF(m_wash.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+            const QSizeF scaled = QSizeF(wash.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
             QRectF placed(QPointF(), scaled);
             placed.moveCenter(target.center());
-            painter.drawImage(placed, m_wash);
+            painter.drawImage(placed, wash);
         }
         radial(painter, bounds, {0.6, 0.35}, 0, dark ? rgb(12, 14, 16, 0.30) : rgb(250, 248, 245, 0.42), 1000,
                dark ? rgb(10, 11, 13, 0.82) : rgb(246, 244, 240, 0.82));
@@ -220,7 +301,7 @@ void AmbientBackground::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         reload();
-        update();
+        lookChanged();
     }
 }
 

@@ -40,6 +40,9 @@ public:
     Mode mode() const { return mode(m_file); }
     /// The wash shown, if any.
     const QImage &wash() const { return m_wash; }
+    /// The whole look of `mode` with `wash` (none: without), at `size` points and `ratio` pixels a point.
+    /// Any thread.
+    static QImage lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash);
 
 Q_SIGNALS:
     /// A wash arrived or went away.
@@ -49,6 +52,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct WashKey {
@@ -65,22 +69,44 @@ private:
         bool operator==(const RenderKey &) const = default;
     };
 
+    /// Everything the pixels depend on.
+    struct Look {
+        Mode mode = Mode::neutral;
+        bool dark = false;
+        qint64 wash = 0;
+        double washOpacity = 0;
+        QSize size;
+        bool operator==(const Look &) const = default;
+    };
+
     WashKey currentKey() const;
-    /// Paints the whole look, with the wash at full strength or without it.
-    void render(QPainter &painter, bool withWash) const;
+    /// Repaints, and tells what shows the backdrop, when the look changed.
+    void lookChanged();
+    /// Paints the whole look in `bounds`, with `wash` (none: without) at full strength. Any thread.
+    static void paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash);
     void reload();
+    /// Paints the file's mode once its plain look is drawn on the worker (at once while hidden).
+    void paintModeWhenDrawn();
     void setWash(const QImage &wash);
+    /// Shows `wash`, stored for `url`, once its look is drawn on the worker: a window-sized drawing the GUI
+    /// thread is spared.
+    void showWashFromWorker(const QImage &wash, const QUrl &url);
     void renderOnWorker(const QImage &thumbnail, const QUrl &url, bool dark);
+    /// Shows `wash`, with its `look` drawn on a worker, unless a newer file or appearance is loaded by now.
+    void showWashLook(const QUrl &url, bool dark, const QImage &wash, QImage look);
 
     AmbientWash &m_washes;
     ThumbnailCache &m_thumbnails;
     std::optional<FileItem> m_file;
     std::optional<WashKey> m_loadedKey;
+    Mode m_paintedMode = Mode::neutral; // the mode painted: the file's, once its look is drawn
     QImage m_wash;
     double m_washOpacity = 0;
+    std::optional<Look> m_look;
     pv::PaintCache<RenderKey> m_plain;
     pv::PaintCache<RenderKey> m_washed;
     QFuture<std::optional<QImage>> m_thumbnailLoad;
     BackgroundWork *m_work;
+    BackgroundWork *m_plainWork;
     pv::Animator *m_animator;
 };

@@ -86,11 +86,18 @@ TEST_F(AmbientBackgroundTest, WashesAPictureOncePerAppearanceAndReusesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return backdrop.wash() == *washes.cached(QUrl::fromLocalFile(path), true); },
                                 waitMs));
 
-    // A second view finds both at once.
+    // A second view finds both without washing the picture again.
     AmbientBackground again(washes, thumbnails);
     again.setPalette(pv::Appearance::makePalette(true));
+    again.resize(400, 300);
     again.setFile(item(path, FileKind::image));
-    EXPECT_FALSE(again.wash().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again.wash().isNull(); }, waitMs));
+    EXPECT_EQ(washes.size(), 2);
+    // Once faded in, it shows the dark look with that wash, drawn on a worker.
+    const QImage expected = AmbientBackground::lookImage(again.size(), again.devicePixelRatioF(), AmbientBackground::Mode::wash, true, again.wash())
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return again.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected; },
+                                waitMs));
 
     backdrop.setFile(item(path, FileKind::audio));
     EXPECT_TRUE(backdrop.wash().isNull());
