@@ -20,10 +20,11 @@ bool isOpenable(const QUrl &url)
     return S_ISREG(status.st_mode);
 }
 
-QList<QUrl> filter(const QList<QUrl> &urls)
+QList<QUrl> filter(const QList<QUrl> &urls, const CancelToken &cancel)
 {
     QList<QUrl> kept;
     for (const QUrl &url : urls) {
+        cancel.throwIfCancelled();
         if (isOpenable(url))
             kept.append(url);
     }

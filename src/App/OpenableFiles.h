@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/CancelToken.h"
+
 #include <QList>
 #include <QUrl>
 
@@ -10,7 +12,8 @@
 namespace OpenableFiles {
 
 bool isOpenable(const QUrl &url);
-/// The openable URLs of `urls`, in their order.
-QList<QUrl> filter(const QList<QUrl> &urls);
+/// The openable URLs of `urls`, in their order. A long list is checked on a worker: `cancel` stops it
+/// between files (it throws `Cancelled`).
+QList<QUrl> filter(const QList<QUrl> &urls, const CancelToken &cancel = CancelToken());
 
 } // namespace OpenableFiles

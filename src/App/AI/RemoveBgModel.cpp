@@ -15,6 +15,9 @@ struct RemoveBgModel::Outcome {
     enum class Kind { success, noSubject, failure } kind = Kind::failure;
     QList<Entry> entries;
     QString message;
+    /// Every subject kept, on `background`: the first preview, merged on the worker.
+    QImage preview;
+    RemoveBgBackground background = RemoveBgBackground::transparent;
 };
 
 namespace {
@@ -92,7 +95,7 @@ void RemoveBgModel::detect(const FileItem &file)
     setPhase(Phase::detecting());
 
     m_detection.run<Outcome>(
-        [url = file.url, detector = m_detector](const CancelToken &cancel) {
+        [url = file.url, detector = m_detector, background = m_options.background](const CancelToken &cancel) {
             Outcome outcome;
             const QImage photo = ImageEncoder::uprightImage(url);
             if (photo.isNull()) {
@@ -110,6 +113,14 @@ void RemoveBgModel::detect(const FileItem &file)
                          thumbnail ? BackgroundRemover::downscaled(*thumbnail, kThumbnailSide) : QImage()});
                 }
                 outcome.kind = Outcome::Kind::success;
+                // Merging full-size cut-outs is the costly part of showing them: done here, not on arrival.
+                QList<QImage> all;
+                for (const Entry &entry : std::as_const(outcome.entries))
+                    all.append(entry.cutout);
+                const QSize size = outcome.entries.isEmpty() ? QSize(0, 0) : outcome.entries.first().cutout.size();
+                if (const std::optional<QImage> composite = BackgroundRemover::composite(all, size))
+                    outcome.preview = BackgroundRemover::applyBackground(*composite, background);
+                outcome.background = background;
             } catch (const Cancelled &) {
                 throw;
             } catch (const NoSubjectError &) {
@@ -146,7 +157,10 @@ void RemoveBgModel::apply(const Outcome &outcome)
     setSelected(all);
     m_previewSize = outcome.entries.isEmpty() ? QSize(0, 0) : outcome.entries.first().cutout.size();
     setPhase(Phase::ready());
-    refreshPreview();
+    if (outcome.background == m_options.background && !outcome.preview.isNull())
+        setPreview(outcome.preview);
+    else
+        refreshPreview(); // the background changed while the subjects were found
 }
 
 void RemoveBgModel::refreshPreview()

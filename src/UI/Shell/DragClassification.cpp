@@ -105,12 +105,13 @@ QStringList typeNames(const QUrl &url)
     return typeNames(url, names);
 }
 
-DragClassification classify(const QList<QUrl> &urls)
+DragClassification classify(const QList<QUrl> &urls, const CancelToken &cancel)
 {
     NameTypes names;
     QList<QStringList> items;
     items.reserve(urls.size());
     for (const QUrl &url : urls) {
+        cancel.throwIfCancelled();
         if (url.isLocalFile())
             items.append(typeNames(url, names));
     }

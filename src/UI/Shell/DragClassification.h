@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Model/FileKind.h"
+#include "Platform/Core/CancelToken.h"
 
 #include <QList>
 #include <QMetaType>
@@ -44,6 +45,8 @@ DragClassification classify(const QList<QStringList> &typeNamesPerItem);
 QStringList typeNames(const QUrl &url);
 
 /// `classify` of the local file URLs of `urls` (others are not files a drop could take and count nowhere).
-DragClassification classify(const QList<QUrl> &urls);
+/// Looks at each file's status: a long list belongs on a worker, which `cancel` stops between two files
+/// (throwing `Cancelled`).
+DragClassification classify(const QList<QUrl> &urls, const CancelToken &cancel = CancelToken::none());
 
 } // namespace DragClassifier

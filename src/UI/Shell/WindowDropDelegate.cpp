@@ -1,42 +1,72 @@
 #include "UI/Shell/WindowDropDelegate.h"
 
 #include "App/OpenableFiles.h"
+#include "App/ToolModels/BackgroundWork.h"
+#include "Platform/Core/CancelToken.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMimeDatabase>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
-bool hasFileUrl(const QMimeData *data)
+/// The local file URLs a drag offers, in its order; empty when it offers none. Web addresses count nowhere:
+/// a drag's summary, its previews and a drop's files all leave them out.
+QList<QUrl> localFiles(const QMimeData *data)
 {
+    QList<QUrl> files;
     if (!data || !data->hasUrls())
-        return false;
+        return files;
     const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            files.append(url);
+    }
+    return files;
 }
 
-QList<QUrl> previews(const QList<QUrl> &urls)
+QList<QUrl> previews(const QList<QUrl> &urls, const CancelToken &cancel = CancelToken::none())
 {
     QList<QUrl> shown;
     for (const QUrl &url : urls) {
         if (shown.size() == WindowDropDelegate::maxPreviews)
             break;
+        cancel.throwIfCancelled();
         if (OpenableFiles::isOpenable(url))
             shown.append(url);
     }
     return shown;
 }
 
+/// A long drag's look, made on the worker.
+struct Look {
+    DragClassification summary;
+    QList<QUrl> previews;
+};
+
 } // namespace
 
-WindowDropDelegate::WindowDropDelegate(QWidget *window) : QObject(window), m_window(window)
+WindowDropDelegate::WindowDropDelegate(QWidget *window)
+    : QObject(window),
+      m_window(window),
+      m_look(new BackgroundWork(m_pool, this)),
+      m_take(new BackgroundWork(m_pool, this))
 {
+    m_pool.setMaxThreadCount(1);
+    // The type database loads on its first use, which takes a few milliseconds: here, rather than in the
+    // GUI thread's look at the first files of the first drag.
+    m_pool.start([] { QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.mp4")); });
     m_window->setAcceptDrops(true);
     m_window->installEventFilter(this);
+}
+
+WindowDropDelegate::~WindowDropDelegate()
+{
+    // Work still running stops at its next file; the pool's destructor waits for it.
+    m_look->invalidate();
+    m_take->invalidate();
 }
 
 bool WindowDropDelegate::eventFilter(QObject *watched, QEvent *event)
@@ -54,49 +84,94 @@ bool WindowDropDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void WindowDropDelegate::enter(QDragMoveEvent *event)
 {
-    if (!hasFileUrl(event->mimeData())) {
+    const QList<QUrl> urls = localFiles(event->mimeData());
+    if (urls.isEmpty()) {
         event->ignore();
         return;
     }
-    const QList<QUrl> urls = event->mimeData()->urls();
-    m_current = DragClassifier::classify(urls);
+    m_look->invalidate();
+    m_looking = false;
+    m_current.reset();
     // Qt delivers the drag's moves, its leave and its drop only to a window that accepted the enter, and the
     // refusing overlay must still go away when the drag leaves: a refused drag is accepted with no action,
     // and the moves that follow answer forbidden.
     event->accept();
-    event->setDropAction(m_current->hasAcceptable() && (event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction
-                                                                                                  : Qt::IgnoreAction);
-    Q_EMIT dragEntered(*m_current, previews(urls));
+    const auto setAction = [event](bool acceptable) {
+        event->setDropAction(acceptable && (event->possibleActions() & Qt::CopyAction) ? Qt::CopyAction
+                                                                                      : Qt::IgnoreAction);
+    };
+    if (urls.size() <= inlineLimit) {
+        const DragClassification summary = DragClassifier::classify(urls);
+        setAction(summary.hasAcceptable());
+        announce(summary, previews(urls));
+        return;
+    }
+    m_looking = true;
+    m_sampleAcceptable = DragClassifier::classify(urls.first(inlineLimit)).hasAcceptable();
+    setAction(m_sampleAcceptable);
+    m_look->run<Look>(
+        [urls](const CancelToken &cancel) {
+            return Look{DragClassifier::classify(urls, cancel), previews(urls, cancel)};
+        },
+        [this](Look look) {
+            m_looking = false;
+            announce(look.summary, look.previews);
+        });
+}
+
+void WindowDropDelegate::announce(const DragClassification &summary, const QList<QUrl> &previews)
+{
+    m_current = summary;
+    Q_EMIT dragEntered(summary, previews);
 }
 
 void WindowDropDelegate::move(QDragMoveEvent *event)
 {
-    if (!hasFileUrl(event->mimeData())) {
-        event->ignore();
-        return;
+    // A recorded drag answers from what is known of it (its list cannot change while it lasts); outside one
+    // (a drag already dropped), a fresh look at its first files answers without being kept.
+    if (m_current) {
+        answer(event, m_current->hasAcceptable());
+    } else if (m_looking) {
+        answer(event, m_sampleAcceptable);
+    } else {
+        const QList<QUrl> urls = localFiles(event->mimeData());
+        if (urls.isEmpty())
+            event->ignore();
+        else
+            answer(event, DragClassifier::classify(urls.mid(0, inlineLimit)).hasAcceptable());
     }
-    // Outside a recorded drag (one already dropped), a fresh look answers without being kept.
-    const bool acceptable = m_current ? m_current->hasAcceptable()
-                                      : DragClassifier::classify(event->mimeData()->urls()).hasAcceptable();
-    answer(event, acceptable);
 }
 
 void WindowDropDelegate::leave()
 {
-    if (!m_current)
-        return;
+    const bool wasShown = m_current || m_looking;
+    m_look->invalidate();
+    m_looking = false;
     m_current.reset();
-    Q_EMIT dragEnded();
+    if (wasShown)
+        Q_EMIT dragEnded();
 }
 
 void WindowDropDelegate::drop(QDropEvent *event)
 {
-    const QMimeData *data = event->mimeData();
-    const bool acceptable = m_current ? m_current->hasAcceptable()
-                                      : hasFileUrl(data) && DragClassifier::classify(data->urls()).hasAcceptable();
-    const QList<QUrl> files = acceptable ? OpenableFiles::filter(data->urls()) : QList<QUrl>();
-    const bool wasShown = m_current.has_value();
+    const std::optional<DragClassification> summary = m_current;
+    const bool wasShown = m_current || m_looking;
+    m_look->invalidate();
+    m_looking = false;
     m_current.reset();
+
+    const QList<QUrl> urls = localFiles(event->mimeData());
+    QList<QUrl> files;
+    if (urls.size() > inlineLimit) {
+        if (!summary || summary->hasAcceptable()) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            takeLater(urls, !summary, wasShown);
+            return;
+        }
+    } else if (summary ? summary->hasAcceptable() : !urls.isEmpty() && DragClassifier::classify(urls).hasAcceptable()) {
+        files = OpenableFiles::filter(urls);
+    }
     if (files.isEmpty()) {
         event->ignore();
         if (wasShown)
@@ -106,6 +181,23 @@ void WindowDropDelegate::drop(QDropEvent *event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Q_EMIT filesDropped(files);
+}
+
+void WindowDropDelegate::takeLater(const QList<QUrl> &urls, bool needsLook, bool wasShown)
+{
+    // Dropped before its look came back (or without a drag): the whole list decides, as it would have.
+    m_take->run<QList<QUrl>>(
+        [urls, needsLook](const CancelToken &cancel) {
+            if (needsLook && !DragClassifier::classify(urls, cancel).hasAcceptable())
+                return QList<QUrl>();
+            return OpenableFiles::filter(urls, cancel);
+        },
+        [this, wasShown](QList<QUrl> files) {
+            if (!files.isEmpty())
+                Q_EMIT filesDropped(files);
+            else if (wasShown)
+                Q_EMIT dragEnded();
+        });
 }
 
 void WindowDropDelegate::answer(QDragMoveEvent *event, bool acceptable)

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -209,5 +210,105 @@ TEST_F(WindowDropDelegateTest, LeavingEndsTheDragAndIgnoresDragsWithoutFiles)
     EXPECT_FALSE(enter({QUrl(QStringLiteral("https://example.com/a.png"))}));
     EXPECT_EQ(entered.size(), 1);
 }
+
+/// A drag longer than the delegate looks at on the GUI thread, made of runs of files named by `pattern`
+/// ("clip-%1.mp4") in the test's folder; a pattern ending in "/" names folders instead.
+struct FileRun {
+    const char *pattern;
+    int count;
+};
+
+struct LongDragCase {
+    const char *name;
+    QList<FileRun> runs;
+    bool firstAnswer;                 // what the enter answers before the whole list is looked at
+    std::map<FileKind, int> counts;   // the summary once it is
+    std::optional<QString> extension;
+    bool dropAtOnce;                  // dropped in the enter's turn, before the look could come back
+    bool taken;                       // whether the drop hands on its regular files
+};
+
+void PrintTo(const LongDragCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class WindowDropLongDrag : public WindowDropDelegateTest, public ::testing::WithParamInterface<LongDragCase> {
+protected:
+    /// The drag's URLs, and apart from them the regular files a drop hands on, both in drag order.
+    QList<QUrl> urls, regular;
+
+    void make(const QList<FileRun> &runs)
+    {
+        for (const FileRun &run : runs) {
+            for (int i = 0; i < run.count; ++i) {
+                const QString name = QString::fromLatin1(run.pattern).arg(i, 3, 10, QLatin1Char('0'));
+                if (name.endsWith(QLatin1Char('/'))) {
+                    QDir(root()).mkdir(name);
+                    urls.append(QUrl::fromLocalFile(path(name.chopped(1))));
+                } else {
+                    urls.append(file(name));
+                    regular.append(urls.last());
+                }
+            }
+        }
+    }
+};
+
+TEST_P(WindowDropLongDrag, IsLookedAtOffTheWindowAndSummedUpWhole)
+{
+    const LongDragCase &c = GetParam();
+    make(c.runs);
+    ASSERT_GT(urls.size(), WindowDropDelegate::inlineLimit);
+    EXPECT_EQ(enter(urls), c.firstAnswer);
+    // Nothing is announced in the enter's own turn: the whole list is looked at on a worker.
+    EXPECT_TRUE(entered.isEmpty());
+    EXPECT_FALSE(delegate.current());
+
+    if (!c.dropAtOnce) {
+        ASSERT_TRUE(entered.wait(10'000));
+        const auto summary = entered.at(0).at(0).value<DragClassification>();
+        EXPECT_EQ(summary.counts, c.counts);
+        EXPECT_EQ(summary.unknownAcceptable, 0);
+        EXPECT_EQ(summary.unsupportedExtension, c.extension);
+        EXPECT_EQ(entered.at(0).at(1).value<QList<QUrl>>(), regular.mid(0, WindowDropDelegate::maxPreviews));
+        EXPECT_EQ(delegate.current(), summary);
+        // Once the whole list is known, the moves answer from it.
+        EXPECT_EQ(move(), c.taken);
+    }
+
+    const bool accepted = drop();
+    EXPECT_FALSE(delegate.current());
+    if (c.taken) {
+        EXPECT_TRUE(accepted);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !dropped.isEmpty(); }, 10'000));
+        EXPECT_EQ(droppedUrls(), regular);
+        EXPECT_TRUE(ended.isEmpty());
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !ended.isEmpty(); }, 10'000));
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_TRUE(dropped.isEmpty());
+    }
+    // A look still under way when the drag was dropped is never announced. (The drop's own work queued
+    // behind it on the delegate's one worker, so whatever the look sent has been seen by now.)
+    EXPECT_EQ(entered.size(), c.dropAtOnce ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, WindowDropLongDrag,
+    ::testing::Values(
+        LongDragCase{"ClipsPhotosAFolderAndAnArchive",
+                     {{"clip-%1.mp4", 60}, {"photo-%1.jpg", 40}, {"folder-%1.mp4/", 1}, {"bundle-%1.zip", 1}},
+                     true, {{FileKind::video, 60}, {FileKind::image, 40}}, QStringLiteral("zip"), false, true},
+        // The first files say nothing that could be taken: only the whole list can.
+        LongDragCase{"ArchivesFirstThenPhotos", {{"bundle-%1.zip", 70}, {"photo-%1.png", 5}}, false,
+                     {{FileKind::image, 5}}, QStringLiteral("zip"), false, true},
+        LongDragCase{"OnlyArchives", {{"bundle-%1.zip", 70}}, false, {}, QStringLiteral("zip"), false, false},
+        LongDragCase{"ClipsDroppedAtOnce", {{"clip-%1.mp4", 80}, {"notes-%1.txt", 2}}, true, {}, std::nullopt, true,
+                     true},
+        LongDragCase{"ArchivesFirstDroppedAtOnce", {{"bundle-%1.zip", 70}, {"photo-%1.png", 1}}, false, {},
+                     std::nullopt, true, true},
+        LongDragCase{"OnlyArchivesDroppedAtOnce", {{"bundle-%1.zip", 70}}, false, {}, std::nullopt, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
