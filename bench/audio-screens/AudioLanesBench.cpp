@@ -1,13 +1,19 @@
 // Replays scripted mouse drags on the replace-audio editor in the main window, for bench/audio-screens/run:
 //  - rebuild: with two clips on a 1080p video, playing, the first clip moved: the time from the release to
-//    the new preview playing, with the longest gap of a 5-ms heartbeat over that time;
+//    the new preview playing on from where the old one was, with the longest gap of a 5-ms heartbeat over that
+//    time;
 //  - lane-move, lane-trim-start, lane-trim-end, lane-slip: a clip moved, trimmed at either edge and slipped,
 //    over three lanes, each frame's paint timed;
 //  - playhead-scrub: the playhead dragged across the timeline, each repaint timed: the playhead's own and,
-//    once the seek's picture has come from the player, the preview's.
+//    once the seek's picture has come from the player, the preview's;
+//  - leave-tool: the tool left for the home screen while its preview plays, the heartbeat watched for 1.5 s;
+//  - player-create: a preview player made for the 1080p video, watched until it has opened the file and 0.5 s
+//    more; player-teardown: that player torn down and deleted, watched for 1 s.
 // Prints one line per case: "case|frames|median ms|worst ms|median CPU ms|worst CPU ms|", the CPU figures
-// being the GUI thread's own time in the repaint (for rebuild: "rebuild|1|release-to-playing ms|longest stall
-// ms|longest stretch of GUI-thread CPU between heartbeats ms|").
+// being the GUI thread's own time in the repaint. The heartbeat cases print "case|1|result ms|longest stall
+// ms|longest stretch of GUI-thread CPU between heartbeats ms|longest blocked stretch ms|", the result being
+// the release-to-playing time for rebuild and how long the case was watched for the others; blocked is the
+// part of a gap the GUI thread spent neither running nor waiting for a processor.
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -21,12 +27,15 @@
 #include "UI/Audio/ReplacePreviewBuilder.h"
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Shell/MainWindow.h"
+#include "GuiThreadWatch.h"
 #include "WindowBench.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,9 +44,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
+using namespace GuiThreadWatch;
 using namespace WindowBench;
 
 ReplaceAudioEditor *editorOf(QWidget &window)
@@ -51,13 +62,6 @@ ReplaceAudioEditor *editorOf(QWidget &window)
 bool previewReady(ReplaceAudioEditor *editor)
 {
     return editor->hasPlayer() && !editor->previewBuilder()->isBuilding() && !editor->previewPath().isEmpty();
-}
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 /// Prints "name|frames|median ms|worst ms|median CPU ms|worst CPU ms|".
@@ -220,42 +224,23 @@ int main(int argc, char *argv[])
         QMouseEvent move(QEvent::MouseMove, at, first->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(first, &move);
     }
-    QElapsedTimer beat;
-    qint64 lastBeat = 0;
-    qint64 longestGap = 0;
-    double lastCpu = 0;
-    double longestBusy = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(5);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const qint64 now = beat.nsecsElapsed();
-        longestGap = std::max(longestGap, now - lastBeat);
-        lastBeat = now;
-        const double cpu = threadCpuMs();
-        longestBusy = std::max(longestBusy, cpu - lastCpu);
-        lastCpu = cpu;
-    });
     bool swapped = false;
     QObject::connect(editor, &ReplaceAudioEditor::previewChanged, [&] { swapped = true; });
-    QElapsedTimer releaseToPlaying;
+    const double resumeAt = editor->playback()->playhead();
     const QPointF end = bar + QPointF(80, 0);
     QMouseEvent release(QEvent::MouseButtonRelease, end, first->mapToGlobal(end), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
-    beat.start();
-    lastCpu = threadCpuMs();
-    heartbeat.start();
-    releaseToPlaying.start();
+    std::optional<Heartbeat> rebuild(std::in_place);
     QCoreApplication::sendEvent(first, &release);
-    const bool playing = QTest::qWaitFor([&] {
-        return swapped && editor->player() && editor->player()->player().playbackState() == QMediaPlayer::PlayingState
-            && editor->player()->player().position() > 0;
+    // Playing on: the new preview's playhead, which follows its player, has gone past where the old one was.
+    const bool playing = runUntil([&] {
+        return swapped && editor->player() && editor->playback()->isPlaying()
+            && editor->playback()->playhead() > resumeAt;
     }, 60000);
-    const double elapsed = releaseToPlaying.nsecsElapsed() / 1e6;
-    heartbeat.stop();
     if (!playing)
         return fail("the new preview never played");
-    std::printf("rebuild|1|%.1f|%.1f|%.1f|\n", elapsed, longestGap / 1e6, longestBusy);
-    std::fflush(stdout);
+    rebuild->report("rebuild", rebuild->elapsedMs());
+    rebuild.reset();
     editor->togglePlay();
     settle();
 
@@ -279,5 +264,32 @@ int main(int argc, char *argv[])
     from = lane->partRect(AudioClipLane::Part::window).center();
     report("lane-slip", timedLaneDrag(window, lane, from, from + QPointF(250, 0)));
     report("playhead-scrub", timedScrub(window, editor, 600));
+
+    // Leaving the tool while its preview plays: the editor lets its player go.
+    settle();
+    editor->togglePlay();
+    if (!QTest::qWaitFor([&] { return editor->playback()->playhead() > 0.5; }, 10000))
+        return fail("the preview never played before leaving");
+    std::optional<Heartbeat> leaving(std::in_place);
+    model.goHome();
+    runFor(1500);
+    leaving->report("leave-tool", leaving->elapsedMs());
+    leaving.reset();
+
+    // A preview player made, as a view makes one when it shows, then let go of.
+    std::optional<Heartbeat> creating(std::in_place);
+    auto *player = new HeroPlayerController(urls.at(0), 1.0, &window);
+    // Open: the file's own length (60 s) has replaced the one given.
+    if (!runUntil([&] { return player->duration() > 30; }, 30000))
+        return fail("the player never opened the video");
+    runFor(500);
+    creating->report("player-create", creating->elapsedMs());
+    creating.reset();
+    std::optional<Heartbeat> tearing(std::in_place);
+    player->tearDown();
+    delete player;
+    runFor(1000);
+    tearing->report("player-teardown", tearing->elapsedMs());
+    tearing.reset();
     return 0;
 }

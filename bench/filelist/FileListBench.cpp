@@ -160,10 +160,10 @@ int benchScrubber(const QString &clip, double seconds, StallTimeline &timeline)
     if (!QTest::qWaitForWindowExposed(&scrubber) || !scrubber.hasPlayer())
         return 1;
     if (auto *controller = scrubber.findChild<HeroPlayerController *>()) {
-        QObject::connect(&controller->player(), &QMediaPlayer::mediaStatusChanged, [&timeline](QMediaPlayer::MediaStatus status) {
+        QObject::connect(controller, &HeroPlayerController::mediaStatusChanged, [&timeline](QMediaPlayer::MediaStatus status) {
             timeline.mark(QStringLiteral("status %1").arg(QMetaEnum::fromType<QMediaPlayer::MediaStatus>().valueToKey(status)));
         });
-        QObject::connect(&controller->player(), &QMediaPlayer::playbackStateChanged, [&timeline](QMediaPlayer::PlaybackState state) {
+        QObject::connect(controller, &HeroPlayerController::playbackStateChanged, [&timeline](QMediaPlayer::PlaybackState state) {
             timeline.mark(QStringLiteral("state %1").arg(QMetaEnum::fromType<QMediaPlayer::PlaybackState>().valueToKey(state)));
         });
     }

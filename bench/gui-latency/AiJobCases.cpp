@@ -12,6 +12,7 @@
 #include "Tools/AI/RemoveBackground/SubjectModel.h"
 #include "Tools/AI/Upscale/Upscaler.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -62,6 +63,34 @@ Measure measured(StallTimeline &timeline, const QString &start, const QString &e
     measure.stallMs = heartbeat.longestMs();
     measure.busyMs = heartbeat.longestBusyMs();
     return measure;
+}
+
+/// The strip's main button in view, if any.
+QAbstractButton *mainButton(QWidget &window)
+{
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>(QStringLiteral("controlStrip.main")))
+        if (button->isVisibleTo(&window))
+            return button;
+    return nullptr;
+}
+
+/// Presses the strip's main button once it is enabled, as the user starts the tool, and says whether
+/// `runner` took a batch. (The remove-background and upscale strips start their models themselves, so
+/// `AppModel::startTool` starts nothing for them.) A button that stays missing or disabled, or starts
+/// nothing, is said on stderr at once rather than waited on.
+bool pressedMain(QWidget &window, const JobRunner *runner)
+{
+    const bool enabled = QTest::qWaitFor([&] { return mainButton(window) && mainButton(window)->isEnabled(); }, 5000);
+    QAbstractButton *main = mainButton(window);
+    if (!enabled || !main) {
+        std::fprintf(stderr, "the strip's main button is %s\n", main ? "disabled" : "not shown");
+        return false;
+    }
+    main->click();
+    if (runner->isRunning() || runner->isFinished())
+        return true;
+    std::fprintf(stderr, "the strip's main button (\"%s\") started no batch\n", qPrintable(main->text()));
+    return false;
 }
 
 bool runnerFinished(const JobRunner *runner, int count)
@@ -122,7 +151,9 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
                 std::fprintf(stderr, "no subjects: %s\n", qPrintable(removeBg.phase().message()));
                 return false;
             }
-            model.startTool(QStringLiteral("ai.removeBg"));
+            if (!pressedMain(window, removeBg.runner()))
+                return false;
+            timeline.mark(QStringLiteral("job started"));
             return runnerFinished(removeBg.runner(), int(urls.size()));
         });
     }
@@ -133,9 +164,10 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
     }
     const bool ready = listed(model, window, QStringLiteral("ai.upscale"), urls);
     return measured(timeline, QStringLiteral("started"), QStringLiteral("enlarged and compared"), [&] {
-        model.startTool(QStringLiteral("ai.upscale"));
-        return ready && runnerFinished(upscale.runner(), int(urls.size()))
-               && QTest::qWaitFor([&] { return upscale.comparison().has_value(); }, 60000);
+        if (!ready || !pressedMain(window, upscale.runner()) || !runnerFinished(upscale.runner(), int(urls.size())))
+            return false;
+        timeline.mark(QStringLiteral("enlarged"));
+        return QTest::qWaitFor([&] { return upscale.comparison().has_value(); }, 60000);
     });
 }
 

@@ -31,7 +31,8 @@ bool needsLanguageModel(const QString &mode);
 
 /// Runs case `mode` on `urls` in `window` over `model`: the tool opened and the files listed and probed
 /// first, then measured from the start (for remove background, from the drop, as the subjects are found
-/// then) until the result shows. Nothing when the tool's engine is not in this build (said on stderr).
+/// then) until the result shows. Remove background and upscale are started by the strip's main button, as
+/// the user starts them. Nothing when the tool's engine is not in this build (said on stderr).
 std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window, const QList<QUrl> &urls,
                            StallTimeline &timeline);
 
