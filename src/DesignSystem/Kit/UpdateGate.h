@@ -21,6 +21,10 @@ public:
     /// How many gates, all told, have a refresh scheduled and not yet run: zero once the views have caught up
     /// with every change notice handled so far.
     static int pendingCount();
+    /// Runs the refresh if one is still due. Refreshes due at once take turns of the event loop, a few
+    /// milliseconds each, so a burst that wakes every view leaves the window room to paint between them;
+    /// that scheduler calls this.
+    void runDue();
 
 private:
     std::function<void()> m_refresh;
