@@ -15,11 +15,11 @@
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/KeyedList.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 #include "DesignSystem/Shape.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -98,8 +98,9 @@ private:
         for (const FileItem &file : files)
             ids << file.id;
         // A long list arrives a few rows per turn of the event loop, top first, so the window keeps answering
-        // while hundreds of rows are made. The next rows wait on a timer: a posted call would run in the same
-        // pass as this one, with no paint or input in between.
+        // while hundreds of rows are made. The next rows wait for a later turn: a posted call would run in the
+        // same pass as this one, with no paint or input in between. One gate, so that refreshes asked for by
+        // the files' changes meanwhile do not start further chains of turns.
         int made = 0;
         QList<QUuid> shown;
         for (const QUuid &id : ids) {
@@ -108,14 +109,21 @@ private:
             shown << id;
         }
         m_rows->setIds(shown);
+        // A row added to a shown list is otherwise shown by a queued call, and a turn's worth of those all
+        // run in the next pass, after the turn: shown here, each row's cost stays in its own turn.
+        if (isVisible())
+            for (const QUuid &id : std::as_const(shown))
+                if (QWidget *row = m_rows->row(id); row && !row->isVisible())
+                    row->show();
         if (shown.size() < ids.size())
-            QTimer::singleShot(1, this, [this] { refresh(); });
+            m_moreRows->request();
     }
 
-    static constexpr int rowsPerTurn = 12;
+    static constexpr int rowsPerTurn = 4;
 
     AppModel &m_app;
     ThumbnailCache &m_thumbnails;
+    pv::UpdateGate *m_moreRows = new pv::UpdateGate([this] { refresh(); }, this);
     // The rows' thumbnails tend to arrive together, dozens in one pass: they are shown a dozen per turn of
     // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
     TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
