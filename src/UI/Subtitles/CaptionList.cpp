@@ -282,6 +282,7 @@ void CaptionList::layoutRows()
     QElapsedTimer clock;
     clock.start();
     bool unmade = false;
+    bool made = false;
     for (const int index : std::as_const(order)) {
         measureThrough(index); // a row kept for its edit may lie below the measured ones
         const Caption &caption = captions[index];
@@ -294,6 +295,7 @@ void CaptionList::layoutRows()
             }
             row = new CaptionRow(m_model, m_undo, caption, m_canvas);
             m_rows.insert(caption.id, row);
+            made = true;
         }
         row->update(caption, index + 1 < captions.size(), m_query);
         const QRect place(0, m_offsets[index], width, m_offsets[index + 1] - m_offsets[index] - spacing);
@@ -301,10 +303,41 @@ void CaptionList::layoutRows()
             row->setGeometry(place);
         row->show();
     }
+    if (made)
+        chainInReadingOrder(order);
     if (unmade)
         m_more.start();
     if (m_offsets.size() - 1 < captions.size())
         m_measureRest.start();
+}
+
+void CaptionList::chainInReadingOrder(const QList<int> &order)
+{
+    // A new widget joins the end of its window's focus chain: a row made in a later turn, or as the list
+    // scrolls, would be reached by Tab only after everything made before it (the strip among them). The
+    // rows' stops are put back in reading order, each row's after the row above it.
+    QHash<const QWidget *, QList<QWidget *>> stops;
+    QWidget *const start = window();
+    QWidget *at = start;
+    do {
+        if ((at->focusPolicy() & Qt::TabFocus) && m_canvas->isAncestorOf(at)) {
+            const QWidget *row = at;
+            while (row->parentWidget() != m_canvas)
+                row = row->parentWidget();
+            stops[row] << at;
+        }
+        at = at->nextInFocusChain();
+    } while (at && at != start);
+    const QList<Caption> &captions = m_model.captions();
+    QWidget *previous = nullptr;
+    for (const int index : order) {
+        const CaptionRow *row = m_rows.value(captions[index].id);
+        for (QWidget *stop : stops.value(row)) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 void CaptionList::refreshRows()

@@ -57,6 +57,7 @@ protected:
 private:
     void captionsChanged();
     void layoutRows();
+    void chainInReadingOrder(const QList<int> &order);
     void relayout();
     /// Forgets the measured heights: the captions, the selection or the width changed.
     void forgetHeights();

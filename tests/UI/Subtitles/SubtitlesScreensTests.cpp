@@ -251,6 +251,26 @@ TEST_F(SubtitlesScreensTest, TabWalksTheSelectedRowAsItReads)
                                    QStringLiteral("Move end 0.1s earlier"), QStringLiteral("Move end 0.1s later")}));
 }
 
+// A row made after the screen (a split's new half, a row scrolled into view) still comes straight after the
+// row above it, not after everything made before it.
+TEST_F(SubtitlesScreensTest, ARowMadeLaterIsReachedByTabWhereItReads)
+{
+    openWithCaptions();
+    subs().split(subs().captions().at(0).id, &window->undoStack());
+    settle();
+    ASSERT_EQ(subs().captions().size(), 4);
+    QWidget *from = row(0)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
+    QWidget *to = row(1)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    QStringList strays;
+    for (QWidget *at = from->nextInFocusChain(); at != to && at != from; at = at->nextInFocusChain())
+        if (at->isVisibleTo(window.get()) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)
+            && !row(0)->isAncestorOf(at))
+            strays << spoken(at);
+    EXPECT_EQ(strays.join(QStringLiteral(", ")).toStdString(), "");
+}
+
 // The search and go-to bars are made when first opened, yet Tab reaches their controls where they read:
 // straight after the Follow switch.
 TEST_F(SubtitlesScreensTest, BarsMadeWhenFirstOpenedTakeTheirPlaceInTheTabOrder)
