@@ -55,8 +55,11 @@ struct Scene {
     pv::GlassFrame *frame = nullptr;
     Tint *content = nullptr;
 
-    Scene(bool dark, bool scrolled)
+    enum class Place { inWindow, inPlainWidget, scrolled };
+
+    Scene(bool dark, Place place)
     {
+        const bool scrolled = place == Place::scrolled;
         window->setPalette(pv::Appearance::makePalette(dark));
         window->resize(420, 320);
         backdrop = new Gradient(window.get());
@@ -74,7 +77,11 @@ struct Scene {
             host->resize(window->size());
             scroll->setWidget(host);
             host->setAutoFillBackground(false); // the scroll area fills what it is given
-
+        } else if (place == Place::inPlainWidget) {
+            // A plain widget between the window and the card, as the stages the cards live in are: on screen
+            // it paints no background of its own.
+            host = new QWidget(window.get());
+            host->setGeometry(window->rect());
         }
         frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, host);
         frame->setGeometry(QRect(at, QSize(300, 200)));
@@ -117,7 +124,7 @@ class Backdrop : public testing::TestWithParam<bool> {};
 TEST_P(Backdrop, ACardKeepingWhatLiesUnderItShowsWhatTheLayersShow)
 {
     const bool dark = GetParam();
-    Scene kept(dark, false), layered(dark, true);
+    Scene kept(dark, Scene::Place::inWindow), layered(dark, Scene::Place::scrolled);
     ASSERT_TRUE(kept.frame->showsBackdrop());
     ASSERT_FALSE(layered.frame->showsBackdrop()) << "a scrolled card paints over the layers as they are";
     ASSERT_EQ(kept.shown().size(), layered.shown().size());
@@ -152,6 +159,17 @@ TEST_P(Backdrop, ACardKeepingWhatLiesUnderItShowsWhatTheLayersShow)
     // round one level apart).
     const QImage fresh = kept.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_LE(worstDifference(kept.shown(), fresh, &where), 1) << "at " << where.x() << "," << where.y();
+}
+
+// The layers between the window and the card paint under it what they paint on screen: a plain widget there
+// adds nothing, and the backdrop shows through the card's corners.
+TEST_P(Backdrop, ACardInsideAPlainWidgetShowsTheWindowsBackdropThroughItsCorners)
+{
+    const bool dark = GetParam();
+    Scene kept(dark, Scene::Place::inPlainWidget), layered(dark, Scene::Place::scrolled);
+    ASSERT_TRUE(kept.frame->showsBackdrop());
+    QPoint where;
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(Glass, Backdrop, testing::Values(false, true),

@@ -82,10 +82,13 @@ QImage render(QWidget &widget)
         QWidget &level = *levels[i];
         const QPoint offset = widget.mapTo(&level, QPoint());
         const QRect area(offset, widget.size());
-        renderPart(painter, level, area, QWidget::DrawWindowBackground);
+        // Only the window fills its background whatever it is told; a widget inside it paints one on screen
+        // only when it fills itself or is styled, which rendering it without the flag keeps. With the flag, a
+        // plain widget between the window and the card (or a clear one under it, such as its shadow) would
+        // cover everything drawn before it with the palette's window colour.
+        renderPart(painter, level, area, i == 0 ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
         forEachUnder(level, levels[i + 1], area, [&](const QWidget &sibling) {
-            renderPart(painter, const_cast<QWidget &>(sibling), area.translated(-sibling.pos()),
-                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            renderPart(painter, const_cast<QWidget &>(sibling), area.translated(-sibling.pos()), QWidget::DrawChildren);
         });
     }
     return image;
