@@ -11,6 +11,7 @@
 #include "Tools/Language/LanguageModelLocation.h"
 
 #include "Support/TinyModelFile.h"
+#include "UI/ViewsSettle.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,10 +46,7 @@ protected:
 
     QStringList namesNow()
     {
-        for (int turn = 0; turn < 3; ++turn) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        settleViews();
         return accessibleNames(window.get());
     }
 };

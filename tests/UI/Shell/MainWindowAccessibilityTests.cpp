@@ -9,6 +9,7 @@
 #include "DesignSystem/Kit/Animator.h"
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
+#include "UI/ViewsSettle.h"
 
 #include <QTest>
 
@@ -29,11 +30,8 @@ protected:
     }
     static void settle()
     {
-        // The views follow the model in a later turn of the event loop.
-        for (int turn = 0; turn < 3; ++turn) {
-            QTest::qWait(5);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        // The views follow the model in later turns of the event loop.
+        settleViews();
     }
 };
 
