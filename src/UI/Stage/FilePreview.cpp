@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int inset = 14;
@@ -172,16 +174,20 @@ void FilePreview::setUp()
     refresh();
 }
 
-HeroPlayerController *FilePreview::takeController()
+HeroPlayerController *FilePreview::detachController()
 {
-    if (!m_controller)
-        return nullptr;
     if (m_surface)
         m_surface->setPlayer(nullptr);
     if (m_transport)
         m_transport->setController(nullptr);
-    HeroPlayerController *controller = m_controller;
-    m_controller = nullptr;
+    return std::exchange(m_controller, nullptr);
+}
+
+HeroPlayerController *FilePreview::takeController()
+{
+    if (!m_controller)
+        return nullptr;
+    HeroPlayerController *controller = detachController();
     m_handedOver = true;
     disconnect(controller, nullptr, this, nullptr);
     controller->setParent(nullptr);
@@ -198,12 +204,7 @@ void FilePreview::tearDown()
 {
     if (!m_controller)
         return;
-    if (m_surface)
-        m_surface->setPlayer(nullptr);
-    if (m_transport)
-        m_transport->setController(nullptr);
-    HeroPlayerController *controller = m_controller;
-    m_controller = nullptr;
+    HeroPlayerController *controller = detachController();
     controller->tearDown();
     controller->deleteLater();
 }

@@ -76,6 +76,8 @@ private:
     void build();
     void setUp();
     void tearDown();
+    /// Unhooks the controller from the surface and the transport and gives it up, still alive.
+    HeroPlayerController *detachController();
     void refresh();
     void layoutBox();
     double playedFraction() const;
