@@ -80,6 +80,18 @@ FloatingSidebar::FloatingSidebar(ShellContext &context, QWidget *parent)
 
 void FloatingSidebar::refreshSuggestions()
 {
+    const QList<FileItem> files = m_context.files();
+    const QList<Tool> suggested = files.isEmpty() ? QList<Tool>{} : ToolCatalog::suggested(files.first().kind);
+    QList<QString> titles;
+    Suggestions shown;
+    for (const Tool &tool : suggested) {
+        titles.append(ToolCatalog::contextualName(tool, files));
+        shown.append({tool.id, titles.last(), m_context.isSupported(tool)});
+    }
+    if (shown == m_suggested)
+        return;
+    m_suggested = std::move(shown);
+
     while (QLayoutItem *item = m_suggestionRows->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -87,13 +99,10 @@ void FloatingSidebar::refreshSuggestions()
         }
         delete item;
     }
-    const QList<FileItem> files = m_context.files();
-    const QList<Tool> suggested = files.isEmpty() ? QList<Tool>{} : ToolCatalog::suggested(files.first().kind);
     m_suggestions->setVisible(!suggested.isEmpty());
     if (suggested.isEmpty())
         return;
     m_suggestionRows->addWidget(sectionLabel(QStringLiteral("For this file"), m_suggestions));
-    for (const Tool &tool : suggested)
-        m_suggestionRows->addWidget(new ToolRow(tool, ToolRow::Inset::flush, m_context,
-                                                ToolCatalog::contextualName(tool, files), m_suggestions));
+    for (qsizetype i = 0; i < suggested.size(); ++i)
+        m_suggestionRows->addWidget(new ToolRow(suggested[i], ToolRow::Inset::flush, m_context, titles[i], m_suggestions));
 }

@@ -2,6 +2,12 @@
 
 #include "DesignSystem/Kit/GlassFrame.h"
 
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <tuple>
+
 class QVBoxLayout;
 class ShellContext;
 
@@ -18,6 +24,11 @@ public:
 
 private:
     void refreshSuggestions();
+
+    /// Each suggested row's tool id, shown title and whether its requirement is met: the rows are rebuilt only
+    /// when these change, not at every change of the files.
+    using Suggestions = QList<std::tuple<QString, QString, bool>>;
+    std::optional<Suggestions> m_suggested;
 
     ShellContext &m_context;
     QWidget *m_suggestions;

@@ -68,6 +68,20 @@ void SidebarCategory::refresh()
     m_chevron->setName(expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"));
     m_header->setAccessibleDescription(expanded ? QStringLiteral("Expanded") : QStringLiteral("Collapsed"));
 
+    const QList<Tool> tools = expanded ? m_context.sidebarTools(m_category) : QList<Tool>{};
+    Listing listing;
+    listing.expanded = expanded;
+    for (const Tool &tool : tools)
+        listing.tools.append({tool.id, m_context.isSupported(tool)});
+    listing.hidden = expanded ? m_context.sidebarHiddenCount(m_category) : 0;
+    if (listing == m_listed)
+        return;
+    m_listed = std::move(listing);
+    rebuildRows(tools);
+}
+
+void SidebarCategory::rebuildRows(const QList<Tool> &tools)
+{
     while (QLayoutItem *item = m_rows->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
             widget->hide();
@@ -75,12 +89,12 @@ void SidebarCategory::refresh()
         }
         delete item;
     }
-    m_body->setVisible(expanded);
-    if (!expanded)
+    m_body->setVisible(m_listed->expanded);
+    if (!m_listed->expanded)
         return;
-    for (const Tool &tool : m_context.sidebarTools(m_category))
+    for (const Tool &tool : tools)
         m_rows->addWidget(new ToolRow(tool, ToolRow::Inset::nested, m_context, std::nullopt, m_body));
-    const int hidden = m_context.sidebarHiddenCount(m_category);
+    const int hidden = m_listed->hidden;
     if (hidden >= 1) {
         auto *more = new pv::Button(m_body);
         more->setObjectName(QStringLiteral("sidebarCategory.more"));

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "Model/Tool.h"
 #include "Model/ToolCategory.h"
 
+#include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <optional>
+#include <utility>
 
 class QVBoxLayout;
 class ShellContext;
@@ -25,7 +31,17 @@ public:
     static int builtCount(ToolCategory category);
 
 private:
+    /// What the open group lists: rebuilding the rows is skipped while it stays the same, as it does for most
+    /// selections and file changes (each row follows the selection itself).
+    struct Listing {
+        bool expanded = false;
+        QList<std::pair<QString, bool>> tools; // id, requirement met
+        int hidden = 0;
+        bool operator==(const Listing &) const = default;
+    };
+
     void refresh();
+    void rebuildRows(const QList<Tool> &tools);
 
     ToolCategory m_category;
     ShellContext &m_context;
@@ -33,4 +49,5 @@ private:
     pv::SymbolView *m_chevron;
     QWidget *m_body;
     QVBoxLayout *m_rows;
+    std::optional<Listing> m_listed;
 };

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QUuid>
 
@@ -95,6 +96,44 @@ TEST(SidebarCategory, ClosedGroupsListNothingAndTheSelectedToolsGroupOpens)
     Q_EMIT context.selectionChanged();
     flushDeletes();
     EXPECT_FALSE(shownRows(audio).isEmpty());
+}
+
+// Choosing a tool from the keyboard must not take the row away under the focus; a tool whose requirement
+// becomes met gets a row that can open it.
+TEST(SidebarCategory, KeepsTheChosenRowAndRebuildsWhenARequirementChanges)
+{
+    FakeShellContext context;
+    const QList<Tool> video = ToolCatalog::listed(ToolCategory::video, false).mid(0, 3);
+    context.listings.insert(ToolCategory::video, video);
+    context.expansions.insert(ToolCategory::video, true);
+    context.unsupported << video[2].id;
+    SidebarCategory group(ToolCategory::video, context);
+    group.resize(236, 400);
+    group.show();
+    group.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&group));
+    flushDeletes();
+
+    QPointer<ToolRow> row = group.findChild<ToolRow *>(QStringLiteral("toolRow.") + video[1].id);
+    ASSERT_TRUE(row);
+    row->setFocus();
+    QTest::keyClick(row, Qt::Key_Space);
+    Q_EMIT context.filesChanged();
+    flushDeletes();
+    EXPECT_EQ(context.calls.last(), QStringLiteral("select ") + video[1].id);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->hasFocus());
+    EXPECT_TRUE(row->isSelected());
+
+    auto *locked = group.findChild<ToolRow *>(QStringLiteral("toolRow.") + video[2].id);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->isEnabled());
+    context.unsupported.clear();
+    Q_EMIT context.sidebarChanged();
+    flushDeletes();
+    locked = group.findChild<ToolRow *>(QStringLiteral("toolRow.") + video[2].id);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(locked->isEnabled());
 }
 
 struct RowCase {
