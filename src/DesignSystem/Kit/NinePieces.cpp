@@ -11,13 +11,17 @@ namespace pv {
 
 namespace {
 
-// One side cut in three: from the piece's `[from, from + length)` to the whole's `[to, to + stretch)`.
+/// How long the piece's middle is: long enough that a side is put together from a few plain copies of it
+/// (a stretched one-pixel middle costs a scaled copy of every pixel it covers).
+constexpr int repeatLength = 64;
+
+// One side cut in three: from the piece's `[from, from + length)`, repeated over the whole's `[to, to + stretch)`.
 struct Span {
     int from, length, to, stretch;
 };
 
-// The spans of a `whole`-long side drawn from a piece keeping `corner` at each end with one unit between; a
-// piece as long as the whole is one span.
+// The spans of a `whole`-long side drawn from a piece keeping `corner` at each end and its middle in between;
+// a piece as long as the whole is one span.
 std::array<Span, 3> spans(int whole, int piece, int corner, int &count)
 {
     if (piece == whole) {
@@ -25,7 +29,17 @@ std::array<Span, 3> spans(int whole, int piece, int corner, int &count)
         return {{{0, whole, 0, whole}, {}, {}}};
     }
     count = 3;
-    return {{{0, corner, 0, corner}, {corner, 1, corner, whole - 2 * corner}, {piece - corner, corner, whole - corner, corner}}};
+    return {{{0, corner, 0, corner},
+             {corner, piece - 2 * corner, corner, whole - 2 * corner},
+             {piece - corner, corner, whole - corner, corner}}};
+}
+
+// Calls `copy(from, to, length)` for each copy of `span`'s piece part that covers its place in the whole.
+template <typename Copy>
+void forEachCopy(const Span &span, Copy &&copy)
+{
+    for (int done = 0; done < span.stretch; done += span.length)
+        copy(span.from, span.to + done, std::min(span.length, span.stretch - done));
 }
 
 // Pieces line up with the pixels only at a whole pixel ratio.
@@ -33,6 +47,19 @@ int wholeScale(qreal ratio)
 {
     const int scale = qRound(ratio);
     return scale >= 1 && std::abs(ratio - scale) <= 1e-9 ? scale : 0;
+}
+
+// The one pixel value of `block` when all its pixels share it.
+std::optional<QRgb> uniformPixel(const QImage &image, const QRect &block)
+{
+    if (block.isEmpty() || !image.rect().contains(block))
+        return std::nullopt;
+    const QRgb first = image.pixel(block.topLeft());
+    for (int y = block.top(); y <= block.bottom(); ++y)
+        for (int x = block.left(); x <= block.right(); ++x)
+            if (image.pixel(x, y) != first)
+                return std::nullopt;
+    return first;
 }
 
 } // namespace
@@ -44,9 +71,10 @@ bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChange
     m_size = size;
     m_ratio = ratio;
     m_corner = corner;
-    const bool pieced = wholeScale(ratio) != 0;
-    const QSize small = pieced ? QSize(std::min(size.width(), 2 * corner.width() + 1), std::min(size.height(), 2 * corner.height() + 1))
-                               : size;
+    const int scale = wholeScale(ratio);
+    const QSize small = scale ? QSize(std::min(size.width(), 2 * corner.width() + repeatLength),
+                                      std::min(size.height(), 2 * corner.height() + repeatLength))
+                              : size;
     m_piece = QImage((QSizeF(small) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     m_piece.setDevicePixelRatio(ratio);
     m_piece.fill(Qt::transparent);
@@ -58,6 +86,8 @@ bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChange
     const QPoint middle = QPointF(QPointF(size.width() / 2.0, size.height() / 2.0) * ratio).toPoint();
     const QPoint inPiece = small == size ? middle : QPoint(int(corner.width() * ratio), int(corner.height() * ratio));
     m_clearMiddle = m_piece.rect().contains(inPiece) && qAlpha(m_piece.pixel(inPiece)) == 0;
+    const QSize middleSize = (small - 2 * corner) * scale;
+    m_solidMiddle = scale && small != size ? uniformPixel(m_piece, QRect(inPiece, middleSize)) : std::nullopt;
     return true;
 }
 
@@ -79,7 +109,7 @@ void NinePieceImage::paint(QPainter &painter, const QRegion &region) const
         return;
     }
     painter.save();
-    // The middle row and column are the same all along: repeated, never blended.
+    // On a screen of another pixel ratio than the piece's, copies are scaled: blended, they would seam.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     int rowCount = 0, columnCount = 0;
     const auto rows = spans(m_size.height(), small.height(), m_corner.height(), rowCount);
@@ -87,13 +117,26 @@ void NinePieceImage::paint(QPainter &painter, const QRegion &region) const
     for (int r = 0; r < rowCount; ++r)
         for (int c = 0; c < columnCount; ++c) {
             const Span &row = rows[r], &column = columns[c];
-            if (m_clearMiddle && rowCount == 3 && columnCount == 3 && r == 1 && c == 1)
+            const bool inMiddle = rowCount == 3 && columnCount == 3 && r == 1 && c == 1;
+            if (inMiddle && m_clearMiddle)
                 continue;
             const QRect target(column.to, row.to, column.stretch, row.stretch);
             if (target.isEmpty() || !region.intersects(target))
                 continue;
-            painter.drawImage(QRectF(target), m_piece,
-                              QRectF(column.from * scale, row.from * scale, column.length * scale, row.length * scale));
+            if (inMiddle && m_solidMiddle) {
+                // The same premultiplied value a copy of the piece's middle would blend.
+                painter.fillRect(target, QColor::fromRgba(qUnpremultiply(*m_solidMiddle)));
+                continue;
+            }
+            // The middle row and column are the same all along: copied side by side, never stretched.
+            forEachCopy(row, [&](int rowFrom, int rowTo, int rowLength) {
+                forEachCopy(column, [&](int columnFrom, int columnTo, int columnLength) {
+                    const QRect copy(columnTo, rowTo, columnLength, rowLength);
+                    if (region.intersects(copy))
+                        painter.drawImage(copy.topLeft(), m_piece,
+                                          QRect(columnFrom * scale, rowFrom * scale, columnLength * scale, rowLength * scale));
+                });
+            });
         }
     painter.restore();
 }

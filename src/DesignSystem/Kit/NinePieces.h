@@ -5,6 +5,7 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QRegion;
@@ -12,11 +13,12 @@ class QRegion;
 namespace pv {
 
 /// A `size` look that stays the same along each side further than `corner` from it (a rounded outline, its
-/// fill, its shadow), kept as one small piece `2 * corner + 1` a side: its corners are drawn as they are and
-/// its middle row and column stretched over the rest. A paint draws, straight from the piece, only the parts
-/// that meet the region painted, and no middle when the middle is clear, so neither a first paint nor a small
-/// repaint of a large card touches a widget-sized image. A side no longer than the piece is kept whole; so is
-/// everything at a fractional pixel ratio, where a piece would not line up with the pixels. GUI thread.
+/// fill, its shadow), kept as one small piece a little longer than `2 * corner` a side: its corners are drawn
+/// as they are, its middle rows and columns copied side by side over the rest, and a middle of one colour
+/// filled. A paint draws, straight from the piece, only the parts that meet the region painted, and no middle
+/// when the middle is clear, so neither a first paint nor a small repaint of a large card touches a
+/// widget-sized image. A side no longer than the piece is kept whole; so is everything at a fractional pixel
+/// ratio, where a piece would not line up with the pixels. GUI thread.
 class NinePieceImage {
 public:
     using Draw = std::function<void(QPainter &, const QRectF &)>;
@@ -35,6 +37,8 @@ private:
     QSize m_corner;
     qreal m_ratio = 0;
     bool m_clearMiddle = false;
+    /// The middle's one premultiplied colour when its pixels are all the same: filled rather than copied.
+    std::optional<QRgb> m_solidMiddle;
 };
 
 } // namespace pv

@@ -120,7 +120,7 @@ void ShadowUnderlay::paintEvent(QPaintEvent *event)
     if (!colour || width() <= 0 || height() <= 0)
         return;
     // Beyond `c` from every side the shadow is the same along each edge and flat in the middle: the shadow of
-    // a surface (2c + 1) long on each side holds every piece (a side shorter than that is blurred whole). The
+    // a surface a little longer than 2c on each side holds every piece (a shorter side is blurred whole). The
     // pieces are blurred at one pixel a point whatever the screen, as the blur's reach is in points.
     const int c = cornerExtent();
     m_pieces.make(size(), 1, QSize(c, c), *colour != m_colour, [&](QPainter &painter, const QRectF &rect) {
