@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -57,7 +58,8 @@ struct Scene {
 
     enum class Place { inWindow, inPlainWidget, scrolled };
 
-    Scene(bool dark, Place place)
+    /// `hostFill`: the colour the widget holding the card fills itself with, if it does.
+    Scene(bool dark, Place place, std::optional<QColor> hostFill = {})
     {
         const bool scrolled = place == Place::scrolled;
         window->setPalette(pv::Appearance::makePalette(dark));
@@ -82,6 +84,12 @@ struct Scene {
             // it paints no background of its own.
             host = new QWidget(window.get());
             host->setGeometry(window->rect());
+        }
+        if (hostFill) {
+            QPalette palette = host->palette();
+            palette.setColor(QPalette::Window, *hostFill);
+            host->setPalette(palette);
+            host->setAutoFillBackground(true);
         }
         frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, host);
         frame->setGeometry(QRect(at, QSize(300, 200)));
@@ -167,6 +175,17 @@ TEST_P(Backdrop, ACardInsideAPlainWidgetShowsTheWindowsBackdropThroughItsCorners
 {
     const bool dark = GetParam();
     Scene kept(dark, Scene::Place::inPlainWidget), layered(dark, Scene::Place::scrolled);
+    ASSERT_TRUE(kept.frame->showsBackdrop());
+    QPoint where;
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+}
+
+// A widget holding a card that fills itself is seen through the card's corners, not the window under it.
+TEST_P(Backdrop, ACardInsideAFilledWidgetShowsThatFillThroughItsCorners)
+{
+    const bool dark = GetParam();
+    const QColor fill(20, 150, 90);
+    Scene kept(dark, Scene::Place::inPlainWidget, fill), layered(dark, Scene::Place::scrolled, fill);
     ASSERT_TRUE(kept.frame->showsBackdrop());
     QPoint where;
     EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();

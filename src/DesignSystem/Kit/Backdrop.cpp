@@ -36,6 +36,12 @@ void renderPart(QPainter &painter, QWidget &source, const QRect &area, QWidget::
         source.render(&painter, part.topLeft() - area.topLeft(), QRegion(part), flags);
 }
 
+/// Whether a widget inside the window draws anything under its children: containers here only lay out.
+bool drawsItsBackground(const QWidget &widget)
+{
+    return widget.autoFillBackground() || widget.testAttribute(Qt::WA_StyledBackground);
+}
+
 /// Calls `visit(sibling)` for each visible child of `level` stacked under `next` that reaches into `area`
 /// (in `level`'s coordinates).
 template <class Visit>
@@ -85,8 +91,13 @@ QImage render(QWidget &widget)
         // Only the window fills its background whatever it is told; a widget inside it paints one on screen
         // only when it fills itself or is styled, which rendering it without the flag keeps. With the flag, a
         // plain widget between the window and the card (or a clear one under it, such as its shadow) would
-        // cover everything drawn before it with the palette's window colour.
-        renderPart(painter, level, area, i == 0 ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+        // cover everything drawn before it with the palette's window colour. A container that neither fills
+        // nor is styled draws nothing of its own and is passed over: rendering it would first walk every
+        // widget inside it, which for the levels near the window is the whole window, once for each card.
+        if (i == 0)
+            renderPart(painter, level, area, QWidget::DrawWindowBackground);
+        else if (drawsItsBackground(level))
+            renderPart(painter, level, area, QWidget::RenderFlags());
         forEachUnder(level, levels[i + 1], area, [&](const QWidget &sibling) {
             renderPart(painter, const_cast<QWidget &>(sibling), area.translated(-sibling.pos()), QWidget::DrawChildren);
         });

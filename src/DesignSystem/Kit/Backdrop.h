@@ -29,9 +29,11 @@ struct Key {
 
 Key keyOf(const QWidget &widget);
 
-/// Paints into an image of `widget`'s size what the window paints under it: each ancestor's own drawing
-/// (without its children), then, level by level, the visible siblings stacked under the next ancestor down
-/// (with their children). Nothing of `widget` itself or of the widgets stacked over it is drawn.
+/// Paints into an image of `widget`'s size what the window paints under it: the window's own drawing and each
+/// ancestor's filled or styled background (without their children), then, level by level, the visible siblings
+/// stacked under the next ancestor down (with their children). Nothing of `widget` itself or of the widgets
+/// stacked over it is drawn, nor what an ancestor inside the window paints in a paint event of its own: a
+/// look that shows through a card belongs on a widget under it, not on the container holding it.
 QImage render(QWidget &widget);
 
 /// Says that something a backdrop image may hold has changed (the window's background look): every widget
