@@ -6,6 +6,7 @@
 #include "UI/Stage/StageRules.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/KeptTexts.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
@@ -108,12 +109,12 @@ public:
 
         painter->setFont(StagePaint::font(13));
         painter->setPen(Palette::fg.pick(dark));
-        painter->drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, Format::bytes(row.file.byteSize));
+        m_texts.draw(*painter, columns.before, Qt::AlignRight | Qt::AlignVCenter, Format::bytes(row.file.byteSize));
         painter->drawPixmap(QPointF(columns.arrow.center().x() - 6, columns.arrow.center().y() - 6),
                             pv::symbolPixmap(QStringLiteral("arrow.right"), 12, Palette::fg3.pick(dark),
                                              painter->device()->devicePixelRatioF()));
         painter->setFont(StagePaint::font(13, QFont::DemiBold));
-        painter->drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, StageRules::afterText(row));
+        m_texts.draw(*painter, columns.after, Qt::AlignRight | Qt::AlignVCenter, StageRules::afterText(row));
         paintStatus(painter, columns.status, row, dark);
 
         if (row.state.isFailed())
@@ -164,14 +165,14 @@ private:
         double y = text.center().y() - (nameHeight + metaHeight) / 2;
         painter->setFont(nameFont);
         painter->setPen(Palette::fg.pick(dark));
-        painter->drawText(QRectF(text.left(), y, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetricsF(nameFont).elidedText(row.file.displayName(), Qt::ElideMiddle, text.width()));
+        m_texts.draw(*painter, QRectF(text.left(), y, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     row.file.displayName(), Qt::ElideMiddle);
         if (!meta.isEmpty()) {
             y += nameHeight + 1;
             painter->setFont(metaFont);
             painter->setPen(Palette::fg3.pick(dark));
-            painter->drawText(QRectF(text.left(), y, text.width(), metaHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(metaFont).elidedText(meta, Qt::ElideRight, text.width()));
+            m_texts.draw(*painter, QRectF(text.left(), y, text.width(), metaHeight), Qt::AlignLeft | Qt::AlignVCenter, meta,
+                         Qt::ElideRight);
         }
     }
 
@@ -187,23 +188,22 @@ private:
             if (!fill.isEmpty())
                 painter->fillPath(pv::shape::capsule(fill), Palette::ember.pick(dark));
             painter->setPen(Palette::fg2.pick(dark));
-            painter->drawText(QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                              StageRules::queueStatusText(row));
+            m_texts.draw(*painter, QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         StageRules::queueStatusText(row));
         } else if (row.state.isDone()) {
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::checkCircle,
                                    QRectF(cell.left(), cell.center().y() - 7, 14, 14), Palette::ember.pick(dark));
             painter->setPen(Palette::fg.pick(dark));
-            painter->drawText(cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
+            m_texts.draw(*painter, cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isFailed()) {
             painter->drawPixmap(QPointF(cell.left(), cell.center().y() - 6),
                                 pv::symbolPixmap(QStringLiteral("xmark"), 12, Palette::fail.pick(dark), dpr));
             painter->setPen(Palette::failText.pick(dark));
             const QRectF text = cell.adjusted(20, 0, 0, 0);
-            painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetricsF(font).elidedText(StageRules::queueStatusText(row), Qt::ElideRight, text.width()));
+            m_texts.draw(*painter, text, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row), Qt::ElideRight);
         } else {
             painter->setPen(Palette::fg2.pick(dark));
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
+            m_texts.draw(*painter, cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         }
     }
 
@@ -235,6 +235,9 @@ private:
     }
 
     QueueCard *m_card;
+    // The rows' texts, shaped once: progress and the window's look repaint the rows far more often than their
+    // texts change.
+    mutable pv::KeptTexts m_texts;
 };
 
 namespace {
