@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMetaEnum>
 #include <QPaintEvent>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,7 +65,9 @@ TimingApplication::TimingApplication(int &argc, char **argv) : QApplication(argc
 
 bool TimingApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (!m_timeline)
+    // Only the GUI thread's deliveries: those of threads with event loops of their own (the preview player's)
+    // are not what the heartbeat measures, and the timeline and depth are the GUI thread's.
+    if (!m_timeline || QThread::currentThread() != thread())
         return QApplication::notify(receiver, event);
     const QEvent::Type type = event->type();
     const char *className = receiver->metaObject()->className(); // the receiver may be gone afterwards
