@@ -1,5 +1,5 @@
 #include "UI/Components/MediaThumbnail.h"
-#include "UI/Components/TurnQueue.h"
+#include "DesignSystem/Kit/TurnQueue.h"
 
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/ThumbnailCache.h"
@@ -208,7 +208,7 @@ struct PacedLook {
 
 /// Reposts itself on `turns` (one piece per turn), writing down `view` each turn until `done` says so, and
 /// runs `onQueued` once, the first turn the view's result waits behind it.
-void watchEachTurn(TurnQueue &turns, QObject &context, MediaThumbnail &view, std::vector<PacedLook> &looks,
+void watchEachTurn(pv::TurnQueue &turns, QObject &context, MediaThumbnail &view, std::vector<PacedLook> &looks,
                    std::function<bool()> done, std::function<void()> onQueued = {})
 {
     auto step = std::make_shared<std::function<void()>>();
@@ -233,7 +233,7 @@ void watchEachTurn(TurnQueue &turns, QObject &context, MediaThumbnail &view, std
 TEST_F(MediaThumbnailTest, APacedResultCountsAsLoadingUntilItsTurn)
 {
     using namespace std::chrono_literals;
-    TurnQueue turns(10s, 1); // one piece a turn: the watcher and the view's result take turns
+    pv::TurnQueue turns(10s, 1); // one piece a turn: the watcher and the view's result take turns
     QObject context;
     MediaThumbnail view(cache, {picture(QStringLiteral("paced"), Qt::red), FileKind::image, 6,
                                 MediaThumbnail::ContentMode::fill, Qt::AlignCenter, 320, &turns});
@@ -258,7 +258,7 @@ TEST_F(MediaThumbnailTest, APacedResultCountsAsLoadingUntilItsTurn)
 TEST_F(MediaThumbnailTest, APacedResultOfAFileLeftMeanwhileIsNotShown)
 {
     using namespace std::chrono_literals;
-    TurnQueue turns(10s, 1);
+    pv::TurnQueue turns(10s, 1);
     QObject context;
     const QUrl second = picture(QStringLiteral("second"), Qt::green);
     MediaThumbnail view(cache, {picture(QStringLiteral("first"), Qt::red), FileKind::image, 6,

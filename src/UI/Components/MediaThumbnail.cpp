@@ -1,6 +1,6 @@
 #include "UI/Components/MediaThumbnail.h"
 
-#include "UI/Components/TurnQueue.h"
+#include "DesignSystem/Kit/TurnQueue.h"
 #include "UI/Components/WhenResult.h"
 
 #include "DesignSystem/Colors.h"

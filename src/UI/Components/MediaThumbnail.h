@@ -13,7 +13,10 @@
 
 class QPainter;
 class ThumbnailCache;
+
+namespace pv {
 class TurnQueue;
+}
 
 /// A file's picture on a rounded tile tinted by its kind: the cached thumbnail at once when there is one,
 /// otherwise the kind's symbol until the thumbnail arrives. The load starts at the first paint after the view
@@ -35,7 +38,7 @@ public:
         double requestSize = 320; ///< points asked of the cache
         /// When given, a result is shown in its turn of this queue rather than as soon as it arrives, so that
         /// a list whose many thumbnails arrive together spreads them over a few turns. Must outlive the view.
-        TurnQueue *turns = nullptr;
+        pv::TurnQueue *turns = nullptr;
     };
 
     static constexpr std::chrono::seconds loadDeadline{10};

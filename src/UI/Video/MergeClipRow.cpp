@@ -21,8 +21,8 @@
 
 const QString MergeClipRow::mimeType = QStringLiteral("application/x-pellovane-file-id");
 
-MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, TurnQueue *turns, const FileItem &file, int position,
-                           QWidget *parent)
+MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, pv::TurnQueue *turns, const FileItem &file,
+                           int position, QWidget *parent)
     : QWidget(parent), m_app(app), m_file(file), m_position(position)
 {
     setObjectName(QStringLiteral("mergeClipRow"));

@@ -11,10 +11,10 @@ class AppModel;
 class MediaThumbnail;
 class QMimeData;
 class ThumbnailCache;
-class TurnQueue;
 
 namespace pv {
 class Label;
+class TurnQueue;
 }
 
 /// One clip of the merge list: its place in the order, thumbnail, name and facts, the reorder grip and a
@@ -35,7 +35,7 @@ public:
     static const QString mimeType;
 
     /// `turns` (not owned, may be null) paces the thumbnail's arrival; it must outlive the row.
-    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, TurnQueue *turns, const FileItem &file, int position,
+    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, pv::TurnQueue *turns, const FileItem &file, int position,
                  QWidget *parent = nullptr);
 
     /// The row's file again (facts filled in) at its new place.

@@ -2,7 +2,7 @@
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/InsetCard.h"
-#include "UI/Components/TurnQueue.h"
+#include "DesignSystem/Kit/TurnQueue.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/MergeClipRow.h"
@@ -126,7 +126,7 @@ private:
     pv::UpdateGate *m_moreRows = new pv::UpdateGate([this] { refresh(); }, this);
     // The rows' thumbnails tend to arrive together, dozens in one pass: they are shown a dozen per turn of
     // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
-    TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
+    pv::TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
     pv::Label *m_hint = nullptr;
     std::unique_ptr<pv::KeyedList<QUuid>> m_rows;
 };

@@ -8,15 +8,19 @@
 #include <deque>
 #include <functional>
 
+namespace pv {
+
 /// Small pieces of GUI work that would otherwise all run in one pass of the event loop (the results of many
-/// background loads finishing together), run a few per turn instead: each turn runs the queued pieces,
-/// oldest first, until `budget` has passed or `maxPerTurn` have run, then gives the event loop back (paints,
-/// input) before the next turn. A piece whose context has gone by its turn is skipped. GUI thread.
+/// background loads finishing together, the refreshes a burst of changes wakes), run a few per turn instead:
+/// each turn runs, oldest first, the pieces that were queued when it began, until `budget` has passed or
+/// `maxPerTurn` have run, then gives the event loop back (paints, input). What a turn leaves runs straight
+/// after the next paint; a piece queued by a running one waits for a later turn. A piece whose context has
+/// gone by its turn is skipped. GUI thread.
 class TurnQueue final : public QObject {
     Q_OBJECT
 
 public:
-    TurnQueue(std::chrono::milliseconds budget, int maxPerTurn, QObject *parent = nullptr);
+    TurnQueue(std::chrono::nanoseconds budget, int maxPerTurn, QObject *parent = nullptr);
 
     /// Queues `work` for a later turn, for as long as `context` lives.
     void post(QObject *context, std::function<void()> work);
@@ -30,8 +34,10 @@ private:
         QPointer<QObject> context;
         std::function<void()> work;
     };
-    std::chrono::milliseconds m_budget;
+    std::chrono::nanoseconds m_budget;
     int m_maxPerTurn;
     std::deque<Piece> m_pieces;
     QTimer m_nextTurn;
 };
+
+} // namespace pv

@@ -1,10 +1,11 @@
-#include "UI/Components/TurnQueue.h"
+#include "DesignSystem/Kit/TurnQueue.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@ TEST(TurnQueueTest, RunsOldestFirstAFewPerTurnWithTheEventLoopInBetween)
     // Each piece posts a call, which runs only once the event loop has control again: the pieces that see
     // the same count of such calls ran in the same turn.
     QObject context;
-    TurnQueue turns(10s, 4);
+    pv::TurnQueue turns(10s, 4);
     int loopPasses = 0;
     std::vector<std::pair<int, int>> runs; // piece, loop passes seen
     for (int piece = 0; piece < 10; ++piece)
@@ -43,9 +44,29 @@ TEST(TurnQueueTest, RunsOldestFirstAFewPerTurnWithTheEventLoopInBetween)
     EXPECT_EQ(sizes, (std::vector<int>{4, 4, 2}));
 }
 
+// A piece that queues another (a refresh that asks for one more) must not keep the turn going: the event
+// loop gets control back before the new piece runs, however much of the budget is left.
+TEST(TurnQueueTest, APieceQueuedByARunningOneWaitsForALaterTurn)
+{
+    QObject context;
+    pv::TurnQueue turns(10s, 100);
+    int loopPasses = 0;
+    std::vector<int> passesSeen;
+    std::function<void()> piece = [&] {
+        passesSeen.push_back(loopPasses);
+        QMetaObject::invokeMethod(&context, [&] { ++loopPasses; }, Qt::QueuedConnection);
+        if (passesSeen.size() < 3)
+            turns.post(&context, piece);
+    };
+    turns.post(&context, piece);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return passesSeen.size() == 3 && turns.pending() == 0; }, 5000));
+    EXPECT_LT(passesSeen[0], passesSeen[1]);
+    EXPECT_LT(passesSeen[1], passesSeen[2]);
+}
+
 TEST(TurnQueueTest, SkipsPiecesWhoseContextHasGone)
 {
-    TurnQueue turns(10s, 2);
+    pv::TurnQueue turns(10s, 2);
     auto kept = std::make_unique<QObject>();
     auto gone = std::make_unique<QObject>();
     std::vector<int> ran;
