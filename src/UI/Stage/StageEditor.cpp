@@ -49,12 +49,14 @@ StageEditor::StageEditor(const pv::Factory &content, int maxWidth, QWidget *pare
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *padded = new QWidget;
-    padded->setAutoFillBackground(false);
     auto *padding = new QVBoxLayout(padded);
     padding->setContentsMargins(20, 20, 20, 20);
     if (content)
         padding->addWidget(content(padded));
     m_scroll->setWidget(padded);
+    // After setWidget, which turns the fill on: a filled page would cover the glass with a square of the
+    // window colour, hiding its rounded corners.
+    padded->setAutoFillBackground(false);
     inside->addWidget(m_scroll);
 }
 

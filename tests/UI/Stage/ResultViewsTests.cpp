@@ -5,10 +5,12 @@
 #include "UI/Stage/FilePill.h"
 #include "UI/Stage/IntelligenceUnavailableView.h"
 #include "UI/Stage/PreviewChip.h"
+#include "UI/Stage/StageEditor.h"
 #include "UI/Stage/ResultActions.h"
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/TwoPanelStage.h"
 
+#include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"
 #include "Support/LoggedWarnings.h"
@@ -20,7 +22,9 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -80,6 +84,30 @@ TEST(CompareSlider, KeepsItsAspectInsideTheLimitAndAClickMovesTheDivider)
     slider.setSplit(0.85);
     EXPECT_TRUE(chipVisible(QStringLiteral("Before")));
     EXPECT_FALSE(chipVisible(QStringLiteral("After")));
+}
+
+/// A window that paints itself one strong colour, so what shows through a card's corners can be told apart
+/// from the palette's window colour.
+class RedWindow final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), QColor(220, 30, 30)); }
+};
+
+// The editor's scrolling page lies on the glass: the window must show at the glass's rounded corners, not a
+// square of the window colour the page filled itself with.
+TEST(StageEditor, TheGlassKeepsItsRoundedCornersOverTheWindow)
+{
+    RedWindow window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(900, 500);
+    auto *editor = new StageEditor([](QWidget *parent) { return new QWidget(parent); }, 780, &window);
+    editor->setGeometry(window.rect());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = window.grab().toImage();
+    const QPoint corner = editor->scrollArea()->mapTo(&window, QPoint(1, 1));
+    const QColor pixel = shown.pixelColor(corner);
+    EXPECT_GT(pixel.red(), pixel.green() + 60) << "the window shows through the corner: " << pixel.name().toStdString();
 }
 
 TEST(CompareResult, AspectFallsFromTheImagesToTheSourceToFourByThree)
