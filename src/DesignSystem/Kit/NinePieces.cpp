@@ -132,9 +132,9 @@ void NinePieceImage::paint(QPainter &painter, const QRegion &region) const
             forEachCopy(row, [&](int rowFrom, int rowTo, int rowLength) {
                 forEachCopy(column, [&](int columnFrom, int columnTo, int columnLength) {
                     const QRect copy(columnTo, rowTo, columnLength, rowLength);
+                    const QRect source(QPoint(columnFrom, rowFrom) * scale, copy.size() * scale);
                     if (region.intersects(copy))
-                        painter.drawImage(copy.topLeft(), m_piece,
-                                          QRect(columnFrom * scale, rowFrom * scale, columnLength * scale, rowLength * scale));
+                        painter.drawImage(copy.topLeft(), m_piece, source);
                 });
             });
         }

@@ -21,12 +21,12 @@ public:
     /// How many gates, all told, have a refresh scheduled and not yet run: zero once the views have caught up
     /// with every change notice handled so far.
     static int pendingCount();
-    /// Runs the refresh if one is still due. Refreshes due at once take turns of the event loop, a few
-    /// milliseconds each, so a burst that wakes every view leaves the window room to paint between them;
-    /// that scheduler calls this.
-    void runDue();
 
 private:
+    /// Runs the refresh if one is still due. Refreshes due at once take turns of the event loop, a few
+    /// milliseconds each, so a burst that wakes every view leaves the window room to paint between them.
+    void runDue();
+
     std::function<void()> m_refresh;
     bool m_pending = false;
     static int s_pending;

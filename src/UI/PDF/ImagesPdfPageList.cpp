@@ -5,6 +5,7 @@
 
 #include "App/AppModel.h"
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/GroupedCard.h"
 #include "DesignSystem/Kit/Label.h"
@@ -65,13 +66,7 @@ void ImagesPdfPageList::refresh()
     const QList<FileItem> &files = m_app.files();
     pv::setFormText(m_count, QStringLiteral("%1 images become one PDF").arg(files.size()));
     // A short list (the images of one PDF): rebuilt whole when it changes.
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_rows);
     for (const FileItem &file : files) {
         if (m_rows->count() > 0)
             m_rows->addWidget(new pv::RowSeparator(m_card, 0));

@@ -6,6 +6,7 @@
 #include "UI/Shell/SidebarSearch.h"
 #include "UI/Shell/ToolRow.h"
 
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"
 
@@ -82,27 +83,20 @@ void FloatingSidebar::refreshSuggestions()
 {
     const QList<FileItem> files = m_context.files();
     const QList<Tool> suggested = files.isEmpty() ? QList<Tool>{} : ToolCatalog::suggested(files.first().kind);
-    QList<QString> titles;
     Suggestions shown;
-    for (const Tool &tool : suggested) {
-        titles.append(ToolCatalog::contextualName(tool, files));
-        shown.append({tool.id, titles.last(), m_context.isSupported(tool)});
-    }
+    for (const Tool &tool : suggested)
+        shown.append({tool.id, ToolCatalog::contextualName(tool, files), m_context.isSupported(tool)});
     if (shown == m_suggested)
         return;
     m_suggested = std::move(shown);
 
-    while (QLayoutItem *item = m_suggestionRows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_suggestionRows);
     m_suggestions->setVisible(!suggested.isEmpty());
     if (suggested.isEmpty())
         return;
     m_suggestionRows->addWidget(sectionLabel(QStringLiteral("For this file"), m_suggestions));
-    for (qsizetype i = 0; i < suggested.size(); ++i)
-        m_suggestionRows->addWidget(new ToolRow(suggested[i], ToolRow::Inset::flush, m_context, titles[i], m_suggestions));
+    for (qsizetype i = 0; i < suggested.size(); ++i) {
+        const QString &title = std::get<1>(m_suggested->at(i));
+        m_suggestionRows->addWidget(new ToolRow(suggested[i], ToolRow::Inset::flush, m_context, title, m_suggestions));
+    }
 }

@@ -4,6 +4,7 @@
 #include "UI/Shell/ShellContext.h"
 
 #include "DesignSystem/Kit/Button.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Label.h"
 
 #include <QHBoxLayout>
@@ -23,13 +24,7 @@ RecentList::RecentList(ShellContext &context, std::function<void()> onPick, QWid
 
 void RecentList::refresh()
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_rows);
     const QList<ShellContext::Recent> recents = m_context.recents();
     if (recents.isEmpty()) {
         auto *empty = new pv::Label(QStringLiteral("Files you finish show up here."), pv::TypeToken::caption);

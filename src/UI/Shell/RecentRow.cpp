@@ -5,6 +5,7 @@
 #include "UI/Shell/ShellContext.h"
 
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
@@ -45,13 +46,7 @@ RecentRow::RecentRow(ShellContext &context, QWidget *parent) : QWidget(parent), 
 
 void RecentRow::refresh()
 {
-    while (QLayoutItem *item = m_chips->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_chips);
     const QList<ShellContext::Recent> recents = m_context.recents().mid(0, chipCount);
     for (const ShellContext::Recent &recent : recents)
         m_chips->addWidget(new RecentChip(recent, m_context.thumbnails(),

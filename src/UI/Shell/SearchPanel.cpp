@@ -6,6 +6,7 @@
 #include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
@@ -280,13 +281,7 @@ void SearchPanel::refresh()
         ToolSearch::search(query, kind, [this](int limit) { return m_context.mostUsedTools(limit); });
     m_all = groups.all();
 
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_listLayout);
     m_rows.clear();
     if (m_all.isEmpty()) {
         auto *none = new pv::Label(noMatchText(query), pv::TypeToken::caption);

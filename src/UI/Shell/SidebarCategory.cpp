@@ -5,6 +5,7 @@
 #include "UI/Shell/ToolRow.h"
 
 #include "DesignSystem/Kit/Button.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "Model/ToolCatalog.h"
@@ -82,13 +83,7 @@ void SidebarCategory::refresh()
 
 void SidebarCategory::rebuildRows(const QList<Tool> &tools)
 {
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_rows);
     m_body->setVisible(m_listed->expanded);
     if (!m_listed->expanded)
         return;

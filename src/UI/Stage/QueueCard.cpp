@@ -6,6 +6,7 @@
 #include "UI/Stage/StageRules.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/KeptTexts.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
@@ -457,13 +458,7 @@ std::optional<QImage> QueueCard::thumbnail(int index)
 void QueueCard::rebuildFigures()
 {
     m_figureCells.clear();
-    while (QLayoutItem *item = m_figures->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_figures);
     for (int i = 0; i < m_spec.figures.size(); ++i) {
         if (i > 0)
             m_figures->addWidget(new Hair(true, this));

@@ -8,6 +8,7 @@
 
 #include "App/AppModel.h"
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Tokens/Palette.h"
 
@@ -232,13 +233,7 @@ void MenuBarPopover::refresh()
 void MenuBarPopover::refreshPicker()
 {
     const std::optional<AppModel::MenuBarDrop> &drop = m_model.menuBarDrop();
-    while (QLayoutItem *item = m_pickerRows->takeAt(0)) {
-        if (QWidget *row = item->widget()) {
-            row->hide();
-            row->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_pickerRows);
     if (drop) {
         for (QuickAction action : drop->actions) {
             auto *row = chipButton(QuickActions::symbol(action), QuickActions::title(action),
@@ -253,13 +248,7 @@ void MenuBarPopover::refreshPicker()
 
 void MenuBarPopover::refreshTools()
 {
-    while (QLayoutItem *item = m_toolGrid->takeAt(0)) {
-        if (QWidget *chip = item->widget()) {
-            chip->hide();
-            chip->deleteLater();
-        }
-        delete item;
-    }
+    pv::emptyLayout(*m_toolGrid);
     const QList<Tool> tools = MenuBarPopoverRules::yourTools(m_model.toolUsageCounts(), m_mostUsed);
     for (int index = 0; index < tools.size(); ++index) {
         const Tool tool = tools[index];

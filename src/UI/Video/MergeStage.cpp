@@ -2,7 +2,6 @@
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/InsetCard.h"
-#include "DesignSystem/Kit/TurnQueue.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/MergeClipRow.h"
@@ -15,6 +14,7 @@
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/KeyedList.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Kit/TurnQueue.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "DesignSystem/Shape.h"
 
