@@ -2,6 +2,7 @@
 #include "DesignSystem/DesktopPortal.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
+#include "Platform/Core/HeapTuning.h"
 #include "UI/Components/ScrollAreaAccessible.h"
 #include "UI/Shell/AppDelegate.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    pv::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationName(QStringLiteral("Pellovane"));

@@ -20,6 +20,7 @@
 #include "App/Settings.h"
 #include "App/ToolModels/ReplaceAudioModel.h"
 #include "Model/ToolCatalog.h"
+#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Audio/AudioClipLane.h"
 #include "UI/Audio/ReplaceAudioEditor.h"
@@ -170,6 +171,7 @@ void report(const char *name, const PaintTimer::Frames &frames)
 
 int main(int argc, char *argv[])
 {
+    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 4) {

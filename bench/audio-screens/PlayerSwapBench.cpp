@@ -12,6 +12,7 @@
 //
 //   pellovane-bench-player-swap <1080p clip>
 
+#include "Platform/Core/HeapTuning.h"
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/PlayerSurface.h"
@@ -43,6 +44,7 @@ void show(PlayerSurface &surface, HeroPlayerController *player)
 
 int main(int argc, char *argv[])
 {
+    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <1080p clip>\n", argv[0]);

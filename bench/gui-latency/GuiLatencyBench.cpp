@@ -30,6 +30,7 @@
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
+#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Components/MediaBackendWarmup.h"
@@ -154,6 +155,7 @@ bool caughtUp(const QWidget &window)
 
 int main(int argc, char *argv[])
 {
+    pv::keepFreedMemoryForReuse(); // as the application does
     QTemporaryDir scratch;
     for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QFile::encodeName(scratch.path()));

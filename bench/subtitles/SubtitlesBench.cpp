@@ -14,6 +14,7 @@
 #include "App/Settings.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Model/ToolCatalog.h"
+#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Subtitles/CaptionEditor.h"
@@ -232,6 +233,7 @@ void report(const char *name, int count, const std::vector<double> &paints, qint
 
 int main(int argc, char **argv)
 {
+    pv::keepFreedMemoryForReuse(); // as the application does
     TimedApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip> [arrive]\n");
