@@ -191,6 +191,38 @@ TEST_P(Backdrop, ACardInsideAFilledWidgetShowsThatFillThroughItsCorners)
     EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
 }
 
+// A layer that says it paints every pixel hides what lies under it: a card's backdrop starts there and draws
+// nothing under it, not even the window's own background, and still shows what the screen shows.
+TEST_P(Backdrop, ALayerPaintingEveryPixelHidesWhatLiesUnderIt)
+{
+    const bool dark = GetParam();
+    Scene kept(dark, Scene::Place::inPlainWidget), layered(dark, Scene::Place::scrolled);
+    for (Scene *scene : {&kept, &layered}) {
+        auto *hidden = new Gradient(scene->window.get());
+        hidden->top = QColor(255, 0, 255);
+        hidden->setGeometry(scene->window->rect());
+        hidden->lower(); // under the backdrop
+        hidden->show();
+        scene->backdrop->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    QTest::qWait(20);
+    auto *hidden = static_cast<Gradient *>(kept.window->children().first());
+    ASSERT_EQ(hidden->top, QColor(255, 0, 255));
+
+    const int hiddenPaints = hidden->paints;
+    const int backdropPaints = kept.backdrop->paints;
+    const QImage image = pv::Backdrop::render(*kept.frame);
+    EXPECT_EQ(hidden->paints, hiddenPaints) << "a layer hidden under an opaque one was drawn";
+    EXPECT_EQ(kept.backdrop->paints, backdropPaints + 1);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 255);
+    QPoint where;
+
+    kept.frame->update();
+    layered.frame->update();
+    QTest::qWait(20);
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+}
+
 INSTANTIATE_TEST_SUITE_P(Glass, Backdrop, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool> &info) { return info.param ? "dark" : "light"; });
 

@@ -78,16 +78,18 @@ Key keyOf(const QWidget &widget)
 
 QImage render(QWidget &widget)
 {
-    const qreal ratio = widget.devicePixelRatioF();
-    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    // What is drawn, bottom first: a level's own background, then the siblings stacked under the next level.
+    struct Layer {
+        QWidget *source;
+        QRect area; // in the source's coordinates
+        QWidget::RenderFlags flags;
+    };
+    std::vector<Layer> layers;
+    std::size_t firstShown = 0;
     const std::vector<QWidget *> levels = chainOf(widget);
     for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
         QWidget &level = *levels[i];
-        const QPoint offset = widget.mapTo(&level, QPoint());
-        const QRect area(offset, widget.size());
+        const QRect area(widget.mapTo(&level, QPoint()), widget.size());
         // Only the window fills its background whatever it is told; a widget inside it paints one on screen
         // only when it fills itself or is styled, which rendering it without the flag keeps. With the flag, a
         // plain widget between the window and the card (or a clear one under it, such as its shadow) would
@@ -95,13 +97,25 @@ QImage render(QWidget &widget)
         // nor is styled draws nothing of its own and is passed over: rendering it would first walk every
         // widget inside it, which for the levels near the window is the whole window, once for each card.
         if (i == 0)
-            renderPart(painter, level, area, QWidget::DrawWindowBackground);
+            layers.push_back({&level, area, QWidget::DrawWindowBackground});
         else if (drawsItsBackground(level))
-            renderPart(painter, level, area, QWidget::RenderFlags());
+            layers.push_back({&level, area, QWidget::RenderFlags()});
         forEachUnder(level, levels[i + 1], area, [&](const QWidget &sibling) {
-            renderPart(painter, const_cast<QWidget &>(sibling), area.translated(-sibling.pos()), QWidget::DrawChildren);
+            // A widget that paints every pixel of its rectangle hides all drawn before it there.
+            if (sibling.testAttribute(Qt::WA_OpaquePaintEvent) && sibling.geometry().contains(area))
+                firstShown = layers.size();
+            layers.push_back({const_cast<QWidget *>(&sibling), area.translated(-sibling.pos()), QWidget::DrawChildren});
         });
     }
+
+    const qreal ratio = widget.devicePixelRatioF();
+    QImage image(widget.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    if (firstShown == 0)
+        image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (std::size_t i = firstShown; i < layers.size(); ++i)
+        renderPart(painter, *layers[i].source, layers[i].area, layers[i].flags);
     return image;
 }
 

@@ -33,7 +33,9 @@ Key keyOf(const QWidget &widget);
 /// ancestor's filled or styled background (without their children), then, level by level, the visible siblings
 /// stacked under the next ancestor down (with their children). Nothing of `widget` itself or of the widgets
 /// stacked over it is drawn, nor what an ancestor inside the window paints in a paint event of its own: a
-/// look that shows through a card belongs on a widget under it, not on the container holding it.
+/// look that shows through a card belongs on a widget under it, not on the container holding it. A widget
+/// under it that says it paints every pixel (Qt::WA_OpaquePaintEvent) and covers it all is where the drawing
+/// starts: nothing under that one is drawn.
 QImage render(QWidget &widget);
 
 /// Says that something a backdrop image may hold has changed (the window's background look): every widget

@@ -58,6 +58,9 @@ AmbientBackground::AmbientBackground(AmbientWash &washes, ThumbnailCache &thumbn
 {
     setObjectName(QStringLiteral("ambientBackground"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Every look fills the whole rect with opaque colour: the window's own background under it is never seen,
+    // and neither the window nor a card's backdrop draws it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
 }
 
