@@ -209,8 +209,18 @@ QPixmap symbolPixmap(const QString &name, int px, const QColor &color, qreal dev
         QStringLiteral("%1|%2|%3|%4").arg(name).arg(px).arg(color.rgba(), 8, 16).arg(devicePixelRatio);
     if (const QPixmap *hit = cache.object(key))
         return *hit;
+    // The shape is drawn once per size: a symbol seen in a new colour (a tint animating, a row selected)
+    // costs a fill, not reading and drawing its file again.
+    static QCache<QString, QImage> shapes(4096); // in KiB
     const int side = qCeil(px * devicePixelRatio);
-    QImage image = shapeImage(name, QSize(side, side));
+    const QString shapeKey = QStringLiteral("%1|%2").arg(name).arg(side);
+    QImage image;
+    if (const QImage *shape = shapes.object(shapeKey)) {
+        image = *shape;
+    } else {
+        image = shapeImage(name, QSize(side, side));
+        shapes.insert(shapeKey, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
     {
         QPainter tint(&image);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
