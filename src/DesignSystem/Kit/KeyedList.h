@@ -45,7 +45,9 @@ public:
         m_rows = std::move(kept);
         for (int index = 0; index < ids.size(); ++index) {
             QWidget *row = m_rows.value(ids[index]);
-            if (m_layout->indexOf(row) != index) {
+            // Only these rows are in the layout: the row in place is found without searching the list.
+            const QLayoutItem *inPlace = m_layout->itemAt(index);
+            if (!inPlace || inPlace->widget() != row) {
                 m_layout->removeWidget(row);
                 m_layout->insertWidget(index, row);
             }

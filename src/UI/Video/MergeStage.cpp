@@ -55,6 +55,7 @@ public:
             cardColumn->setSpacing(0);
             auto *rowsBox = new QWidget(card);
             auto *rows = new QVBoxLayout(rowsBox);
+            m_rowsLayout = rows;
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(0);
             m_rows = std::make_unique<pv::KeyedList<QUuid>>(
@@ -111,10 +112,16 @@ private:
         m_rows->setIds(shown);
         // A row added to a shown list is otherwise shown by a queued call, and a turn's worth of those all
         // run in the next pass, after the turn: shown here, each row's cost stays in its own turn.
-        if (isVisible())
+        // A row shown in a shown list lays the whole list out at once, every row again: the list is laid out
+        // once instead, when the layout's request comes, which is before the next paint.
+        if (isVisible()) {
+            m_rowsLayout->setEnabled(false);
             for (const QUuid &id : std::as_const(shown))
                 if (QWidget *row = m_rows->row(id); row && !row->isVisible())
                     row->show();
+            m_rowsLayout->setEnabled(true);
+            m_rowsLayout->invalidate();
+        }
         if (shown.size() < ids.size())
             m_moreRows->request();
     }
@@ -128,6 +135,7 @@ private:
     // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
     pv::TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
     pv::Label *m_hint = nullptr;
+    QBoxLayout *m_rowsLayout = nullptr;
     std::unique_ptr<pv::KeyedList<QUuid>> m_rows;
 };
 

@@ -52,6 +52,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QMimeData>
 #include <QPointer>
@@ -489,6 +490,37 @@ TEST_F(VideoScreens, MergeRowThumbnailsArriveMadeAtTheTilesSize)
         EXPECT_GE(size.width(), MergeClipRow::thumbnailSize.width()) << "too small to fill the tile";
     }
     EXPECT_GT(shown, 0);
+}
+
+// A long list arrives a few rows per turn: once all are there, they stand in the files' order, one under the
+// other, each at its own height.
+TEST_F(VideoScreens, MergeRowsArrivingOverSeveralTurnsStackInOrder)
+{
+    open(QStringLiteral("video.merge"));
+    const QString source = clip(QStringLiteral("merge-many.mp4"), 1);
+    QList<FileItem> files;
+    for (int index = 0; index < 11; ++index) {
+        const QString copy = QDir::temp().filePath(QStringLiteral("merge-many-%1.mp4").arg(index));
+        ASSERT_TRUE(QFile::copy(source, copy));
+        files << FileItem::fromUrl(QUrl::fromLocalFile(copy)).value();
+    }
+    model->setFiles(files);
+    QList<MergeClipRow *> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        rows = window->findChildren<MergeClipRow *>();
+        return rows.size() == files.size()
+               && std::all_of(rows.begin(), rows.end(), [](MergeClipRow *row) { return row->isVisible(); });
+    }, 5000)) << rows.size() << " rows";
+    settle();
+    std::sort(rows.begin(), rows.end(), [](MergeClipRow *a, MergeClipRow *b) { return a->y() < b->y(); });
+    for (int index = 0; index < rows.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(rows[index]->file().id, files[index].id);
+        EXPECT_GE(rows[index]->height(), MergeClipRow::minimumHeight);
+        if (index > 0) {
+            EXPECT_EQ(rows[index]->y(), rows[index - 1]->geometry().bottom() + 1);
+        }
+    }
 }
 
 TEST_F(VideoScreens, SpeedDoubleHalvesTheLengthAndCustomSlowsDown)
