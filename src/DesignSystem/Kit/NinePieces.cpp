@@ -11,6 +11,16 @@ namespace pv {
 
 namespace {
 
+/// Fills `rect` with `colour` a band of rows at a time. Qt's raster engine hands a fill of more than about
+/// a hundred rows to its worker threads and waits for them; for one colour over a card that hand-over costs
+/// the painting thread more than the fill itself.
+void fillInBands(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    const int bandRows = std::max(1, int(64 / painter.device()->devicePixelRatio())); // 64 device rows
+    for (int top = rect.top(); top <= rect.bottom(); top += bandRows)
+        painter.fillRect(QRect(rect.left(), top, rect.width(), std::min(bandRows, rect.bottom() + 1 - top)), colour);
+}
+
 /// How long the piece's middle is: long enough that a side is put together from a few plain copies of it
 /// (a stretched one-pixel middle costs a scaled copy of every pixel it covers).
 constexpr int repeatLength = 64;
@@ -125,7 +135,7 @@ void NinePieceImage::paint(QPainter &painter, const QRegion &region) const
                 continue;
             if (inMiddle && m_solidMiddle) {
                 // The same premultiplied value a copy of the piece's middle would blend.
-                painter.fillRect(target, QColor::fromRgba(qUnpremultiply(*m_solidMiddle)));
+                fillInBands(painter, target, QColor::fromRgba(qUnpremultiply(*m_solidMiddle)));
                 continue;
             }
             // The middle row and column are the same all along: copied side by side, never stretched.
