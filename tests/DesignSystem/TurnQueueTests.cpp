@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <ctime>
 
 namespace {
 
@@ -62,6 +65,45 @@ TEST(TurnQueueTest, APieceQueuedByARunningOneWaitsForALaterTurn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return passesSeen.size() == 3 && turns.pending() == 0; }, 5000));
     EXPECT_LT(passesSeen[0], passesSeen[1]);
     EXPECT_LT(passesSeen[1], passesSeen[2]);
+}
+
+/// Works on this thread until it has used `cpu` of processor time.
+void busyFor(std::chrono::nanoseconds cpu)
+{
+    const auto now = [] {
+        timespec at{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
+        return std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec);
+    };
+    const auto until = now() + cpu;
+    while (now() < until) {
+    }
+}
+
+// A pass of the event loop hands out the posted events, then every due timer. A turn that falls in a pass
+// that has already worked a frame (a repaint of the whole window) waits for the next pass; only once, so a
+// run of busy passes cannot put it off for ever.
+TEST(TurnQueueTest, ATurnInAPassThatAlreadyWorkedAFrameWaitsForTheNextPassOnce)
+{
+    QObject context;
+    pv::TurnQueue turns(10s, 4);
+    int ran = 0;
+    turns.post(&context, [&] { ++ran; });
+    QMetaObject::invokeMethod(&context, [] { busyFor(12ms); }, Qt::QueuedConnection);
+    QThread::msleep(5); // the turn is due in the pass that handles the busy call
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 0) << "the turn ran in the pass that had already worked 12 ms";
+
+    QMetaObject::invokeMethod(&context, [] { busyFor(12ms); }, Qt::QueuedConnection);
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 1) << "the turn was put off a second time";
+
+    // A quiet pass runs a turn straight away.
+    turns.post(&context, [&] { ++ran; });
+    QThread::msleep(5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, 2);
 }
 
 TEST(TurnQueueTest, SkipsPiecesWhoseContextHasGone)
