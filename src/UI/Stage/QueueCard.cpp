@@ -375,6 +375,9 @@ QueueCard::QueueCard(StageServices services, JobQueueModel &rows, Spec spec, QWi
     m_view->setAttribute(Qt::WA_TranslucentBackground);
     m_view->setSelectionMode(QAbstractItemView::NoSelection);
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Rows are as wide as the list and elide what does not fit: the list never scrolls sideways, not even for
+    // the moment between the upright scroll bar appearing and the rows being laid out again.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setResizeMode(QListView::Adjust);
     // A scan or a drop lists up to thousands of rows: they are laid out a batch per turn of the event loop,
     // so the first paint of the card never waits for all of them.
