@@ -1,10 +1,8 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/DesktopPortal.h"
-#include "DesignSystem/Style.h"
-#include "DesignSystem/Typography.h"
 #include "Platform/Core/HeapTuning.h"
-#include "UI/Components/ScrollAreaAccessible.h"
 #include "UI/Shell/AppDelegate.h"
+#include "UI/Shell/ApplicationLook.h"
 
 #include <QApplication>
 
@@ -17,9 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Pellovane"));
     QApplication::setApplicationVersion(QStringLiteral(PELLOVANE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("pellovane"));
-    QApplication::setFont(pv::font(pv::TypeToken::body));
-    QApplication::setStyle(new pv::Style);
-    ScrollAreaAccessible::install();
+    ApplicationLook::install();
     // Light or dark from the "appearance" setting, or from the desktop when it says "system".
     pv::DesktopPortal portal;
     pv::Appearance appearance(&portal);

@@ -27,6 +27,7 @@
 #include "UI/Audio/ReplaceAudioPlayback.h"
 #include "UI/Audio/ReplacePreviewBuilder.h"
 #include "UI/Components/HeroPlayerController.h"
+#include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
 #include "GuiThreadWatch.h"
 #include "WindowBench.h"
@@ -173,6 +174,7 @@ int main(int argc, char *argv[])
 {
     pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
+    ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 4) {
         std::fprintf(stderr, "usage: %s <1080p clip> <song> <voice> <third audio>\n", argv[0]);

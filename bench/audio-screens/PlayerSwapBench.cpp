@@ -16,6 +16,7 @@
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/PlayerSurface.h"
+#include "UI/Shell/ApplicationLook.h"
 
 #include "GuiThreadWatch.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
 {
     pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
+    ApplicationLook::install(); // as the application does
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <1080p clip>\n", argv[0]);
         return 2;

@@ -20,6 +20,7 @@
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/AI/RemoveBgStage.h"
 #include "UI/Stage/CompareSlider.h"
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
 {
     pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
+    ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: %s <1080p clip> <logo picture> [large photo]\n", argv[0]);

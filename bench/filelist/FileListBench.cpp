@@ -13,6 +13,7 @@
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/PlayerSurface.h"
 #include "UI/Components/VideoScrubber.h"
+#include "UI/Shell/ApplicationLook.h"
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"
 
@@ -286,6 +287,7 @@ int main(int argc, char **argv)
 {
     pv::keepFreedMemoryForReuse(); // as the application does
     TimingApplication app(argc, argv);
+    ApplicationLook::install(); // as the application does
     static StallTimeline timeline; // static: the message handler below reaches it
     app.setTimeline(&timeline);
     // Warnings go into the timeline too, beside what they explain.

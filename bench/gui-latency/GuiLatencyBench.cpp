@@ -32,6 +32,7 @@
 #include "Model/ToolCatalog.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
+#include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/MediaThumbnail.h"
@@ -160,6 +161,7 @@ int main(int argc, char *argv[])
     for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QFile::encodeName(scratch.path()));
     TimingApplication application(argc, argv);
+    ApplicationLook::install(); // as the application does
     StallTimeline timeline;
     application.setTimeline(&timeline);
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -16,6 +16,8 @@
 #include "Model/ToolCatalog.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
+#include "UI/Components/MediaBackendWarmup.h"
+#include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/Subtitles/CaptionEditor.h"
 #include "UI/Subtitles/CaptionList.h"
@@ -235,11 +237,15 @@ int main(int argc, char **argv)
 {
     pv::keepFreedMemoryForReuse(); // as the application does
     TimedApplication app(argc, argv);
+    ApplicationLook::install(); // as the application does
     if (argc < 2) {
         std::fprintf(stderr, "usage: pellovane-bench-subtitles <60-s clip> [arrive]\n");
         return 2;
     }
     const QString clip = QString::fromLocal8Bit(argv[1]);
+    // As the application does first thing at start-up: the preview player's media framework starts on a
+    // thread of its own, not inside the first preview the captions' arrival shows.
+    const MediaBackendWarmup mediaWarmup;
 
     {
         // 200 captions arriving.
