@@ -2,12 +2,14 @@
 
 #include <QList>
 #include <QMediaFormat>
+#include <QVideoSink>
 
 MediaBackendWarmup::MediaBackendWarmup()
     : m_thread([] {
-          // Asking which formats can be read starts the framework and lists its plug-ins; nothing else is
-          // kept.
+          // Asking which formats can be read starts the framework and lists its plug-ins; a picture sink
+          // made and dropped loads the modules every preview's sink is made of. Nothing else is kept.
           QMediaFormat().supportedFileFormats(QMediaFormat::Decode);
+          { QVideoSink sink; }
       })
 {
 }
