@@ -6,6 +6,7 @@
 #include "DesignSystem/Kit/ShadowUnderlay.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -91,6 +92,43 @@ TEST(Glass, AShadowedFrameCastsItsShadowBelowAndAClickUnderItsEdgeReachesTheCont
     const QColor background = image.pixelColor(5, 5);
     EXPECT_LT(below.lightness(), background.lightness()) << "the shadow darkens the window under the frame";
     EXPECT_GE(below.red(), below.blue()) << "the light shadow is warm";
+}
+
+// An editor insets its card a few points in a container of its own: the card's shadow still reaches past the
+// container's edges, fading out with no straight cut, follows the container's moves and goes with the card.
+TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
+{
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(400, 330);
+    auto *tight = new QWidget(&window);
+    tight->setGeometry(40, 30, 312, 212);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, tight);
+    frame->setGeometry(6, 6, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *shadow = window.findChild<pv::ShadowUnderlay *>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->parentWidget(), &window);
+
+    const QImage image = window.grab().toImage();
+    const int x = 40 + 6 + 150;
+    const int containerBottom = 30 + 212;
+    EXPECT_LT(image.pixelColor(x, containerBottom + 4).lightness(), image.pixelColor(x, 320).lightness())
+        << "no shadow past the container's edge";
+    EXPECT_LE(std::abs(image.pixelColor(x, containerBottom - 1).lightness() - image.pixelColor(x, containerBottom).lightness()), 2)
+        << "the shadow is cut along the container's edge";
+
+    tight->move(60, 50);
+    QCoreApplication::processEvents();
+    const QRect card = frame->geometry().translated(tight->pos());
+    EXPECT_EQ(shadow->geometry(), card.adjusted(-2 * pv::ShadowUnderlay::blur, -2 * pv::ShadowUnderlay::blur + pv::ShadowUnderlay::offsetY,
+                                                2 * pv::ShadowUnderlay::blur, 2 * pv::ShadowUnderlay::blur + pv::ShadowUnderlay::offsetY));
+
+    const QPointer<pv::ShadowUnderlay> kept(shadow);
+    delete frame;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(kept.isNull()) << "the shadow outlived its card";
 }
 
 struct ShadowCase {

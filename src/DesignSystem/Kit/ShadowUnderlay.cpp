@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 
@@ -41,19 +42,31 @@ ShadowUnderlay::ShadowUnderlay(QWidget *target, const GlassSpec &spec)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     target->installEventFilter(this);
+    // A shadow hosted above its surface's parent would outlive a surface deleted alone.
+    connect(target, &QObject::destroyed, this, [this] {
+        hide();
+        deleteLater();
+    });
     follow();
 }
 
 bool ShadowUnderlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_target) {
+    const bool between = std::any_of(m_between.begin(), m_between.end(),
+                                      [watched](const QPointer<QWidget> &at) { return at == watched; });
+    if (watched == m_target || between) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
         case QEvent::ZOrderChange:
             follow();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            // Only the visibility: a show or a hide runs through every widget of a branch, not the time to
+            // move this one to another parent.
+            if (m_target)
+                setVisible(m_target->isVisibleTo(parentWidget()));
             break;
         default:
             break;
@@ -62,14 +75,54 @@ bool ShadowUnderlay::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+/// Whether `widget` is a scroll area's viewport or what scrolls inside one: a shadow does not leave it.
+bool scrolls(const QWidget &widget)
+{
+    const QWidget *parent = widget.parentWidget();
+    const auto *area = parent ? qobject_cast<const QAbstractScrollArea *>(parent) : nullptr;
+    if (area && area->viewport() == &widget)
+        return true;
+    const QWidget *grandparent = parent ? parent->parentWidget() : nullptr;
+    const auto *outer = grandparent ? qobject_cast<const QAbstractScrollArea *>(grandparent) : nullptr;
+    return outer && outer->viewport() == parent;
+}
+
+} // namespace
+
 void ShadowUnderlay::follow()
 {
-    if (!m_target)
+    if (!m_target || !m_target->parentWidget())
         return;
-    const QRect rect = m_target->geometry().adjusted(-2 * blur, -2 * blur + offsetY, 2 * blur, 2 * blur + offsetY);
+    // The shadow lives in the nearest widget holding all of it that the window shows: a container fitted
+    // closely around its card (an editor's frame is inset a few points) would cut it off in a straight line.
+    // It never leaves a scroll area.
+    QWidget *host = m_target->parentWidget();
+    QWidget *branch = m_target; // the child of `host` that is or holds the target
+    QRect rect = m_target->geometry().adjusted(-2 * blur, -2 * blur + offsetY, 2 * blur, 2 * blur + offsetY);
+    QList<QPointer<QWidget>> between;
+    while (!host->isWindow() && host->parentWidget() && !scrolls(*host)) {
+        const QRect inWindow(host->mapFrom(host->window(), QPoint()), host->window()->size());
+        if (host->rect().contains(rect & inWindow))
+            break;
+        rect.translate(host->pos());
+        between << host;
+        branch = host;
+        host = host->parentWidget();
+    }
+    for (const QPointer<QWidget> &gone : std::as_const(m_between))
+        if (gone && !between.contains(gone))
+            gone->removeEventFilter(this);
+    for (const QPointer<QWidget> &added : std::as_const(between))
+        if (!m_between.contains(added))
+            added->installEventFilter(this);
+    m_between = between;
+    if (parentWidget() != host)
+        setParent(host);
     setGeometry(rect);
-    setVisible(m_target->isVisible());
-    stackUnder(m_target);
+    setVisible(m_target->isVisibleTo(host));
+    stackUnder(branch);
 }
 
 void ShadowUnderlay::changeEvent(QEvent *event)

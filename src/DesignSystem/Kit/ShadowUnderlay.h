@@ -4,6 +4,7 @@
 #include "DesignSystem/Kit/NinePieces.h"
 
 #include <QImage>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,11 +14,13 @@ namespace pv {
 /// image (`QImage::Format_Alpha8`); three passes come close to a Gaussian of sigma `radius`.
 void boxBlurAlpha(QImage &image, int radius);
 
-/// The soft shadow of a glass surface: a sibling stacked under `target` that follows its geometry and
-/// visibility, since a widget cannot paint outside its own rect. Takes no clicks. A large shadow is drawn from
+/// The soft shadow of a glass surface: a widget stacked under `target` that follows its geometry and
+/// visibility, since a widget cannot paint outside its own rect. It is the target's sibling, or, where the
+/// target's parent is too tight to hold the shadow, a child of the nearest ancestor that holds it (stacked
+/// under the ancestor's child that holds the target); it goes when the target goes. Takes no clicks. A large shadow is drawn from
 /// nine pieces of one small blurred image (corners as they are, edges and middle stretched), kept until a
 /// resize or a palette change, so a larger card costs no more blurring and no shadow-sized image. GUI thread;
-/// owned by the target's parent.
+/// owned by the widget it lies in.
 class ShadowUnderlay final : public QWidget {
     Q_OBJECT
 
@@ -43,6 +46,7 @@ private:
     int cornerExtent() const;
 
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_between; // the target's ancestors below the shadow's own parent, watched for moves
     GlassSpec m_spec;
     NinePieceImage m_pieces; // the small blurred image the shadow is put together from
     QColor m_colour;         // the shadow's colour when the pieces were blurred
