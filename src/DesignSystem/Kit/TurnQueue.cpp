@@ -71,8 +71,8 @@ void TurnQueue::post(QObject *context, std::function<void()> work)
 
 void TurnQueue::runTurn()
 {
-    // A pass that has already done a frame's worth of work (a repaint of the whole window) gets no turn on
-    // top: the turn waits for the next pass, so that input gets in between. Once only, so that a run of busy
+    // A pass that has already worked half a frame (a repaint of the whole window, say) gets no turn on top:
+    // the turn waits for the next pass, so that input gets in between. Once only, so that a run of busy
     // passes cannot put the pieces off for ever.
     if (!m_putOff && LoopPass::instance().spent() >= passFull) {
         m_putOff = true;
