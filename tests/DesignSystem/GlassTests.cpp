@@ -210,6 +210,12 @@ TEST_P(FramePieces, MatchTheGlassPaintedWhole)
     window.setPalette(pv::Appearance::makePalette(c.dark));
     pv::env::set(&window, pv::env::increasedContrast, c.increasedContrast);
     auto *frame = new pv::GlassFrame(c.spec, &window);
+    // Drawn first at another size, as a card the window lays out again: what it keeps of that size must not
+    // show at this one (the edge's light reaches a share of the whole height).
+    frame->resize(c.size + QSize(37, 151));
+    QImage before(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    before.fill(Qt::transparent);
+    frame->render(&before, QPoint(), QRegion(), QWidget::DrawChildren);
     frame->resize(c.size);
     QImage drawn(c.size, QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);

@@ -27,10 +27,13 @@ protected:
         // change deep inside the frame, where the edge is clear, costs no blend of the edge over it.
         const GlassContext context = GlassContext::of(m_frame);
         const GlassSpec &spec = m_frame->spec();
+        // The light's reach follows the whole frame's height, not the piece's: a new reach is a new look.
         const double reach = glassLightReach(height());
-        if (m_pieces.make(size(), devicePixelRatioF(), glassEdgeCorner(spec, size()), !(context == m_context),
-                          [&](QPainter &piece, const QRectF &rect) { paintGlassEdgePiece(piece, context, rect, spec, reach); }))
+        if (m_pieces.make(size(), devicePixelRatioF(), glassEdgeCorner(spec, size()), !(context == m_context) || reach != m_reach,
+                          [&](QPainter &piece, const QRectF &rect) { paintGlassEdgePiece(piece, context, rect, spec, reach); })) {
             m_context = context;
+            m_reach = reach;
+        }
         QPainter painter(this);
         m_pieces.paint(painter, event->region());
     }
@@ -39,6 +42,7 @@ private:
     GlassFrame *m_frame;
     NinePieceImage m_pieces;
     GlassContext m_context;
+    double m_reach = -1;
 };
 
 GlassFrame::GlassFrame(const GlassSpec &spec, QWidget *parent) : QWidget(parent), m_spec(spec)

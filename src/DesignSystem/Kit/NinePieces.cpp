@@ -76,19 +76,23 @@ std::optional<QRgb> uniformPixel(const QImage &image, const QRect &block)
 
 bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChanged, const Draw &draw)
 {
-    if (!lookChanged && !m_piece.isNull() && size == m_size && ratio == m_ratio && corner == m_corner)
-        return false;
-    m_size = size;
-    m_ratio = ratio;
-    m_corner = corner;
     const int scale = wholeScale(ratio);
     const QSize small = scale ? QSize(std::min(size.width(), 2 * corner.width() + repeatLength),
                                       std::min(size.height(), 2 * corner.height() + repeatLength))
                               : size;
-    m_piece = QImage((QSizeF(small) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    m_piece.setDevicePixelRatio(ratio);
-    m_piece.fill(Qt::transparent);
-    {
+    // A new size whose piece is the one kept (a long card made longer or shorter) keeps it: only where its
+    // middle lies is worked out again.
+    const bool samePiece = !lookChanged && !m_piece.isNull() && ratio == m_ratio && corner == m_corner && small == m_small;
+    if (samePiece && size == m_size)
+        return false;
+    m_size = size;
+    m_ratio = ratio;
+    m_corner = corner;
+    m_small = small;
+    if (!samePiece) {
+        m_piece = QImage((QSizeF(small) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        m_piece.setDevicePixelRatio(ratio);
+        m_piece.fill(Qt::transparent);
         QPainter painter(&m_piece);
         draw(painter, QRectF(QPointF(), QSizeF(small)));
     }
@@ -98,7 +102,7 @@ bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChange
     m_clearMiddle = m_piece.rect().contains(inPiece) && qAlpha(m_piece.pixel(inPiece)) == 0;
     const QSize middleSize = (small - 2 * corner) * scale;
     m_solidMiddle = scale && small != size ? uniformPixel(m_piece, QRect(inPiece, middleSize)) : std::nullopt;
-    return true;
+    return !samePiece;
 }
 
 void NinePieceImage::paint(QPainter &painter, const QRegion &region) const

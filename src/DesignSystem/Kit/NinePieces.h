@@ -23,8 +23,10 @@ class NinePieceImage {
 public:
     using Draw = std::function<void(QPainter &, const QRectF &)>;
 
-    /// Draws the piece with `draw(QPainter&, const QRectF &rect)` at `ratio` pixels a point, unless it is
-    /// drawn for this size, ratio and corner already and `lookChanged` is false. Returns whether it drew.
+    /// Draws the piece with `draw(QPainter&, const QRectF &rect)` at `ratio` pixels a point, unless the piece
+    /// kept is already the one for this size: the same ratio, corner and piece size, and `lookChanged` false.
+    /// What `draw` paints may depend only on `rect` and the look: anything else it reads from the whole size
+    /// (a reach proportional to the height, say) must count as a change of the look. Returns whether it drew.
     bool make(QSize size, qreal ratio, QSize corner, bool lookChanged, const Draw &draw);
     /// Draws the parts of the look that meet `region` with `painter`, the look's top left at the origin.
     void paint(QPainter &painter, const QRegion &region) const;
@@ -34,6 +36,7 @@ public:
 private:
     QImage m_piece;
     QSize m_size;
+    QSize m_small; // the piece's own size, in points
     QSize m_corner;
     qreal m_ratio = 0;
     bool m_clearMiddle = false;
