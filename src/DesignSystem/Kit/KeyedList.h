@@ -57,6 +57,8 @@ public:
 
     QWidget *row(const Id &id) const { return m_rows.value(id); }
     const QList<Id> &ids() const { return m_ids; }
+    /// The layout the rows are kept in.
+    QBoxLayout *layout() const { return m_layout; }
 
 private:
     QBoxLayout *m_layout;

@@ -55,7 +55,6 @@ public:
             cardColumn->setSpacing(0);
             auto *rowsBox = new QWidget(card);
             auto *rows = new QVBoxLayout(rowsBox);
-            m_rowsLayout = rows;
             rows->setContentsMargins(0, 0, 0, 0);
             rows->setSpacing(0);
             m_rows = std::make_unique<pv::KeyedList<QUuid>>(
@@ -115,12 +114,13 @@ private:
         // A row shown in a shown list lays the whole list out at once, every row again: the list is laid out
         // once instead, when the layout's request comes, which is before the next paint.
         if (isVisible()) {
-            m_rowsLayout->setEnabled(false);
+            QBoxLayout *rows = m_rows->layout();
+            rows->setEnabled(false);
             for (const QUuid &id : std::as_const(shown))
                 if (QWidget *row = m_rows->row(id); row && !row->isVisible())
                     row->show();
-            m_rowsLayout->setEnabled(true);
-            m_rowsLayout->invalidate();
+            rows->setEnabled(true);
+            rows->invalidate();
         }
         if (shown.size() < ids.size())
             m_moreRows->request();
@@ -135,7 +135,6 @@ private:
     // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
     pv::TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
     pv::Label *m_hint = nullptr;
-    QBoxLayout *m_rowsLayout = nullptr;
     std::unique_ptr<pv::KeyedList<QUuid>> m_rows;
 };
 
