@@ -54,3 +54,21 @@ TEST(Palette, ADynamicColourFollowsTheAppearanceItIsPaintedIn)
 }
 
 } // namespace
+
+TEST(Palette, AMixStopsAtItsEndsWhenTheAnimationDrivingItOvershoots)
+{
+    const QColor off = QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.3f);
+    const QColor on = QColor::fromRgbF(1.0f, 0.5f, 0.0f, 1.0f);
+    const QColor half = pv::mixed(off, on, 0.5);
+    EXPECT_NEAR(half.redF(), 0.6, 0.01);
+    EXPECT_NEAR(half.alphaF(), 0.65, 0.01);
+    struct Case {
+        double t;
+        QColor expected;
+    };
+    for (const Case &c : {Case{-0.3, off}, Case{0.0, off}, Case{1.0, on}, Case{1.25, on}}) {
+        const QColor mix = pv::mixed(off, on, c.t);
+        EXPECT_TRUE(mix.isValid()) << c.t;
+        EXPECT_EQ(mix.rgba(), c.expected.rgba()) << c.t;
+    }
+}

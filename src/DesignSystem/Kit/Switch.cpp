@@ -49,11 +49,7 @@ void Switch::paintEvent(QPaintEvent *)
     off.setAlphaF(std::min(1.0f, off.alphaF() * 2));
     QColor on = Palette::accent;
     // Blend the track from off to on with the knob, so the colour follows the slide.
-    const QColor fill = QColor::fromRgbF(off.redF() + (on.redF() - off.redF()) * m_knob,
-                                         off.greenF() + (on.greenF() - off.greenF()) * m_knob,
-                                         off.blueF() + (on.blueF() - off.blueF()) * m_knob,
-                                         off.alphaF() + (on.alphaF() - off.alphaF()) * m_knob);
-    painter.fillPath(shape::capsule(track), fill);
+    painter.fillPath(shape::capsule(track), mixed(off, on, m_knob));
     const double diameter = track.height() - 4;
     const double x = track.left() + 2 + (track.width() - 4 - diameter) * m_knob;
     painter.setPen(Qt::NoPen);

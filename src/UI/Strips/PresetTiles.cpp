@@ -82,12 +82,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(rect());
         const auto mix = [this](const pv::Dyn &from, const pv::Dyn &to) {
-            const QColor a = pv::color(this, from), b = pv::color(this, to);
-            const double t = m_selection;
-            return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                                    float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                                    float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                                    float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+            return pv::mixed(pv::color(this, from), pv::color(this, to), m_selection);
         };
         painter.fillPath(pv::shape::rounded(box, tileRadius), mix(Palette::glass2, Palette::emberFill));
         const double width = 0.5 + m_selection;
