@@ -1,5 +1,6 @@
 #include "StallTimeline.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QMetaEnum>
 #include <QPaintEvent>
@@ -19,6 +20,13 @@ qint64 threadCpuMicroseconds()
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+/// PV_BENCH_BEATS set: every beat and every pass of the event loop goes to the timeline too.
+bool marksBeats()
+{
+    static const bool beats = qEnvironmentVariableIsSet("PV_BENCH_BEATS");
+    return beats;
 }
 
 } // namespace
@@ -46,6 +54,8 @@ Heartbeat::Heartbeat(StallTimeline *timeline) : m_timeline(timeline)
         const qint64 busy = cpu - m_cpuAtBeatUs;
         m_cpuAtBeatUs = cpu;
         m_longestBusyUs = std::max(m_longestBusyUs, busy);
+        if (m_timeline && marksBeats())
+            m_timeline->mark(QStringLiteral("· beat, busy %1 µs").arg(busy));
         if (m_timeline && gap >= StallTimeline::reportedStallMs)
             m_timeline->record(m_timeline->now() - gap, gap,
                                QStringLiteral("(GUI thread stalled, busy %1 ms)").arg(busy / 1000));
@@ -61,6 +71,14 @@ TimingApplication::TimingApplication(int &argc, char **argv) : QApplication(argc
     const double ms = qEnvironmentVariable("PV_BENCH_NESTED_MS").toDouble(&ok);
     if (ok && ms >= 0)
         m_nestedCpuUs = qint64(ms * 1000);
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(); dispatcher && marksBeats()) {
+        const auto mark = [this](const QString &what) {
+            if (m_timeline)
+                m_timeline->mark(what);
+        };
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [mark] { mark(QStringLiteral("· about to block")); });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [mark] { mark(QStringLiteral("· awake")); });
+    }
 }
 
 bool TimingApplication::notify(QObject *receiver, QEvent *event)

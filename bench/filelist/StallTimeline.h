@@ -68,7 +68,8 @@ private:
 /// PV_BENCH_NESTED_MS set to a number of milliseconds, deliveries nested inside another (a widget's paint
 /// inside the window's repaint, a layout inside a show) that used at least that much CPU time are written
 /// down too, indented by depth and named by the receiver's object name and the painted rectangle, so that a
-/// slow repaint can be put down to the widget that made it slow.
+/// slow repaint can be put down to the widget that made it slow. With PV_BENCH_BEATS set, each heartbeat and
+/// each pass of the event loop (it is about to block, or awake) is written down as well.
 class TimingApplication final : public QApplication {
 public:
     TimingApplication(int &argc, char **argv);

@@ -1,5 +1,7 @@
 #include "DesignSystem/Kit/TurnQueue.h"
 
+#include "Support/CpuWork.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -10,8 +12,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
-#include <ctime>
 
 namespace {
 
@@ -67,18 +67,7 @@ TEST(TurnQueueTest, APieceQueuedByARunningOneWaitsForALaterTurn)
     EXPECT_LT(passesSeen[1], passesSeen[2]);
 }
 
-/// Works on this thread until it has used `cpu` of processor time.
-void busyFor(std::chrono::nanoseconds cpu)
-{
-    const auto now = [] {
-        timespec at{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &at);
-        return std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec);
-    };
-    const auto until = now() + cpu;
-    while (now() < until) {
-    }
-}
+using CpuWork::busyFor;
 
 // A pass of the event loop hands out the posted events, then every due timer. A turn that falls in a pass
 // that has already worked a frame (a repaint of the whole window) waits for the next pass; only once, so a

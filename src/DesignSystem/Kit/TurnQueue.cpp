@@ -1,55 +1,13 @@
 #include "DesignSystem/Kit/TurnQueue.h"
 
-#include <QAbstractEventDispatcher>
+#include "DesignSystem/Kit/LoopPass.h"
+#include "DesignSystem/Kit/RepaintPacing.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <ctime>
 
 namespace pv {
-
-namespace {
-
-std::chrono::nanoseconds threadCpuTime()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-/// The GUI thread's CPU time when its event loop began the pass it is in. A pass hands out everything that
-/// is ready at once (posted events such as a repaint of the window, then every timer that is due), and input
-/// that arrives meanwhile waits for the next pass.
-class LoopPass final {
-public:
-    static LoopPass &instance()
-    {
-        static LoopPass pass;
-        return pass;
-    }
-
-    std::chrono::nanoseconds spent() const { return threadCpuTime() - m_startedAt; }
-
-private:
-    LoopPass()
-    {
-        // A waiting pass says it is about to block when it begins; a pass that does not wait says it is awake.
-        auto *dispatcher = QAbstractEventDispatcher::instance();
-        if (!dispatcher)
-            return;
-        const auto begin = [this] { m_startedAt = threadCpuTime(); };
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, begin);
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, begin);
-        begin();
-    }
-
-    std::chrono::nanoseconds m_startedAt{};
-};
-
-/// How long a pass may already have worked for a turn to join it: about half a frame.
-constexpr std::chrono::milliseconds passFull{6};
-
-} // namespace
 
 TurnQueue::TurnQueue(std::chrono::nanoseconds budget, int maxPerTurn, QObject *parent)
     : QObject(parent), m_budget(budget), m_maxPerTurn(std::max(1, maxPerTurn))
@@ -71,10 +29,16 @@ void TurnQueue::post(QObject *context, std::function<void()> work)
 
 void TurnQueue::runTurn()
 {
-    // A pass that has already worked half a frame (a repaint of the whole window, say) gets no turn on top:
-    // the turn waits for the next pass, so that input gets in between. Once only, so that a run of busy
-    // passes cannot put the pieces off for ever.
-    if (!m_putOff && LoopPass::instance().spent() >= passFull) {
+    // A pass whose repaint was put off gets no turn: the window first shows what is done, then the turn adds
+    // to it. That repaint comes at the head of the next pass, so this cannot put the turn off for ever.
+    if (RepaintPacing::isWaiting()) {
+        m_nextTurn.start(0);
+        return;
+    }
+    // Nor does a pass that has already worked half a frame (a repaint of the whole window, say): the turn
+    // waits for the next pass, so that input gets in between. Once only, so that a run of busy passes cannot
+    // put the pieces off for ever.
+    if (!m_putOff && LoopPass::instance().isFull()) {
         m_putOff = true;
         m_nextTurn.start(0);
         return;
