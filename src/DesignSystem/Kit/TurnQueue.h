@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include "DesignSystem/Kit/PacedTimer.h"
+
 #include <QPointer>
-#include <QTimer>
 
 #include <chrono>
 #include <deque>
@@ -14,9 +15,8 @@ namespace pv {
 /// background loads finishing together, the refreshes a burst of changes wakes), run a few per turn instead:
 /// each turn runs, oldest first, the pieces that were queued when it began, until `budget` has passed or
 /// `maxPerTurn` have run, then gives the event loop back (paints, input). What a turn leaves runs straight
-/// after the next paint; a piece queued by a running one waits for a later turn. A turn falling in a pass of
-/// the event loop that has already worked half a frame waits for the next pass, once. A piece whose context
-/// has gone by its turn is skipped. GUI thread.
+/// after the next paint; a piece queued by a running one waits for a later turn. Turns are paced as
+/// `PacedTimer` says. A piece whose context has gone by its turn is skipped. GUI thread.
 class TurnQueue final : public QObject {
     Q_OBJECT
 
@@ -38,8 +38,7 @@ private:
     std::chrono::nanoseconds m_budget;
     int m_maxPerTurn;
     std::deque<Piece> m_pieces;
-    QTimer m_nextTurn;
-    bool m_putOff = false; // the last turn was put off to the next pass of the event loop
+    PacedTimer m_nextTurn;
 };
 
 } // namespace pv

@@ -53,12 +53,6 @@ CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *paren
         layoutRows();
     });
 
-    m_more.setSingleShot(true);
-    m_more.setInterval(0);
-    connect(&m_more, &QTimer::timeout, this, &CaptionList::layoutRows);
-    m_measureRest.setSingleShot(true);
-    m_measureRest.setInterval(0);
-    connect(&m_measureRest, &QTimer::timeout, this, &CaptionList::measureMore);
     m_offsets = {0};
 
     connect(&model, &SubtitlesModel::captionsChanged, this, &CaptionList::captionsChanged);

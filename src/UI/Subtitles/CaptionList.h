@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/PacedTimer.h"
 #include "Tools/Speech/Caption.h"
 
 #include <QHash>
@@ -84,8 +85,8 @@ private:
     QHash<QUuid, CaptionRow *> m_rows;
     mutable QHash<QString, int> m_heights; // by text, width and selection
     std::optional<QUuid> m_active;        // the caption whose row was last drawn as playing
-    QTimer m_more;                        // makes the rows a turn could not make
-    QTimer m_measureRest;                 // measures the rows below the viewport, a few per turn
+    pv::PacedTimer m_more{[this] { layoutRows(); }};         // makes the rows a turn could not make
+    pv::PacedTimer m_measureRest{[this] { measureMore(); }}; // measures the rows below the viewport, a few per turn
     QString m_query;
     bool m_held = false;
     bool m_laying = false; // inside layoutRows
