@@ -29,7 +29,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -367,7 +366,7 @@ void FindDuplicatesStage::buildSomeCards()
     }
     m_cardsShown = i;
     if (m_cardsShown < end)
-        QTimer::singleShot(0, m_cardColumn, [this] { buildSomeCards(); });
+        m_moreCards.start();
 }
 
 QWidget *FindDuplicatesStage::buildTrashDone(QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/PacedTimer.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
@@ -82,5 +83,6 @@ private:
     QHash<QUuid, FileItem> m_filesById;
     int m_cardsShown = 0;
     int m_cardTarget = 0;
+    pv::PacedTimer m_moreCards{[this] { buildSomeCards(); }};
     QPointer<DuplicatePreviewSheet> m_sheet;
 };
