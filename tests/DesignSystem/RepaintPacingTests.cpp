@@ -31,19 +31,28 @@ protected:
     }
 };
 
+/// A window on screen whose first paints are over, with repaints paced.
+class RepaintPacing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pv::RepaintPacing::install();
+        window.resize(200, 100);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > 0; }, 5000));
+        QTest::qWait(50);
+    }
+
+    CountingWindow window;
+};
+
 // A repaint asked for in one pass of the event loop is handled, after the posted calls, in the next; the
 // timers and input that became ready meanwhile come at the end of that pass. When they have already waited
 // half a frame (the pass so far, or the one before, was busy), the repaint waits for the pass after them;
 // only once in a row, so a run of busy passes still paints; after a quiet pass it paints straight away.
-TEST(RepaintPacing, ARepaintWaitsForTheNextPassOnceWhenTimersAndInputHaveWaitedHalfAFrame)
+TEST_F(RepaintPacing, ARepaintWaitsForTheNextPassOnceWhenTimersAndInputHaveWaitedHalfAFrame)
 {
-    pv::RepaintPacing::install();
-    CountingWindow window;
-    window.resize(200, 100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > 0; }, 5000));
-    QTest::qWait(50);
     const auto busyCall = [&](auto &&then) {
         QMetaObject::invokeMethod(&window, [then] { CpuWork::busyFor(12ms); then(); }, Qt::QueuedConnection);
     };
@@ -81,16 +90,8 @@ TEST(RepaintPacing, ARepaintWaitsForTheNextPassOnceWhenTimersAndInputHaveWaitedH
 
 // A queued turn that falls in a pass whose repaint was put off waits for it: the window shows what is done
 // before the turn adds to it.
-TEST(RepaintPacing, ATurnWaitsForTheRepaintPutOffBeforeIt)
+TEST_F(RepaintPacing, ATurnWaitsForTheRepaintPutOffBeforeIt)
 {
-    pv::RepaintPacing::install();
-    CountingWindow window;
-    window.resize(200, 100);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > 0; }, 5000));
-    QTest::qWait(50);
-
     std::vector<std::string> order;
     window.onPaint = [&] { order.push_back("paint"); };
     pv::TurnQueue turns(10s, 4);

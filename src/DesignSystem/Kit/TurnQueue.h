@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include "DesignSystem/Kit/PacedTimer.h"
 
+#include <QObject>
 #include <QPointer>
 
 #include <chrono>
