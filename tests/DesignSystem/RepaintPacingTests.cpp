@@ -48,10 +48,11 @@ protected:
 };
 
 // A repaint asked for in one pass of the event loop is handled, after the posted calls, in the next; the
-// timers and input that became ready meanwhile come at the end of that pass. When they have already waited
-// half a frame (the pass so far, or the one before, was busy), the repaint waits for the pass after them;
-// only once in a row, so a run of busy passes still paints; after a quiet pass it paints straight away.
-TEST_F(RepaintPacing, ARepaintWaitsForTheNextPassOnceWhenTimersAndInputHaveWaitedHalfAFrame)
+// timers and input that became ready meanwhile come only at the end of that pass. When they have already
+// waited half a frame (the pass so far, or the one before, was busy), the repaint hops over the next pass and
+// is drawn in the one after; only once in a row, so a run of busy passes still paints; after a quiet pass it
+// paints straight away.
+TEST_F(RepaintPacing, ARepaintHopsOverAPassWhenTimersAndInputHaveWaitedHalfAFrame)
 {
     const auto busyCall = [&](auto &&then) {
         QMetaObject::invokeMethod(&window, [then] { CpuWork::busyFor(12ms); then(); }, Qt::QueuedConnection);
@@ -66,19 +67,22 @@ TEST_F(RepaintPacing, ARepaintWaitsForTheNextPassOnceWhenTimersAndInputHaveWaite
     window.update();
     busyCall([] {});
     EXPECT_EQ(pass(), 0) << "the repaint ran in a pass that had already worked 12 ms";
-    EXPECT_EQ(pass(), 1) << "the repaint put off did not come in the next pass";
+    EXPECT_EQ(pass(), 0) << "the repaint put off did not hop over the next pass";
+    EXPECT_EQ(pass(), 1) << "the repaint put off did not come after its hop";
 
     // Busy in the pass before.
     busyCall([&] { window.update(); });
     EXPECT_EQ(pass(), 0);
     EXPECT_EQ(pass(), 0) << "the repaint ran straight after a pass that had worked 12 ms";
+    EXPECT_EQ(pass(), 0);
     EXPECT_EQ(pass(), 1);
 
-    // Busy twice in a row.
+    // Busy passes in a row: the repaint put off arrives in a busy pass and is drawn there all the same.
     window.update();
     busyCall([] {});
     EXPECT_EQ(pass(), 0);
-    window.update();
+    busyCall([] {});
+    EXPECT_EQ(pass(), 0);
     busyCall([] {});
     EXPECT_EQ(pass(), 1) << "the repaint was put off a second time";
 
