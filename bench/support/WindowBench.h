@@ -5,6 +5,7 @@
 
 #include "Platform/Desktop/Desktop.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -46,9 +47,19 @@ inline void drop(QWidget &window, const QList<QUrl> &urls)
     QCoreApplication::sendEvent(&window, &dropped);
 }
 
+/// The benches send input and run repaints themselves, outside the event loop. Each such step is told to the
+/// program as the start of a pass of the loop, as the loop itself would tell it: the program paces its
+/// repaints by the passes.
+inline void beginPass()
+{
+    if (auto *dispatcher = QAbstractEventDispatcher::instance())
+        Q_EMIT dispatcher->awake();
+}
+
 /// Runs the repaint the last event asked for and returns how long it took, in ms.
 inline double frame(QWidget &window)
 {
+    beginPass();
     QElapsedTimer clock;
     clock.start();
     QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
@@ -65,6 +76,7 @@ inline QList<double> timedDrag(QWidget &window, QWidget *widget, QPointF from, Q
     for (int step = 1; step <= steps; ++step) {
         const QPointF at = from + (to - from) * step / steps;
         QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        beginPass();
         QCoreApplication::sendEvent(widget, &move);
         frames << frame(window);
     }
