@@ -76,7 +76,8 @@ TimingApplication::TimingApplication(int &argc, char **argv) : QApplication(argc
             if (m_timeline)
                 m_timeline->mark(what);
         };
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [mark] { mark(QStringLiteral("· about to block")); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                [mark] { mark(QStringLiteral("· about to block")); });
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, [mark] { mark(QStringLiteral("· awake")); });
     }
 }

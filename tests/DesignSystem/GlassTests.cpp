@@ -116,14 +116,16 @@ TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
     const int containerBottom = 30 + 212;
     EXPECT_LT(image.pixelColor(x, containerBottom + 4).lightness(), image.pixelColor(x, 320).lightness())
         << "no shadow past the container's edge";
-    EXPECT_LE(std::abs(image.pixelColor(x, containerBottom - 1).lightness() - image.pixelColor(x, containerBottom).lightness()), 2)
-        << "the shadow is cut along the container's edge";
+    const int inside = image.pixelColor(x, containerBottom - 1).lightness();
+    const int outside = image.pixelColor(x, containerBottom).lightness();
+    EXPECT_LE(std::abs(inside - outside), 2) << "the shadow is cut along the container's edge";
 
     tight->move(60, 50);
     QCoreApplication::processEvents();
     const QRect card = frame->geometry().translated(tight->pos());
-    EXPECT_EQ(shadow->geometry(), card.adjusted(-2 * pv::ShadowUnderlay::blur, -2 * pv::ShadowUnderlay::blur + pv::ShadowUnderlay::offsetY,
-                                                2 * pv::ShadowUnderlay::blur, 2 * pv::ShadowUnderlay::blur + pv::ShadowUnderlay::offsetY));
+    constexpr int reach = 2 * pv::ShadowUnderlay::blur;
+    constexpr int drop = pv::ShadowUnderlay::offsetY;
+    EXPECT_EQ(shadow->geometry(), card.adjusted(-reach, -reach + drop, reach, reach + drop));
 
     const QPointer<pv::ShadowUnderlay> kept(shadow);
     delete frame;

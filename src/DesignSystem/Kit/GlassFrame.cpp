@@ -29,7 +29,8 @@ protected:
         const GlassSpec &spec = m_frame->spec();
         // The light's reach follows the whole frame's height, not the piece's: a new reach is a new look.
         const double reach = glassLightReach(height());
-        if (m_pieces.make(size(), devicePixelRatioF(), glassEdgeCorner(spec, size()), !(context == m_context) || reach != m_reach,
+        const bool lookChanged = !(context == m_context) || reach != m_reach;
+        if (m_pieces.make(size(), devicePixelRatioF(), glassEdgeCorner(spec, size()), lookChanged,
                           [&](QPainter &piece, const QRectF &rect) { paintGlassEdgePiece(piece, context, rect, spec, reach); })) {
             m_context = context;
             m_reach = reach;

@@ -82,7 +82,8 @@ bool NinePieceImage::make(QSize size, qreal ratio, QSize corner, bool lookChange
                               : size;
     // A new size whose piece is the one kept (a long card made longer or shorter) keeps it: only where its
     // middle lies is worked out again.
-    const bool samePiece = !lookChanged && !m_piece.isNull() && ratio == m_ratio && corner == m_corner && small == m_small;
+    const bool samePiece =
+        !lookChanged && !m_piece.isNull() && ratio == m_ratio && corner == m_corner && small == m_small;
     if (samePiece && size == m_size)
         return false;
     m_size = size;

@@ -16,7 +16,7 @@ void PacedTimer::start(int ms) { m_timer.start(ms); }
 
 void PacedTimer::fire()
 {
-    // The repaint put off comes at the head of the next pass, so this cannot put the work off for ever.
+    // The repaint put off is drawn within two passes, so this cannot put the work off for ever.
     if (RepaintPacing::isWaiting()) {
         m_timer.start(0);
         return;

@@ -8,10 +8,10 @@
 namespace pv {
 
 /// A single-shot timer for GUI work that can wait a pass of the event loop (the next few rows of a long list,
-/// the next turn of queued pieces). When it fires in a pass whose repaint was put off, the work waits for the
-/// pass after, so that the window first shows what is done. When it fires in a pass that has already worked
-/// half a frame, the work waits for the next pass, so that input gets in between; once only, so that a run
-/// of busy passes cannot put it off for ever. GUI thread.
+/// the next turn of queued pieces). When it fires while a repaint put off is on its way, the work waits until
+/// that repaint is drawn, so that the window first shows what is done. When it fires in a pass that has
+/// already worked half a frame, the work waits for the next pass, so that input gets in between; once only,
+/// so that a run of busy passes cannot put it off for ever. GUI thread.
 class PacedTimer final : public QObject {
     Q_OBJECT
 

@@ -17,10 +17,10 @@ void boxBlurAlpha(QImage &image, int radius);
 /// The soft shadow of a glass surface: a widget stacked under `target` that follows its geometry and
 /// visibility, since a widget cannot paint outside its own rect. It is the target's sibling, or, where the
 /// target's parent is too tight to hold the shadow, a child of the nearest ancestor that holds it (stacked
-/// under the ancestor's child that holds the target); it goes when the target goes. Takes no clicks. A large shadow is drawn from
-/// nine pieces of one small blurred image (corners as they are, edges and middle stretched), kept until a
-/// resize or a palette change, so a larger card costs no more blurring and no shadow-sized image. GUI thread;
-/// owned by the widget it lies in.
+/// under the ancestor's child that holds the target); it goes when the target goes. Takes no clicks. A large
+/// shadow is drawn from nine pieces of one small blurred image (corners as they are, edges and middle
+/// stretched), kept until a resize or a palette change, so a larger card costs no more blurring and no
+/// shadow-sized image. GUI thread; owned by the widget it lies in.
 class ShadowUnderlay final : public QWidget {
     Q_OBJECT
 
