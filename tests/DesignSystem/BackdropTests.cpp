@@ -223,6 +223,26 @@ TEST_P(Backdrop, ALayerPaintingEveryPixelHidesWhatLiesUnderIt)
     EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
 }
 
+// What a card showing a backdrop covers is its own to paint: a change under it may leave that part alone.
+// Only what the card's ancestors let show of it counts, and a hidden card covers nothing.
+TEST_P(Backdrop, TheUncoveredPartLeavesOutWhatTheCardsShow)
+{
+    Scene scene(GetParam(), Scene::Place::inPlainWidget);
+    ASSERT_TRUE(scene.frame->showsBackdrop());
+    const QRect card = scene.frame->geometry(); // its host fills the window
+    EXPECT_EQ(pv::Backdrop::uncovered(*scene.backdrop), QRegion(scene.window->rect()) - card);
+    EXPECT_EQ(pv::Backdrop::uncovered(*scene.frame), QRegion(scene.frame->rect())) << "a card does not cover itself";
+
+    QWidget *host = scene.frame->parentWidget();
+    host->setGeometry(0, 0, card.center().x(), scene.window->height());
+    QTest::qWait(20);
+    EXPECT_EQ(pv::Backdrop::uncovered(*scene.backdrop),
+              QRegion(scene.window->rect()) - (card & host->geometry()));
+
+    scene.frame->hide();
+    EXPECT_EQ(pv::Backdrop::uncovered(*scene.backdrop), QRegion(scene.window->rect()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Glass, Backdrop, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool> &info) { return info.param ? "dark" : "light"; });
 

@@ -126,6 +126,23 @@ void changed()
         widget->update();
 }
 
+QRegion uncovered(const QWidget &under)
+{
+    const QWidget *window = under.window();
+    const QPoint origin = under.mapTo(window, QPoint());
+    QRegion region = under.rect();
+    for (const QWidget *widget : listeners()) {
+        if (widget == &under || widget->window() != window || !widget->isVisible() || widget->isAncestorOf(&under))
+            continue;
+        // What of it its ancestors let show, in `under`'s coordinates.
+        QRect shown(widget->mapTo(window, QPoint()), widget->size());
+        for (const QWidget *at = widget->parentWidget(); at && at != window; at = at->parentWidget())
+            shown &= QRect(at->mapTo(window, QPoint()), at->size());
+        region -= shown.translated(-origin);
+    }
+    return region;
+}
+
 void add(QWidget *widget)
 {
     listeners().push_back(widget);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,11 @@ QImage render(QWidget &widget);
 /// Says that something a backdrop image may hold has changed (the window's background look): every widget
 /// showing one is repainted with a new image.
 void changed();
+
+/// The part of `under` (in its coordinates) that no visible widget showing a backdrop image covers: those
+/// paint every pixel of their rectangle from their own image, so a change of `under` that they need not show
+/// yet repaints only this part.
+QRegion uncovered(const QWidget &under);
 
 /// Widgets that show a backdrop image register while they live, to hear `changed()`.
 void add(QWidget *widget);

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <cmath>
+
 namespace {
 
 constexpr double thumbnailPoints = 64;
@@ -120,12 +122,30 @@ void AmbientBackground::paintModeWhenDrawn()
 void AmbientBackground::lookChanged()
 {
     // Cards in front keep what lies under them as pixels: tell them only when those pixels change.
-    const Look look{m_paintedMode, pv::isDark(this), m_wash.cacheKey(), m_washOpacity, size()};
+    // A wash not yet faded in shows nothing of itself: its arrival alone repaints nothing.
+    const bool washShows = !m_wash.isNull() && m_washOpacity > 0;
+    const Look look{m_paintedMode, pv::isDark(this), washShows ? m_wash.cacheKey() : 0, washShows ? m_washOpacity : 0,
+                    size()};
     if (look == m_look)
         return;
     m_look = look;
+    // While a wash fades in, the backdrop around the cards follows every frame, and what shows through them
+    // follows in steps: each step repaints every card and all that lies on it, a frame of the whole window.
+    if (m_cardsLook && fadeStepOf(*m_cardsLook, look)) {
+        update(pv::Backdrop::uncovered(*this));
+        return;
+    }
+    m_cardsLook = look;
     update();
     pv::Backdrop::changed();
+}
+
+bool AmbientBackground::fadeStepOf(const Look &shown, const Look &look)
+{
+    constexpr double steps = 4;
+    const bool sameWash = shown.wash == look.wash || shown.washOpacity == 0;
+    return shown.mode == look.mode && shown.dark == look.dark && shown.size == look.size && sameWash
+           && look.washOpacity < 1 && std::floor(look.washOpacity * steps) == std::floor(shown.washOpacity * steps);
 }
 
 void AmbientBackground::resizeEvent(QResizeEvent *event)
@@ -221,15 +241,16 @@ void AmbientBackground::setWash(const QImage &wash)
 {
     const bool had = !m_wash.isNull();
     m_wash = wash;
-    if (wash.isNull()) {
-        m_washOpacity = 0;
-    } else if (!had) {
-        m_washOpacity = 0;
-        m_animator->animate(QStringLiteral("wash"), 1.0, pv::Motion::wash, [this](const QVariant &value) {
-            m_washOpacity = value.toDouble();
-            lookChanged();
-        });
-    }
+    const auto apply = [this](const QVariant &value) {
+        m_washOpacity = value.toDouble();
+        lookChanged();
+    };
+    // A wash leaves at once and every new one fades in from nothing, the first as much as one arriving after
+    // the list was cleared: the fade starts from a value set here, never from where the last one ended.
+    if (wash.isNull() || !had)
+        m_animator->jump(QStringLiteral("wash"), 0.0, apply);
+    if (!wash.isNull() && !had)
+        m_animator->animate(QStringLiteral("wash"), 1.0, pv::Motion::wash, apply);
     if (had || !wash.isNull())
         Q_EMIT washChanged();
     lookChanged();

@@ -79,6 +79,9 @@ private:
         bool operator==(const Look &) const = default;
     };
 
+    /// Whether `look` differs from `shown`, the look the cards in front last drew, only by a wash fading in
+    /// within the same step.
+    static bool fadeStepOf(const Look &shown, const Look &look);
     WashKey currentKey() const;
     /// Repaints, and tells what shows the backdrop, when the look changed.
     void lookChanged();
@@ -103,6 +106,7 @@ private:
     QImage m_wash;
     double m_washOpacity = 0;
     std::optional<Look> m_look;
+    std::optional<Look> m_cardsLook; // the look the cards showing the backdrop were last told of
     pv::PaintCache<RenderKey> m_plain;
     pv::PaintCache<RenderKey> m_washed;
     QFuture<std::optional<QImage>> m_thumbnailLoad;

@@ -2,10 +2,14 @@
 #include "UI/Shell/AmbientWash.h"
 
 #include "DesignSystem/Appearance.h"
+#include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/Backdrop.h"
+#include "DesignSystem/Kit/GlassFrame.h"
 #include "Support/TestSandbox.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -102,6 +106,85 @@ TEST_F(AmbientBackgroundTest, WashesAPictureOncePerAppearanceAndReusesIt)
     backdrop.setFile(item(path, FileKind::audio));
     EXPECT_TRUE(backdrop.wash().isNull());
     EXPECT_EQ(backdrop.mode(), AmbientBackground::Mode::neutral);
+}
+
+TEST_F(AmbientBackgroundTest, ShowsTheWashOfAFileAddedAfterTheListWasCleared)
+{
+    AmbientBackground backdrop(washes, thumbnails);
+    backdrop.setPalette(pv::Appearance::makePalette(false));
+    backdrop.resize(400, 300);
+    backdrop.show();
+    const auto shows = [&](const QColor &colour) {
+        QImage picture(200, 120, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = this->path(colour.name().mid(1) + QStringLiteral(".png"));
+        EXPECT_TRUE(picture.save(path));
+        backdrop.setFile(item(path, FileKind::image));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
+        const QImage expected = AmbientBackground::lookImage(backdrop.size(), backdrop.devicePixelRatioF(),
+                                                             AmbientBackground::Mode::wash, false, backdrop.wash())
+                                    .convertToFormat(QImage::Format_RGB32);
+        return QTest::qWaitFor(
+            [&] { return backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected; }, waitMs);
+    };
+    EXPECT_TRUE(shows(QColor(40, 90, 200)));
+    backdrop.setFile(std::nullopt);
+    EXPECT_TRUE(backdrop.wash().isNull());
+    // The second wash fades in as the first did, rather than staying at the cleared list's nothing.
+    EXPECT_TRUE(shows(QColor(200, 60, 40)));
+}
+
+/// Counts the paints a widget gets.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A fading wash repaints the window around a card every frame; the card, and all that lies on it, repaints only
+// at a few steps of the fade, and at its end shows the wash at full strength.
+TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
+{
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 200));
+    const QString path = this->path(QStringLiteral("blue.png"));
+    ASSERT_TRUE(picture.save(path));
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(420, 320);
+    auto *backdrop = new AmbientBackground(washes, thumbnails, &window);
+    backdrop->setGeometry(window.rect());
+    auto *card = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, &window);
+    card->setGeometry(60, 40, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(card->showsBackdrop());
+
+    pv::Animator::setInstant(false);
+    const auto instantAgain = qScopeGuard([] { pv::Animator::setInstant(true); });
+    backdrop->setFile(item(path, FileKind::image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->wash().isNull(); }, waitMs));
+    const PaintCount cardPaints(card), backdropPaints(backdrop);
+    const QImage washed = AmbientBackground::lookImage(backdrop->size(), backdrop->devicePixelRatioF(),
+                                                       AmbientBackground::Mode::wash, false, backdrop->wash())
+                              .convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return backdrop->grab().toImage().convertToFormat(QImage::Format_RGB32) == washed; }, waitMs));
+    QTest::qWait(50);
+    EXPECT_LE(cardPaints.paints, 5);
+    EXPECT_GT(backdropPaints.paints, cardPaints.paints);
+
+    // What the card shows is what it shows once told the backdrop changed.
+    const QImage shown = card->grab().toImage();
+    pv::Backdrop::changed();
+    EXPECT_EQ(card->grab().toImage(), shown);
 }
 
 TEST_F(AmbientBackgroundTest, PaintsItsLooksInTheirAppearance)
