@@ -17,7 +17,7 @@
 namespace {
 
 /// A window-wide gradient that counts its paints; its colour can change, as the window's backdrop does.
-class Gradient final : public QWidget {
+class Gradient : public QWidget {
 public:
     using QWidget::QWidget;
     QColor top = QColor(40, 90, 200);
@@ -32,6 +32,23 @@ protected:
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, QColor(230, 180, 60));
         painter.fillRect(rect(), gradient);
+    }
+};
+
+/// The same gradient drawing its part of a card's backdrop itself, as the window's own backdrop does.
+class LayerGradient final : public Gradient, public pv::Backdrop::Layer {
+public:
+    using Gradient::Gradient;
+    int backdropPaints = 0;
+
+    void paintBackdrop(QPainter &painter, const QRect &area) override
+    {
+        ++backdropPaints;
+        painter.translate(-area.topLeft());
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, top);
+        gradient.setColorAt(1, QColor(230, 180, 60));
+        painter.fillRect(area, gradient);
     }
 };
 
@@ -59,12 +76,13 @@ struct Scene {
     enum class Place { inWindow, inPlainWidget, scrolled };
 
     /// `hostFill`: the colour the widget holding the card fills itself with, if it does.
-    Scene(bool dark, Place place, std::optional<QColor> hostFill = {})
+    /// `layer`: whether the gradient draws its part of a backdrop itself.
+    Scene(bool dark, Place place, std::optional<QColor> hostFill = {}, bool layer = false)
     {
         const bool scrolled = place == Place::scrolled;
         window->setPalette(pv::Appearance::makePalette(dark));
         window->resize(420, 320);
-        backdrop = new Gradient(window.get());
+        backdrop = layer ? new LayerGradient(window.get()) : new Gradient(window.get());
         backdrop->setGeometry(window->rect());
         QWidget *host = window.get();
         QPoint at(60, 40);
@@ -221,6 +239,24 @@ TEST_P(Backdrop, ALayerPaintingEveryPixelHidesWhatLiesUnderIt)
     layered.frame->update();
     QTest::qWait(20);
     EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+}
+
+// A layer that draws its own part of a backdrop, rather than being rendered as a widget, shows under the card
+// what it shows on screen.
+TEST_P(Backdrop, ALayerDrawingItsOwnPartShowsWhatItShowsOnScreen)
+{
+    const bool dark = GetParam();
+    Scene kept(dark, Scene::Place::inPlainWidget, {}, true), layered(dark, Scene::Place::scrolled);
+    auto *layer = static_cast<LayerGradient *>(kept.backdrop);
+    ASSERT_TRUE(kept.frame->showsBackdrop());
+    EXPECT_GT(layer->backdropPaints, 0);
+    QPoint where;
+    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+
+    const int paints = layer->paints, backdropPaints = layer->backdropPaints;
+    pv::Backdrop::render(*kept.frame);
+    EXPECT_EQ(layer->paints, paints) << "rendered as a widget";
+    EXPECT_EQ(layer->backdropPaints, backdropPaints + 1);
 }
 
 // What a card showing a backdrop covers is its own to paint: a change under it may leave that part alone.

@@ -32,8 +32,17 @@ std::vector<QWidget *> chainOf(const QWidget &widget)
 void renderPart(QPainter &painter, QWidget &source, const QRect &area, QWidget::RenderFlags flags)
 {
     const QRect part = area & source.rect();
-    if (!part.isEmpty())
-        source.render(&painter, part.topLeft() - area.topLeft(), QRegion(part), flags);
+    if (part.isEmpty())
+        return;
+    if (auto *layer = dynamic_cast<Layer *>(&source)) {
+        painter.save();
+        painter.translate(part.topLeft() - area.topLeft());
+        painter.setClipRect(QRect(QPoint(), part.size()));
+        layer->paintBackdrop(painter, part);
+        painter.restore();
+        return;
+    }
+    source.render(&painter, part.topLeft() - area.topLeft(), QRegion(part), flags);
 }
 
 /// Whether a widget inside the window draws anything under its children: containers here only lay out.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
 class QWidget;
 
 namespace pv {
@@ -29,6 +30,21 @@ struct Key {
 };
 
 Key keyOf(const QWidget &widget);
+
+/// A widget without children of its own, under cards, that draws its part of their backdrop itself: rendering
+/// it as a widget would first walk every widget of its window.
+class Layer {
+public:
+    virtual ~Layer() = default;
+    /// Draws what the widget shows in `area` (in its coordinates) with `painter`, the area's top left at the
+    /// painter's origin.
+    virtual void paintBackdrop(QPainter &painter, const QRect &area) = 0;
+
+protected:
+    Layer() = default;
+    Layer(const Layer &) = default;
+    Layer &operator=(const Layer &) = default;
+};
 
 /// Paints into an image of `widget`'s size what the window paints under it: the window's own drawing and each
 /// ancestor's filled or styled background (without their children), then, level by level, the visible siblings

@@ -51,8 +51,14 @@ public:
     /// Copies `event`'s region of `image` (a widget-sized drawing) with `painter`, at its opacity.
     static void copy(QPainter &painter, const QPaintEvent &event, const QImage &image)
     {
+        copy(painter, event.region(), image);
+    }
+
+    /// Copies `region` of `image` (a widget-sized drawing) with `painter`, at its opacity.
+    static void copy(QPainter &painter, const QRegion &region, const QImage &image)
+    {
         const qreal ratio = image.devicePixelRatio();
-        for (const QRect &dirty : event.region())
+        for (const QRect &dirty : region)
             painter.drawImage(dirty, image, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
     }
 

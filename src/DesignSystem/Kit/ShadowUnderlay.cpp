@@ -169,6 +169,18 @@ int ShadowUnderlay::cornerExtent() const
 
 void ShadowUnderlay::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    paint(painter, event->region());
+}
+
+void ShadowUnderlay::paintBackdrop(QPainter &painter, const QRect &area)
+{
+    painter.translate(-area.topLeft());
+    paint(painter, area);
+}
+
+void ShadowUnderlay::paint(QPainter &painter, const QRegion &region)
+{
     const std::optional<QColor> colour = glassShadowColor(isDark(this), m_spec.shadow);
     if (!colour || width() <= 0 || height() <= 0)
         return;
@@ -180,8 +192,7 @@ void ShadowUnderlay::paintEvent(QPaintEvent *event)
         painter.drawImage(rect.topLeft(), blurred(rect.size().toSize(), m_spec, *colour));
     });
     m_colour = *colour;
-    QPainter painter(this);
-    m_pieces.paint(painter, event->region());
+    m_pieces.paint(painter, region);
 }
 
 } // namespace pv

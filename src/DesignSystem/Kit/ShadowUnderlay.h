@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Kit/NinePieces.h"
 
 #include <QImage>
@@ -21,7 +22,7 @@ void boxBlurAlpha(QImage &image, int radius);
 /// shadow is drawn from nine pieces of one small blurred image (corners as they are, edges and middle
 /// stretched), kept until a resize or a palette change, so a larger card costs no more blurring and no
 /// shadow-sized image. GUI thread; owned by the widget it lies in.
-class ShadowUnderlay final : public QWidget {
+class ShadowUnderlay final : public QWidget, public Backdrop::Layer {
     Q_OBJECT
 
 public:
@@ -35,6 +36,8 @@ public:
     /// underlay's own offset is in its geometry) in `colour`, blurred in one piece.
     static QImage blurred(QSize size, const GlassSpec &spec, const QColor &colour);
 
+    void paintBackdrop(QPainter &painter, const QRect &area) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -44,6 +47,8 @@ private:
     void follow();
     /// How far in from each side the shadow still changes: the margin, the corner and the blur's reach.
     int cornerExtent() const;
+    /// Paints `region` of the shadow.
+    void paint(QPainter &painter, const QRegion &region);
 
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_between; // the target's ancestors below the shadow's own parent, watched for moves

@@ -258,18 +258,29 @@ void AmbientBackground::setWash(const QImage &wash)
 
 void AmbientBackground::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    paint(painter, event->region());
+}
+
+void AmbientBackground::paintBackdrop(QPainter &painter, const QRect &area)
+{
+    painter.translate(-area.topLeft());
+    paint(painter, area);
+}
+
+void AmbientBackground::paint(QPainter &painter, const QRegion &region)
+{
     // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
     // hover), so the backdrop is drawn once per look and size and then copied. While the wash fades in, the
     // look without it and the look with it are blended: the veil over the wash is the same in both, so the
     // blend equals drawing the wash at that opacity.
     const bool dark = pv::isDark(this);
-    QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const bool washes = m_paintedMode == Mode::wash && !m_wash.isNull() && m_washOpacity > 0;
     if (!washes || m_washOpacity < 1) {
         const QImage &plain = m_plain.image(*this, RenderKey{m_paintedMode, dark, 0},
                                             [&](QPainter &p) { paintLook(p, rect(), m_paintedMode, dark, QImage()); });
-        pv::PaintCache<RenderKey>::copy(painter, *event, plain);
+        pv::PaintCache<RenderKey>::copy(painter, region, plain);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (washes) {
@@ -277,7 +288,7 @@ void AmbientBackground::paintEvent(QPaintEvent *event)
             m_washed.image(*this, RenderKey{Mode::wash, dark, m_wash.cacheKey()},
                            [&](QPainter &p) { paintLook(p, rect(), Mode::wash, dark, m_wash); });
         painter.setOpacity(m_washOpacity);
-        pv::PaintCache<RenderKey>::copy(painter, *event, washed);
+        pv::PaintCache<RenderKey>::copy(painter, region, washed);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Kit/PaintCache.h"
 #include "Model/FileItem.h"
 
@@ -24,7 +25,7 @@ class Animator;
 /// of the file's thumbnail under a soft veil. The wash is looked up in `washes`, else rendered on a worker
 /// from the 64-point thumbnail; a newer file or appearance drops a late result. A file with no thumbnail
 /// shows the base and veil only. Takes no input. GUI thread; the caches must outlive the view.
-class AmbientBackground final : public QWidget {
+class AmbientBackground final : public QWidget, public pv::Backdrop::Layer {
     Q_OBJECT
 
 public:
@@ -43,6 +44,8 @@ public:
     /// The whole look of `mode` with `wash` (none: without), at `size` points and `ratio` pixels a point.
     /// Any thread.
     static QImage lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash);
+
+    void paintBackdrop(QPainter &painter, const QRect &area) override;
 
 Q_SIGNALS:
     /// A wash arrived or went away.
@@ -87,6 +90,8 @@ private:
     void lookChanged();
     /// Paints the whole look in `bounds`, with `wash` (none: without) at full strength. Any thread.
     static void paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash);
+    /// Paints `region` of the look shown now.
+    void paint(QPainter &painter, const QRegion &region);
     void reload();
     /// Paints the file's mode once its plain look is drawn on the worker (at once while hidden).
     void paintModeWhenDrawn();
