@@ -28,6 +28,11 @@ protected:
     {
         ++paints;
         QPainter painter(this);
+        draw(painter);
+    }
+
+    void draw(QPainter &painter) const
+    {
         QLinearGradient gradient(0, 0, width(), height());
         gradient.setColorAt(0, top);
         gradient.setColorAt(1, QColor(230, 180, 60));
@@ -41,14 +46,10 @@ public:
     using Gradient::Gradient;
     int backdropPaints = 0;
 
-    void paintBackdrop(QPainter &painter, const QRect &area) override
+    void paintLayer(QPainter &painter, const QRegion &) override
     {
         ++backdropPaints;
-        painter.translate(-area.topLeft());
-        QLinearGradient gradient(0, 0, width(), height());
-        gradient.setColorAt(0, top);
-        gradient.setColorAt(1, QColor(230, 180, 60));
-        painter.fillRect(area, gradient);
+        draw(painter);
     }
 };
 

@@ -135,6 +135,12 @@ void changed()
         widget->update();
 }
 
+void Layer::paintBackdrop(QPainter &painter, const QRect &area)
+{
+    painter.translate(-area.topLeft());
+    paintLayer(painter, area);
+}
+
 QRegion uncovered(const QWidget &under)
 {
     const QWidget *window = under.window();

@@ -38,7 +38,9 @@ public:
     virtual ~Layer() = default;
     /// Draws what the widget shows in `area` (in its coordinates) with `painter`, the area's top left at the
     /// painter's origin.
-    virtual void paintBackdrop(QPainter &painter, const QRect &area) = 0;
+    void paintBackdrop(QPainter &painter, const QRect &area);
+    /// Draws `region` of what the widget shows, in its own coordinates: what its paint event draws.
+    virtual void paintLayer(QPainter &painter, const QRegion &region) = 0;
 
 protected:
     Layer() = default;

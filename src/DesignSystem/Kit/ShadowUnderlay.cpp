@@ -170,16 +170,10 @@ int ShadowUnderlay::cornerExtent() const
 void ShadowUnderlay::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paint(painter, event->region());
+    paintLayer(painter, event->region());
 }
 
-void ShadowUnderlay::paintBackdrop(QPainter &painter, const QRect &area)
-{
-    painter.translate(-area.topLeft());
-    paint(painter, area);
-}
-
-void ShadowUnderlay::paint(QPainter &painter, const QRegion &region)
+void ShadowUnderlay::paintLayer(QPainter &painter, const QRegion &region)
 {
     const std::optional<QColor> colour = glassShadowColor(isDark(this), m_spec.shadow);
     if (!colour || width() <= 0 || height() <= 0)

@@ -36,7 +36,7 @@ public:
     /// underlay's own offset is in its geometry) in `colour`, blurred in one piece.
     static QImage blurred(QSize size, const GlassSpec &spec, const QColor &colour);
 
-    void paintBackdrop(QPainter &painter, const QRect &area) override;
+    void paintLayer(QPainter &painter, const QRegion &region) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,8 +47,6 @@ private:
     void follow();
     /// How far in from each side the shadow still changes: the margin, the corner and the blur's reach.
     int cornerExtent() const;
-    /// Paints `region` of the shadow.
-    void paint(QPainter &painter, const QRegion &region);
 
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_between; // the target's ancestors below the shadow's own parent, watched for moves

@@ -259,16 +259,10 @@ void AmbientBackground::setWash(const QImage &wash)
 void AmbientBackground::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paint(painter, event->region());
+    paintLayer(painter, event->region());
 }
 
-void AmbientBackground::paintBackdrop(QPainter &painter, const QRect &area)
-{
-    painter.translate(-area.topLeft());
-    paint(painter, area);
-}
-
-void AmbientBackground::paint(QPainter &painter, const QRegion &region)
+void AmbientBackground::paintLayer(QPainter &painter, const QRegion &region)
 {
     // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
     // hover), so the backdrop is drawn once per look and size and then copied. While the wash fades in, the

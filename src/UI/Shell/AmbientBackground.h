@@ -45,7 +45,7 @@ public:
     /// Any thread.
     static QImage lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash);
 
-    void paintBackdrop(QPainter &painter, const QRect &area) override;
+    void paintLayer(QPainter &painter, const QRegion &region) override;
 
 Q_SIGNALS:
     /// A wash arrived or went away.
@@ -90,8 +90,6 @@ private:
     void lookChanged();
     /// Paints the whole look in `bounds`, with `wash` (none: without) at full strength. Any thread.
     static void paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash);
-    /// Paints `region` of the look shown now.
-    void paint(QPainter &painter, const QRegion &region);
     void reload();
     /// Paints the file's mode once its plain look is drawn on the worker (at once while hidden).
     void paintModeWhenDrawn();

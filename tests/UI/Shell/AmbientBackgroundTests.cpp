@@ -63,14 +63,36 @@ protected:
     QThreadPool pool;
     ThumbnailCache thumbnails{pool};
     AmbientWash washes;
+
+    /// The path of a picture of one colour, saved in the sandbox.
+    QString picture(const QColor &colour)
+    {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString saved = path(colour.name().mid(1) + QStringLiteral(".png"));
+        EXPECT_TRUE(image.save(saved));
+        return saved;
+    }
+
+    /// The whole look `backdrop` shows with its wash at full strength.
+    static QImage washedLook(const AmbientBackground &backdrop, bool dark)
+    {
+        return AmbientBackground::lookImage(backdrop.size(), backdrop.devicePixelRatioF(),
+                                            AmbientBackground::Mode::wash, dark, backdrop.wash())
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    /// Whether `backdrop` comes to show `look`.
+    static bool comesToShow(QWidget &backdrop, const QImage &look)
+    {
+        return QTest::qWaitFor(
+            [&] { return backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32) == look; }, waitMs);
+    }
 };
 
 TEST_F(AmbientBackgroundTest, WashesAPictureOncePerAppearanceAndReusesIt)
 {
-    QImage picture(200, 120, QImage::Format_RGB32);
-    picture.fill(QColor(40, 90, 200));
-    const QString path = this->path(QStringLiteral("blue.png"));
-    ASSERT_TRUE(picture.save(path));
+    const QString path = picture(QColor(40, 90, 200));
 
     AmbientBackground backdrop(washes, thumbnails);
     backdrop.setPalette(pv::Appearance::makePalette(false));
@@ -98,10 +120,7 @@ TEST_F(AmbientBackgroundTest, WashesAPictureOncePerAppearanceAndReusesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !again.wash().isNull(); }, waitMs));
     EXPECT_EQ(washes.size(), 2);
     // Once faded in, it shows the dark look with that wash, drawn on a worker.
-    const QImage expected = AmbientBackground::lookImage(again.size(), again.devicePixelRatioF(), AmbientBackground::Mode::wash, true, again.wash())
-                                .convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return again.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected; },
-                                waitMs));
+    EXPECT_TRUE(comesToShow(again, washedLook(again, true)));
 
     backdrop.setFile(item(path, FileKind::audio));
     EXPECT_TRUE(backdrop.wash().isNull());
@@ -115,17 +134,9 @@ TEST_F(AmbientBackgroundTest, ShowsTheWashOfAFileAddedAfterTheListWasCleared)
     backdrop.resize(400, 300);
     backdrop.show();
     const auto shows = [&](const QColor &colour) {
-        QImage picture(200, 120, QImage::Format_RGB32);
-        picture.fill(colour);
-        const QString path = this->path(colour.name().mid(1) + QStringLiteral(".png"));
-        EXPECT_TRUE(picture.save(path));
-        backdrop.setFile(item(path, FileKind::image));
+        backdrop.setFile(item(picture(colour), FileKind::image));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
-        const QImage expected = AmbientBackground::lookImage(backdrop.size(), backdrop.devicePixelRatioF(),
-                                                             AmbientBackground::Mode::wash, false, backdrop.wash())
-                                    .convertToFormat(QImage::Format_RGB32);
-        return QTest::qWaitFor(
-            [&] { return backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32) == expected; }, waitMs);
+        return comesToShow(backdrop, washedLook(backdrop, false));
     };
     EXPECT_TRUE(shows(QColor(40, 90, 200)));
     backdrop.setFile(std::nullopt);
@@ -152,10 +163,7 @@ protected:
 // at a few steps of the fade, and at its end shows the wash at full strength.
 TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
 {
-    QImage picture(200, 120, QImage::Format_RGB32);
-    picture.fill(QColor(40, 90, 200));
-    const QString path = this->path(QStringLiteral("blue.png"));
-    ASSERT_TRUE(picture.save(path));
+    const QString path = picture(QColor(40, 90, 200));
     QWidget window;
     window.setPalette(pv::Appearance::makePalette(false));
     window.resize(420, 320);
@@ -172,11 +180,7 @@ TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
     backdrop->setFile(item(path, FileKind::image));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->wash().isNull(); }, waitMs));
     const PaintCount cardPaints(card), backdropPaints(backdrop);
-    const QImage washed = AmbientBackground::lookImage(backdrop->size(), backdrop->devicePixelRatioF(),
-                                                       AmbientBackground::Mode::wash, false, backdrop->wash())
-                              .convertToFormat(QImage::Format_RGB32);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return backdrop->grab().toImage().convertToFormat(QImage::Format_RGB32) == washed; }, waitMs));
+    ASSERT_TRUE(comesToShow(*backdrop, washedLook(*backdrop, false)));
     QTest::qWait(50);
     EXPECT_LE(cardPaints.paints, 5);
     EXPECT_GT(backdropPaints.paints, cardPaints.paints);
