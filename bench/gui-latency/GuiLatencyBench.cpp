@@ -7,7 +7,8 @@
 //    been probed;
 //  - tool <tool id> <folder>: the tool opened first, then every clip of the folder dropped on the window,
 //    until every file is probed, no estimate on screen still reads "Estimating…" and every thumbnail on
-//    screen is shown.
+//    screen is shown, then on while the window's backdrop fades to the clips' look. The time printed is
+//    the time until the files settled.
 //  - chat <pdf>: the PDF listed in the chat, indexed, then one question answered by a slow stand-in model
 //    (2 s per answer, off the GUI thread): measured from the question until the answer shows;
 //  - translate <document>…: the documents translated by the same slow stand-in (0.3 s per batch of twelve):
@@ -152,6 +153,9 @@ bool caughtUp(const QWidget &window)
     return true;
 }
 
+/// How long the window's backdrop takes to fade to a new look, with a margin.
+constexpr int fadeTailMs = 800;
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -226,6 +230,7 @@ int main(int argc, char *argv[])
     }
 
     QElapsedTimer clock;
+    std::optional<qint64> settledMs; // when the files were settled, if the run measures on after that
     bool finished = false;
     qint64 stall = 0;
     qint64 busy = 0;
@@ -332,6 +337,10 @@ int main(int argc, char *argv[])
             },
             600000);
         timeline.mark(QStringLiteral("every file listed, probed and shown"));
+        settledMs = clock.elapsed();
+        // The window's backdrop is still fading to the clips' look: its frames count too.
+        QTest::qWait(fadeTailMs);
+        timeline.mark(QStringLiteral("the backdrop's fades done"));
         stall = heartbeat.longestMs();
         busy = heartbeat.longestBusyMs();
     } else {
@@ -352,7 +361,7 @@ int main(int argc, char *argv[])
     }
     timeline.print();
     std::printf("%s|%lld|%lld|%lld|%lld|\n", qPrintable(perTool ? arguments.at(1) : mode),
-                static_cast<long long>(urls.size()), static_cast<long long>(clock.elapsed()),
+                static_cast<long long>(urls.size()), static_cast<long long>(settledMs.value_or(clock.elapsed())),
                 static_cast<long long>(stall), static_cast<long long>(busy));
     return finished ? 0 : 1;
 }

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr double thumbnailPoints = 64;
+// What shows through the cards in front follows a cross-fade in this many steps.
+constexpr double fadeSteps = 4;
 
 QColor rgb(int r, int g, int b, double alpha = 1.0)
 {
@@ -112,25 +114,80 @@ void AmbientBackground::paintModeWhenDrawn()
         [this, wanted, dark](QImage look) {
             if (mode() != wanted)
                 return;
+            QImage shown = shownImage();
             if (pv::isDark(this) == dark)
                 m_plain.adopt(*this, std::move(look), RenderKey{wanted, dark, 0});
             m_paintedMode = wanted;
-            lookChanged();
+            crossFadeFrom(std::move(shown));
         });
+}
+
+QImage AmbientBackground::shownImage()
+{
+    if (!isVisible() || size().isEmpty())
+        return {}; // nothing shown to fade from
+    if (!m_before.isNull() && m_beforeOpacity > 1 - 1 / fadeSteps)
+        return {}; // a cross-fade in its first step goes on from what it fades from
+    const qreal ratio = devicePixelRatioF();
+    QImage image = pv::PaintCache<RenderKey>::blank(size() * ratio, ratio);
+    QPainter painter(&image);
+    paintLayer(painter, rect());
+    return image;
+}
+
+void AmbientBackground::crossFadeFrom(QImage shown)
+{
+    if (shown.isNull()) {
+        if (!isVisible())
+            endCrossFade();
+        lookChanged();
+        return;
+    }
+    const auto apply = [this](const QVariant &value) {
+        m_beforeOpacity = 1 - value.toDouble();
+        if (m_beforeOpacity <= 0)
+            m_before = QImage();
+        lookChanged();
+    };
+    m_before = std::move(shown);
+    m_beforeOpacity = 1;
+    // The new look starts hidden under what the window shows already: nothing in front has to repaint yet.
+    m_look = m_cardsLook = currentLook();
+    m_animator->jump(QStringLiteral("crossFade"), 0.0, apply);
+    m_animator->animate(QStringLiteral("crossFade"), 1.0, pv::Motion::wash, apply);
+}
+
+void AmbientBackground::endCrossFade()
+{
+    if (m_before.isNull())
+        return;
+    m_animator->jump(QStringLiteral("crossFade"), 1.0, [this](const QVariant &) {
+        m_beforeOpacity = 0;
+        m_before = QImage();
+    });
+}
+
+AmbientBackground::Look AmbientBackground::currentLook() const
+{
+    // A look faded out shows nothing of itself: it counts as none.
+    const bool beforeShows = !m_before.isNull() && m_beforeOpacity > 0;
+    return {m_paintedMode,
+            pv::isDark(this),
+            washes() ? m_wash.cacheKey() : 0,
+            beforeShows ? m_before.cacheKey() : 0,
+            beforeShows ? m_beforeOpacity : 0,
+            size()};
 }
 
 void AmbientBackground::lookChanged()
 {
     // Cards in front keep what lies under them as pixels: tell them only when those pixels change.
-    // A wash not yet faded in shows nothing of itself: its arrival alone repaints nothing.
-    const bool washShows = !m_wash.isNull() && m_washOpacity > 0;
-    const Look look{m_paintedMode, pv::isDark(this), washShows ? m_wash.cacheKey() : 0, washShows ? m_washOpacity : 0,
-                    size()};
+    const Look look = currentLook();
     if (look == m_look)
         return;
     m_look = look;
-    // While a wash fades in, the backdrop around the cards follows every frame, and what shows through them
-    // follows in steps: each step repaints every card and all that lies on it, a frame of the whole window.
+    // While the look cross-fades, the backdrop around the cards follows every frame, and what shows through
+    // them follows in steps: each step repaints every card and all that lies on it, a frame of the whole window.
     if (m_cardsLook && fadeStepOf(*m_cardsLook, look)) {
         update(pv::Backdrop::uncovered(*this));
         return;
@@ -142,15 +199,17 @@ void AmbientBackground::lookChanged()
 
 bool AmbientBackground::fadeStepOf(const Look &shown, const Look &look)
 {
-    constexpr double steps = 4;
-    const bool sameWash = shown.wash == look.wash || shown.washOpacity == 0;
-    return shown.mode == look.mode && shown.dark == look.dark && shown.size == look.size && sameWash
-           && look.washOpacity < 1 && std::floor(look.washOpacity * steps) == std::floor(shown.washOpacity * steps);
+    // Within a step, what the cards show is as far from the look as a step is, whatever the look faded to: a new
+    // one taken on in the first step lies under at least three quarters of the look faded from.
+    const double from = 1 - shown.beforeOpacity, to = 1 - look.beforeOpacity; // the fade's progress
+    return shown.dark == look.dark && shown.size == look.size && look.before != 0 && shown.before == look.before
+           && std::floor(to * fadeSteps) == std::floor(from * fadeSteps);
 }
 
 void AmbientBackground::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    endCrossFade(); // drawn at the old size
     lookChanged();
 }
 
@@ -169,7 +228,7 @@ void AmbientBackground::reload()
     m_thumbnailLoad.cancel();
     m_work->invalidate();
     if (!key.url) {
-        setWash({});
+        dropWash();
         return;
     }
     if (const auto stored = m_washes.cached(*key.url, key.dark)) {
@@ -181,7 +240,7 @@ void AmbientBackground::reload()
         return;
     }
     // Until the thumbnail arrives the base and veil show alone.
-    setWash({});
+    dropWash();
     m_thumbnailLoad = m_thumbnails.image(*key.url, thumbnailPoints);
     whenResult(m_thumbnailLoad, this, [this, key](const std::optional<QImage> &thumbnail) {
         if (m_loadedKey != key || !thumbnail)
@@ -224,9 +283,13 @@ void AmbientBackground::showWashLook(const QUrl &url, bool dark, const QImage &w
 {
     if (!m_loadedKey || m_loadedKey->url != url)
         return; // a newer file or appearance
+    // Drawn before the new look is taken: what shows now may be the wash it replaces. The same file's wash in
+    // another appearance comes with the whole window's new look, at once.
+    QImage shown = m_washUrl == url ? QImage() : shownImage();
     if (!wash.isNull() && mode() == Mode::wash && pv::isDark(this) == dark)
         m_washed.adopt(*this, std::move(look), RenderKey{Mode::wash, dark, wash.cacheKey()});
-    setWash(wash);
+    setWash(wash, std::move(shown));
+    m_washUrl = url;
 }
 
 QImage AmbientBackground::lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash)
@@ -237,23 +300,27 @@ QImage AmbientBackground::lookImage(QSize size, qreal ratio, Mode mode, bool dar
     return look;
 }
 
-void AmbientBackground::setWash(const QImage &wash)
+void AmbientBackground::setWash(const QImage &wash, QImage shown)
 {
-    const bool had = !m_wash.isNull();
+    if (m_wash.isNull() && wash.isNull())
+        return;
     m_wash = wash;
-    const auto apply = [this](const QVariant &value) {
-        m_washOpacity = value.toDouble();
-        lookChanged();
-    };
-    // A wash leaves at once and every new one fades in from nothing, the first as much as one arriving after
-    // the list was cleared: the fade starts from a value set here, never from where the last one ended.
-    if (wash.isNull() || !had)
-        m_animator->jump(QStringLiteral("wash"), 0.0, apply);
-    if (!wash.isNull() && !had)
-        m_animator->animate(QStringLiteral("wash"), 1.0, pv::Motion::wash, apply);
-    if (had || !wash.isNull())
-        Q_EMIT washChanged();
-    lookChanged();
+    if (wash.isNull())
+        m_washUrl.reset();
+    // A wash arriving, leaving or giving way to another's cross-fades from what the window showed.
+    crossFadeFrom(std::move(shown));
+    Q_EMIT washChanged();
+}
+
+void AmbientBackground::dropWash()
+{
+    if (!m_wash.isNull())
+        setWash({}, shownImage());
+}
+
+bool AmbientBackground::washes() const
+{
+    return m_paintedMode == Mode::wash && !m_wash.isNull();
 }
 
 void AmbientBackground::paintEvent(QPaintEvent *event)
@@ -265,24 +332,29 @@ void AmbientBackground::paintEvent(QPaintEvent *event)
 void AmbientBackground::paintLayer(QPainter &painter, const QRegion &region)
 {
     // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
-    // hover), so the backdrop is drawn once per look and size and then copied. While the wash fades in, the
-    // look without it and the look with it are blended: the veil over the wash is the same in both, so the
-    // blend equals drawing the wash at that opacity.
-    const bool dark = pv::isDark(this);
+    // hover), so the backdrop is drawn once per look and size and then copied. While the look cross-fades,
+    // what the window showed before lies over it, fading out.
+    const bool before = !m_before.isNull() && m_beforeOpacity > 0;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const bool washes = m_paintedMode == Mode::wash && !m_wash.isNull() && m_washOpacity > 0;
-    if (!washes || m_washOpacity < 1) {
-        const QImage &plain = m_plain.image(*this, RenderKey{m_paintedMode, dark, 0},
-                                            [&](QPainter &p) { paintLook(p, rect(), m_paintedMode, dark, QImage()); });
-        pv::PaintCache<RenderKey>::copy(painter, region, plain);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (before && m_beforeOpacity >= 1) {
+        pv::PaintCache<RenderKey>::copy(painter, region, m_before);
+        return;
     }
-    if (washes) {
+    const bool dark = pv::isDark(this);
+    if (washes()) {
         const QImage &washed =
             m_washed.image(*this, RenderKey{Mode::wash, dark, m_wash.cacheKey()},
                            [&](QPainter &p) { paintLook(p, rect(), Mode::wash, dark, m_wash); });
-        painter.setOpacity(m_washOpacity);
         pv::PaintCache<RenderKey>::copy(painter, region, washed);
+    } else {
+        const QImage &plain = m_plain.image(*this, RenderKey{m_paintedMode, dark, 0},
+                                            [&](QPainter &p) { paintLook(p, rect(), m_paintedMode, dark, QImage()); });
+        pv::PaintCache<RenderKey>::copy(painter, region, plain);
+    }
+    if (before) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(m_beforeOpacity);
+        pv::PaintCache<RenderKey>::copy(painter, region, m_before);
     }
 }
 
@@ -329,6 +401,7 @@ void AmbientBackground::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
+        endCrossFade(); // the whole window changes its look at once
         reload();
         lookChanged();
     }

@@ -24,7 +24,9 @@ class Animator;
 /// (no file, audio), a PDF gradient with a faint red glow (PDFs, documents), or for videos and images a wash
 /// of the file's thumbnail under a soft veil. The wash is looked up in `washes`, else rendered on a worker
 /// from the 64-point thumbnail; a newer file or appearance drops a late result. A file with no thumbnail
-/// shows the base and veil only. Takes no input. GUI thread; the caches must outlive the view.
+/// shows the base and veil only. A new mode, a wash arriving, leaving or giving way to another cross-fades
+/// from what the window showed; a new size or appearance changes it at once. Takes no input. GUI thread; the
+/// caches must outlive the view.
 class AmbientBackground final : public QWidget, public pv::Backdrop::Layer {
     Q_OBJECT
 
@@ -77,14 +79,25 @@ private:
         Mode mode = Mode::neutral;
         bool dark = false;
         qint64 wash = 0;
-        double washOpacity = 0;
+        qint64 before = 0; // the look cross-faded from, while any of it shows
+        double beforeOpacity = 0;
         QSize size;
         bool operator==(const Look &) const = default;
     };
 
-    /// Whether `look` differs from `shown`, the look the cards in front last drew, only by a wash fading in
+    /// Whether `look` is a frame of the cross-fade `shown`, the look the cards in front last drew, was in,
     /// within the same step.
     static bool fadeStepOf(const Look &shown, const Look &look);
+    Look currentLook() const;
+    /// What the window shows now, as one image to cross-fade from: none while hidden, nor while a cross-fade
+    /// is in its first step, which goes on from what it fades from.
+    QImage shownImage();
+    /// Fades from `shown`, what the window showed, to the look now painted (at once without it).
+    void crossFadeFrom(QImage shown);
+    /// Whether the wash is painted.
+    bool washes() const;
+    /// Shows the look cross-faded to at once (a new size, a new appearance).
+    void endCrossFade();
     WashKey currentKey() const;
     /// Repaints, and tells what shows the backdrop, when the look changed.
     void lookChanged();
@@ -93,7 +106,10 @@ private:
     void reload();
     /// Paints the file's mode once its plain look is drawn on the worker (at once while hidden).
     void paintModeWhenDrawn();
-    void setWash(const QImage &wash);
+    /// Shows `wash` (none: the base and veil alone), cross-fading from `shown`, what the window showed.
+    void setWash(const QImage &wash, QImage shown);
+    /// Fades the wash shown, if any, out.
+    void dropWash();
     /// Shows `wash`, stored for `url`, once its look is drawn on the worker: a window-sized drawing the GUI
     /// thread is spared.
     void showWashFromWorker(const QImage &wash, const QUrl &url);
@@ -107,7 +123,9 @@ private:
     std::optional<WashKey> m_loadedKey;
     Mode m_paintedMode = Mode::neutral; // the mode painted: the file's, once its look is drawn
     QImage m_wash;
-    double m_washOpacity = 0;
+    std::optional<QUrl> m_washUrl; // the file the wash shown is of
+    QImage m_before; // what the window showed before the look changed, shown over the new look as it fades out
+    double m_beforeOpacity = 0;
     std::optional<Look> m_look;
     std::optional<Look> m_cardsLook; // the look the cards showing the backdrop were last told of
     pv::PaintCache<RenderKey> m_plain;

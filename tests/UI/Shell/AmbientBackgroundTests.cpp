@@ -9,7 +9,6 @@
 #include "Util/ThumbnailCache.h"
 
 #include <QImage>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -20,6 +19,8 @@
 namespace {
 
 constexpr int waitMs = 10000;
+// A fade looks done a little before it is: the last levels of an eased curve take this long at most.
+constexpr int fadeTailMs = 300;
 
 FileItem item(const QString &path, FileKind kind)
 {
@@ -159,36 +160,87 @@ protected:
     }
 };
 
+/// A glass card over the backdrop, in a window of its own, with animations running.
+struct CardOverBackdrop {
+    QWidget window;
+    AmbientBackground *backdrop;
+    pv::GlassFrame *card;
+
+    CardOverBackdrop(AmbientWash &washes, ThumbnailCache &thumbnails)
+        : backdrop(new AmbientBackground(washes, thumbnails, &window)),
+          card(new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, &window))
+    {
+        window.setPalette(pv::Appearance::makePalette(false));
+        window.resize(420, 320);
+        backdrop->setGeometry(window.rect());
+        card->setGeometry(60, 40, 300, 200);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(card->showsBackdrop());
+        pv::Animator::setInstant(false);
+    }
+    ~CardOverBackdrop() { pv::Animator::setInstant(true); }
+
+    /// What the card shows is what it shows once told the backdrop changed.
+    bool cardIsUpToDate() const
+    {
+        const QImage shown = card->grab().toImage();
+        pv::Backdrop::changed();
+        return card->grab().toImage() == shown;
+    }
+};
+
 // A fading wash repaints the window around a card every frame; the card, and all that lies on it, repaints only
 // at a few steps of the fade, and at its end shows the wash at full strength.
 TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
 {
-    const QString path = picture(QColor(40, 90, 200));
-    QWidget window;
-    window.setPalette(pv::Appearance::makePalette(false));
-    window.resize(420, 320);
-    auto *backdrop = new AmbientBackground(washes, thumbnails, &window);
-    backdrop->setGeometry(window.rect());
-    auto *card = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, &window);
-    card->setGeometry(60, 40, 300, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(card->showsBackdrop());
-
+    CardOverBackdrop scene(washes, thumbnails);
+    AmbientBackground &backdrop = *scene.backdrop;
+    // The wash's mode first, with a picture that gives no wash, so that only the wash fades below.
+    pv::Animator::setInstant(true);
+    backdrop.setFile(item(path(QStringLiteral("missing.png")), FileKind::image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return comesToShow(backdrop, AmbientBackground::lookImage(
+        backdrop.size(), backdrop.devicePixelRatioF(), AmbientBackground::Mode::wash, false, QImage())
+        .convertToFormat(QImage::Format_RGB32)); }, waitMs));
     pv::Animator::setInstant(false);
-    const auto instantAgain = qScopeGuard([] { pv::Animator::setInstant(true); });
-    backdrop->setFile(item(path, FileKind::image));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop->wash().isNull(); }, waitMs));
-    const PaintCount cardPaints(card), backdropPaints(backdrop);
-    ASSERT_TRUE(comesToShow(*backdrop, washedLook(*backdrop, false)));
-    QTest::qWait(50);
+
+    backdrop.setFile(item(picture(QColor(40, 90, 200)), FileKind::image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
+    const PaintCount cardPaints(scene.card), backdropPaints(&backdrop);
+    ASSERT_TRUE(comesToShow(backdrop, washedLook(backdrop, false)));
+    QTest::qWait(fadeTailMs);
     EXPECT_LE(cardPaints.paints, 5);
     EXPECT_GT(backdropPaints.paints, cardPaints.paints);
+    EXPECT_TRUE(scene.cardIsUpToDate());
+}
 
-    // What the card shows is what it shows once told the backdrop changed.
-    const QImage shown = card->grab().toImage();
-    pv::Backdrop::changed();
-    EXPECT_EQ(card->grab().toImage(), shown);
+// A new mode's look cross-fades from the one shown, through looks that are neither, reaching the card in front
+// in a few steps as a wash does.
+TEST_F(AmbientBackgroundTest, ANewModeCrossFadesFromTheLookShown)
+{
+    CardOverBackdrop scene(washes, thumbnails);
+    AmbientBackground &backdrop = *scene.backdrop;
+    const auto look = [&](AmbientBackground::Mode mode) {
+        return AmbientBackground::lookImage(backdrop.size(), backdrop.devicePixelRatioF(), mode, false, QImage())
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage neutral = look(AmbientBackground::Mode::neutral), pdf = look(AmbientBackground::Mode::pdf);
+    ASSERT_TRUE(comesToShow(backdrop, neutral));
+
+    const PaintCount cardPaints(scene.card);
+    backdrop.setFile(item(path(QStringLiteral("a.pdf")), FileKind::pdf));
+    bool between = false;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shown = backdrop.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            between = between || (shown != neutral && shown != pdf);
+            return shown == pdf;
+        },
+        waitMs));
+    EXPECT_TRUE(between) << "the look changed at once";
+    QTest::qWait(fadeTailMs);
+    EXPECT_LE(cardPaints.paints, 5);
+    EXPECT_TRUE(scene.cardIsUpToDate());
 }
 
 TEST_F(AmbientBackgroundTest, PaintsItsLooksInTheirAppearance)
