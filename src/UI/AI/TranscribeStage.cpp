@@ -151,13 +151,3 @@ TranscribeStage::TranscribeStage(const ToolStageInputs &inputs, TranscribeModel 
 {
     setObjectName(QStringLiteral("transcribeStage"));
 }
-
-std::optional<QString> TranscribeStage::transcriptPreview(const QList<FileResult> &results)
-{
-    if (results.isEmpty())
-        return std::nullopt;
-    QFile file(results.first().outputURL.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return AITexts::transcriptPreview(file.readAll());
-}

@@ -55,7 +55,4 @@ class TranscribeStage final : public JobToolStage {
 
 public:
     TranscribeStage(const ToolStageInputs &inputs, TranscribeModel &transcribe, QWidget *parent = nullptr);
-
-    /// The preview of the first result's file, read now; none without a result or text.
-    static std::optional<QString> transcriptPreview(const QList<FileResult> &results);
 };

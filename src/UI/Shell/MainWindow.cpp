@@ -1,7 +1,5 @@
 #include "UI/Shell/MainWindow.h"
 
-#include "UI/Audio/AudioScreens.h"
-#include "UI/AI/AIScreens.h"
 #include "UI/Bindings/AppShellContext.h"
 #include "UI/Bindings/AppStageContext.h"
 #include "UI/Bindings/AppStripContext.h"
@@ -14,16 +12,11 @@
 #include "UI/Shell/MainColumn.h"
 #include "UI/Shell/RootSplitView.h"
 #include "UI/Shell/StageContainer.h"
+#include "UI/Shell/ToolScreens.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Shell/TopBar.h"
 #include "UI/Shell/WindowDropDelegate.h"
-#include "UI/PDF/PdfScreens.h"
 #include "UI/Stage/StageServices.h"
-#include "UI/Subtitles/SubtitlesScreens.h"
-#include "UI/Images/ImageScreens.h"
-#include "UI/PDF/PdfWatermarkScreens.h"
-#include "UI/AI/DocumentAIScreens.h"
-#include "UI/Video/VideoScreens.h"
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
@@ -47,14 +40,7 @@ MainWindow::MainWindow(AppModel &model, AppServices &services, pv::Desktop &desk
     auto *backdrop = new AmbientBackground(m_washes, services.thumbnails());
     const StageServices stageServices{desktop, services.thumbnails(), services.waveforms()};
     // Each family registers its tools' own screens before the views that look them up are built.
-    VideoScreens::registerAll(*m_stages, m_strips, model, services);
-    AudioScreens::registerAll(*m_stages, m_strips, model, services);
-    SubtitlesScreens::registerAll(*m_stages, m_strips, model, services, m_undo);
-    ImageScreens::registerAll(*m_stages, m_strips, model, services);
-    PdfWatermarkScreens::registerAll(*m_stages, m_strips, model, services);
-    PdfScreens::registerAll(*m_stages, m_strips, model, services);
-    AIScreens::registerAll(*m_stages, m_strips, model, services);
-    DocumentAIScreens::registerAll(*m_stages, m_strips, model, services);
+    ToolScreens::registerAll(*m_stages, m_strips, model, services, m_undo);
     auto *topBar = new TopBar(*m_shell, stageServices);
     m_stageContainer = new StageContainer(*m_shell, *m_stage, *m_strip, stageServices, *m_stages);
     auto *strip = new ToolStrip(*m_strip, m_strips);

@@ -1,27 +1,23 @@
 #include "UI/Strips/ToolStrip.h"
 
-#include "UI/Components/CategoryTile.h"
 #include "UI/Strips/BatchDoneStrip.h"
-#include "UI/Strips/ControlStrip.h"
-#include "UI/Strips/JobStrip.h"
 #include "UI/Strips/StripContext.h"
 
-#include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "App/Records/ToolRecords.h"
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
 
-#include <QHBoxLayout>
+#include <QDebug>
 #include <QVBoxLayout>
 
 namespace {
 
-/// Whether the record of `toolId` gives it a control strip; an unknown identifier gets the generic one.
+/// Whether the record of `toolId` gives it a control strip.
 bool hasStrip(const QString &toolId)
 {
     const ToolRecord *record = ToolRecords::find(toolId);
-    return !record || record->hasStrip;
+    return record && record->hasStrip;
 }
 
 /// Tools whose finished runner shows the batch done face in place of their own strip.
@@ -30,22 +26,6 @@ bool endsOnBatchDone(const QString &toolId)
     const ToolRecord *record = ToolRecords::find(toolId);
     return record && record->endsOnBatchDone;
 }
-
-// The leading part of the generic strip: the tool's tile and name.
-QWidget *genericLeading(const Tool &tool, QWidget *parent)
-{
-    auto *leading = new QWidget(parent);
-    auto *row = new QHBoxLayout(leading);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(new CategoryTile(tool.category, 30, leading));
-    auto *name = new pv::Label(tool.name, pv::TypeToken::title, leading);
-    name->setObjectName(QStringLiteral("toolStrip.name"));
-    row->addWidget(name);
-    return leading;
-}
-
-QWidget *emptyResult(QWidget *parent) { return new QWidget(parent); }
 
 } // namespace
 
@@ -143,23 +123,8 @@ void ToolStrip::refresh()
         m_host->show(id, [&context, own](QWidget *parent) { return (*own)(context, parent); });
         return;
     }
-    m_host->show(id + QStringLiteral("/generic"), [&context, runner, tool](QWidget *parent) -> QWidget * {
-        const QString toolId = tool->id;
-        const Tool shown = *tool;
-        const pv::Factory leading = [shown](QWidget *p) { return genericLeading(shown, p); };
-        const auto start = [&context, toolId] { context.start(toolId); };
-        if (!runner) {
-            MainButton::Spec main;
-            main.title = shown.name;
-            main.action = start;
-            return new ControlStrip({leading, emptyResult, std::nullopt, main}, parent);
-        }
-        JobStrip::Spec spec;
-        spec.mainTitle = shown.name;
-        spec.start = start;
-        spec.cancel = [&context, toolId] { context.cancel(toolId); };
-        spec.leading = leading;
-        spec.result = emptyResult;
-        return new JobStrip(context, runner, spec, parent);
-    });
+    // Every family registers its tools' strips at start-up (a test walks the records against them), so a
+    // missing one is a programming error: say so, and show no strip rather than a strip that cannot start.
+    qWarning().noquote() << QStringLiteral("\"%1\" has no control strip registered.").arg(id);
+    m_host->show(QStringLiteral("none"), [](QWidget *parent) { return new QWidget(parent); });
 }

@@ -30,8 +30,7 @@ private:
     QHash<QString, Factory> m_factories;
 };
 
-/// The bottom strip of the main column: the selected tool's own strip from the registry, or until its family
-/// registers one, a generic job strip whose main button (the tool's name, Ctrl+Return) starts the tool.
+/// The bottom strip of the main column: the selected tool's own strip from the registry.
 /// A tool whose record says so (the subtitle tool, the page editor) shows the batch done face once its runner
 /// has finished. Nothing is built for no tool, a planned tool, an unsupported tool or a tool without a strip. The main column asks
 /// `isVisible` whether to show it at all. GUI thread; the context and the registry must outlive it.

@@ -500,7 +500,7 @@ TEST_F(JobStripTest, EveryFileFailedReadsTheDefaultFolderAndOpensNothing)
               QStringLiteral("Remove failed files"));
 }
 
-TEST_F(JobStripTest, ToolStripPicksTheGenericStripTheRegisteredStripOrNothing)
+TEST_F(JobStripTest, ToolStripPicksTheRegisteredStripOrNothing)
 {
     ToolStripRegistry registry;
     Window window(1200);
@@ -508,15 +508,9 @@ TEST_F(JobStripTest, ToolStripPicksTheGenericStripTheRegisteredStripOrNothing)
     ASSERT_TRUE(window.showActive());
     EXPECT_TRUE(seen<StripFrame>(strip).isEmpty()) << "home: no strip";
 
-    // A built tool without a strip of its own: the generic strip starts it through the context.
+    // A tool whose family registered no strip gets none (every family registers its own).
     m_context.select(QStringLiteral("video.trim"));
-    auto *jobStrip = qobject_cast<JobStrip *>(strip->currentStrip());
-    ASSERT_NE(jobStrip, nullptr);
-    auto *main = waitSeen<MainButton>(strip, QStringLiteral("controlStrip.main"));
-    ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->spec().title, ToolCatalog::tool(QStringLiteral("video.trim"))->name);
-    QTest::keyClick(&window.widget, Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_EQ(m_context.started, QStringList{QStringLiteral("video.trim")});
+    EXPECT_TRUE(seen<StripFrame>(strip).isEmpty());
 
     // Chat, planned and unsupported tools get nothing.
     for (const QString &id : {QStringLiteral("ai.chatPdf"), QStringLiteral("video.removeSilences")}) {
@@ -527,7 +521,7 @@ TEST_F(JobStripTest, ToolStripPicksTheGenericStripTheRegisteredStripOrNothing)
     m_context.select(QStringLiteral("ai.summarize"));
     EXPECT_TRUE(seen<StripFrame>(strip).isEmpty());
 
-    // A registered strip wins over the generic one.
+    // A registered strip is shown.
     registry.add(QStringLiteral("video.mute"), [](StripContext &, QWidget *parent) {
         auto *own = new QWidget(parent);
         own->setObjectName(QStringLiteral("test.muteStrip"));
