@@ -3,9 +3,9 @@
 
 Under a private X server (Xvfb) with a window manager (openbox) and a private session bus carrying the
 accessibility bus, it starts pellovane in a sandboxed home, reads the home title over AT-SPI, hands it files
-from a second start of the program, drives it with xdotool (Ctrl+K, a tool's name, Return, Ctrl+Return), checks
-each output in the results day folder with ffprobe, selects thirty tools in turn by search, and quits with
-Ctrl+Q. Every wait has a limit and fails with a sentence; only the processes this test started are stopped.
+from a second start of the program, drives it with xdotool (Ctrl+K, a tool's name, Return, Ctrl+Return; once
+with the pointer resting where a result row appears, which must not take the highlight), checks each output in
+the results day folder with ffprobe, selects thirty tools in turn by search, and quits with Ctrl+Q. Every wait has a limit and fails with a sentence; only the processes this test started are stopped.
 
 Usage: real_process_smoke.py PELLOVANE_PROGRAM
 Exit status: 0 passed, 1 failed.
@@ -206,6 +206,39 @@ class Accessibility:
         field = self.find(name="Search tools", role="text")
         return field
 
+    def result_rows(self):
+        """The search panel's result rows while it shows, in list order: (name, centre on the screen)."""
+        panel = next((element for name, role, element in self.shown() if name == "Search tools" and role != "text"),
+                     None)
+        rows = []
+        if panel is None:
+            return rows
+        showing = self.pyatspi.STATE_SHOWING
+
+        def walk(node):
+            for index in range(node.childCount):
+                with contextlib.suppress(Exception):
+                    child = node.getChildAtIndex(index)
+                    if child is None or not child.getState().contains(showing):
+                        continue
+                    if child.getRoleName() == "push button":
+                        box = child.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+                        rows.append((child.name, (box.x + box.width // 2, box.y + box.height // 2)))
+                    else:
+                        walk(child)
+
+        with contextlib.suppress(Exception):
+            walk(panel)
+        return rows
+
+    def selected_tool(self):
+        """The name of the sidebar's selected tool row, else None."""
+        for name, role_name, element in self.shown():
+            with contextlib.suppress(Exception):
+                if role_name == "push button" and element.description == "Selected":
+                    return name
+        return None
+
     @staticmethod
     def text_of(element):
         with contextlib.suppress(Exception):
@@ -338,6 +371,33 @@ class Smoke:
         wait_until(f"the search panel to close after opening “{query}”", lambda: self.a11y.search_field() is None,
                    15, self.app)
 
+    def search_under_resting_pointer(self, query, row, expected):
+        """Opens `query`'s best match, the tool the sidebar lists as `expected`, with Return while the pointer
+        rests where result row number `row` (from 0) appears: rows appearing under a pointer that does not move
+        must not take the highlight."""
+        self.screen.key("ctrl+k")
+        field = wait_until("the search panel after Ctrl+K", lambda: self.a11y.search_field(), 15, self.app)
+        self.screen.type(query)
+        wait_until(f"the search field to read “{query}”", lambda: self.a11y.text_of(field) == query, 15, self.app)
+        rows = wait_until(f"{row + 1} result rows for “{query}”",
+                          lambda: (found := self.a11y.result_rows()) and len(found) > row and found, 15, self.app)
+        under, (x, y) = rows[row]
+        if under.startswith(expected):
+            raise SmokeFailure(f"The row under the pointer, “{under}”, is the expected tool: the step shows nothing.")
+        self.screen.key("Escape")
+        wait_until("the search panel to close on Escape", lambda: self.a11y.search_field() is None, 15, self.app)
+        self.screen.xdotool("mousemove", "--sync", str(x), str(y))
+        if self.a11y.selected_tool() == expected:
+            raise SmokeFailure(f"“{expected}” was selected before the search: the step shows nothing.")
+        self.search_and_open(query)
+        try:
+            wait_until(f"“{expected}” to be the selected tool", lambda: self.a11y.selected_tool() == expected, 15,
+                       self.app)
+        except SmokeFailure:
+            raise SmokeFailure(f"Return opened “{self.a11y.selected_tool()}” instead of the best match “{expected}” "
+                               f"while the pointer rested over “{under}”.") from None
+        self.screen.xdotool("mousemove", "0", "0")
+
     def outputs(self):
         return sorted(path for path in self.results.glob("*/*") if path.is_file())
 
@@ -378,10 +438,12 @@ class Smoke:
         if title.getRoleName() != "label":
             raise SmokeFailure(f"The home title reads as a {title.getRoleName()}, not as a label.")
 
-        step("handing over a clip; Compress, Compress again, Ctrl+Return")
+        step("handing over a clip; Trim, then Compress with the pointer resting over the third row, Compress "
+             "again, Ctrl+Return")
         self.hand_over(clips[0])
         wait_until("the handed clip to be listed", lambda: self.a11y.find(prefix="clip1.mp4"), 30, self.app)
-        self.search_and_open("Compress")
+        self.search_and_open("Trim")  # the clip selected Compress: another tool first, so that the step shows
+        self.search_under_resting_pointer("Compress", 2, "Compress")
         self.search_and_open("Compress")  # the selected tool once more
         video = self.run_and_collect([], "Compress")
         kinds = sorted(stream.get("codec_type") for stream in streams(video))

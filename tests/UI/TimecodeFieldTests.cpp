@@ -2,6 +2,7 @@
 
 #include "Util/Format.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,5 +53,89 @@ TEST(TimecodeField, ShowsTheValueAndLeavesTypingAloneWhileFocused)
     EXPECT_EQ(field.text(), QStringLiteral("1:4"));
     EXPECT_EQ(field.seconds(), 70);
 }
+
+enum class Leave { tab, click };
+
+/// A field that records what it commits beside a second field, in an active window.
+class TimecodeFieldFocus : public ::testing::TestWithParam<Leave> {
+protected:
+    void SetUp() override
+    {
+        auto *row = new QHBoxLayout(&window);
+        row->addWidget(field);
+        row->addWidget(other);
+        field->setSeconds(12.5);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void enter()
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+    }
+    void typeOver(const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    void leave()
+    {
+        if (GetParam() == Leave::tab)
+            QTest::keyClick(field, Qt::Key_Tab);
+        else
+            QTest::mouseClick(other, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 5000));
+    }
+
+    QWidget window;
+    QList<double> committed;
+    TimecodeField *field = new TimecodeField([this](double seconds) { committed.append(seconds); }, &window);
+    TimecodeField *other = new TimecodeField({}, &window);
+};
+
+TEST_P(TimecodeFieldFocus, LeavingAfterAnEditCommitsItOnce)
+{
+    enter();
+    typeOver(QStringLiteral("1:30"));
+    leave();
+    EXPECT_EQ(committed, QList<double>{90.0});
+
+    enter();
+    typeOver(QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Return);
+    leave();
+    EXPECT_EQ(committed, (QList<double>{90.0, 7.0})) << "Return and the leaving that follows commit once";
+
+    enter();
+    typeOver(QStringLiteral("abc"));
+    leave();
+    EXPECT_EQ(committed.size(), 2);
+    EXPECT_EQ(field->text(), Format::timecode(12.5)) << "what is not a time gives the shown value back";
+}
+
+TEST_P(TimecodeFieldFocus, LeavingUntouchedCommitsNothing)
+{
+    field->setSeconds(10.123); // shown rounded: committing the text would move the edge
+    enter();
+    leave();
+    EXPECT_TRUE(committed.isEmpty());
+}
+
+// Escape is no key of the field's: the typed time stays, uncommitted, until the field is left.
+TEST_P(TimecodeFieldFocus, EscapeKeepsTheTypingForTheLeaving)
+{
+    enter();
+    typeOver(QStringLiteral("0:42"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(committed.isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("0:42"));
+    EXPECT_TRUE(field->hasFocus());
+    leave();
+    EXPECT_EQ(committed, QList<double>{42.0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TimecodeFieldFocus, ::testing::Values(Leave::tab, Leave::click),
+                         [](const auto &info) { return info.param == Leave::tab ? "Tab" : "Click"; });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "UI/Components/VideoScrubber.h"
 
 #include "DesignSystem/Kit/Label.h"
+#include "Util/Format.h"
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"
 
@@ -257,6 +258,33 @@ TEST(VideoScrubber, TheStartFieldTakesATypedTimeAndPutsBackWhatIsNotOne)
         QTest::keyClick(start, Qt::Key_Return);
         EXPECT_EQ(start->text(), shown) << typed;
         EXPECT_DOUBLE_EQ(s.view->segments().first().start, 90) << typed;
+    }
+}
+
+// A typed time reaches the ranges the screen keeps once the field is left, by Tab or by a click on another
+// control, and the field then shows the range's time.
+TEST(VideoScrubber, ATypedTimeCountsWhenTheFieldIsLeft)
+{
+    for (const bool tab : {true, false}) {
+        const TrimSegment only = range(0, 100);
+        Scrubber s(120, {only}, only.id);
+        s.view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+        auto *start = s.part<TimecodeField>("videoScrubber.start");
+        auto *end = s.part<TimecodeField>("videoScrubber.end");
+        start->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }, 5000));
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("1:30"));
+        if (tab)
+            QTest::keyClick(start, Qt::Key_Tab);
+        else
+            QTest::mouseClick(end, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !start->hasFocus(); }, 5000)) << tab;
+        ASSERT_EQ(s.reported.size(), 1) << tab;
+        EXPECT_DOUBLE_EQ(s.reported.first().start, 90) << tab;
+        EXPECT_DOUBLE_EQ(s.reported.first().end, 100) << tab;
+        EXPECT_EQ(start->text(), Format::timecode(90)) << tab;
     }
 }
 

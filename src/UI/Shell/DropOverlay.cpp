@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
@@ -9,9 +10,12 @@
 #include "UI/Shell/FannedStack.h"
 #include "UI/Shell/LikelyTools.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,7 +73,8 @@ protected:
 
 } // namespace
 
-DropOverlay::DropOverlay(ThumbnailCache &cache, QWidget *parent) : QWidget(parent), m_cache(cache)
+DropOverlay::DropOverlay(ThumbnailCache &cache, QWidget *parent)
+    : QWidget(parent), m_cache(cache), m_animator(new pv::Animator(this))
 {
     setObjectName(QStringLiteral("dropOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -77,6 +82,40 @@ DropOverlay::DropOverlay(ThumbnailCache &cache, QWidget *parent) : QWidget(paren
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setDrag({});
+    // Faded out from the start, so that the first drag fades it in as well.
+    m_animator->jump(QStringLiteral("opacity"), 0.0, [this](const QVariant &value) { applyOpacity(value.toDouble()); });
+}
+
+void DropOverlay::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && isHidden()) {
+        // Faded before it shows, so that no frame shows it at full strength.
+        applyOpacity(m_opacity);
+        show();
+    }
+    m_animator->animate(QStringLiteral("opacity"), shown ? 1.0 : 0.0, pv::Motion::snappy,
+                        [this](const QVariant &value) { applyOpacity(value.toDouble()); });
+}
+
+void DropOverlay::applyOpacity(double opacity)
+{
+    // The spring passes its end a little: what is drawn stays within 0 and 1.
+    m_opacity = std::clamp(opacity, 0.0, 1.0);
+    const bool gone = !m_shown && (m_opacity <= 0 || isHidden());
+    if (gone)
+        hide();
+    // The effect renders the whole overlay again on every repaint: only while it fades.
+    if (m_opacity < 1 && !gone) {
+        if (!m_fade) {
+            m_fade = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(m_fade);
+        }
+        m_fade->setOpacity(m_opacity);
+    } else if (m_fade) {
+        setGraphicsEffect(nullptr); // deletes it
+        m_fade = nullptr;
+    }
 }
 
 QString DropOverlay::headline(const Drag &drag)

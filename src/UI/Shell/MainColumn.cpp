@@ -1,15 +1,16 @@
 #include "UI/Shell/MainColumn.h"
 
 #include "DesignSystem/Kit/Animator.h"
+#include "UI/Shell/DropOverlay.h"
 
 #include <QEvent>
 
-MainColumn::MainColumn(QWidget *topBar, QWidget *stage, QWidget *strip, QWidget *dropOverlay, QWidget *parent)
+MainColumn::MainColumn(QWidget *topBar, QWidget *stage, QWidget *strip, DropOverlay *dropOverlay, QWidget *parent)
     : QWidget(parent), m_topBar(topBar), m_stage(stage), m_strip(strip), m_overlay(dropOverlay),
       m_animator(new pv::Animator(this))
 {
     setObjectName(QStringLiteral("mainColumn"));
-    for (QWidget *part : {topBar, stage, strip, dropOverlay})
+    for (QWidget *part : std::initializer_list<QWidget *>{topBar, stage, strip, dropOverlay})
         part->setParent(this);
     stage->lower();
     m_strip->hide();
@@ -48,7 +49,7 @@ void MainColumn::setDragging(bool dragging)
     // Hidden, not removed: the stage and the strip keep their place and their state under the overlay.
     m_stage->setVisible(!dragging);
     m_strip->setVisible(!dragging && (m_stripShown || m_stripReveal > 0));
-    m_overlay->setVisible(dragging);
+    m_overlay->setShown(dragging);
     if (dragging)
         m_overlay->raise();
     place();

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class DropOverlay;
+
 namespace pv {
 class Animator;
 }
@@ -20,12 +22,13 @@ public:
     static constexpr int stripInset = 24;
     static constexpr int stageToStrip = 20;
 
-    MainColumn(QWidget *topBar, QWidget *stage, QWidget *strip, QWidget *dropOverlay, QWidget *parent = nullptr);
+    MainColumn(QWidget *topBar, QWidget *stage, QWidget *strip, DropOverlay *dropOverlay, QWidget *parent = nullptr);
 
     /// Docks the strip (sliding in from the bottom) or takes it away.
     void setStripShown(bool shown);
     bool isStripShown() const { return m_stripShown; }
-    /// Shows the drop overlay in place of the stage and the strip, or gives them back.
+    /// Shows the drop overlay in place of the stage and the strip (fading it in), or gives them back (fading
+    /// it out over them).
     void setDragging(bool dragging);
     bool isDragging() const { return m_dragging; }
 
@@ -43,7 +46,7 @@ private:
     QPointer<QWidget> m_topBar;
     QPointer<QWidget> m_stage;
     QPointer<QWidget> m_strip;
-    QPointer<QWidget> m_overlay;
+    QPointer<DropOverlay> m_overlay;
     pv::Animator *m_animator;
     bool m_stripShown = false;
     bool m_dragging = false;

@@ -15,10 +15,11 @@
 #include "Model/ToolCatalog.h"
 
 #include <QAbstractButton>
-#include <QEnterEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -90,7 +91,8 @@ protected:
 
 } // namespace
 
-/// One result: tile, title and reason; tinted while highlighted. Hover highlights it, a click opens it.
+/// One result: tile, title and reason; tinted while highlighted. It reports the pointer's moves over it and
+/// its leaving (the panel decides what a move means); a click opens it.
 class SearchResultRow final : public QAbstractButton {
 public:
     SearchResultRow(const ToolSearch::Result &result, const QString &title, QWidget *parent)
@@ -98,6 +100,8 @@ public:
     {
         setObjectName(QStringLiteral("searchPanel.row.") + result.id());
         setAttribute(Qt::WA_Hover);
+        // Moves without a button held come here from anywhere in the row: its parts let the pointer through.
+        setMouseTracking(true);
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(title + QStringLiteral(", ") + result.reason);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -120,6 +124,8 @@ public:
         row->addSpacing(8);
         m_chip = new ReturnChip(this);
         row->addWidget(m_chip);
+        for (QWidget *part : findChildren<QWidget *>())
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
         setSelected(false);
     }
 
@@ -131,7 +137,10 @@ public:
         update();
     }
     bool isSelected() const { return m_selected; }
-    std::function<void()> hovered;
+    /// The pointer moved over the row, to this global position.
+    std::function<void(QPoint)> pointerMoved;
+    /// The pointer left the row.
+    std::function<void()> pointerLeft;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -148,11 +157,17 @@ protected:
         painter.setPen(QPen(edge, 1));
         painter.drawPath(pv::shape::rounded(bounds, 12.5));
     }
-    void enterEvent(QEnterEvent *event) override
+    void mouseMoveEvent(QMouseEvent *event) override
     {
-        QAbstractButton::enterEvent(event);
-        if (hovered)
-            hovered();
+        QAbstractButton::mouseMoveEvent(event);
+        if (pointerMoved && event->buttons() == Qt::NoButton)
+            pointerMoved(event->globalPosition().toPoint());
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        QAbstractButton::leaveEvent(event);
+        if (pointerLeft)
+            pointerLeft();
     }
 
 private:
@@ -192,7 +207,8 @@ QString SearchPanel::noMatchText(const QString &query)
 }
 
 SearchPanel::SearchPanel(ShellContext &context, QWidget *parent)
-    : pv::GlassFrame({pv::GlassSpec::Shape::rounded, 24, true, true}, parent), m_context(context)
+    : pv::GlassFrame({pv::GlassSpec::Shape::rounded, 24, true, true}, parent), m_context(context),
+      m_pointer(QCursor::pos())
 {
     setObjectName(QStringLiteral("searchPanel"));
     setAccessibleName(QStringLiteral("Search tools"));
@@ -283,6 +299,8 @@ void SearchPanel::refresh()
 
     pv::emptyLayout(*m_listLayout);
     m_rows.clear();
+    // The new rows are new places: the pointer has entered none of them yet.
+    m_pointerRow = -1;
     if (m_all.isEmpty()) {
         auto *none = new pv::Label(noMatchText(query), pv::TypeToken::caption);
         none->setObjectName(QStringLiteral("searchPanel.noMatch"));
@@ -298,7 +316,11 @@ void SearchPanel::refresh()
             const QString contextual = ToolCatalog::contextualName(result.tool, files);
             auto *row = new SearchResultRow(result, contextual != result.tool.name ? contextual : result.title, m_list);
             const int flat = section.offset + index;
-            row->hovered = [this, flat] { setSelection(flat); };
+            row->pointerMoved = [this, flat](QPoint global) { pointerMovedOver(flat, global); };
+            row->pointerLeft = [this, flat] {
+                if (m_pointerRow == flat)
+                    m_pointerRow = -1;
+            };
             connect(row, &QAbstractButton::clicked, this, [this, tool = result.tool] { open(tool); });
             m_listLayout->addWidget(row);
             m_rows.append(row);
@@ -321,6 +343,20 @@ void SearchPanel::setSelection(int selection)
     m_selection = selection;
     for (int index = 0; index < m_rows.size(); ++index)
         m_rows[index]->setSelected(index == m_selection);
+}
+
+void SearchPanel::pointerMovedOver(int flat, QPoint global)
+{
+    // Rows shown or laid out afresh under a resting pointer are told it entered them, and Qt follows that with
+    // a move to where the pointer already is. Only a pointer that really moved picks a row, and only as it
+    // comes into the row: moving within it leaves a highlight the arrow keys have moved since.
+    if (global == m_pointer)
+        return;
+    m_pointer = global;
+    if (flat == m_pointerRow)
+        return;
+    m_pointerRow = flat;
+    setSelection(flat);
 }
 
 void SearchPanel::openSelected()

@@ -4,6 +4,7 @@
 #include "Model/ToolSearch.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 class QLineEdit;
@@ -14,8 +15,9 @@ class ShellContext;
 
 /// The keyboard-driven tool finder that floats over the window: a search field bound to the context's query,
 /// the matching tools in up to three titled sections with one highlighted row across them, and a footer of
-/// key hints. Up and Down move the highlight without wrapping, Return or a click opens a tool (closing the
-/// panel first), Escape closes it and keeps the query. The host builds it while the search is presented and
+/// key hints. Up and Down move the highlight without wrapping, the pointer moving into a row highlights it
+/// (rows appearing under a resting pointer do not), Return or a click opens a tool (closing the panel
+/// first), Escape closes it and keeps the query. The host builds it while the search is presented and
 /// drops it after. GUI thread; the context must outlive the panel.
 class SearchPanel final : public pv::GlassFrame {
     Q_OBJECT
@@ -53,6 +55,7 @@ protected:
 private:
     void refresh();
     void setSelection(int selection);
+    void pointerMovedOver(int flat, QPoint global);
     void openSelected();
     void open(Tool tool);
 
@@ -65,4 +68,8 @@ private:
     QList<SearchResultRow *> m_rows;
     QString m_shownQuery;
     int m_selection = 0;
+    /// Where the pointer was at its last move seen, in global coordinates; where it rested when the panel was built.
+    QPoint m_pointer;
+    /// The flat index of the row the pointer last moved into, −1 outside the rows.
+    int m_pointerRow = -1;
 };

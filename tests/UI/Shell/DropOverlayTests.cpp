@@ -2,14 +2,23 @@
 #include "UI/Shell/FannedStack.h"
 #include "UI/Shell/LikelyTools.h"
 
+#include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/SystemPrefs.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGraphicsOpacityEffect>
+#include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QVariantAnimation>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -168,5 +177,114 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"Font", {false, std::nullopt, 0, {}, QStringLiteral("ttf"), {}}, "Pellovane can't open .ttf files yet", {}, false},
         OverlayCase{"NoExtension", {false, std::nullopt, 0, {}, std::nullopt, {}}, "Pellovane can't open these files yet", {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+/// A widget that takes drops and keeps the files of the last one.
+class DropTarget final : public QWidget {
+public:
+    explicit DropTarget(QWidget *parent) : QWidget(parent) { setAcceptDrops(true); }
+    QList<QUrl> dropped;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent *event) override
+    {
+        dropped = event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+/// An overlay over a widget that takes drops, in a shown window, with animations running.
+class DropOverlayFade : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(700, 480);
+        below->setGeometry(window.rect());
+        overlay->setGeometry(window.rect());
+        overlay->setDrag({true, FileKind::video, 1, QStringLiteral("1 video"), std::nullopt, {clip}});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_FALSE(overlay->isVisible());
+        pv::Animator::setInstant(false);
+    }
+    void TearDown() override
+    {
+        pv::Animator::setInstant(true);
+        QSettings().remove(QStringLiteral("reduceMotion"));
+        pv::SystemPrefs::instance().refresh();
+        cache.cancelAll();
+        pool.waitForDone();
+    }
+    bool partlyShown() const { return overlay->isVisible() && overlay->opacity() > 0 && overlay->opacity() < 1; }
+    /// Drags `url` onto the middle of the window and lets go, as the platform delivers it to the window.
+    void dropInTheMiddle(const QUrl &url)
+    {
+        QMimeData data;
+        data.setUrls({url});
+        const QPoint middle = window.rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &enter);
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.windowHandle(), &drop);
+    }
+
+    QThreadPool pool;
+    ThumbnailCache cache{pool};
+    QWidget window;
+    DropTarget *below = new DropTarget(&window);
+    DropOverlay *overlay = new DropOverlay(cache, &window);
+};
+
+// The overlay fades in and out with the snappy motion; while it fades out over what lies beneath, a drop
+// there reaches it.
+TEST_F(DropOverlayFade, FadesInAndOutAndLetsDropsThroughWhileItFades)
+{
+    overlay->setShown(true);
+    EXPECT_TRUE(overlay->isVisible());
+    ASSERT_NE(overlay->findChild<QVariantAnimation *>(), nullptr);
+    EXPECT_EQ(overlay->findChild<QVariantAnimation *>()->duration(), pv::durationMs(pv::Motion::snappy));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return partlyShown(); }, 5000)) << "no step between hidden and shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->opacity() == 1; }, 5000));
+    EXPECT_EQ(overlay->graphicsEffect(), nullptr) << "a shown overlay draws without an effect";
+
+    overlay->setShown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return partlyShown(); }, 5000)) << "no step between shown and hidden";
+    const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/dropped.mp4"));
+    dropInTheMiddle(file);
+    EXPECT_TRUE(partlyShown()) << "the drop came too late to test";
+    EXPECT_EQ(below->dropped, QList<QUrl>{file});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->isHidden(); }, 5000));
+    EXPECT_EQ(overlay->opacity(), 0);
+}
+
+// With Reduce Motion the fades take the short ease instead of the spring.
+TEST_F(DropOverlayFade, ReduceMotionFadesWithTheShortEase)
+{
+    QSettings().setValue(QStringLiteral("reduceMotion"), true);
+    pv::SystemPrefs::instance().refresh();
+    ASSERT_TRUE(pv::SystemPrefs::instance().reduceMotion());
+    for (const bool shown : {true, false}) {
+        overlay->setShown(shown);
+        const auto *fade = overlay->findChild<QVariantAnimation *>();
+        ASSERT_NE(fade, nullptr) << shown;
+        EXPECT_EQ(fade->duration(), pv::durationMs(pv::Motion::reduced)) << shown;
+        EXPECT_EQ(fade->easingCurve(), pv::curve(pv::Motion::reduced)) << shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->opacity() == (shown ? 1.0 : 0.0); }, 5000)) << shown;
+        EXPECT_EQ(overlay->isVisible(), shown);
+    }
+}
+
+// In instant mode (the "animations off" setting) the overlay shows and goes at once.
+TEST_F(DropOverlayFade, InstantModeShowsAndHidesAtOnce)
+{
+    pv::Animator::setInstant(true);
+    overlay->setShown(true);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->opacity(), 1);
+    EXPECT_EQ(overlay->graphicsEffect(), nullptr);
+    overlay->setShown(false);
+    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_EQ(overlay->opacity(), 0);
+}
 
 } // namespace

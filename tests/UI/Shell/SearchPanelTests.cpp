@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QUuid>
@@ -289,6 +291,59 @@ TEST_F(SearchPanelTest, ReturnOnTheSelectedToolClosesThePanelAsItWasAndSelectsIt
     EXPECT_EQ(context.calls, (QStringList{QStringLiteral("dismiss"), QStringLiteral("select ") + highlighted}));
     for (const QPointer<QAbstractButton> &row : rows)
         EXPECT_FALSE(row.isNull()) << "the closing panel rebuilt its rows";
+}
+
+// The pointer rests where the third row of "Compress" comes to lie while the panel opens and the query is
+// typed: the rows appearing under it are not entered, so Return opens the best match. A pointer that moves
+// into a row still highlights it, and moving on within that row leaves the arrows' highlight alone.
+TEST_F(SearchPanelTest, RowsAppearingUnderARestingPointerKeepTheHighlight)
+{
+    QWidget window;
+    window.resize(SearchPanel::panelWidth + 80, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto closeFirst = qScopeGuard([&] { panel.reset(); }); // before the window, which holds it
+    const auto openIn = [&] {
+        panel = std::make_unique<SearchPanel>(context, &window);
+        panel->move(40, 40);
+        panel->show();
+        field = panel->findChild<QLineEdit *>(QStringLiteral("searchPanel.field"));
+    };
+    const auto row = [&](int flat) {
+        return panel->findChild<QAbstractButton *>(QStringLiteral("searchPanel.row.") + panel->results().at(flat).id());
+    };
+
+    openIn();
+    type(QStringLiteral("Compress"));
+    ASSERT_GE(panel->results().size(), 3);
+    const QPoint third = row(2)->mapToGlobal(row(2)->rect().center());
+    panel.reset();
+    context.query.clear();
+    QCursor::setPos(third);
+    QCoreApplication::processEvents();
+
+    openIn();
+    type(QStringLiteral("Compress"));
+    ASSERT_EQ(row(2)->mapToGlobal(row(2)->rect().center()), third) << "the third row lies under the pointer";
+    ASSERT_TRUE(row(2)->underMouse()) << "the row was told the pointer is over it";
+    EXPECT_EQ(panel->selection(), 0);
+    EXPECT_EQ(highlighted(), QStringList{panel->results().first().id()});
+    context.calls.clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(context.calls, (QStringList{QStringLiteral("dismiss"), QStringLiteral("select ") + panel->results().first().id()}));
+
+    context.presented = true;
+    context.query.clear();
+    openIn();
+    type(QStringLiteral("Compress"));
+    ASSERT_EQ(panel->selection(), 0);
+    QTest::mouseMove(row(1));
+    EXPECT_EQ(panel->selection(), 1) << "a pointer moving into a row highlights it";
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::mouseMove(row(1), row(1)->rect().center() + QPoint(4, 0));
+    EXPECT_EQ(panel->selection(), 2) << "moving within the row keeps the arrows' highlight";
+    QTest::mouseMove(row(0));
+    EXPECT_EQ(panel->selection(), 0);
 }
 
 } // namespace
