@@ -4,12 +4,13 @@
 #include "App/OpenableFiles.h"
 #include "App/QuickActions/FileManagerRequestInbox.h"
 #include "App/QuickActions/QuickActionCenter.h"
+#include "Model/ToolIds.h"
 
 #include <QDir>
 
 namespace {
 
-const QString subtitlesToolID = QStringLiteral("video.subtitles");
+const QString subtitlesToolID = ToolIds::videoSubtitles;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "App/QuickActions/MergePdfsJob.h"
 #include "App/ToolModels/BatchToolModel.h"
+#include "Model/ToolIds.h"
 #include "Tools/Images/Compress/CompressImageJob.h"
 #include "Tools/Images/Convert/ConvertImageJob.h"
 #include "Tools/PDF/OCR/PdfOCRJob.h"
@@ -18,7 +19,7 @@ namespace {
 
 /// One row of the actions' fixed facts.
 struct Facts {
-    const char *toolID;
+    QLatin1StringView toolID;
     const char *title;
     const char *symbol;
     const char *runningVerb;
@@ -32,23 +33,23 @@ Facts facts(QuickAction action)
 {
     switch (action) {
     case QuickAction::compressVideo:
-        return {"video.compress", "Compress Video", "rectangle.compress.vertical", "Compressing", FileKind::video, 1, 0};
+        return {ToolIds::videoCompress, "Compress Video", "rectangle.compress.vertical", "Compressing", FileKind::video, 1, 0};
     case QuickAction::convertToMP4:
-        return {"video.convert", "Convert to MP4", "arrow.2.squarepath", "Converting", FileKind::video, 1, 0,
+        return {ToolIds::videoConvert, "Convert to MP4", "arrow.2.squarepath", "Converting", FileKind::video, 1, 0,
                 &convertibleVideoExtensions()};
     case QuickAction::makeGif:
-        return {"video.gif", "Make GIF", "photo.stack", "Making a GIF from", FileKind::video, 1, 1};
+        return {ToolIds::videoGif, "Make GIF", "photo.stack", "Making a GIF from", FileKind::video, 1, 1};
     case QuickAction::heicToJpg:
-        return {"image.convert", "HEIC \u2192 JPG", "arrow.2.squarepath", "Converting", FileKind::image, 1, 0,
+        return {ToolIds::imageConvert, "HEIC \u2192 JPG", "arrow.2.squarepath", "Converting", FileKind::image, 1, 0,
                 &heicExtensions()};
     case QuickAction::compressImage:
-        return {"image.compress", "Compress Image", "rectangle.compress.vertical", "Compressing", FileKind::image, 1, 0};
+        return {ToolIds::imageCompress, "Compress Image", "rectangle.compress.vertical", "Compressing", FileKind::image, 1, 0};
     case QuickAction::mergePdfs:
-        return {"pdf.pages", "Merge PDFs", "arrow.triangle.merge", "Merging", FileKind::pdf, 2, 0};
+        return {ToolIds::pdfPages, "Merge PDFs", "arrow.triangle.merge", "Merging", FileKind::pdf, 2, 0};
     case QuickAction::makeSearchablePdf:
-        return {"pdf.ocr", "Make Searchable PDF", "doc.text.magnifyingglass", "Making searchable", FileKind::pdf, 1, 0};
+        return {ToolIds::pdfOcr, "Make Searchable PDF", "doc.text.magnifyingglass", "Making searchable", FileKind::pdf, 1, 0};
     case QuickAction::addSubtitles:
-        return {"video.subtitles", "Add Subtitles", "captions.bubble", "Opening", FileKind::video, 1, 1};
+        return {ToolIds::videoSubtitles, "Add Subtitles", "captions.bubble", "Opening", FileKind::video, 1, 1};
     }
     Q_UNREACHABLE();
 }
@@ -89,7 +90,7 @@ std::optional<QuickAction> fromString(const QString &rawValue)
     return std::nullopt;
 }
 
-QString toolID(QuickAction action) { return QString::fromUtf8(facts(action).toolID); }
+QString toolID(QuickAction action) { return facts(action).toolID; }
 QString title(QuickAction action) { return QString::fromUtf8(facts(action).title); }
 QString symbol(QuickAction action) { return QString::fromUtf8(facts(action).symbol); }
 QString runningVerb(QuickAction action) { return QString::fromUtf8(facts(action).runningVerb); }

@@ -5,6 +5,7 @@
 #include "UI/Stage/ResultHero.h"
 
 #include "App/AI/BlurFacesModel.h"
+#include "Model/ToolIds.h"
 
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ JobStage::Spec spec(const ToolStageInputs &inputs)
     spec.formats = QStringLiteral("JPEG · PNG · HEIC · MP4 · MOV");
     spec.workingTitle = QStringLiteral("Finding faces and plates");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.stripMetadata"), QStringLiteral("image.compress")};
+    spec.keepGoing = {ToolIds::imageStripMetadata, ToolIds::imageCompress};
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     StageContext &context = inputs.context;
     const StageServices services = inputs.services;

@@ -14,6 +14,7 @@
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
+#include "Model/ToolIds.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -198,7 +199,7 @@ JobStage::Spec spec(const ToolStageInputs &inputs, RemoveBgModel &removeBg)
     spec.formats = QStringLiteral("HEIC · JPEG · PNG · TIFF");
     spec.workingTitle = QStringLiteral("Cutting out the subject");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.resize"), QStringLiteral("image.compress")};
+    spec.keepGoing = {ToolIds::imageResize, ToolIds::imageCompress};
     StageContext &context = inputs.context;
     const StageServices services = inputs.services;
     spec.editor = [&context, services, &removeBg](QWidget *parent) -> QWidget * {

@@ -13,6 +13,7 @@
 #include "DesignSystem/Kit/KeyedList.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QHBoxLayout>
@@ -102,7 +103,7 @@ JobStage::Spec spec(const ToolStageInputs &inputs)
     };
     // The whole list is one job: never a queue.
     spec.batches = false;
-    spec.keepGoing = {QStringLiteral("pdf.ocr"), QStringLiteral("pdf.compress")};
+    spec.keepGoing = {ToolIds::pdfOcr, ToolIds::pdfCompress};
     const StageServices services = inputs.services;
     spec.editor = [&context, services](QWidget *parent) -> QWidget * {
         return new ScanEditor(context, services, parent);

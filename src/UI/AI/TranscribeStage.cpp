@@ -12,6 +12,7 @@
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "DesignSystem/Typography.h"
+#include "Model/ToolIds.h"
 #include "Platform/Desktop/Desktop.h"
 
 #include <QFile>
@@ -46,7 +47,7 @@ JobStage::Spec spec(StageServices services, StageContext &context)
     spec.formats = QStringLiteral("MP3 · M4A · WAV · MP4 · MOV");
     spec.workingTitle = QStringLiteral("Listening on your computer");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("ai.summarize"), QStringLiteral("ai.translate")};
+    spec.keepGoing = {ToolIds::aiSummarize, ToolIds::aiTranslate};
     spec.result = [services, &context](const FileResult &result, const FileItem &source, const QList<Tool> &tools,
                                        QWidget *parent) -> QWidget * {
         return new TranscriptResult(services, result, source, tools,

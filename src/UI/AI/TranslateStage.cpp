@@ -20,6 +20,7 @@
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Model/ToolRequirement.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
@@ -37,7 +38,7 @@ QString targetName(const TranslateModel &translate)
 QList<Tool> candidates()
 {
     QList<Tool> tools;
-    for (const QString &id : {QStringLiteral("ai.summarize"), QStringLiteral("pdf.imagesToPdf")})
+    for (const QLatin1StringView id : {ToolIds::aiSummarize, ToolIds::pdfImagesToPdf})
         if (const std::optional<Tool> tool = ToolCatalog::tool(id))
             tools.append(*tool);
     return tools;

@@ -7,6 +7,7 @@
 #include "App/AI/UpscaleModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Engine/JobRunner.h"
+#include "Model/ToolIds.h"
 
 #include <QVBoxLayout>
 
@@ -51,7 +52,7 @@ JobStage::Spec spec(const ToolStageInputs &inputs, UpscaleModel &upscale)
         return QStringLiteral("Enlarging ") + UpscaleFactors::title(upscale.options().factor);
     };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("image.convert")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::imageConvert};
     spec.estimate = [&upscale](const FileItem &file) -> std::optional<qint64> {
         return UpscaleStage::estimate(file, upscale.options().factor);
     };

@@ -5,6 +5,7 @@
 #include "UI/Video/VideoTexts.h"
 
 #include "App/ToolModels/AudioConvertModel.h"
+#include "Model/ToolIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,7 @@ JobStage::Spec spec(const AudioConvertModel &convert)
     spec.workingTitle = AudioTexts::convertWorkingTitle(convert.options());
     spec.workingTitleOf = [&convert] { return AudioTexts::convertWorkingTitle(convert.options()); };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("audio.trim"), QStringLiteral("ai.transcribe")};
+    spec.keepGoing = {ToolIds::audioTrim, ToolIds::aiTranscribe};
     spec.estimate = [&convert](const FileItem &file) { return AudioConvertStage::estimate(file, convert.options()); };
     return spec;
 }

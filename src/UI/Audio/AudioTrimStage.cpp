@@ -12,6 +12,7 @@
 #include "App/AppServices.h"
 #include "App/ToolModels/AudioTrimModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 
@@ -107,7 +108,7 @@ JobStage::Spec spec(AppModel &app, AudioTrimModel &trim, AppServices &services, 
     spec.workingTitle = QStringLiteral("Trimming");
     spec.batches = false;
     spec.subjectOf = [&app] { return AudioTexts::trimFile(app.files()); };
-    spec.keepGoing = {QStringLiteral("audio.convert"), QStringLiteral("ai.transcribe")};
+    spec.keepGoing = {ToolIds::audioConvert, ToolIds::aiTranscribe};
     spec.editor = [&app, &trim, &services, stageServices](QWidget *parent) -> QWidget * {
         return new AudioTrimEditor(app, trim, services, stageServices, parent);
     };

@@ -11,6 +11,7 @@
 #include "App/AppServices.h"
 #include "App/ToolModels/ReplaceAudioModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -80,7 +81,7 @@ JobStage::Spec spec(AppModel &app, ReplaceAudioModel &replace, AppServices &serv
     spec.workingTitle = QStringLiteral("Replacing the sound");
     spec.batches = false;
     spec.subjectOf = [&app] { return AudioTexts::replaceVideo(app.files()); };
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.subtitles")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoSubtitles};
     spec.editor = [&app, &replace, &services](QWidget *parent) {
         return new ReplaceAudioStageEditor(app, replace, services, parent);
     };

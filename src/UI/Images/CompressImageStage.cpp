@@ -3,6 +3,7 @@
 #include "UI/Components/LabeledSlider.h"
 
 #include "App/ToolModels/ImageCompressModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ JobStage::Spec spec(const ImageCompressModel &compress)
         return QStringLiteral("Compressing to %1 KB").arg(LabeledSlider::wholePart(compress.options().targetKB));
     };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.resize"), QStringLiteral("image.stripMetadata"), QStringLiteral("pdf.imagesToPdf")};
+    spec.keepGoing = {ToolIds::imageResize, ToolIds::imageStripMetadata, ToolIds::pdfImagesToPdf};
     spec.estimate = [&compress](const FileItem &file) -> std::optional<qint64> { return compress.perFileEstimate(file); };
     spec.showsSaving = true;
     return spec;

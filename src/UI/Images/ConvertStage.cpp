@@ -1,6 +1,7 @@
 #include "UI/Images/ConvertStage.h"
 
 #include "App/ToolModels/ImageConvertModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ JobStage::Spec spec(const ImageConvertModel &convert)
     spec.formats = QStringLiteral("HEIC · JPEG · PNG · TIFF · GIF");
     spec.workingTitleOf = [&convert] { return QStringLiteral("Converting to ") + ImageFormats::title(convert.options().format); };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("image.resize"), QStringLiteral("pdf.imagesToPdf")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::imageResize, ToolIds::pdfImagesToPdf};
     return spec;
 }
 

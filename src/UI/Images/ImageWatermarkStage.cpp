@@ -5,6 +5,7 @@
 
 #include "App/AppModel.h"
 #include "App/ToolModels/ImageWatermarkModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ JobStage::Spec spec(AppModel &app, ImageWatermarkModel &watermark, StageServices
         const QList<FileItem> photos = WatermarkStageEditor::filesOf(app.files(), FileKind::image);
         return photos.isEmpty() ? std::nullopt : std::optional(photos.first());
     };
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("image.resize")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::imageResize};
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     spec.editor = [&app, &watermark, services](QWidget *parent) -> QWidget * {
         return new WatermarkStageEditor(app, watermark, services,

@@ -1,6 +1,7 @@
 #include "UI/Images/ResizeImageStage.h"
 
 #include "App/ToolModels/ImageResizeModel.h"
+#include "Model/ToolIds.h"
 #include "Tools/Images/Resize/ResizeImageJob.h"
 
 namespace {
@@ -12,7 +13,7 @@ JobStage::Spec spec(const ImageResizeModel &resize)
     spec.formats = QStringLiteral("HEIC · JPEG · PNG · TIFF · WebP");
     spec.workingTitle = QStringLiteral("Resizing");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("image.convert"), QStringLiteral("image.watermark")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::imageConvert, ToolIds::imageWatermark};
     spec.estimate = [&resize](const FileItem &file) { return ResizeImageStage::estimate(file, resize.options()); };
     return spec;
 }

@@ -3,6 +3,7 @@
 #include "UI/Images/ImageTexts.h"
 
 #include "App/ToolModels/StripMetadataModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ JobStage::Spec spec(const StripMetadataModel &strip)
     spec.formats = QStringLiteral("HEIC · JPEG · PNG · TIFF");
     spec.workingTitleOf = [&strip] { return ImageTexts::metadataWorkingTitle(strip.options().scope); };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("image.convert")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::imageConvert};
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     return spec;
 }

@@ -5,13 +5,14 @@
 
 #include "App/AppModel.h"
 #include "App/ToolModels/PdfCompressModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
 JobStage::Spec spec(PdfCompressModel &compress)
 {
     JobStage::Spec spec = PdfParts::jobStageSpec(QStringLiteral("Drop PDFs to compress"), QStringLiteral("Compressing"),
-                                                 {QStringLiteral("pdf.password"), QStringLiteral("pdf.pages")});
+                                                 {ToolIds::pdfPassword, ToolIds::pdfPages});
     spec.estimate = [&compress](const FileItem &file) -> std::optional<qint64> { return compress.perFileEstimate(file); };
     spec.showsSaving = true;
     return spec;

@@ -8,6 +8,7 @@
 #include "App/ToolModels/ImagesPdfModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Kit/UpdateGate.h"
+#include "Model/ToolIds.h"
 
 #include <QVBoxLayout>
 
@@ -47,8 +48,8 @@ void ImagesPdfStage::refresh()
         spec.formats = QStringLiteral("JPEG · PNG · HEIC · PDF");
         spec.workingTitle = toImages ? QStringLiteral("Exporting the pages") : QStringLiteral("Making your PDF");
         spec.batches = form != QLatin1String("pageList");
-        spec.keepGoing = toImages ? QStringList{QStringLiteral("image.compress"), QStringLiteral("image.resize")}
-                                  : QStringList{QStringLiteral("pdf.compress"), QStringLiteral("pdf.pageNumbers")};
+        spec.keepGoing = toImages ? QStringList{ToolIds::imageCompress, ToolIds::imageResize}
+                                  : QStringList{ToolIds::pdfCompress, ToolIds::pdfPageNumbers};
         if (form == QLatin1String("pageList")) {
             AppModel &app = m_app;
             ThumbnailCache &thumbnails = m_inputs.services.thumbnails;

@@ -5,12 +5,13 @@
 
 #include "App/AppModel.h"
 #include "App/ToolModels/PdfOCRModel.h"
+#include "Model/ToolIds.h"
 
 OcrPdfStage::OcrPdfStage(const ToolStageInputs &inputs, AppModel &app, PdfOCRModel &ocr, QWidget *parent)
     : JobToolStage(inputs, ocr,
                    PdfParts::jobStageSpec(QStringLiteral("Drop scanned PDFs to make searchable"),
                                           QStringLiteral("Reading the pages"),
-                                          {QStringLiteral("ai.chatPdf"), QStringLiteral("pdf.compress")}),
+                                          {ToolIds::aiChatPdf, ToolIds::pdfCompress}),
                    parent)
 {
     setObjectName(QStringLiteral("ocrPdfStage"));

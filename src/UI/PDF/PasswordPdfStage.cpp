@@ -3,13 +3,14 @@
 #include "UI/PDF/PdfParts.h"
 
 #include "App/ToolModels/PdfPasswordModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
 JobStage::Spec spec(PdfPasswordModel &password)
 {
     JobStage::Spec spec = PdfParts::jobStageSpec(QStringLiteral("Drop PDFs to protect or unlock"), QStringLiteral("Locking"),
-                                                 {QStringLiteral("pdf.compress"), QStringLiteral("pdf.pages")});
+                                                 {ToolIds::pdfCompress, ToolIds::pdfPages});
     spec.workingTitleOf = [&password] {
         return password.options().mode == PdfPasswordMode::remove ? QStringLiteral("Unlocking") : QStringLiteral("Locking");
     };

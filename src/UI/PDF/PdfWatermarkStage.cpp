@@ -6,6 +6,7 @@
 
 #include "App/AppModel.h"
 #include "App/ToolModels/PdfWatermarkModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ JobStage::Spec spec(AppModel &app, PdfWatermarkModel &watermark, StageServices s
         const QList<FileItem> pdfs = WatermarkStageEditor::filesOf(app.files(), FileKind::pdf);
         return pdfs.isEmpty() ? std::nullopt : std::optional(pdfs.first());
     };
-    spec.keepGoing = {QStringLiteral("pdf.password"), QStringLiteral("pdf.compress")};
+    spec.keepGoing = {ToolIds::pdfPassword, ToolIds::pdfCompress};
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     spec.editor = [&app, &watermark, services](QWidget *parent) -> QWidget * {
         return new WatermarkStageEditor(app, watermark, services,

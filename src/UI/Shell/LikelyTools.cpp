@@ -1,6 +1,7 @@
 #include "UI/Shell/LikelyTools.h"
 
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 
 QList<Tool> likelyTools(std::optional<FileKind> dominantKind, int totalAcceptable)
 {
@@ -8,8 +9,8 @@ QList<Tool> likelyTools(std::optional<FileKind> dominantKind, int totalAcceptabl
         return {};
     QList<Tool> tools = ToolCatalog::suggested(*dominantKind);
     if (*dominantKind == FileKind::video && totalAcceptable > 1) {
-        if (const std::optional<Tool> merge = ToolCatalog::tool(QStringLiteral("video.merge"))) {
-            tools.removeIf([](const Tool &tool) { return tool.id == QLatin1String("video.trim"); });
+        if (const std::optional<Tool> merge = ToolCatalog::tool(ToolIds::videoMerge)) {
+            tools.removeIf([](const Tool &tool) { return tool.id == ToolIds::videoTrim; });
             tools.insert(tools.isEmpty() ? 0 : 1, *merge);
         }
     }

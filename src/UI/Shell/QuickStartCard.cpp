@@ -6,6 +6,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "Model/FileKind.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 
 #include <QPainter>
 
@@ -23,13 +24,13 @@ namespace QuickStarts {
 const QList<QuickStart> &table()
 {
     static const QList<QuickStart> starts{
-        {QStringLiteral("video.compress"), QStringLiteral("Shrink a video"),
+        {ToolIds::videoCompress, QStringLiteral("Shrink a video"),
          QStringLiteral("Under 16 MB for WhatsApp, in one click"), ToolCategory::video},
-        {QStringLiteral("image.convert"), QStringLiteral("HEIC to JPG"),
+        {ToolIds::imageConvert, QStringLiteral("HEIC to JPG"),
          QStringLiteral("iPhone photos that open everywhere"), ToolCategory::images},
-        {QStringLiteral("pdf.pages"), QStringLiteral("Merge PDFs"), QStringLiteral("Drag pages into one document"),
+        {ToolIds::pdfPages, QStringLiteral("Merge PDFs"), QStringLiteral("Drag pages into one document"),
          ToolCategory::pdf},
-        {QStringLiteral("video.subtitles"), QStringLiteral("Add subtitles"),
+        {ToolIds::videoSubtitles, QStringLiteral("Add subtitles"),
          QStringLiteral("Captions written on your computer"), ToolCategory::ai},
     };
     return starts;

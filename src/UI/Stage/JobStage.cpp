@@ -13,6 +13,7 @@
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
 
+#include <QDebug>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -66,9 +67,15 @@ QWidget *JobStage::current() const { return m_host->current(); }
 QList<Tool> JobStage::keepGoingTools() const
 {
     QList<Tool> tools;
-    for (const QString &id : m_spec.keepGoing)
-        if (const auto tool = ToolCatalog::tool(id))
+    for (const QString &id : m_spec.keepGoing) {
+        if (const auto tool = ToolCatalog::tool(id)) {
             tools << *tool;
+            continue;
+        }
+        // The stages name their follow-up tools through ToolIds, so this is a programming error.
+        qWarning().noquote() << QStringLiteral("\"%1\" is offered to keep going but is no catalogue tool.").arg(id);
+        Q_ASSERT_X(false, "JobStage", "a follow-up tool is no catalogue tool");
+    }
     return tools;
 }
 

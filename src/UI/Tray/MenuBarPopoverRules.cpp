@@ -1,6 +1,7 @@
 #include "UI/Tray/MenuBarPopoverRules.h"
 
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Util/Format.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ QList<Tool> yourTools(const QHash<QString, qint64> &counts, const ToolSearch::Mo
     if (anyUse && mostUsed)
         return mostUsed(4);
     QList<Tool> tools;
-    for (const char *id : {"video.compress", "image.convert", "pdf.pages", "video.trim"}) {
-        if (const std::optional<Tool> tool = ToolCatalog::tool(QString::fromLatin1(id)))
+    for (const QLatin1StringView id : {ToolIds::videoCompress, ToolIds::imageConvert, ToolIds::pdfPages, ToolIds::videoTrim}) {
+        if (const std::optional<Tool> tool = ToolCatalog::tool(id))
             tools.append(*tool);
     }
     return tools;
@@ -22,9 +23,9 @@ QList<Tool> yourTools(const QHash<QString, qint64> &counts, const ToolSearch::Mo
 
 QString menuName(const Tool &tool)
 {
-    if (tool.id == QLatin1String("image.convert"))
+    if (tool.id == ToolIds::imageConvert)
         return QStringLiteral("HEIC \u2192 JPG");
-    if (tool.id == QLatin1String("pdf.pages"))
+    if (tool.id == ToolIds::pdfPages)
         return QStringLiteral("Merge PDFs");
     const QString title = ToolSearch::title(tool);
     if (title == tool.name)

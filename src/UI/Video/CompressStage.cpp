@@ -14,6 +14,7 @@
 #include "App/ToolModels/CompressModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Tools/Video/Compress/CompressVideoJob.h"
 #include "Util/Format.h"
 
@@ -172,7 +173,7 @@ void CompressStage::listAndRefresh()
 QList<Tool> CompressStage::keepGoing() const
 {
     QList<Tool> tools;
-    for (const QString &id : {QStringLiteral("video.trim"), QStringLiteral("video.gif"), QStringLiteral("video.subtitles")})
+    for (const QLatin1StringView id : {ToolIds::videoTrim, ToolIds::videoGif, ToolIds::videoSubtitles})
         if (const auto tool = ToolCatalog::tool(id))
             tools << *tool;
     return tools;

@@ -1,6 +1,7 @@
 #include "UI/Video/ExtractAudioStage.h"
 
 #include "App/ToolModels/ExtractAudioModel.h"
+#include "Model/ToolIds.h"
 #include "Platform/Core/HelperPrograms.h"
 #include "Tools/Video/ExtractAudio/ExtractAudioJob.h"
 
@@ -15,7 +16,7 @@ JobStage::Spec spec(const ExtractAudioModel &extract)
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Extracting the audio");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("audio.trim"), QStringLiteral("audio.convert"), QStringLiteral("ai.transcribe")};
+    spec.keepGoing = {ToolIds::audioTrim, ToolIds::audioConvert, ToolIds::aiTranscribe};
     spec.estimate = [&extract](const FileItem &file) { return ExtractAudioStage::estimate(file, extract.options()); };
     return spec;
 }

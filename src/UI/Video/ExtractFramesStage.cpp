@@ -1,6 +1,7 @@
 #include "UI/Video/ExtractFramesStage.h"
 
 #include "App/ToolModels/ExtractFramesModel.h"
+#include "Model/ToolIds.h"
 #include "Tools/Video/ExtractFrames/ExtractFramesJob.h"
 
 namespace {
@@ -12,7 +13,7 @@ JobStage::Spec spec(const ExtractFramesModel &frames)
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Pulling out frames");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("image.convert"), QStringLiteral("image.resize"), QStringLiteral("pdf.imagesToPdf")};
+    spec.keepGoing = {ToolIds::imageConvert, ToolIds::imageResize, ToolIds::pdfImagesToPdf};
     spec.estimate = [&frames](const FileItem &file) { return ExtractFramesStage::estimate(file, frames.options()); };
     return spec;
 }

@@ -12,6 +12,7 @@
 #include "App/AppServices.h"
 #include "App/ToolModels/GifModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -144,7 +145,7 @@ JobStage::Spec spec(AppModel &app, GifModel &gif, AppServices &services, StageSe
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Making your GIF");
     spec.batches = false;
-    spec.keepGoing = {QStringLiteral("image.compress"), QStringLiteral("video.trim")};
+    spec.keepGoing = {ToolIds::imageCompress, ToolIds::videoTrim};
     spec.editor = [&app, &gif, &services, stageServices](QWidget *parent) {
         return new GifEditor(app, gif, services, stageServices, parent);
     };

@@ -17,6 +17,7 @@
 #include "DesignSystem/Kit/TurnQueue.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "DesignSystem/Shape.h"
+#include "Model/ToolIds.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -146,7 +147,7 @@ JobStage::Spec spec(AppModel &app, MergeModel &merge, ThumbnailCache &thumbnails
     spec.workingTitle = MergeStage::workingTitle(int(app.files().size()));
     spec.workingTitleOf = [&app] { return MergeStage::workingTitle(int(app.files().size())); };
     spec.batches = false;
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.subtitles"), QStringLiteral("video.trim")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoSubtitles, ToolIds::videoTrim};
     spec.editor = [&app, &merge, &thumbnails](QWidget *parent) { return new MergeEditor(app, merge, thumbnails, parent); };
     return spec;
 }

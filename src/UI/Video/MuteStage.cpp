@@ -1,6 +1,7 @@
 #include "UI/Video/MuteStage.h"
 
 #include "App/ToolModels/MuteModel.h"
+#include "Model/ToolIds.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ JobStage::Spec spec()
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Removing the sound");
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("video.replaceAudio"), QStringLiteral("video.compress"), QStringLiteral("video.gif")};
+    spec.keepGoing = {ToolIds::videoReplaceAudio, ToolIds::videoCompress, ToolIds::videoGif};
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     return spec;
 }

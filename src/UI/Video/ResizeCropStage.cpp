@@ -12,6 +12,7 @@
 #include "App/AppModel.h"
 #include "App/ToolModels/ResizeCropModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 
@@ -152,7 +153,7 @@ JobStage::Spec spec(AppModel &app, ResizeCropModel &resize, StageServices servic
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Cropping");
     spec.batches = false;
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.subtitles"), QStringLiteral("video.gif")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoSubtitles, ToolIds::videoGif};
     spec.editor = [&app, &resize, services](QWidget *parent) { return new ResizeCropEditor(app, resize, services, parent); };
     return spec;
 }

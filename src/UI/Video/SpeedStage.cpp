@@ -3,6 +3,7 @@
 #include "UI/Video/VideoTexts.h"
 
 #include "App/ToolModels/SpeedModel.h"
+#include "Model/ToolIds.h"
 #include "Tools/Video/Speed/SpeedVideoJob.h"
 
 namespace {
@@ -15,7 +16,7 @@ JobStage::Spec spec(const SpeedModel &speed)
     spec.workingTitle = VideoTexts::speedWorkingTitle(speed.options());
     spec.workingTitleOf = [&speed] { return VideoTexts::speedWorkingTitle(speed.options()); };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.gif"), QStringLiteral("video.trim")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoGif, ToolIds::videoTrim};
     spec.estimate = [&speed](const FileItem &file) { return SpeedStage::estimate(file, speed.options()); };
     return spec;
 }

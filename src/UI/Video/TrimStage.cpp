@@ -11,6 +11,7 @@
 #include "App/AppServices.h"
 #include "App/ToolModels/TrimModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 
@@ -108,7 +109,7 @@ JobStage::Spec spec(AppModel &app, TrimModel &trim, AppServices &services, Stage
     spec.formats = QStringLiteral("MP4 · MOV · M4V");
     spec.workingTitle = QStringLiteral("Trimming");
     spec.batches = false;
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.gif"), QStringLiteral("video.subtitles")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoGif, ToolIds::videoSubtitles};
     spec.editor = [&app, &trim, &services, stageServices](QWidget *parent) {
         return new TrimEditor(app, trim, services, stageServices, parent);
     };

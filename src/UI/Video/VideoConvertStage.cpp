@@ -1,6 +1,7 @@
 #include "UI/Video/VideoConvertStage.h"
 
 #include "App/ToolModels/ConvertVideoModel.h"
+#include "Model/ToolIds.h"
 #include "Tools/Video/Convert/ConvertVideoJob.h"
 
 namespace {
@@ -13,7 +14,7 @@ JobStage::Spec spec(const ConvertVideoModel &convert)
     spec.workingTitle = VideoConvertStage::workingTitle(convert.options());
     spec.workingTitleOf = [&convert] { return VideoConvertStage::workingTitle(convert.options()); };
     spec.batches = true;
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.trim"), QStringLiteral("video.gif")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoTrim, ToolIds::videoGif};
     spec.estimate = [&convert](const FileItem &file) { return VideoConvertStage::estimate(file, convert.options()); };
     return spec;
 }

@@ -9,6 +9,7 @@
 #include "App/AppModel.h"
 #include "App/ToolModels/WatermarkModel.h"
 #include "DesignSystem/Kit/SwapHost.h"
+#include "Model/ToolIds.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -61,7 +62,7 @@ JobStage::Spec spec(AppModel &app, WatermarkModel &watermark, StageServices serv
     spec.workingTitle = QStringLiteral("Adding your watermark");
     spec.batches = false;
     spec.subjectOf = [&app] { return WatermarkStage::video(app.files()); };
-    spec.keepGoing = {QStringLiteral("video.compress"), QStringLiteral("video.subtitles")};
+    spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoSubtitles};
     spec.editor = [&app, &watermark, services](QWidget *parent) {
         return new WatermarkStageEditor(app, watermark, services, parent);
     };
