@@ -5,6 +5,7 @@
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/DuplicateTexts.h"
 #include "UI/Components/AccentProgressBar.h"
+#include "UI/Components/OutputDrag.h"
 #include "UI/Components/ResultCard.h"
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Shell/ToolStageRegistry.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -422,6 +424,17 @@ QWidget *FindDuplicatesStage::buildQueue(QWidget *parent, bool done)
     auto *queue = new QueueCard(m_services, *m_queueRows, {{}, {}, QStringLiteral("Couldn't copy"), m_tool.name}, box);
     queue->setMinimumHeight(240);
     rows->addWidget(queue);
+    if (done) {
+        // A saved copy's row drags its file out of the window.
+        QListView *list = queue->view();
+        new OutputDrag(m_services.desktop, list->viewport(), [list](const QPoint &at) -> std::optional<OutputDrag::Source> {
+            const QModelIndex index = list->indexAt(at);
+            const QUrl file = index.data(JobQueueModel::ResultUrlRole).toUrl();
+            if (file.isEmpty())
+                return std::nullopt;
+            return OutputDrag::Source{file, list->visualRect(index)};
+        });
+    }
     return box;
 }
 

@@ -26,9 +26,10 @@ class SwapHost;
 } // namespace pv
 
 /// The find-duplicates screen: the drop prompt; otherwise one column that shows, first that applies, the
-/// Trash outcome, the move under way, the saved copies (running, then done), the analysis with its progress
-/// and Cancel (Ctrl+.), its failure, or the sets found (a summary and one card per set, built 40 at a time
-/// as the scroll nears the end) or that there are none. It hands the list to the model whenever the files or
+/// Trash outcome, the move under way, the saved copies (running, then done, where a saved copy's row drags
+/// its file out of the window), the analysis with its progress and Cancel (Ctrl+.), its failure, or the sets
+/// found (a summary and one card per set, built 40 at a time as the scroll nears the end) or that there are
+/// none. It hands the list to the model whenever the files or
 /// the sensitivity change (the model skips an analysis it already made); Delete clears the list when
 /// nothing runs. GUI thread; the models and the services outlive it.
 class FindDuplicatesStage final : public QWidget {

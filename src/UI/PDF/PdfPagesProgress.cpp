@@ -1,6 +1,7 @@
 #include "UI/PDF/PdfPagesProgress.h"
 
 #include "UI/Components/FileRow.h"
+#include "UI/Components/OutputDrag.h"
 #include "UI/Components/ResultCard.h"
 #include "UI/Components/ToolHeader.h"
 
@@ -14,60 +15,13 @@
 
 #include "Platform/Desktop/Desktop.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <optional>
 
 namespace {
-
-/// Makes a done row draggable: a press and a move past the platform's drag distance hand the row's output file
-/// to the desktop's drag, with the row's picture under the pointer, as the result tiles do. The row keeps its
-/// own handling of the mouse.
-class OutputDrag final : public QObject {
-public:
-    OutputDrag(pv::Desktop &desktop, QUrl file, QWidget *row) : QObject(row), m_desktop(desktop), m_file(std::move(file)), m_row(row)
-    {
-        row->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_row)
-            return false;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (const auto *press = static_cast<QMouseEvent *>(event); press->button() == Qt::LeftButton)
-                m_pressAt = press->position().toPoint();
-            break;
-        case QEvent::MouseMove: {
-            const auto *move = static_cast<QMouseEvent *>(event);
-            if (!m_pressAt || !(move->buttons() & Qt::LeftButton)
-                || (move->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
-                break;
-            m_pressAt.reset();
-            m_desktop.dragFiles(m_row, {m_file}, m_row->grab());
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            m_pressAt.reset();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    pv::Desktop &m_desktop;
-    QUrl m_file;
-    QWidget *m_row;
-    std::optional<QPoint> m_pressAt;
-};
 
 ResultCard::Spec resultSpec(AppModel &app, const JobRunner &runner)
 {
@@ -157,7 +111,7 @@ void PdfPagesProgress::rebuildRows()
         m_card->addRow(row);
         m_rows << row;
         if (const std::optional<FileResult> result = item.state.result(); finished && result)
-            new OutputDrag(m_desktop, result->outputURL, row);
+            OutputDrag::wholeView(m_desktop, row, result->outputURL);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "UI/Subtitles/CaptionList.h"
 #include "UI/Subtitles/SubtitlesTexts.h"
+#include "UI/Subtitles/SymbolTint.h"
 #include "UI/Subtitles/TimeStepperField.h"
 
 #include "App/ToolModels/SubtitlesModel.h"
@@ -9,7 +10,6 @@
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/Switch.h"
 #include "DesignSystem/Kit/SymbolView.h"
-#include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/Format.h"
 
@@ -28,7 +28,7 @@ QToolButton *symbolButton(const QString &symbol, const QString &help, const QStr
     button->setObjectName(name);
     button->setAutoRaise(true);
     if (!symbol.isEmpty())
-        button->setIcon(pv::symbol(symbol));
+        tintSymbol(button, symbol, Palette::fg2);
     button->setAccessibleName(help);
     pv::setPlainToolTip(button, help);
     return button;
@@ -75,11 +75,12 @@ CaptionEditor::CaptionEditor(SubtitlesModel &model, QUndoStack *undo, std::funct
     m_list = new CaptionList(model, undo, this);
     column->addWidget(m_list, 1);
 
+    // Both keys work wherever the focus is in the window while the editor is on screen (the player, the
+    // strip): a hidden editor's shortcuts do not fire.
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this, this, &CaptionEditor::toggleSearch);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
+    find->setContext(Qt::WindowShortcut);
     auto *jump = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_J), this, this, &CaptionEditor::toggleGoto);
-    jump->setContext(Qt::WidgetWithChildrenShortcut);
-    // The window's own Ctrl+F/J shortcuts must not win while the editor is on screen.
+    jump->setContext(Qt::WindowShortcut);
     find->setObjectName(QStringLiteral("captionEditor.findShortcut"));
     jump->setObjectName(QStringLiteral("captionEditor.gotoShortcut"));
 

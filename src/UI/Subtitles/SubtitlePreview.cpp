@@ -1,16 +1,19 @@
 #include "UI/Subtitles/SubtitlePreview.h"
 
 #include "UI/Components/HeroPlayerController.h"
+#include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/PlayerSurface.h"
 #include "UI/Components/RemoveButton.h"
 #include "UI/Stage/PreviewChip.h"
 #include "UI/Subtitles/CaptionOverlay.h"
+#include "UI/Subtitles/SymbolTint.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
-#include "DesignSystem/Symbols.h"
+#include "DesignSystem/Tokens/Palette.h"
 #include "Util/Format.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,9 +26,10 @@
 namespace {
 
 constexpr int sliderScale = 1000; // the scrubber counts milliseconds
+constexpr double pictureRadius = 24;
 
-/// The rounded picture box: the player's frames aspect-fit, the caption over them, the time chip and the
-/// remove button in its top corners.
+/// The rounded picture box: the clip's thumbnail under the player's frames, both aspect-fit, the caption
+/// over them, the time chip and the remove button in its top corners.
 class PictureBox final : public QWidget {
 public:
     PictureBox(double aspect, QWidget *parent) : QWidget(parent), m_aspect(aspect)
@@ -35,8 +39,9 @@ public:
         setMinimumHeight(120);
     }
 
-    void place(QWidget *surface, QWidget *overlay, QWidget *chip, QWidget *remove)
+    void place(QWidget *thumbnail, QWidget *surface, QWidget *overlay, QWidget *chip, QWidget *remove)
     {
+        m_thumbnail = thumbnail;
         m_surface = surface;
         m_overlay = overlay;
         m_chip = chip;
@@ -55,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent *) override
     {
         const QRect picture = pictureRect();
+        m_thumbnail->setGeometry(picture);
         m_surface->setGeometry(picture);
         m_overlay->setGeometry(picture);
         m_chip->adjustSize();
@@ -70,12 +76,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(pictureRect()), 24, 24);
+        path.addRoundedRect(QRectF(pictureRect()), pictureRadius, pictureRadius);
         painter.fillPath(path, QColor(0, 0, 0));
     }
 
 private:
     double m_aspect;
+    QWidget *m_thumbnail = nullptr;
     QWidget *m_surface = nullptr;
     QWidget *m_overlay = nullptr;
     QWidget *m_chip = nullptr;
@@ -91,7 +98,8 @@ double aspectOf(const std::optional<QSizeF> &pixelSize)
 
 } // namespace
 
-SubtitlePreview::SubtitlePreview(Spec spec, QWidget *parent) : QWidget(parent), m_spec(std::move(spec))
+SubtitlePreview::SubtitlePreview(ThumbnailCache &thumbnails, Spec spec, QWidget *parent)
+    : QWidget(parent), m_spec(std::move(spec))
 {
     setObjectName(QStringLiteral("subtitlePreview"));
     auto *column = new QVBoxLayout(this);
@@ -99,6 +107,13 @@ SubtitlePreview::SubtitlePreview(Spec spec, QWidget *parent) : QWidget(parent), 
     column->setSpacing(12);
 
     auto *box = new PictureBox(aspectOf(m_spec.pixelSize), this);
+    // Made first, so it lies under the player: the box shows the clip until the player's frames arrive.
+    m_thumbnail = new MediaThumbnail(thumbnails,
+                                     {m_spec.url, FileKind::video, pictureRadius, MediaThumbnail::ContentMode::fill,
+                                      Qt::AlignCenter, 320},
+                                     box);
+    m_thumbnail->setObjectName(QStringLiteral("subtitlePreview.thumbnail"));
+    m_thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_surface = new PlayerSurface(box);
     m_surface->setObjectName(QStringLiteral("subtitlePreview.surface"));
     m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -115,7 +130,7 @@ SubtitlePreview::SubtitlePreview(Spec spec, QWidget *parent) : QWidget(parent), 
         remove->setAccessibleName(QStringLiteral("Remove this clip"));
         pv::setPlainToolTip(remove, QStringLiteral("Remove this clip"));
     }
-    box->place(m_surface, m_overlay, m_chip, remove);
+    box->place(m_thumbnail, m_surface, m_overlay, m_chip, remove);
     column->addWidget(box, 1);
 
     auto *controls = new QHBoxLayout;
@@ -143,12 +158,15 @@ SubtitlePreview::SubtitlePreview(Spec spec, QWidget *parent) : QWidget(parent), 
     controls->addWidget(m_time);
     column->addLayout(controls);
 
-    m_controller = new HeroPlayerController(m_spec.url, m_spec.duration, this);
-    m_surface->setController(m_controller);
-    connect(m_controller, &HeroPlayerController::playheadChanged, this,
-            [this] { playheadMoved(m_controller->playhead()); });
-    connect(m_controller, &HeroPlayerController::isPlayingChanged, this, &SubtitlePreview::refreshControls);
-    connect(m_surface, &PlayerSurface::frameShown, m_overlay, qOverload<>(&QWidget::update));
+    // A missing file gets no player: there is nothing it could open.
+    if (m_spec.url.isLocalFile() && QFileInfo(m_spec.url.toLocalFile()).isFile()) {
+        m_controller = new HeroPlayerController(m_spec.url, m_spec.duration, this);
+        m_surface->setController(m_controller);
+        connect(m_controller, &HeroPlayerController::playheadChanged, this,
+                [this] { playheadMoved(m_controller->playhead()); });
+        connect(m_controller, &HeroPlayerController::isPlayingChanged, this, &SubtitlePreview::refreshControls);
+        connect(m_surface, &PlayerSurface::frameShown, m_overlay, qOverload<>(&QWidget::update));
+    }
     refreshControls();
 }
 
@@ -261,7 +279,7 @@ void SubtitlePreview::refreshControls()
     const QString help = atEnd ? QStringLiteral("Replay") : playing ? QStringLiteral("Pause") : QStringLiteral("Play");
     // Each playhead tick comes here: the button is redrawn (and the row laid out again) only when it changes.
     if (m_play->accessibleName() != help) {
-        m_play->setIcon(pv::symbol(symbol));
+        tintSymbol(m_play, symbol, Palette::fg);
         m_play->setAccessibleName(help);
         pv::setPlainToolTip(m_play, help);
     }

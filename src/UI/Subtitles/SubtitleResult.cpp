@@ -6,13 +6,12 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
-#include "DesignSystem/Symbols.h"
+#include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "Platform/Desktop/Desktop.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,9 +30,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(6);
-        auto *icon = new QLabel(this);
-        icon->setPixmap(pv::symbol(QStringLiteral("square.and.arrow.up")).pixmap(14, 14));
-        row->addWidget(icon);
+        // Tinted for the scheme, as the chip's text is.
+        row->addWidget(new pv::SymbolView(QStringLiteral("square.and.arrow.up"), 14, Palette::secondaryLabel, this));
         row->addWidget(new pv::Label(paintedText(), pv::TypeToken::secondary, this));
         setCursor(Qt::OpenHandCursor);
     }

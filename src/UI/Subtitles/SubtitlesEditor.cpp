@@ -190,7 +190,7 @@ void SubtitlesEditor::refreshFile()
                             spec.onPlayheadChange = [this](double seconds) { m_subs.updatePlayhead(seconds); };
                             spec.onPlay = [this] { m_subs.playbackStarted(); };
                             spec.onUserSeek = [this] { m_subs.commitPendingEdit(nullptr); };
-                            auto *preview = new SubtitlePreview(spec, parent);
+                            auto *preview = new SubtitlePreview(m_services.thumbnails, spec, parent);
                             preview->setStyle(m_subs.options().style);
                             preview->setCaptions(m_subs.captions());
                             preview->setSeekRequest(m_subs.seekToken(), m_subs.seekTarget());

@@ -37,8 +37,10 @@ protected:
         void open(const QUrl &file) override { opened.append(file); }
         void reveal(const QList<QUrl> &files) override { revealed.append(files); }
         void openTrash() override { ++trashOpened; }
+        void dragFiles(QObject *, const QList<QUrl> &files, const QPixmap &) override { dragged << files; }
         QList<QUrl> opened;
         QList<QUrl> revealed;
+        QList<QList<QUrl>> dragged;
         int trashOpened = 0;
     };
 

@@ -11,6 +11,7 @@
 #include "UI/AI/FindDuplicatesStage.h"
 #include "UI/AI/FindDuplicatesStrip.h"
 #include "UI/Components/ToolEmptyState.h"
+#include "UI/Stage/QueueCard.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/PresetTiles.h"
 
@@ -19,10 +20,13 @@
 
 #include "Support/ExternalTools.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QListView>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSemaphore>
@@ -157,6 +161,39 @@ TEST_F(FindDuplicatesScreen, CopyKeepersSavesOneFilePerSetAndEveryUniqueOne)
     }
     for (const QString &photo : photos)
         EXPECT_TRUE(QFileInfo::exists(photo));
+}
+
+TEST_F(FindDuplicatesScreen, ASavedCopysRowDragsItsFileOutOfTheWindow)
+{
+    dupes().setAction(DedupeAction::saveUnique);
+    settle();
+    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dupes().runner()->isFinished(); }, 60000));
+    settle();
+    auto *queue = shown<QueueCard>(QStringLiteral("queueCard"));
+    ASSERT_NE(queue, nullptr);
+    QListView *list = queue->view();
+    const QList<JobRunner::Item> items = dupes().runner()->items();
+    ASSERT_EQ(items.size(), 3);
+    const int distance = QApplication::startDragDistance();
+    for (int i = 0; i < int(items.size()); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(items.at(i).state.result());
+        const QRect row = list->visualRect(list->model()->index(i, 0));
+        ASSERT_TRUE(list->viewport()->rect().contains(row.center()));
+        for (const int by : {distance - 1, distance}) {
+            desktop.dragged.clear();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
+            const QPointF to = row.center() + QPointF(by, 0);
+            QMouseEvent move(QEvent::MouseMove, to, list->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &move);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to.toPoint());
+            if (by < distance)
+                EXPECT_TRUE(desktop.dragged.isEmpty());
+            else
+                EXPECT_EQ(desktop.dragged, QList<QList<QUrl>>{{items.at(i).state.result()->outputURL}});
+        }
+    }
 }
 
 TEST_F(FindDuplicatesScreen, TrashAsksFirstMovesTheDuplicatesAndLeavesTheKeeperAndAChangedOne)

@@ -207,6 +207,36 @@ TEST_F(SubtitlesScreensTest, GoToTimeSeeksAndSelectsTheCaptionBefore)
     EXPECT_TRUE(editor()->isGotoShown());
 }
 
+TEST_F(SubtitlesScreensTest, CtrlFAndCtrlJWorkWhereverTheFocusIsOnTheStage)
+{
+    openWithCaptions();
+    // The player's scrubber and the strip's language menu: outside the caption column.
+    for (const QString &name : {QStringLiteral("subtitlePreview.scrubber"), QStringLiteral("subtitlesStrip.language")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *elsewhere = shown<QWidget>(name);
+        ASSERT_NE(elsewhere, nullptr);
+        elsewhere->setFocus();
+        ASSERT_TRUE(elsewhere->hasFocus());
+        QTest::keyClick(elsewhere, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(editor()->isSearchShown());
+        auto *field = shown<QLineEdit>(QStringLiteral("captionEditor.searchField"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->hasFocus());
+
+        elsewhere->setFocus();
+        QTest::keyClick(elsewhere, Qt::Key_J, Qt::ControlModifier);
+        EXPECT_TRUE(editor()->isGotoShown());
+        EXPECT_FALSE(editor()->isSearchShown());
+        QTest::keyClick(elsewhere, Qt::Key_J, Qt::ControlModifier);
+        EXPECT_FALSE(editor()->isGotoShown());
+        QTest::keyClick(elsewhere, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(editor()->isSearchShown());
+        elsewhere->setFocus();
+        QTest::keyClick(elsewhere, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_FALSE(editor()->isSearchShown());
+    }
+}
+
 TEST_F(SubtitlesScreensTest, EditingIsOneUndoableStepAndTheFieldKeepsItsOwnUndo)
 {
     openWithCaptions();
