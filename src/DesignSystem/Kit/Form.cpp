@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -64,6 +65,15 @@ Form::Form(QWidget *parent, int margin) : QScrollArea(parent)
     // setWidget turns the content's background on: the surface behind the form (a popover's rounded glass)
     // must show through, corners included.
     content->setAutoFillBackground(false);
+    content->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    // A scroll area keeps its content's new size to itself: passed on, a popover around the form can grow.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 FormSection *Form::addSection(const QString &title)

@@ -36,7 +36,8 @@ private:
 /// shows the surface behind it (the options panels' `inspectorSurface`, a settings tab). It asks for the
 /// height of its whole content at its preferred width, so a popover opens as tall as the form (up to its own
 /// limit) and the form scrolls only beyond that. Build it in reading order: the keyboard follows the order
-/// the widgets are made in. GUI thread.
+/// the widgets are made in. When its content's size hint changes (a row shown or hidden), so does the form's,
+/// and the layouts around it hear of it. GUI thread.
 ///
 ///     auto *form = new pv::Form(parent);
 ///     QVBoxLayout *row = form->addSection(QStringLiteral("Format"))->addRow();
@@ -54,6 +55,9 @@ public:
     void setPreferredWidth(int width);
 
     QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QVBoxLayout *m_sections;

@@ -1,18 +1,23 @@
 #include "DesignSystem/Kit/PopoverLayer.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+
+#include <algorithm>
 
 namespace pv {
 
-PopoverLayer *PopoverLayer::open(QWidget *root, QWidget *panel, const QWidget *anchor)
+PopoverLayer *PopoverLayer::open(QWidget *root, QWidget *panel, const QWidget *anchor, Side side)
 {
-    return new PopoverLayer(root, panel, anchor);
+    return new PopoverLayer(root, panel, anchor, side);
 }
 
-PopoverLayer::PopoverLayer(QWidget *root, QWidget *panel, const QWidget *anchor)
-    : QWidget(root), m_root(root), m_panel(panel), m_anchor(anchor)
+PopoverLayer::PopoverLayer(QWidget *root, QWidget *panel, const QWidget *anchor, Side side)
+    : QWidget(root), m_root(root), m_panel(panel), m_anchor(anchor), m_side(side)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -24,26 +29,46 @@ PopoverLayer::PopoverLayer(QWidget *root, QWidget *panel, const QWidget *anchor)
     raise();
     show();
     setFocus(Qt::PopupFocusReason);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { revealFocus(now); });
 }
 
-void PopoverLayer::place()
+QSize PopoverLayer::panelSize() const
 {
-    if (!m_panel)
-        return;
     QSize wanted = m_panel->sizeHint();
     if (!wanted.isValid())
         wanted = m_panel->size();
     wanted = wanted.expandedTo(m_panel->minimumSize()).boundedTo(m_panel->maximumSize());
-    const QSize size = wanted.boundedTo(rect().size() - QSize(2 * margin, 2 * margin));
+    return wanted.boundedTo(rect().size() - QSize(2 * margin, 2 * margin));
+}
+
+void PopoverLayer::place()
+{
+    if (!m_panel || m_placing)
+        return;
+    // Setting the panel's geometry lays it out again, which may ask for another placement.
+    const QScopedValueRollback placing(m_placing, true);
+    const QSize size = panelSize();
     QPoint at(margin, margin);
     if (m_anchor && m_root) {
         const QPoint anchorTopLeft = m_anchor->mapTo(m_root->window(), QPoint(0, 0));
         const QPoint inRoot = m_root->mapFrom(m_root->window(), anchorTopLeft);
-        at = QPoint(inRoot.x(), inRoot.y() + m_anchor->height() + gap);
+        const int above = inRoot.y() - gap - size.height();
+        const bool goesAbove = m_side == Side::aboveWhenRoom && above >= margin;
+        at = QPoint(inRoot.x(), goesAbove ? above : inRoot.y() + m_anchor->height() + gap);
     }
     at.setX(std::clamp(at.x(), margin, std::max(margin, width() - margin - size.width())));
     at.setY(std::clamp(at.y(), margin, std::max(margin, height() - margin - size.height())));
     m_panel->setGeometry(QRect(at, size));
+}
+
+void PopoverLayer::revealFocus(QWidget *focused)
+{
+    if (!focused || !m_panel || !m_panel->isAncestorOf(focused))
+        return;
+    // Innermost first: an outer area then scrolls to where the inner one put the widget.
+    for (QWidget *ancestor = focused->parentWidget(); ancestor && ancestor != this; ancestor = ancestor->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(ancestor))
+            area->ensureWidgetVisible(focused);
 }
 
 void PopoverLayer::dismiss()
@@ -56,6 +81,14 @@ void PopoverLayer::dismiss()
         m_root->removeEventFilter(this);
     Q_EMIT closed();
     deleteLater();
+}
+
+bool PopoverLayer::event(QEvent *event)
+{
+    // The panel asks for a new layout when its size hint changes (content shown, hidden or grown).
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
 }
 
 bool PopoverLayer::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,8 @@
 
 #include "UI/Components/HeroPlayerController.h"
 
+#include "DesignSystem/Shape.h"
+
 #include <QCoreApplication>
 #include <QMediaPlayer>
 #include <QPainter>
@@ -139,5 +141,17 @@ void PlayerSurface::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_cornerRadius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(pv::shape::rounded(QRectF(target), m_cornerRadius));
+    }
     painter.drawImage(target, m_shown);
+}
+
+void PlayerSurface::setCornerRadius(double radius)
+{
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = radius;
+    update();
 }

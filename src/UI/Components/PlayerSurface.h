@@ -38,6 +38,8 @@ public:
     QVideoSink *videoSink() { return m_sink.get(); }
     /// Where the latest frame is drawn in the surface (empty without a frame).
     QRect frameRect() const;
+    /// Rounds the frame's corners by `radius` (0, the default: square).
+    void setCornerRadius(double radius);
 
 Q_SIGNALS:
     /// A converted frame is ready to be painted.
@@ -54,6 +56,7 @@ private:
     void convertLatest();
 
     std::shared_ptr<QVideoSink> m_sink; // shared with the controller's player while it is attached there
+    double m_cornerRadius = 0;
     QSize m_frameSize;      // of the latest frame received
     QVideoFrame m_waiting;  // the latest frame not converted yet
     bool m_converting = false;

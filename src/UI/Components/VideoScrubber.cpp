@@ -31,9 +31,11 @@
 namespace {
 
 constexpr int previewMaxHeight = 400;
+constexpr int previewMinHeight = 120;
 
 /// The video preview: the thumbnail, with the player's frames over it once there is a player, aspect-fit
-/// in the full width and at most 400 high.
+/// in the full width and at most 400 high. It asks for the picture's height at its width but takes what the
+/// stage has left below that, so the timeline and the controls under it stay in sight in a short window.
 class VideoPreview final : public QWidget {
 public:
     VideoPreview(double aspect, QWidget *parent) : QWidget(parent), m_aspect(aspect)
@@ -41,9 +43,8 @@ public:
         m_frame = new QWidget(this);
         m_frame->setLayout(new QGridLayout);
         m_frame->layout()->setContentsMargins(0, 0, 0, 0);
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        setMaximumHeight(previewMaxHeight);
     }
     QWidget *frame() const { return m_frame; }
     void addLayer(QWidget *layer, Qt::Alignment alignment = {})
@@ -51,23 +52,29 @@ public:
         static_cast<QGridLayout *>(m_frame->layout())->addWidget(layer, 0, 0, alignment);
         layer->raise();
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
+    QSize sizeHint() const override
     {
-        return std::min(previewMaxHeight, int(std::lround(width / m_aspect)));
+        const int width = m_laidOutWidth > 0 ? m_laidOutWidth : 600;
+        return {600, std::min(previewMaxHeight, int(std::lround(width / m_aspect)))};
     }
-    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+    QSize minimumSizeHint() const override { return {0, previewMinHeight}; }
 
 protected:
     void resizeEvent(QResizeEvent *) override
     {
         const QSize fitted = QSizeF(m_aspect * 1000, 1000).scaled(QSizeF(size()), Qt::KeepAspectRatio).toSize();
         m_frame->setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, fitted, rect()));
+        // The wanted height follows the width; the width never follows the height, so this settles at once.
+        if (width() != m_laidOutWidth) {
+            m_laidOutWidth = width();
+            updateGeometry();
+        }
     }
 
 private:
     double m_aspect;
     QWidget *m_frame;
+    int m_laidOutWidth = 0;
 };
 
 /// The audio preview: a dark gradient with the file's waveform.

@@ -3,6 +3,8 @@
 #include "UI/Components/RemoveButton.h"
 #include "UI/Components/WatermarkCanvasAccessible.h"
 
+#include "DesignSystem/Colors.h"
+#include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
 
 #include <QMouseEvent>
@@ -133,6 +135,11 @@ void WatermarkCanvas::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_frameRadius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(pv::shape::rounded(QRectF(rect()), m_frameRadius), Qt::IntersectClip);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     for (const WatermarkTarget target : {WatermarkTarget::logo, WatermarkTarget::text}) {
         Slot &s = slot(target);
         if (!s.shown)
@@ -152,6 +159,21 @@ void WatermarkCanvas::paintEvent(QPaintEvent *event)
             painter.setRenderHint(QPainter::Antialiasing, false);
         }
     }
+    if (m_frameRadius > 0) {
+        // A 1-point line inside the outline: the path inset by half the pen.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(pv::color(this, Palette::separator), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(pv::shape::rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_frameRadius - 0.5));
+    }
+}
+
+void WatermarkCanvas::setFrameRadius(double radius)
+{
+    if (radius == m_frameRadius)
+        return;
+    m_frameRadius = radius;
+    update();
 }
 
 void WatermarkCanvas::resizeEvent(QResizeEvent *event)

@@ -41,6 +41,9 @@ public:
     std::optional<WatermarkTarget> selected() const { return m_selected; }
     /// What a screen reader reads for the painted layers ("Logo and “Hello”").
     void setDescription(const QString &description);
+    /// Clips what the canvas paints to a rectangle rounded by `radius` and strokes a hairline of the
+    /// separator colour inside that outline, over the layers (0, the default: neither).
+    void setFrameRadius(double radius);
 
     /// The layer of `target` while shown, else null. Assistive technology sees each shown layer as a child
     /// of the canvas ("Logo", "Text").
@@ -80,6 +83,7 @@ private:
     std::array<Slot, 2> m_layers;
     std::optional<WatermarkTarget> m_selected;
     QString m_description;
+    double m_frameRadius = 0;
     RemoveButton *m_remove;
     QWidget *m_knob;
     // The press that may become a move.

@@ -58,14 +58,10 @@ void OptionsButton::toggle()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content(panel));
-    m_popover = pv::PopoverLayer::open(window(), panel, this);
-    connect(m_popover, &pv::PopoverLayer::closed, this, [this] { m_popover = nullptr; });
     // Strips sit at the foot of the window: the panel opens above the button where there is room, so the
     // button stays uncovered and a second click on it closes the panel.
-    const QPoint anchor = m_popover->mapFrom(window(), mapTo(window(), QPoint(0, 0)));
-    const int above = anchor.y() - pv::PopoverLayer::gap - panel->height();
-    if (above >= pv::PopoverLayer::margin)
-        panel->move(panel->x(), above);
+    m_popover = pv::PopoverLayer::open(window(), panel, this, pv::PopoverLayer::Side::aboveWhenRoom);
+    connect(m_popover, &pv::PopoverLayer::closed, this, [this] { m_popover = nullptr; });
 }
 
 void OptionsButton::paintEvent(QPaintEvent *)

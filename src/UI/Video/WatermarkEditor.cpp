@@ -29,9 +29,11 @@
 namespace {
 
 constexpr int maxPreviewHeight = 300;
+constexpr double previewRadius = 10;
 
 // Holds the preview's layers at the video's aspect, as wide as the space allows up to 300 points high; every
-// child fills the picture's box, except the remove button in its top-right corner.
+// child fills the picture's box, except the remove button in its top-right corner. The layers round their own
+// corners (the still, the player's frames, the canvas), and the canvas on top draws the hairline edge.
 class PreviewBox final : public QWidget {
 public:
     PreviewBox(double aspect, QWidget *parent) : QWidget(parent), m_aspect(aspect)
@@ -55,10 +57,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        // The video's hairline border, over nothing: the layers lie above it.
-    }
 
 private:
     QRect box(int available) const
@@ -157,8 +155,9 @@ QWidget *WatermarkEditor::buildPreview()
     auto *box = new PreviewBox(previewAspect(m_video), this);
     box->setObjectName(QStringLiteral("watermarkEditor.preview"));
     m_preview = box;
-    m_still = new MediaThumbnail(m_thumbnails, {m_video.url, FileKind::video, 10}, box);
+    m_still = new MediaThumbnail(m_thumbnails, {m_video.url, FileKind::video, previewRadius}, box);
     m_surface = new PlayerSurface(box);
+    m_surface->setCornerRadius(previewRadius);
     m_surface->hide();
     m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     WatermarkCanvas::Actions actions;
@@ -185,6 +184,7 @@ QWidget *WatermarkEditor::buildPreview()
             m_watermark.setSelected(std::nullopt);
     };
     m_canvas = new WatermarkCanvas(actions, box);
+    m_canvas->setFrameRadius(previewRadius);
     m_canvas->installEventFilter(this);
     m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {QStringLiteral("watermarkEditor"), 0.4, true}, [this] { refreshLayers(); }, this);
     m_removeVideo = new RemoveButton([this] { m_app.removeFile(m_video.id); }, box);
