@@ -72,9 +72,8 @@ QString MeetingNotesGenerator::generate(LanguageModel &model, const QString &tra
     if (text.isEmpty())
         throw ToolError(QStringLiteral("Pellovane couldn't find any speech to take notes from."));
 
-    std::unique_ptr<LanguageSession> notes;
     try {
-        notes = model.makeSession(kInstructions);
+        const std::unique_ptr<LanguageSession> notes = model.makeSession(kInstructions);
         if (isTooLong(*notes, text)) {
             report(onStatus, QStringLiteral("Condensing the transcript…"));
             text = Summarizer::summarize(model, text, SummaryLength::detailed, cancel);
