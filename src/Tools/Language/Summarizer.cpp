@@ -42,7 +42,9 @@ QStringList chunksFor(LanguageModel &model, const QString &text, SummaryLength l
         const std::unique_ptr<LanguageSession> probe = model.makeSession(kInstructions);
         const int limit = ContextFit::characterLimit(kChunkCharacters, [&](int characters) {
             std::optional<PromptFit> worst;
-            for (const QString &chunk : TextChunker::chunks(text, characters)) {
+            const QStringList chunks = TextChunker::chunks(text, characters);
+            // A text of one chunk is sent whole, as it is, blank lines and all.
+            for (const QString &chunk : chunks.size() == 1 ? QStringList{text} : chunks) {
                 worst = ContextFit::worse(worst, probe->measure(promptFor(chunk, SummaryLength::standard, true)));
                 worst = ContextFit::worse(worst, probe->measure(promptFor(chunk, length, false)));
             }

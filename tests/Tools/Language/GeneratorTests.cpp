@@ -235,6 +235,19 @@ TEST(Summarizer, ChunksAreSizedByTheModelsTokensSoEveryRequestFits)
     EXPECT_GT(sections.value(QStringLiteral("Chinese")), 2 * sections.value(QStringLiteral("English")));
 }
 
+TEST(Summarizer, AShortTextPaddedWithBlankLinesIsMeasuredAsItIsSent)
+{
+    // Two short paragraphs make one chunk, but the text sent whole keeps its 20,000 line feeds.
+    const QString paragraph(400, QLatin1Char('p'));
+    const QString text = paragraph + QString(20000, QLatin1Char('\n')) + paragraph;
+    ScriptedLanguageModel model([](const ScriptedLanguageModel::Request &) { return QStringLiteral("Gist."); });
+    model.setContext(kRoom, fakeTokens);
+    EXPECT_EQ(Summarizer::summarize(model, text, SummaryLength::brief, CancelToken::none()), QStringLiteral("Gist."));
+    for (const ScriptedLanguageModel::Request &request : model.requests())
+        EXPECT_LE(fakeTokens(request.instructions) + fakeTokens(request.prompt), kRoom);
+    EXPECT_EQ(model.requests().size(), 3); // two sections and the final pass
+}
+
 const QString kNotesInstructions = QStringLiteral(
     "You write clear, faithful meeting notes from a transcript. Use only what is in the transcript. Never invent "
     "decisions, owners, tasks or questions. If a section has nothing, leave it empty.");
