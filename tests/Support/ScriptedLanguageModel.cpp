@@ -1,32 +1,49 @@
 #include "Support/ScriptedLanguageModel.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Language/LanguageModelError.h"
 
 #include <memory>
 
 class ScriptedSession final : public LanguageSession {
 public:
-    ScriptedSession(ScriptedLanguageModel &model, int number, QString instructions)
-        : LanguageSession(std::move(instructions)), m_model(model), m_number(number)
+    ScriptedSession(ScriptedLanguageModel &model, QString instructions)
+        : LanguageSession(std::move(instructions)), m_model(model)
     {
     }
 
     QString respond(const QString &prompt, const CancelToken &cancel) override
     {
         cancel.throwIfCancelled();
-        return m_model.answer({m_number, instructions(), prompt, std::nullopt});
+        refuseWhenTooLong(prompt);
+        return m_model.answer({0, instructions(), prompt, std::nullopt}, m_number);
+    }
+
+    std::optional<PromptFit> measure(const QString &prompt) const override
+    {
+        return m_model.measure(instructions(), prompt);
     }
 
 protected:
     QString structuredReply(const QString &prompt, const GenerationSchema &schema, const CancelToken &cancel) override
     {
         cancel.throwIfCancelled();
-        return m_model.answer({m_number, instructions(), prompt, schema.name});
+        refuseWhenTooLong(schema.promptWithSchema(prompt));
+        return m_model.answer({0, instructions(), prompt, schema.name}, m_number);
     }
 
 private:
+    void refuseWhenTooLong(const QString &prompt) const
+    {
+        if (const std::optional<PromptFit> fit = measure(prompt); fit && !fit->fits())
+            throw LanguageModelError(LanguageModelError::Stage::context, {}, QStringLiteral("fit the request"),
+                                     QStringLiteral("the request needs %1 tokens, more than the %2 it may hold")
+                                         .arg(fit->needed)
+                                         .arg(fit->available));
+    }
+
     ScriptedLanguageModel &m_model;
-    int m_number;
+    int m_number = 0; // given at the first request
 };
 
 ScriptedLanguageModel::ScriptedLanguageModel(Responder responder) : m_responder(std::move(responder)) {}
@@ -61,8 +78,22 @@ LanguageModelAvailability ScriptedLanguageModel::availability() const
 
 std::unique_ptr<LanguageSession> ScriptedLanguageModel::makeSession(const QString &instructions)
 {
+    return std::make_unique<ScriptedSession>(*this, instructions);
+}
+
+void ScriptedLanguageModel::setContext(int available, Tokeniser tokeniser)
+{
     const std::lock_guard lock(m_mutex);
-    return std::make_unique<ScriptedSession>(*this, ++m_sessions, instructions);
+    m_available = available;
+    m_tokeniser = std::move(tokeniser);
+}
+
+std::optional<PromptFit> ScriptedLanguageModel::measure(const QString &instructions, const QString &prompt) const
+{
+    const std::lock_guard lock(m_mutex);
+    if (!m_available)
+        return std::nullopt;
+    return PromptFit{m_tokeniser(instructions) + m_tokeniser(prompt), *m_available};
 }
 
 QList<ScriptedLanguageModel::Request> ScriptedLanguageModel::requests() const
@@ -71,11 +102,14 @@ QList<ScriptedLanguageModel::Request> ScriptedLanguageModel::requests() const
     return m_requests;
 }
 
-QString ScriptedLanguageModel::answer(Request request)
+QString ScriptedLanguageModel::answer(Request request, int &number)
 {
     Responder responder;
     {
         const std::lock_guard lock(m_mutex);
+        if (number == 0)
+            number = ++m_sessions;
+        request.session = number;
         m_requests.append(request);
         responder = m_responder;
     }

@@ -10,11 +10,12 @@
 #include <optional>
 
 /// A language model for tests: it answers from a script and records every session's instructions and every
-/// request in the order they were made. Thread-safe.
+/// request in the order they were made. Without a context it sets no limit; with one, its sessions measure
+/// prompts with the given tokeniser and refuse a request that does not fit, as a real model does. Thread-safe.
 class ScriptedLanguageModel final : public LanguageModel {
 public:
     struct Request {
-        int session = 0;      ///< the session's number, counted from 1 in the order sessions were made
+        int session = 0;      ///< the session's number, counted from 1 in the order of the sessions' first requests
         QString instructions; ///< the session's instructions
         QString prompt;       ///< the generator's prompt (without the schema text of a structured request)
         std::optional<QString> schema; ///< the schema's name for a structured request
@@ -30,6 +31,13 @@ public:
     /// Replies with `replies` in order, then with "" once they run out.
     static Responder inOrder(QStringList replies);
 
+    /// Counts the tokens of a text.
+    using Tokeniser = std::function<int(const QString &)>;
+
+    /// From now on a request's instructions and prompt together may take at most `available` tokens, counted
+    /// by `tokeniser`; a longer request throws LanguageModelError (context) and is not recorded.
+    void setContext(int available, Tokeniser tokeniser);
+
     void setAvailability(LanguageModelAvailability availability);
     /// Answers the requests from now on with `responder`.
     void setResponder(Responder responder);
@@ -41,11 +49,14 @@ public:
 
 private:
     friend class ScriptedSession;
-    QString answer(Request request);
+    QString answer(Request request, int &number);
+    std::optional<PromptFit> measure(const QString &instructions, const QString &prompt) const;
 
     mutable std::mutex m_mutex;
     Responder m_responder;
     LanguageModelAvailability m_availability;
     QList<Request> m_requests;
     int m_sessions = 0;
+    std::optional<int> m_available;
+    Tokeniser m_tokeniser;
 };

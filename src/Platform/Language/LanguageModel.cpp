@@ -11,3 +11,13 @@ QString LanguageSession::structuredReply(const QString &prompt, const Generation
 {
     return respond(schema.promptWithSchema(prompt), cancel);
 }
+
+std::optional<PromptFit> LanguageSession::measure(const QString &) const
+{
+    return std::nullopt;
+}
+
+std::optional<PromptFit> LanguageSession::measureStructured(const QString &prompt, const GenerationSchema &schema) const
+{
+    return measure(schema.promptWithSchema(prompt));
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CancelToken;
 
@@ -26,10 +27,23 @@ struct LanguageModelAvailability {
     friend bool operator==(const LanguageModelAvailability &, const LanguageModelAvailability &) = default;
 };
 
+/// How a request measures up against the model's context, in the model's own tokens: what the request needs
+/// (its instructions and chat layout included) and what a request of this session may hold once room for the
+/// longest answer is kept.
+struct PromptFit {
+    int needed = 0;
+    int available = 0;
+
+    bool fits() const { return needed <= available; }
+    friend bool operator==(const PromptFit &, const PromptFit &) = default;
+};
+
 /// One conversation with the model under fixed instructions: each request sees the earlier requests and
 /// answers of the same session. A session belongs to the one (worker) thread that uses it and blocks it
 /// while the model answers. Requests throw LanguageModelError when the model fails or the request does not
-/// fit its context, and Cancelled when `cancel` fires; a failed request leaves the history as it was.
+/// fit its context, and Cancelled when `cancel` fires; a failed request leaves the history as it was. A request
+/// is admitted only when it and the longest answer fit the context together, so an answer is never cut off by a
+/// full context; when the history makes it too long, the oldest exchanges are left out (never the instructions).
 class LanguageSession {
 public:
     virtual ~LanguageSession() = default;
@@ -42,6 +56,12 @@ public:
     /// The model's answer as a record of `schema`: the schema is put into the prompt and the JSON of the
     /// reply is read back through `GenerationSchema::decode`, so every property is present.
     QJsonObject respondStructured(const QString &prompt, const GenerationSchema &schema, const CancelToken &cancel);
+
+    /// How `prompt`, sent as the only request after the instructions, measures up against the context; absent
+    /// when the backend sets no limit. Throws LanguageModelError when the text cannot be measured.
+    virtual std::optional<PromptFit> measure(const QString &prompt) const;
+    /// The same for a structured request of `schema`, whose prompt carries the schema.
+    std::optional<PromptFit> measureStructured(const QString &prompt, const GenerationSchema &schema) const;
 
 protected:
     explicit LanguageSession(QString instructions) : m_instructions(std::move(instructions)) {}

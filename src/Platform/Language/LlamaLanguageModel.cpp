@@ -1,6 +1,7 @@
 #include "Platform/Language/LlamaLanguageModel.h"
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Language/GenerationSchema.h"
 #include "Platform/Language/Internal/LlamaHandles.h"
 #include "Platform/Language/LanguageLogging.h"
 #include "Platform/Language/LanguageModelError.h"
@@ -113,6 +114,13 @@ struct Turn {
     QByteArray content;
 };
 
+/// What one request made of the session: the conversation it was answered in, and the answer.
+struct Exchange {
+    std::vector<Turn> turns;
+    std::string answer;
+    bool finished = false; ///< the model ended its turn itself, before the answer limit
+};
+
 class LlamaSession final : public LanguageSession {
 public:
     LlamaSession(std::shared_ptr<const LoadedModel> loaded, QString instructions, LlamaLanguageModel::Limits limits)
@@ -124,19 +132,92 @@ public:
 
     QString respond(const QString &prompt, const CancelToken &cancel) override
     {
-        cancel.throwIfCancelled();
-        std::vector<Turn> turns = m_history;
+        Exchange exchange = ask(prompt, nullptr, cancel);
+        if (!exchange.finished)
+            qCInfo(lcLanguage).noquote() << "An answer reached the limit of" << m_limits.maxAnswerTokens << "tokens";
+        m_history = std::move(exchange.turns);
+        return QString::fromStdString(exchange.answer);
+    }
+
+    std::optional<PromptFit> measure(const QString &prompt) const override
+    {
+        std::vector<Turn> turns(m_history.begin(), m_history.begin() + firstExchange());
         turns.push_back({QByteArrayLiteral("user"), prompt.toUtf8()});
-        const std::string answer = generate(format(turns), cancel);
-        turns.push_back({QByteArrayLiteral("assistant"), QByteArray::fromStdString(answer)});
-        m_history = std::move(turns);
-        return QString::fromStdString(answer);
+        return PromptFit{static_cast<int>(tokenize(vocabulary(), format(turns)).size()),
+                         contextTokens() - m_limits.maxAnswerTokens};
+    }
+
+protected:
+    QString structuredReply(const QString &prompt, const GenerationSchema &schema, const CancelToken &cancel) override
+    {
+        const QByteArray grammar = SchemaGrammar::gbnf(schema, m_limits.structuredBounds);
+        Exchange exchange = ask(schema.promptWithSchema(prompt), &grammar, cancel);
+        // Under the grammar the answer can only stop early by running into the answer limit.
+        if (!exchange.finished)
+            fail(LanguageModelError::Stage::parse, QStringLiteral("read a structured answer"),
+                 QStringLiteral("the answer reached its limit of %1 tokens before the record was complete")
+                     .arg(m_limits.maxAnswerTokens));
+        m_history = std::move(exchange.turns);
+        return QString::fromStdString(exchange.answer);
     }
 
 private:
     [[noreturn]] void fail(LanguageModelError::Stage stage, const QString &operation, const QString &detail) const
     {
         throw LanguageModelError(stage, m_loaded->path, operation, detail);
+    }
+
+    const llama_vocab *vocabulary() const { return llama_model_get_vocab(m_loaded->model.get()); }
+
+    int contextTokens() const
+    {
+        const int trained = llama_model_n_ctx_train(m_loaded->model.get());
+        return trained > 0 ? std::min(m_limits.contextTokens, trained) : m_limits.contextTokens;
+    }
+
+    /// Where the exchanges of the history begin: after the instructions, which always stay.
+    size_t firstExchange() const { return instructions().isEmpty() ? 0 : 1; }
+
+    Exchange ask(const QString &prompt, const QByteArray *grammar, const CancelToken &cancel) const
+    {
+        cancel.throwIfCancelled();
+        Exchange exchange{m_history, {}, false};
+        exchange.turns.push_back({QByteArrayLiteral("user"), prompt.toUtf8()});
+        const std::vector<llama_token> tokens = admit(exchange.turns);
+        exchange.finished = generate(tokens, grammar, exchange.answer, cancel);
+        exchange.turns.push_back({QByteArrayLiteral("assistant"), QByteArray::fromStdString(exchange.answer)});
+        return exchange;
+    }
+
+    /// The tokens of `turns` once they leave room for the longest answer: the oldest exchanges (a request and
+    /// its answer) are left out while they do not. Throws LanguageModelError (context) when the instructions
+    /// and the new request alone leave no such room.
+    std::vector<llama_token> admit(std::vector<Turn> &turns) const
+    {
+        const int context = contextTokens();
+        const size_t first = firstExchange();
+        int dropped = 0;
+        for (;;) {
+            std::vector<llama_token> tokens = tokenize(vocabulary(), format(turns));
+            const int needed = static_cast<int>(tokens.size());
+            if (needed + m_limits.maxAnswerTokens <= context) {
+                if (dropped > 0)
+                    qCInfo(lcLanguage).noquote() << "Left the" << dropped
+                                                 << "oldest exchanges out of a request to fit the context";
+                return tokens;
+            }
+            if (turns.size() - first <= 1)
+                fail(LanguageModelError::Stage::context, QStringLiteral("fit the request into the context"),
+                     QStringLiteral("the request needs %1 tokens and room for an answer of %2 tokens, which exceeds "
+                                    "the context window of %3 tokens")
+                         .arg(needed)
+                         .arg(m_limits.maxAnswerTokens)
+                         .arg(context));
+            // An exchange is the request and the answer after it; the new request is last and never left out.
+            const auto begin = turns.begin() + static_cast<std::ptrdiff_t>(first);
+            turns.erase(begin, begin + std::min<std::ptrdiff_t>(2, static_cast<std::ptrdiff_t>(turns.size() - first - 1)));
+            ++dropped;
+        }
     }
 
     QByteArray format(const std::vector<Turn> &turns) const
@@ -156,22 +237,33 @@ private:
         return formatted;
     }
 
-    std::string generate(const QByteArray &formatted, const CancelToken &cancel) const
+    LlamaSamplerPtr sampler(const QByteArray *grammar) const
+    {
+        LlamaSamplerPtr chain(llama_sampler_chain_init(llama_sampler_chain_default_params()));
+        // The grammar comes first, so the samplers after it only ever choose among the tokens it allows.
+        if (grammar) {
+            llama_sampler *constrained = llama_sampler_init_grammar(vocabulary(), grammar->constData(), "root");
+            if (!constrained)
+                fail(LanguageModelError::Stage::generate, QStringLiteral("constrain the answer"),
+                     QStringLiteral("llama.cpp did not accept the grammar of the structured answer"));
+            llama_sampler_chain_add(chain.get(), constrained);
+        }
+        llama_sampler_chain_add(chain.get(), llama_sampler_init_min_p(0.05f, 1));
+        llama_sampler_chain_add(chain.get(), llama_sampler_init_temp(0.7f));
+        llama_sampler_chain_add(chain.get(), llama_sampler_init_dist(m_limits.seed.value_or(LLAMA_DEFAULT_SEED)));
+        return chain;
+    }
+
+    /// Evaluates `tokens` and appends the answer to `answer`; true when the model ended its turn itself.
+    bool generate(const std::vector<llama_token> &tokens, const QByteArray *grammar, std::string &answer,
+                  const CancelToken &cancel) const
     {
         llama_model *model = m_loaded->model.get();
-        const llama_vocab *vocab = llama_model_get_vocab(model);
-        std::vector<llama_token> tokens = tokenize(vocab, formatted);
-
-        const int trained = llama_model_n_ctx_train(model);
-        const int contextTokens = trained > 0 ? std::min(m_limits.contextTokens, trained) : m_limits.contextTokens;
-        if (static_cast<int>(tokens.size()) >= contextTokens)
-            fail(LanguageModelError::Stage::context, QStringLiteral("fit the request into the context"),
-                 QStringLiteral("the request needs %1 tokens, which exceeds the context window of %2 tokens")
-                     .arg(tokens.size())
-                     .arg(contextTokens));
+        const llama_vocab *vocab = vocabulary();
+        const int context = contextTokens();
 
         llama_context_params params = llama_context_default_params();
-        params.n_ctx = static_cast<uint32_t>(contextTokens);
+        params.n_ctx = static_cast<uint32_t>(context);
         params.n_batch = 512;
         const int threads = m_limits.threads > 0
                                 ? m_limits.threads
@@ -180,28 +272,24 @@ private:
         params.n_threads_batch = threads;
         params.abort_callback = [](void *data) { return static_cast<const CancelToken *>(data)->isCancelled(); };
         params.abort_callback_data = const_cast<CancelToken *>(&cancel);
-        LlamaContextPtr context(llama_init_from_model(model, params));
-        if (!context)
+        LlamaContextPtr llama(llama_init_from_model(model, params));
+        if (!llama)
             fail(LanguageModelError::Stage::generate, QStringLiteral("make a context"),
-                 QStringLiteral("llama.cpp could not make a context of %1 tokens").arg(contextTokens));
+                 QStringLiteral("llama.cpp could not make a context of %1 tokens").arg(context));
 
-        for (size_t start = 0; start < tokens.size(); start += params.n_batch) {
-            const auto count = static_cast<int32_t>(std::min<size_t>(params.n_batch, tokens.size() - start));
-            decode(context.get(), llama_batch_get_one(tokens.data() + start, count), cancel);
+        std::vector<llama_token> prompt = tokens;
+        for (size_t start = 0; start < prompt.size(); start += params.n_batch) {
+            const auto count = static_cast<int32_t>(std::min<size_t>(params.n_batch, prompt.size() - start));
+            decode(llama.get(), llama_batch_get_one(prompt.data() + start, count), cancel);
         }
 
-        LlamaSamplerPtr sampler(llama_sampler_chain_init(llama_sampler_chain_default_params()));
-        llama_sampler_chain_add(sampler.get(), llama_sampler_init_min_p(0.05f, 1));
-        llama_sampler_chain_add(sampler.get(), llama_sampler_init_temp(0.7f));
-        llama_sampler_chain_add(sampler.get(), llama_sampler_init_dist(LLAMA_DEFAULT_SEED));
-
-        std::string answer;
-        int position = static_cast<int>(tokens.size());
-        for (int produced = 0; produced < m_limits.maxAnswerTokens && position < contextTokens; ++produced) {
+        const LlamaSamplerPtr chain = sampler(grammar);
+        // Admission left room for the whole answer, so the context never fills before the answer limit.
+        for (int produced = 0; produced < m_limits.maxAnswerTokens; ++produced) {
             cancel.throwIfCancelled();
-            llama_token token = llama_sampler_sample(sampler.get(), context.get(), -1);
+            llama_token token = llama_sampler_sample(chain.get(), llama.get(), -1);
             if (llama_vocab_is_eog(vocab, token))
-                break;
+                return true;
             char piece[256];
             const int32_t length = llama_token_to_piece(vocab, token, piece, sizeof piece, 0, false);
             if (length < 0) {
@@ -211,11 +299,10 @@ private:
             } else {
                 answer.append(piece, static_cast<size_t>(length));
             }
-            decode(context.get(), llama_batch_get_one(&token, 1), cancel);
-            ++position;
+            decode(llama.get(), llama_batch_get_one(&token, 1), cancel);
         }
         cancel.throwIfCancelled();
-        return answer;
+        return false;
     }
 
     void decode(llama_context *context, llama_batch batch, const CancelToken &cancel) const

@@ -3,6 +3,7 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Core/Error.h"
+#include "Platform/Language/LanguageModelError.h"
 
 #include <QStringList>
 
@@ -24,16 +25,42 @@ bool mentionsAny(const QString &lowered, const QStringList &words)
     return false;
 }
 
+std::exception_ptr skippedContent()
+{
+    return std::make_exception_ptr(ToolError(QStringLiteral(
+        "The local language model skipped part of this content. Try a different file, or a shorter section.")));
+}
+
+std::exception_ptr tooMuchText()
+{
+    return std::make_exception_ptr(
+        ToolError(QStringLiteral("This is a lot of text for one pass — try a shorter document.")));
+}
+
+std::exception_ptr unfinished(const QString &description)
+{
+    return std::make_exception_ptr(ToolError(QStringLiteral("The local language model couldn't finish this."), description));
+}
+
+/// An error of unknown origin has only its words to go by.
 std::exception_ptr toolErrorFor(const QString &description)
 {
     const QString lowered = description.toLower();
     if (mentionsAny(lowered, {QStringLiteral("guardrail"), QStringLiteral("safety"), QStringLiteral("unsafe")}))
-        return std::make_exception_ptr(ToolError(QStringLiteral(
-            "The local language model skipped part of this content. Try a different file, or a shorter section.")));
+        return skippedContent();
     if (mentionsAny(lowered, {QStringLiteral("context"), QStringLiteral("too large"), QStringLiteral("exceed")}))
-        return std::make_exception_ptr(
-            ToolError(QStringLiteral("This is a lot of text for one pass — try a shorter document.")));
-    return std::make_exception_ptr(ToolError(QStringLiteral("The local language model couldn't finish this."), description));
+        return tooMuchText();
+    return unfinished(description);
+}
+
+/// Our model says which step failed, so its words are never guessed at: only a request that does not fit the
+/// context is too much text; a model that cannot be loaded, a context that cannot be made, a failed evaluation
+/// or an unreadable answer cannot be fixed by a shorter document.
+std::exception_ptr toolErrorFor(const LanguageModelError &error)
+{
+    if (error.languageStage() == LanguageModelError::Stage::context)
+        return tooMuchText();
+    return unfinished(descriptionOf(error));
 }
 
 } // namespace
@@ -48,6 +75,8 @@ std::exception_ptr IntelligenceError::map(const std::exception_ptr &error)
         return error;
     } catch (const ToolError &) {
         return error;
+    } catch (const LanguageModelError &model) {
+        return toolErrorFor(model);
     } catch (const std::exception &other) {
         return toolErrorFor(descriptionOf(other));
     } catch (...) {

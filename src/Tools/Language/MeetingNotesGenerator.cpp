@@ -20,9 +20,18 @@ void report(const LanguageStatusHandler &onStatus, const QString &text)
         onStatus(text);
 }
 
-bool isTooLong(const QString &text)
+QString promptFor(const QString &transcript)
 {
-    return TextBoundaries::graphemeCount(text) > kMaxTranscriptCharacters;
+    return QStringLiteral("Here is a meeting transcript. Produce structured notes.\n\n") + transcript;
+}
+
+/// Longer than 6000 characters, or too long for the notes request of the loaded model.
+bool isTooLong(const LanguageSession &notes, const QString &text)
+{
+    if (TextBoundaries::graphemeCount(text) > kMaxTranscriptCharacters)
+        return true;
+    const std::optional<PromptFit> fit = notes.measureStructured(promptFor(text), GeneratedMeetingNotes::schema());
+    return fit && !fit->fits();
 }
 
 QString list(const QStringList &lines)
@@ -63,20 +72,17 @@ QString MeetingNotesGenerator::generate(LanguageModel &model, const QString &tra
     if (text.isEmpty())
         throw ToolError(QStringLiteral("Pellovane couldn't find any speech to take notes from."));
 
-    if (isTooLong(text)) {
-        report(onStatus, QStringLiteral("Condensing the transcript…"));
-        text = Summarizer::summarize(model, text, SummaryLength::detailed, cancel);
-        if (isTooLong(text))
-            text = Summarizer::summarize(model, text, SummaryLength::standard, cancel);
-    }
-
-    report(onStatus, QStringLiteral("Writing the notes…"));
     try {
-        const QJsonObject record = model.makeSession(kInstructions)
-                                       ->respondStructured(QStringLiteral("Here is a meeting transcript. Produce "
-                                                                          "structured notes.\n\n")
-                                                               + text,
-                                                           GeneratedMeetingNotes::schema(), cancel);
+        const std::unique_ptr<LanguageSession> notes = model.makeSession(kInstructions);
+        if (isTooLong(*notes, text)) {
+            report(onStatus, QStringLiteral("Condensing the transcript…"));
+            text = Summarizer::summarize(model, text, SummaryLength::detailed, cancel);
+            if (isTooLong(*notes, text))
+                text = Summarizer::summarize(model, text, SummaryLength::standard, cancel);
+        }
+
+        report(onStatus, QStringLiteral("Writing the notes…"));
+        const QJsonObject record = notes->respondStructured(promptFor(text), GeneratedMeetingNotes::schema(), cancel);
         return markdown(GeneratedMeetingNotes::fromJson(record));
     } catch (...) {
         IntelligenceError::rethrowMapped();

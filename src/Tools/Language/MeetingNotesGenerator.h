@@ -12,8 +12,8 @@ class LanguageModel;
 /// a fixed layout. Blocks the calling worker thread.
 namespace MeetingNotesGenerator {
 
-/// The notes as Markdown. A transcript longer than 6000 characters is first condensed with the summarizer
-/// (detailed, then once more standard if still too long), reported as "Condensing the transcript…"; then
+/// The notes as Markdown. A transcript longer than 6000 characters, or than the loaded model's notes request
+/// holds, is first condensed with the summarizer (detailed, then once more standard if still too long), reported as "Condensing the transcript…"; then
 /// "Writing the notes…" and one structured request. Throws ToolError "Pellovane couldn't find any speech to take
 /// notes from." for a blank transcript, the mapped IntelligenceError of a failed request, Cancelled.
 QString generate(LanguageModel &model, const QString &transcript, const CancelToken &cancel,

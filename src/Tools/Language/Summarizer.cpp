@@ -3,6 +3,7 @@
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Language/LanguageModel.h"
+#include "Tools/Language/ContextFit.h"
 #include "Tools/Language/IntelligenceError.h"
 #include "Tools/Language/TextChunker.h"
 
@@ -15,14 +16,41 @@ const QString kInstructions = QStringLiteral(
     "You summarize documents faithfully and concisely. Use only information found in the text. Never invent "
     "facts, names, numbers or quotes. Write clean Markdown.");
 
-QString run(LanguageModel &model, const QString &text, SummaryLength length, bool isSection, const CancelToken &cancel)
+QString promptFor(const QString &text, SummaryLength length, bool isSection)
 {
     const QString opener = isSection ? QStringLiteral("Summarize this section of a longer document")
                                      : QStringLiteral("Write a clear summary of the following");
-    const QString prompt = opener + QLatin1Char(' ') + SummaryLengths::promptHint(length)
-                           + QStringLiteral(". Stay faithful to the source.\n\n") + text;
+    return opener + QLatin1Char(' ') + SummaryLengths::promptHint(length)
+           + QStringLiteral(". Stay faithful to the source.\n\n") + text;
+}
+
+QString run(LanguageModel &model, const QString &text, SummaryLength length, bool isSection, const CancelToken &cancel)
+{
     try {
-        return model.makeSession(kInstructions)->respond(prompt, cancel).trimmed();
+        return model.makeSession(kInstructions)->respond(promptFor(text, length, isSection), cancel).trimmed();
+    } catch (...) {
+        IntelligenceError::rethrowMapped();
+    }
+}
+
+/// The text's chunks of at most 6000 characters, made smaller where the model's tokens ask for it: every
+/// chunk fits one request both as a section and as the final pass of the chosen length, so whether a text
+/// takes one request or several, each of them fits the context.
+QStringList chunksFor(LanguageModel &model, const QString &text, SummaryLength length)
+{
+    try {
+        const std::unique_ptr<LanguageSession> probe = model.makeSession(kInstructions);
+        const int limit = ContextFit::characterLimit(kChunkCharacters, [&](int characters) {
+            std::optional<PromptFit> worst;
+            const QStringList chunks = TextChunker::chunks(text, characters);
+            // A text of one chunk is sent whole, as it is, blank lines and all.
+            for (const QString &chunk : chunks.size() == 1 ? QStringList{text} : chunks) {
+                worst = ContextFit::worse(worst, probe->measure(promptFor(chunk, SummaryLength::standard, true)));
+                worst = ContextFit::worse(worst, probe->measure(promptFor(chunk, length, false)));
+            }
+            return worst;
+        });
+        return TextChunker::chunks(text, limit);
     } catch (...) {
         IntelligenceError::rethrowMapped();
     }
@@ -43,7 +71,7 @@ QString Summarizer::summarize(LanguageModel &model, const QString &text, Summary
     if (trimmed.isEmpty())
         throw ToolError(QStringLiteral("There's no text to summarize."));
 
-    const QStringList chunks = TextChunker::chunks(trimmed, kChunkCharacters);
+    const QStringList chunks = chunksFor(model, trimmed, length);
     if (chunks.size() < 2) {
         report(onStatus, QStringLiteral("Summarizing…"));
         return run(model, trimmed, length, false, cancel);
@@ -58,7 +86,7 @@ QString Summarizer::summarize(LanguageModel &model, const QString &text, Summary
     QString joined = sections.join(QStringLiteral("\n\n"));
 
     for (int pass = 0; pass < kMaxCondensingPasses; ++pass) {
-        const QStringList parts = TextChunker::chunks(joined, kChunkCharacters);
+        const QStringList parts = chunksFor(model, joined, length);
         if (parts.size() < 2)
             break;
         cancel.throwIfCancelled();

@@ -1,9 +1,13 @@
 #include "Tools/Language/VideoChaptersGenerator.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Error.h"
 #include "Platform/Language/GenerationSchema.h"
+#include "Platform/Language/LanguageLogging.h"
 #include "Platform/Language/LanguageModel.h"
 #include "Platform/Language/TextBoundaries.h"
+#include "Tools/Language/ContextFit.h"
 #include "Tools/Language/IntelligenceError.h"
 
 #include <QStringList>
@@ -72,6 +76,18 @@ QString build(const QList<TranscribedWord> &words, double duration, int lines, i
 qsizetype validCount(const GeneratedVideoChapters &answer, double duration)
 {
     return VideoChaptersGenerator::validatedChapters(answer.chapters, duration).size();
+}
+
+/// The most detailed outline of at most 5000 characters whose request fits the loaded model's context.
+QString fittedOutline(const LanguageSession &session, const QList<TranscribedWord> &words)
+{
+    const auto measure = [&](const QString &outline) {
+        return session.measureStructured(kPromptHead + outline, GeneratedVideoChapters::schema());
+    };
+    const int limit = ContextFit::characterLimit(kMaxOutlineCharacters, [&](int characters) {
+        return measure(VideoChaptersGenerator::timeTaggedOutline(words, characters));
+    });
+    return VideoChaptersGenerator::timeTaggedOutline(words, limit);
 }
 
 void report(const LanguageStatusHandler &onStatus, const QString &text)
@@ -205,22 +221,30 @@ QString generate(LanguageModel &model, const QList<TranscribedWord> &allWords, d
     if (words.isEmpty())
         throw ToolError(QStringLiteral("Pellovane couldn't find any speech in this video."));
 
-    const QString prompt = kPromptHead + timeTaggedOutline(words, kMaxOutlineCharacters);
     const double knownDuration = duration > 0 && wholeSeconds(duration) ? duration : words.last().end;
 
     report(onStatus, QStringLiteral("Writing chapters and a description\u2026"));
     try {
         const std::unique_ptr<LanguageSession> session = model.makeSession(kInstructions);
         const GenerationSchema &schema = GeneratedVideoChapters::schema();
+        const QString prompt = kPromptHead + fittedOutline(*session, words);
         GeneratedVideoChapters kept = GeneratedVideoChapters::fromJson(session->respondStructured(prompt, schema, cancel));
         const qsizetype firstCount = validCount(kept, knownDuration);
         if (firstCount < 2) {
             report(onStatus, QStringLiteral("Refining the chapters\u2026"));
-            // The same session, so the model sees its first answer and can do better.
-            GeneratedVideoChapters second =
-                GeneratedVideoChapters::fromJson(session->respondStructured(prompt, schema, cancel));
-            if (validCount(second, knownDuration) > firstCount)
-                kept = std::move(second);
+            // The same session, so the model sees its first answer and can do better. A refinement that fails
+            // costs nothing: the first answer stands.
+            try {
+                GeneratedVideoChapters second =
+                    GeneratedVideoChapters::fromJson(session->respondStructured(prompt, schema, cancel));
+                if (validCount(second, knownDuration) > firstCount)
+                    kept = std::move(second);
+            } catch (const Cancelled &) {
+                throw;
+            } catch (...) {
+                qCWarning(lcLanguage).noquote() << "Refining the chapters failed; the first answer stands:"
+                                             << Error::describe(std::current_exception());
+            }
         }
         return format(kept, knownDuration);
     } catch (...) {

@@ -24,11 +24,12 @@ struct VideoChapter {
 namespace VideoChaptersGenerator {
 
 /// The text for a video of `duration` seconds (0 or less, or not finite: unknown, the last word's end is used).
+/// The outline is the most detailed one of at most 5000 characters whose request fits the loaded model.
 /// Reports "Writing chapters and a description…", asks one session for the record and, when it has fewer than
 /// two valid chapters, "Refining the chapters…" and asks the same session once more, keeping the answer with
-/// more valid chapters (the first on a tie). Throws ToolError "Pellovane couldn't find any speech in this
-/// video." when there are no words (before any request), the mapped IntelligenceError of a failed request,
-/// and Cancelled.
+/// more valid chapters (the first on a tie, and the first when the second request fails). Throws ToolError
+/// "Pellovane couldn't find any speech in this video." when there are no words (before any request), the
+/// mapped IntelligenceError of a failed first request, and Cancelled.
 QString generate(LanguageModel &model, const QList<TranscribedWord> &words, double duration,
                  const CancelToken &cancel, const LanguageStatusHandler &onStatus = {});
 

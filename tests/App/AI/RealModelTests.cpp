@@ -51,7 +51,7 @@ protected:
                         text.size());
     }
 
-    static constexpr LlamaLanguageModel::Limits kLimits{1024, 16, 1};
+    static constexpr LlamaLanguageModel::Limits kLimits{1024, 16, 1, 7, {}};
 
     QSettings settings{path(QStringLiteral("settings.ini")), QSettings::IniFormat};
     QThreadPool pool;

@@ -6,7 +6,9 @@
 #include "Platform/Language/LanguageModelError.h"
 #include "Support/ScriptedLanguageModel.h"
 
+#include <QMap>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,82 @@ TEST(Summarizer, FailuresAndCancellation)
     }
 }
 
+/// A tokeniser with the proportions of real ones: four letters of English make about one token, while a
+/// Chinese character takes two.
+int fakeTokens(const QString &text)
+{
+    int ascii = 0;
+    int other = 0;
+    for (const QChar c : text)
+        (c.unicode() < 0x80 ? ascii : other) += 1;
+    return (ascii + 3) / 4 + 2 * other;
+}
+
+constexpr int kRoom = 4000;
+
+/// Paragraphs of `sentence` repeated, at least `characters` long.
+QString longText(const QString &sentence, int characters)
+{
+    const QString paragraph = QStringList(8, sentence).join(QString());
+    QStringList paragraphs;
+    while (paragraphs.join(QStringLiteral("\n\n")).size() < characters)
+        paragraphs.append(paragraph);
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+QString withoutSpaces(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+TEST(Summarizer, ChunksAreSizedByTheModelsTokensSoEveryRequestFits)
+{
+    const QString english = longText(QStringLiteral("The team reviewed the launch plan and agreed on the budget. "), 30000);
+    const QString chinese = longText(QStringLiteral("会议讨论了新产品的发布计划和预算安排，大家同意了。"), 30000);
+    QMap<QString, qsizetype> sections;
+    for (const QString &text : {english, chinese}) {
+        ScriptedLanguageModel model([](const ScriptedLanguageModel::Request &request) {
+            return request.prompt.startsWith(QStringLiteral("Summarize this section")) ? QStringLiteral("Gist.")
+                                                                                         : QStringLiteral("final");
+        });
+        model.setContext(kRoom, fakeTokens);
+        const QString name = text == english ? QStringLiteral("English") : QStringLiteral("Chinese");
+        ASSERT_GE(text.size(), 30000);
+        EXPECT_EQ(Summarizer::summarize(model, text, SummaryLength::standard, CancelToken::none()),
+                  QStringLiteral("final"))
+            << name.toStdString();
+
+        QString sent;
+        for (const ScriptedLanguageModel::Request &request : model.requests()) {
+            EXPECT_LE(fakeTokens(request.instructions) + fakeTokens(request.prompt), kRoom) << name.toStdString();
+            if (!request.prompt.startsWith(kSection))
+                continue;
+            const QString chunk = request.prompt.mid(kSection.size());
+            EXPECT_LE(chunk.size(), 6000) << name.toStdString(); // the character limit still holds
+            sent += chunk;
+            ++sections[name];
+        }
+        // Smaller chunks lose nothing: the sections hold the whole text.
+        EXPECT_EQ(withoutSpaces(sent), withoutSpaces(text)) << name.toStdString();
+    }
+    EXPECT_EQ(sections.value(QStringLiteral("English")), 6); // 30,000 characters in chunks of up to 6000
+    // The same length of Chinese takes several times the tokens, so more, smaller chunks.
+    EXPECT_GT(sections.value(QStringLiteral("Chinese")), 2 * sections.value(QStringLiteral("English")));
+}
+
+TEST(Summarizer, AShortTextPaddedWithBlankLinesIsMeasuredAsItIsSent)
+{
+    // Two short paragraphs make one chunk, but the text sent whole keeps its 20,000 line feeds.
+    const QString paragraph(400, QLatin1Char('p'));
+    const QString text = paragraph + QString(20000, QLatin1Char('\n')) + paragraph;
+    ScriptedLanguageModel model([](const ScriptedLanguageModel::Request &) { return QStringLiteral("Gist."); });
+    model.setContext(kRoom, fakeTokens);
+    EXPECT_EQ(Summarizer::summarize(model, text, SummaryLength::brief, CancelToken::none()), QStringLiteral("Gist."));
+    for (const ScriptedLanguageModel::Request &request : model.requests())
+        EXPECT_LE(fakeTokens(request.instructions) + fakeTokens(request.prompt), kRoom);
+    EXPECT_EQ(model.requests().size(), 3); // two sections and the final pass
+}
+
 const QString kNotesInstructions = QStringLiteral(
     "You write clear, faithful meeting notes from a transcript. Use only what is in the transcript. Never invent "
     "decisions, owners, tasks or questions. If a section has nothing, leave it empty.");
@@ -269,6 +347,27 @@ TEST(MeetingNotes, BlankTranscriptAndFailedRequest)
         EXPECT_EQ(error.userMessage(), QStringLiteral("The local language model couldn't finish this."));
         EXPECT_EQ(error.detail(), QStringLiteral("the answer holds no JSON object"));
     }
+}
+
+TEST(MeetingNotes, CondensesATranscriptTooLongForTheModelsContextEvenUnder6000Characters)
+{
+    // 3000 Chinese characters are far fewer than 6000, but twice the tokens the request may hold.
+    const QString transcript = longText(QStringLiteral("我们决定下周发布新版本，由小王负责测试。"), 3000).left(3000);
+    ScriptedLanguageModel model([](const ScriptedLanguageModel::Request &request) {
+        if (request.schema)
+            return QStringLiteral(R"({"summary":"S.","decisions":[],"actionItems":[],"openQuestions":[]})");
+        return QStringLiteral("Gist.");
+    });
+    model.setContext(kRoom, fakeTokens);
+    Statuses statuses;
+    EXPECT_TRUE(MeetingNotesGenerator::generate(model, transcript, CancelToken::none(), statuses.handler())
+                    .startsWith(QStringLiteral("# Meeting notes\n\n## Summary\nS.\n")));
+    EXPECT_EQ(statuses.texts,
+              (QStringList{QStringLiteral("Condensing the transcript…"), QStringLiteral("Writing the notes…")}));
+    const ScriptedLanguageModel::Request notes = model.requests().last();
+    EXPECT_EQ(notes.prompt, QStringLiteral("Here is a meeting transcript. Produce structured notes.\n\nGist."));
+    for (const ScriptedLanguageModel::Request &request : model.requests())
+        EXPECT_LE(fakeTokens(request.instructions) + fakeTokens(request.prompt), kRoom);
 }
 
 } // namespace

@@ -82,12 +82,34 @@ TEST(IntelligenceError, MapsByTheErrorsTextInOrder)
         const Mapped fromStd = mappedFrom(std::make_exception_ptr(std::runtime_error(row.description.toStdString())));
         EXPECT_EQ(fromStd.message, row.message) << row.description.toStdString();
         EXPECT_EQ(fromStd.detail, row.hasDetail ? std::optional(row.description) : std::nullopt);
+    }
+}
 
-        // Our own errors are judged by their detail, not by the path or the operation around it.
-        const Mapped fromOurs = mappedFrom(std::make_exception_ptr(LanguageModelError(
-            LanguageModelError::Stage::generate, QStringLiteral("/models/context-unsafe.gguf"),
-            QStringLiteral("evaluate"), row.description)));
-        EXPECT_EQ(fromOurs.message, row.message) << row.description.toStdString();
+TEST(IntelligenceError, MapsTheModelsOwnErrorsByTheStageThatFailed)
+{
+    const QString tooMuch = QStringLiteral("This is a lot of text for one pass — try a shorter document.");
+    const QString unfinished = QStringLiteral("The local language model couldn't finish this.");
+    using Stage = LanguageModelError::Stage;
+    const struct {
+        Stage stage;
+        QString detail;
+        QString message;
+    } rows[] = {
+        // Words that would suggest otherwise do not count: only the stage does.
+        {Stage::generate, QStringLiteral("llama.cpp could not make a context of 8192 tokens"), unfinished},
+        {Stage::load, QStringLiteral("the tensor data exceeds the file size"), unfinished},
+        {Stage::parse, QStringLiteral("the answer reached its limit of 2048 tokens before the record was complete"),
+         unfinished},
+        {Stage::generate, QStringLiteral("unsafe allocation"), unfinished},
+        {Stage::context, QStringLiteral("the text is too long to tokenize"), tooMuch},
+        {Stage::context, QStringLiteral("the request needs 9000 tokens"), tooMuch},
+    };
+    for (const auto &row : rows) {
+        const Mapped mapped = mappedFrom(std::make_exception_ptr(LanguageModelError(
+            row.stage, QStringLiteral("/models/context-unsafe.gguf"), QStringLiteral("evaluate"), row.detail)));
+        EXPECT_EQ(mapped.message, row.message) << row.detail.toStdString();
+        EXPECT_EQ(mapped.detail, row.message == unfinished ? std::optional(row.detail) : std::nullopt)
+            << row.detail.toStdString();
     }
 }
 

@@ -224,22 +224,64 @@ TEST(VideoChaptersTest, NoSpeechAndModelFailuresGiveTheirSentences)
         EXPECT_TRUE(model.requests().isEmpty());
     }
 
-    // The refinement fails: the first answer is lost with it.
-    auto calls = std::make_shared<int>(0);
-    ScriptedLanguageModel failing([calls](const ScriptedLanguageModel::Request &) -> QString {
-        if (++*calls == 2)
-            throw LanguageModelError(LanguageModelError::Stage::generate, {}, QStringLiteral("generate"),
-                                     QStringLiteral("decode failed"));
-        return answer({{"00:00", "Only"}});
+    // The first request fails: its sentence is what the user gets.
+    ScriptedLanguageModel broken([](const ScriptedLanguageModel::Request &) -> QString {
+        throw LanguageModelError(LanguageModelError::Stage::generate, {}, QStringLiteral("generate"),
+                                 QStringLiteral("decode failed"));
     });
     try {
-        generate(failing, evenWords(10, 1), 0, CancelToken::none());
-        ADD_FAILURE() << "a failed refinement gave chapters";
+        generate(broken, evenWords(10, 1), 0, CancelToken::none());
+        ADD_FAILURE() << "a failed request gave chapters";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("The local language model couldn't finish this."));
         EXPECT_EQ(error.detail(), QStringLiteral("decode failed"));
     }
-    EXPECT_EQ(failing.requests().size(), 2);
+}
+
+TEST(VideoChaptersTest, AFailedRefinementKeepsTheFirstAnswer)
+{
+    for (const LanguageModelError::Stage stage :
+         {LanguageModelError::Stage::generate, LanguageModelError::Stage::context, LanguageModelError::Stage::parse}) {
+        auto calls = std::make_shared<int>(0);
+        ScriptedLanguageModel failing([calls, stage](const ScriptedLanguageModel::Request &) -> QString {
+            if (++*calls == 2)
+                throw LanguageModelError(stage, {}, QStringLiteral("generate"), QStringLiteral("the second failed"));
+            return answer({{"00:00", "Only"}});
+        });
+        EXPECT_EQ(generate(failing, evenWords(10, 1), 0, CancelToken::none()),
+                  QStringLiteral("About it.\n\nChapters\n00:00 Only\n\nTitle ideas\n1. Idea\n\nTags: tag\n"));
+        EXPECT_EQ(failing.requests().size(), 2);
+    }
+
+    // A cancelled refinement still ends the call.
+    CancelToken cancel;
+    auto calls = std::make_shared<int>(0);
+    ScriptedLanguageModel cancelling([calls, cancel](const ScriptedLanguageModel::Request &) -> QString {
+        if (++*calls == 2) {
+            cancel.cancel();
+            throw Cancelled();
+        }
+        return answer({{"00:00", "Only"}});
+    });
+    EXPECT_THROW(generate(cancelling, evenWords(10, 1), 0, cancel), Cancelled);
+}
+
+TEST(VideoChaptersTest, TheOutlineShrinksUntilTheRequestFitsTheModel)
+{
+    // A tokeniser where every character is a token, and room for about 2500 of them.
+    const auto tokens = [](const QString &text) { return int(text.size()); };
+    constexpr int kRoom = 2500;
+    const QList<TranscribedWord> talk = evenWords(1200, 0.5, QStringLiteral("w"));
+    ScriptedLanguageModel model(ScriptedLanguageModel::inOrder({answer({{"00:00", "Start"}, {"00:20", "Later"}})}));
+    model.setContext(kRoom, tokens);
+    generate(model, talk, 0, CancelToken::none());
+
+    const auto requests = model.requests();
+    ASSERT_EQ(requests.size(), 1);
+    const QString sent = GeneratedVideoChapters::schema().promptWithSchema(requests.first().prompt);
+    EXPECT_LE(tokens(requests.first().instructions) + tokens(sent), kRoom);
+    const QString outline = requests.first().prompt.mid(QStringLiteral("Transcript outline with [timestamps]:\n\n").size());
+    EXPECT_LT(outline.size(), timeTaggedOutline(talk, 5000).size());
 }
 
 } // namespace
