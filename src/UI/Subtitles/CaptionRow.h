@@ -2,6 +2,7 @@
 
 #include "Tools/Speech/Caption.h"
 
+#include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QUndoStack>
