@@ -16,10 +16,14 @@ class MediaAsset;
 
 /// What an export writes. Each preset's settings are fixed constants inside the media layer.
 enum class ExportPreset {
-    passthrough,    ///< stream copy: samples copied as stored, timestamps rebased
+    /// Stream copy: samples copied as stored, timestamps rebased. A video track the output file type cannot
+    /// hold as stored (MediaFileTypes::holdsAsStored) is re-encoded as `highestQuality` writes it; sound it
+    /// cannot hold fails the export.
+    passthrough,
     highestQuality, ///< H.264 and AAC re-encode at high quality
     m4aAudio,       ///< AAC-LC audio only
-    /// The first video track's samples copied as stored (timestamps rebased) and the sound re-encoded to
+    /// The first video track's samples copied as stored (timestamps rebased; re-encoded when the output
+    /// cannot hold them as stored, as with `passthrough`) and the sound re-encoded to
     /// AAC: every audio track mixed with the audio mix's levels when there is one, or several tracks. A quick
     /// preview of a new sound under a picture that stays as it is (no video composition).
     videoCopyMixedAudio,

@@ -82,6 +82,9 @@ struct MediaReader::Private {
     std::unique_ptr<Ffmpeg::VideoFilterPipeline> pipeline;
     Ffmpeg::FramePtr held;             // the latest frame at or before the range start
     std::deque<Ffmpeg::FramePtr> ready; // decoded frames chosen for output, in order
+    /// The time (track ticks) and length of the latest decoded frame, for a following one without a time.
+    std::optional<int64_t> lastVideoTicks;
+    int64_t lastVideoDuration = 0;
 
     // Audio
     int outputRate = 0;
@@ -221,6 +224,8 @@ struct MediaReader::Private {
         ended = false;
         held.reset();
         ready.clear();
+        lastVideoTicks.reset();
+        lastVideoDuration = 0;
         pipeline.reset();
         resampler.reset();
         nextOutputTicks.reset();
@@ -239,6 +244,24 @@ struct MediaReader::Private {
         return chain + QStringLiteral("format=%1").arg(QString::fromLatin1(formatName));
     }
 
+    /// Gives a decoded frame the container stated no time for the time after the frame before it. Files
+    /// without presentation times (AVI) leave the last picture of a stream with reordered frames untimed:
+    /// it comes out of the decoder's delay after the last packet.
+    void timeUntimed(AVFrame *frame)
+    {
+        if (frame->pts == AV_NOPTS_VALUE && lastVideoTicks) {
+            const Rational rate = track.frameRate;
+            const int64_t oneFrame = rate.num > 0 && rate.den > 0
+                ? av_rescale_q(1, AVRational{rate.den, rate.num}, stream->time_base)
+                : 0;
+            frame->pts = *lastVideoTicks + std::max<int64_t>(1, lastVideoDuration > 0 ? lastVideoDuration : oneFrame);
+        }
+        if (frame->pts != AV_NOPTS_VALUE) {
+            lastVideoTicks = frame->pts;
+            lastVideoDuration = frame->pkt_duration;
+        }
+    }
+
     /// Moves the next frames to hand out into `ready`; false at the end of the track or range.
     bool selectNextVideo()
     {
@@ -251,6 +274,7 @@ struct MediaReader::Private {
                 break;
             }
             frame->pts = frame->best_effort_timestamp;
+            timeUntimed(frame.get());
             const bool timed = frame->pts != AV_NOPTS_VALUE;
             const MediaTime time{frame->pts, track.timeBase};
             if (rangeEnd && timed && time >= *rangeEnd) {

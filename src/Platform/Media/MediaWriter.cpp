@@ -6,6 +6,8 @@
 #include "Platform/Media/Internal/MediaInternals.h"
 #include "Platform/Media/Internal/VideoEncoder.h"
 
+#include <algorithm>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -19,6 +21,15 @@ struct VideoTrackState {
     VideoFrame held;
     /// The held frame's own duration in the encoding's ticks; 0 when its source did not say.
     int64_t heldDuration = 0;
+    /// The latest frame's time in the encoding's ticks; absent before the first.
+    std::optional<int64_t> lastTicks;
+
+    /// One frame at the nominal rate, in the encoding's ticks.
+    int64_t oneFrame() const
+    {
+        const Rational rate = encoding.frameRate.isValid() ? encoding.frameRate : Rational{30, 1};
+        return std::max<int64_t>(1, av_rescale_q(1, AVRational{rate.den, rate.num}, Ffmpeg::toAv(encoding.timeBase)));
+    }
 };
 
 struct AudioTrackState {
@@ -128,6 +139,11 @@ void MediaWriter::appendVideo(int track, const VideoFrame &frame)
     Ffmpeg::FramePtr retimed = Ffmpeg::makeFrame();
     av_frame_ref(retimed.get(), Ffmpeg::frameOf(frame));
     retimed->pts = frame.time().rescaled(state.encoding.timeBase).value;
+    // A frame without a time shows after the one before it.
+    if (retimed->pts == AV_NOPTS_VALUE)
+        retimed->pts = state.lastTicks ? *state.lastTicks + (state.heldDuration > 0 ? state.heldDuration : state.oneFrame())
+                                       : 0;
+    state.lastTicks = retimed->pts;
     d->encodeHeld(state, retimed->pts, base);
     const MediaTime duration = frame.duration();
     state.held = Ffmpeg::wrapVideo(std::move(retimed), state.encoding.timeBase);
@@ -152,10 +168,7 @@ void MediaWriter::finish()
             if (!video->held.isNull()) {
                 const AVFrame *last = Ffmpeg::frameOf(video->held);
                 // The last frame shows for its own duration, or one frame at the nominal rate.
-                const Rational rate = video->encoding.frameRate.isValid() ? video->encoding.frameRate : Rational{30, 1};
-                const int64_t oneFrame = av_rescale_q(1, AVRational{rate.den, rate.num},
-                                                      Ffmpeg::toAv(video->encoding.timeBase));
-                const int64_t length = video->heldDuration > 0 ? video->heldDuration : oneFrame;
+                const int64_t length = video->heldDuration > 0 ? video->heldDuration : video->oneFrame();
                 d->encodeHeld(*video, last->pts + length, Ffmpeg::toAv(video->encoding.timeBase));
             }
             video->encoder->flush();

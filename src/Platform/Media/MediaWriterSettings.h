@@ -68,4 +68,7 @@ struct AudioEncoding {
 namespace MediaFileTypes {
 /// "mp4", "mov", "m4a".
 QString extension(MediaFileType type);
+/// Whether a file of `type` can hold `track`'s samples as they are stored, so that a stream copy can write
+/// them (MPEG-4 takes no Cinepak or MS-MPEG-4 pictures, for instance). True when FFmpeg cannot tell.
+bool holdsAsStored(MediaFileType type, const MediaTrack &track);
 } // namespace MediaFileTypes

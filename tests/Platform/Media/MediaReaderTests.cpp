@@ -74,6 +74,24 @@ TEST_F(MediaReaderTest, VideoFramesCarryTheStreamTimestampsInOrder)
     EXPECT_EQ(times.size(), 50);
 }
 
+// AVI stores no presentation times: with reordered pictures the decoder hands out the last one after the
+// last packet, without a time of its own. It still follows the picture before it.
+TEST_F(MediaReaderTest, TheLastPictureOfAReorderedAviFollowsTheOneBefore)
+{
+    const QString path = this->path(QStringLiteral("reordered.avi"));
+    ASSERT_TRUE(ExternalTools::ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=160x120:r=24000/1001", "-frames:v", "24",
+                                       "-c:v", "mpeg4", "-bf", "2", "-vtag", "XVID", path}));
+    MediaReader reader = MediaReader::video(path, 0, {}, CancelToken::none());
+    QList<qint64> times;
+    while (const std::optional<VideoFrame> frame = reader.nextVideoFrame())
+        times << frame->time().value;
+    ASSERT_EQ(times.size(), 24);
+    QList<qint64> expected; // one tick (one picture) apart, from where the container's first time puts them
+    for (qint64 i = 0; i < 24; ++i)
+        expected << times.first() + i;
+    EXPECT_EQ(times, expected);
+}
+
 TEST_F(MediaReaderTest, VideoStartsAtTheFrameShowingAtTheStartAndStopsBeforeTheEnd)
 {
     const QString path = MediaFixtures::h264Silent(); // 25 fps

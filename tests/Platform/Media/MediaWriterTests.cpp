@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -205,6 +207,28 @@ TEST_F(MediaWriterTest, AnUnfinishedFileIsRemovedAndAnExistingOneNeverReplaced)
     QFile kept(existing);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+}
+
+// A frame that comes without a time (a decoder's last picture of some files) shows after the one before it.
+TEST_F(MediaWriterTest, AFrameWithoutATimeShowsAfterTheOneBefore)
+{
+    const QString output = path(QStringLiteral("untimed.mp4"));
+    MediaWriter writer(output, MediaFileType::mp4, CancelToken());
+    VideoEncoding encoding;
+    encoding.size = QSize(160, 120);
+    encoding.frameRate = Rational{frameRate, 1};
+    const int video = writer.addVideoTrack(encoding);
+    writer.start();
+    QImage image(160, 120, QImage::Format_RGBA8888);
+    for (int i = 0; i < 10; ++i) {
+        image.fill(QColor::fromHsv(i * 30, 200, 200));
+        const MediaTime time = i < 9 ? MediaTime{i, Rational{1, frameRate}}
+                                     : MediaTime{std::numeric_limits<std::int64_t>::min(), Rational{1, frameRate}};
+        writer.appendVideo(video, VideoFrame::fromImage(image, time));
+    }
+    writer.finish();
+    EXPECT_EQ(ExportFixtures::shownFrameCount(output), 10);
+    EXPECT_NEAR(ExportFixtures::streamDuration(output, QStringLiteral("video")), 10.0 / frameRate, 1e-3);
 }
 
 TEST_F(MediaWriterTest, RefusesWhatTheContainerOrEncoderCannotTake)

@@ -103,23 +103,38 @@ TEST_F(MuteTest, AnAudioOnlyFileHasNoVideoToKeep)
     EXPECT_TRUE(QDir(staging()).isEmpty());
 }
 
-TEST_F(MuteTest, APictureMpeg4CannotHoldFailsWithTheFinishSentence)
+/// A picture an MPEG-4 file cannot hold as it is stored, and the encoder that writes it.
+struct UncopyableCase {
+    const char *name;
+    const char *fileName;
+    const char *encoder;
+};
+
+class MuteUncopyable : public MuteTest, public ::testing::WithParamInterface<UncopyableCase> {};
+
+// Such a picture cannot be copied: the muted movie carries it re-encoded, whole, and still without sound.
+TEST_P(MuteUncopyable, IsReencodedIntoTheMutedMovie)
 {
-    // QuickTime Animation cannot be copied into an MPEG-4 file; the muxer refuses it.
-    const QString source = path(QStringLiteral("animation.mov"));
+    const UncopyableCase &param = GetParam();
+    const QString source = path(QString::fromLatin1(param.fileName));
     ASSERT_TRUE(ExternalTools::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                                        QStringLiteral("testsrc2=size=160x120:rate=25:duration=1"),
-                                       QStringLiteral("-c:v"), QStringLiteral("qtrle"), source}));
-    try {
-        mute(source);
-        FAIL() << "the mute succeeded";
-    } catch (const ToolError &error) {
-        EXPECT_EQ(error.userMessage(), QStringLiteral("Couldn't finish the muted video."));
-        ASSERT_FALSE(error.detail().isEmpty());
-        EXPECT_FALSE(error.detail().isEmpty());
-    }
-    EXPECT_TRUE(QDir(staging()).isEmpty());
+                                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                       QStringLiteral("sine=duration=1"), QStringLiteral("-c:v"),
+                                       QString::fromLatin1(param.encoder), source}));
+    const QString written = mute(source).url.toLocalFile();
+    EXPECT_EQ(ExportFixtures::codecName(written, QStringLiteral("video")), QStringLiteral("h264"));
+    EXPECT_EQ(ExportFixtures::streamCount(written, QStringLiteral("audio")), 0);
+    EXPECT_EQ(ExportFixtures::shownFrameCount(written), 25);
+    EXPECT_NEAR(ExportFixtures::streamDuration(written, QStringLiteral("video")), ExportFixtures::formatDuration(source),
+                0.041);
 }
+
+INSTANTIATE_TEST_SUITE_P(Mute, MuteUncopyable,
+                         ::testing::Values(UncopyableCase{"quickTimeAnimation", "animation.mov", "qtrle"},
+                                           UncopyableCase{"cinepakAvi", "tree.avi", "cinepak"},
+                                           UncopyableCase{"msMpeg4Avi", "walk.avi", "msmpeg4"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MuteTest, AnUnreadableFileFailsWithTheReadSentenceAndTheMediaLayersReason)
 {

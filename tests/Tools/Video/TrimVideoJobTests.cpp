@@ -153,6 +153,21 @@ TEST_F(TrimTest, UnreadableKeyFramesMeanReencode)
     EXPECT_EQ(VideoTrimmer::mode({{0.0005, 2.0}}, notMedia), VideoTrimmer::Mode::passthrough);
 }
 
+// Cinepak cannot be copied into MPEG-4: even a cut from the start is re-encoded, and the trim says so.
+TEST_F(TrimTest, APictureMpeg4CannotHoldIsCutByReencoding)
+{
+    const QString source = path(QStringLiteral("tree.avi"));
+    ASSERT_TRUE(ExternalTools::ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                       QStringLiteral("testsrc2=size=160x120:rate=25:duration=2"),
+                                       QStringLiteral("-c:v"), QStringLiteral("cinepak"), source}));
+    const TrimOptions trim = options(TrimMode::keep, {{0, 1.2}});
+    EXPECT_EQ(VideoTrimmer::mode(trim.keptRanges(2.0), source), VideoTrimmer::Mode::reencode);
+    const QString written =
+        TrimVideoJob(itemFor(source, 2.0), trim).run(QUrl::fromLocalFile(staging()), {}, CancelToken()).url.toLocalFile();
+    EXPECT_EQ(ExportFixtures::codecName(written, QStringLiteral("video")), QStringLiteral("h264"));
+    EXPECT_NEAR(ExportFixtures::streamDuration(written, QStringLiteral("video")), 1.2, oneFrame);
+}
+
 TEST_F(TrimTest, VideoWithoutSoundGivesASilentTrim)
 {
     const QString source = path(QStringLiteral("silent.mp4"));

@@ -14,8 +14,6 @@ extern "C" {
 
 namespace MediaExport {
 
-namespace {
-
 const char *muxerName(MediaFileType type)
 {
     switch (type) {
@@ -28,6 +26,8 @@ const char *muxerName(MediaFileType type)
     }
     return "mp4";
 }
+
+namespace {
 
 int interruptRequested(void *opaque)
 {
@@ -158,3 +158,14 @@ void Muxer::discard()
 }
 
 } // namespace MediaExport
+
+bool MediaFileTypes::holdsAsStored(MediaFileType type, const MediaTrack &track)
+{
+    const AVOutputFormat *format = av_guess_format(MediaExport::muxerName(type), nullptr, nullptr);
+    const AVCodecDescriptor *codec = avcodec_descriptor_get_by_name(track.codecName.toUtf8().constData());
+    if (!format)
+        return true;
+    if (!codec)
+        return false; // nothing a muxer could describe
+    return avformat_query_codec(format, codec->id, FF_COMPLIANCE_NORMAL) != 0;
+}

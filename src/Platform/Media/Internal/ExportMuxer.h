@@ -14,6 +14,9 @@ class CancelToken;
 
 namespace MediaExport {
 
+/// FFmpeg's name of the muxer that writes `type`.
+const char *muxerName(MediaFileType type);
+
 /// One output file being written: the container, its streams and the interleaved packet writes. The file is
 /// created by `start` and is refused when something already exists at the path (outputs never overwrite).
 /// Until `finish` succeeds the file counts as partial: destroying an unfinished muxer closes and removes it.

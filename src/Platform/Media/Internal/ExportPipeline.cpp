@@ -32,6 +32,14 @@ AudioEncoding mixedAudioEncoding(const PlannedTrack &track, const CancelToken &c
     return aacEncoding(MediaAsset::open(first.sourcePath, cancel).track(first.sourceTrackIndex));
 }
 
+/// Whether the output file can take the track's samples as they are stored. A picture it cannot take
+/// (Cinepak in MPEG-4, say) is re-encoded as a plain re-encode writes it, so that a copy still gives a movie;
+/// sound it cannot take still fails the copy.
+bool copiesAsStored(const PlannedTrack &track, MediaFileType type, const CancelToken &cancel)
+{
+    return MediaFileTypes::holdsAsStored(type, firstSourceTrack(track, cancel, QStringLiteral("copy stream")));
+}
+
 } // namespace
 
 QList<PlannedTrack> planTracks(const Composition &composition, ExportPreset preset,
@@ -99,7 +107,8 @@ void writeExport(const ExportPlan &plan, const CancelToken &cancel, const std::f
     }
     const bool mixAudio = reencode && needsAudioMixer(plan.composition, plan.audioMix);
     for (const PlannedTrack &track : plan.tracks) {
-        if (!reencode || (copyVideo && track.kind == TrackKind::video)) {
+        const bool copied = !reencode || (copyVideo && track.kind == TrackKind::video);
+        if (copied && (track.kind != TrackKind::video || copiesAsStored(track, plan.fileType, cancel))) {
             writers.push_back(std::make_unique<CopyWriter>(track, muxer, cancel));
         } else if (track.kind == TrackKind::video) {
             if (composed)

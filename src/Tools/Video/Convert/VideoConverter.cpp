@@ -4,6 +4,7 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Media/Composition.h"
 #include "Platform/Media/ExportSession.h"
+#include "Platform/Media/MediaAsset.h"
 #include "Tools/Shared/SourceMedia.h"
 #include "Tools/Video/Compress/TranscodeDriver.h"
 
@@ -24,6 +25,22 @@ QString setUpFailed()
     return QStringLiteral("Couldn't set up the conversion.");
 }
 
+QString rewrapFailed()
+{
+    return QStringLiteral("Couldn't convert this video.");
+}
+
+/// A rewrap promises the streams exactly as they are: one the container cannot hold as stored fails it,
+/// rather than being re-encoded by the copy.
+void requireHeldAsStored(const MediaTrack &track, MediaFileType type)
+{
+    if (!MediaFileTypes::holdsAsStored(type, track))
+        throw ToolError(rewrapFailed(), QStringLiteral("%1 files can't hold %2 %3 as it is stored.")
+                                            .arg(MediaFileTypes::extension(type).toUpper(), track.codecName,
+                                                 track.kind == TrackKind::video ? QStringLiteral("video")
+                                                                                : QStringLiteral("sound")));
+}
+
 } // namespace
 
 void VideoConverter::convert(const QString &sourcePath, const QString &destinationPath,
@@ -40,14 +57,20 @@ void VideoConverter::rewrap(const QString &sourcePath, const QString &destinatio
                             const ConvertVideoOptions &options, const ProgressCallback &progress,
                             const CancelToken &cancel) const
 {
+    const MediaFileType fileType = ConvertContainers::fileType(options.effectiveContainer());
     std::unique_ptr<ExportSession> session;
     if (options.keepAudio) {
         // Every track as it is; the export decides whether the file holds anything to copy.
         // The asset opened for the check is the one the session copies from: the file is probed once.
-        session = ExportSession::create(SourceMedia::open(sourcePath, unreadable(), cancel),
-                                        ExportPreset::passthrough);
+        const MediaAsset asset = SourceMedia::open(sourcePath, unreadable(), cancel);
+        for (const MediaTrack &track : asset.tracks()) {
+            if ((track.kind == TrackKind::video || track.kind == TrackKind::audio) && !track.isAttachedPicture)
+                requireHeldAsStored(track, fileType);
+        }
+        session = ExportSession::create(asset, ExportPreset::passthrough);
     } else {
         const SourceMedia::Video source = SourceMedia::openVideo(sourcePath, noVideo(), unreadable(), cancel);
+        requireHeldAsStored(source.track, fileType);
         // The first video track alone, whole, keeping its rotation.
         Composition composition;
         CompositionTrack *track = composition.addTrack(TrackKind::video);
@@ -62,9 +85,8 @@ void VideoConverter::rewrap(const QString &sourcePath, const QString &destinatio
     if (!session)
         throw ToolError(setUpFailed());
     session->setOutputPath(destinationPath);
-    session->setOutputFileType(ConvertContainers::fileType(options.effectiveContainer()));
-    SourceMedia::runExport(*session, progress, cancel, QStringLiteral("Couldn't convert this video."),
-                           unreadable());
+    session->setOutputFileType(fileType);
+    SourceMedia::runExport(*session, progress, cancel, rewrapFailed(), unreadable());
 }
 
 void VideoConverter::reencode(const QString &sourcePath, const QString &destinationPath,

@@ -37,6 +37,20 @@ QString failureSentence()
     return QStringLiteral("Couldn't finish the trimmed video.");
 }
 
+/// Whether the picture can be copied into the MPEG-4 output as it is stored; one that cannot (Cinepak,
+/// say) is re-encoded anyway, so the trim says so and cuts it exactly. An unreadable file is left to the cut
+/// to report.
+bool copiesIntoMp4(const QString &path, const CancelToken &cancel)
+{
+    try {
+        const std::optional<MediaTrack> video = MediaAsset::open(path, cancel).firstTrack(TrackKind::video);
+        return !video || MediaFileTypes::holdsAsStored(MediaFileType::mp4, *video);
+    } catch (const MediaError &error) {
+        qCDebug(lcMedia) << "the trim's source is unreadable:" << error.what();
+        return true;
+    }
+}
+
 } // namespace
 
 QString VideoTrimmer::sentence(Mode mode)
@@ -53,7 +67,7 @@ QString VideoTrimmer::sentence(Mode mode)
 VideoTrimmer::Mode VideoTrimmer::mode(const QList<TimeRange> &keptRanges, const QString &path,
                                       const CancelToken &cancel)
 {
-    if (keptRanges.size() != 1)
+    if (keptRanges.size() != 1 || !copiesIntoMp4(path, cancel))
         return Mode::reencode;
     const double start = keptRanges.first().start;
     if (start <= startTolerance)

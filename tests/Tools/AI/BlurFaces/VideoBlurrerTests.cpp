@@ -108,12 +108,15 @@ TEST_F(VideoBlurrerTests, aCancelledRunLeavesNothingBehind)
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-/// A clip to blur: its frame rate, how many frames and whether it has sound.
+/// A clip to blur: its frame rate, how many frames, whether it has sound, and its file with the ffmpeg
+/// options that encode it.
 struct LengthCase {
     const char *name;
     const char *rate;
     int frames;
     bool sound;
+    const char *fileName = "in.mp4";
+    const char *encoding = "-c:v libx264 -pix_fmt yuv420p -c:a aac";
 };
 
 class VideoBlurrerLengths : public TestSandbox, public ::testing::WithParamInterface<LengthCase> {};
@@ -122,15 +125,14 @@ class VideoBlurrerLengths : public TestSandbox, public ::testing::WithParamInter
 TEST_P(VideoBlurrerLengths, theOutputHasEveryFrameAndTheWholeLength)
 {
     const LengthCase &clip = GetParam();
-    const QString source = path(QStringLiteral("in.mp4"));
+    const QString source = path(QString::fromLatin1(clip.fileName));
     QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                           QStringLiteral("testsrc2=s=160x120:r=%1").arg(QLatin1String(clip.rate))};
     if (clip.sound)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=frequency=440:sample_rate=48000:duration=3") << QStringLiteral("-shortest")
-                  << QStringLiteral("-c:a") << QStringLiteral("aac");
-    arguments << QStringLiteral("-frames:v") << QString::number(clip.frames) << QStringLiteral("-c:v")
-              << QStringLiteral("libx264") << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << source;
+                  << QStringLiteral("sine=frequency=440:sample_rate=48000:duration=3") << QStringLiteral("-shortest");
+    arguments << QStringLiteral("-frames:v") << QString::number(clip.frames)
+              << QString::fromLatin1(clip.encoding).split(QLatin1Char(' ')) << source;
     ASSERT_TRUE(ExternalTools::ffmpeg(arguments));
     ASSERT_EQ(ExportFixtures::shownFrameCount(source), clip.frames);
     const double length = ExportFixtures::streamDuration(source, QStringLiteral("video"));
@@ -150,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Clips, VideoBlurrerLengths,
                          ::testing::Values(LengthCase{"25fps25frames", "25", 25, false},
                                            LengthCase{"30fps21framesWithSound", "30", 21, true},
                                            LengthCase{"24fps36frames", "24", 36, false},
-                                           LengthCase{"ntsc20framesWithSound", "30000/1001", 20, true}),
+                                           LengthCase{"ntsc20framesWithSound", "30000/1001", 20, true},
+                                           // AVI has no presentation times: the last of its reordered
+                                           // pictures is decoded without one.
+                                           LengthCase{"reorderedAviWithAc3", "24000/1001", 24, true, "in.avi",
+                                                      "-c:v mpeg4 -bf 2 -vtag XVID -c:a ac3"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 /// The magenta square of a picture as a normalised bottom-up box; nothing when there is none.
