@@ -4,6 +4,7 @@
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/WatermarkChips.h"
+#include "UI/Components/WatermarkLayerCard.h"
 #include "UI/Images/CompressImagePanel.h"
 #include "UI/PDF/PdfPagesPanel.h"
 #include "UI/Video/CompressStrip.h"
@@ -91,6 +92,14 @@ const ControlCase controlCases[] = {
      [](AppModel &app, QWidget *parent) { return WatermarkChips::make(*app.pdfWatermark(), QStringLiteral("chips"), parent); },
      "chips.text",
      [](const AppModel &app) { return QString::fromLatin1(app.pdfWatermark()->spec().textEnabled ? "on" : "off"); }, "on",
+     QAccessible::CheckBox},
+    {"TextStyleToggle",
+     [](AppModel &app, QWidget *parent) -> QWidget * {
+         app.pdfWatermark()->addText();
+         return new WatermarkLayerCard(*app.pdfWatermark(), WatermarkTarget::text, QStringLiteral("card"), Qt::black, parent);
+     },
+     "card.italic",
+     [](const AppModel &app) { return QString::fromLatin1(app.pdfWatermark()->spec().textItalic ? "on" : "off"); }, "on",
      QAccessible::CheckBox},
     {"Slider",
      [](AppModel &app, QWidget *parent) -> QWidget * {
