@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/ButtonAccessible.h"
 #include "DesignSystem/Shape.h"
 
 #include <QChildEvent>
@@ -14,6 +15,7 @@ Button::Button(QWidget *parent) : QAbstractButton(parent), m_animator(new Animat
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
+    ButtonAccessible::install();
 }
 
 void Button::setRadius(double radius)

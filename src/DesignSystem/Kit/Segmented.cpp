@@ -3,6 +3,7 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/Button.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 
@@ -13,14 +14,14 @@
 namespace pv {
 
 // One segment: its title, and the plate behind it while selected.
-class Segmented::Segment final : public QAbstractButton {
+class Segmented::Segment final : public Button {
 public:
     Segment(const Choice &option, const Look &look, QWidget *parent)
-        : QAbstractButton(parent), m_id(option.id), m_look(look), m_animator(new Animator(this))
+        : Button(parent), m_id(option.id), m_look(look), m_animator(new Animator(this))
     {
         setObjectName(look.name + QLatin1Char('.') + option.id);
         setCheckable(true);
-        setFocusPolicy(Qt::TabFocus);
+        setExclusiveChoice(true);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(look.height);
         setText(option.title);
@@ -53,6 +54,7 @@ public:
 
 protected:
     void nextCheckState() override {}
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 
     void paintEvent(QPaintEvent *) override
     {

@@ -8,25 +8,28 @@
 
 namespace pv {
 
-Switch::Switch(QWidget *parent) : QAbstractButton(parent), m_animator(new Animator(this))
+Switch::Switch(QWidget *parent) : Button(parent), m_animator(new Animator(this))
 {
     setCheckable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
     follow();
 }
 
 QSize Switch::sizeHint() const { return QSize(32, 18); }
 
+QSize Switch::minimumSizeHint() const { return sizeHint(); }
+
+bool Switch::hitButton(const QPoint &pos) const { return rect().contains(pos); }
+
 void Switch::checkStateSet()
 {
-    QAbstractButton::checkStateSet();
+    Button::checkStateSet();
     follow();
 }
 
 void Switch::nextCheckState()
 {
-    QAbstractButton::nextCheckState();
+    Button::nextCheckState();
     follow();
 }
 

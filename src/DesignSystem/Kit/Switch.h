@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Kit/Button.h"
 
 namespace pv {
 
-class Animator;
-
 /// An on/off switch: an accent track when on, a grey one when off, and a knob that slides with the snappy
-/// motion. Checkable; `toggled` reports user changes and `setChecked` changes. GUI thread.
-class Switch final : public QAbstractButton {
+/// motion. Checkable; `clicked(on)` reports a person's change (a click, Space, or assistive technology's
+/// Toggle), `toggled` also the owner's `setChecked`. GUI thread.
+class Switch final : public Button {
     Q_OBJECT
 
 public:
@@ -18,8 +17,10 @@ public:
     double knobPosition() const { return m_knob; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
+    bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
     void checkStateSet() override;
     void nextCheckState() override;

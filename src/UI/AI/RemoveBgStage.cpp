@@ -10,6 +10,7 @@
 #include "App/AI/RemoveBgModel.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
+#include "DesignSystem/Kit/Button.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Shape.h"
@@ -48,9 +49,9 @@ QString signatureOf(const QList<FileItem> &files)
 }
 
 /// One subject: its cut-out on the checkerboard, 52 × 52, an ember edge when kept and half opacity when not.
-class SubjectTile final : public QAbstractButton {
+class SubjectTile final : public pv::Button {
 public:
-    SubjectTile(const RemoveBgModel::Subject &subject, QWidget *parent) : QAbstractButton(parent), m_thumbnail(subject.thumbnail)
+    SubjectTile(const RemoveBgModel::Subject &subject, QWidget *parent) : pv::Button(parent), m_thumbnail(subject.thumbnail)
     {
         const QString name = QStringLiteral("Subject %1").arg(subject.index + 1);
         setObjectName(QStringLiteral("subjectPicker.subject%1").arg(subject.index + 1));

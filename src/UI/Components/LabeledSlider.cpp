@@ -77,7 +77,9 @@ LabeledSlider::LabeledSlider(Spec spec, QWidget *parent) : QWidget(parent), m_sp
     m_slider->setAccessibleName(m_spec.title);
     m_slider->setAccessibleDescription(m_spec.valueText);
     m_slider->setValue(positionOf(m_spec.value, m_spec.minimum, m_spec.maximum, m_spec.step));
-    connect(m_slider, &QAbstractSlider::actionTriggered, this, &LabeledSlider::userMoved);
+    // Every value the slider takes comes from the person (drag, click, key, wheel, or assistive technology
+    // setting the value) except the model's own, which `setValue` hands over with the signals blocked.
+    connect(m_slider, &QAbstractSlider::valueChanged, this, &LabeledSlider::userMoved);
     column->addWidget(m_slider);
 
     auto *ends = new QHBoxLayout;
@@ -106,10 +108,9 @@ void LabeledSlider::setValueText(const QString &text)
     m_slider->setAccessibleDescription(text);
 }
 
-void LabeledSlider::userMoved()
+void LabeledSlider::userMoved(int position)
 {
-    // Emitted before the move reaches the slider's value: the position already holds where the user went.
-    const double reached = valueAt(m_slider->sliderPosition(), m_spec.minimum, m_spec.maximum, m_spec.step);
+    const double reached = valueAt(position, m_spec.minimum, m_spec.maximum, m_spec.step);
     if (reached == m_spec.value)
         return;
     m_spec.value = reached;

@@ -17,9 +17,9 @@ class Label;
 ///
 /// The slider runs over whole positions: with a step, one position per step from the lower bound (so it only
 /// ever gives multiples of the step from there); without one, 1000 positions across the range. A user's drag,
-/// click or arrow key emits `edited(value)` with the value of the position reached (once per new value); the
-/// owner writes its model and hands the model's value back with `setValue`, which moves the knob silently.
-/// GUI thread.
+/// click, key or wheel, and a value set by assistive technology, emit `edited(value)` with the value of the
+/// position reached (once per new value); the owner writes its model and hands the model's value (and its
+/// text) back with `setValue`, which moves the knob silently. GUI thread.
 ///
 ///     auto *quality = new LabeledSlider({QStringLiteral("Quality"), text(q), q, 0.5, 1.0, 0.05,
 ///                                        QStringLiteral("Smaller"), QStringLiteral("Best")}, parent);
@@ -68,7 +68,7 @@ Q_SIGNALS:
     void edited(double value);
 
 private:
-    void userMoved();
+    void userMoved(int position);
 
     Spec m_spec;
     pv::Label *m_value;

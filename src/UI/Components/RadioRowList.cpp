@@ -37,6 +37,7 @@ RadioRowList::RadioRowList(const QList<pv::Choice> &choices, QWidget *parent, co
         row->setAccessibleName(choice.title);
         row->setAccessibleDescription(choice.subtitle);
         row->setCheckable(true);
+        row->setExclusiveChoice(true);
         row->setFocusPolicy(Qt::TabFocus);
         row->setRadius(6);
         row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

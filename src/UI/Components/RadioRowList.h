@@ -18,7 +18,8 @@ class SymbolView;
 /// circle at the end, the selected row on the faint accent fill. A click anywhere in a row emits
 /// `picked(id)`, the selected row included (a picker that re-applies its choice relies on that); the owner
 /// writes its model and hands the selection back with `setSelection`, which moves the check silently. Rows
-/// are buttons named "<name>.<id>", read by their titles, reached with Tab. GUI thread.
+/// are buttons named "<name>.<id>", read as radio buttons by their titles, reached with Tab; a screen reader's
+/// action on a row picks it as a click does. GUI thread.
 class RadioRowList : public QWidget {
     Q_OBJECT
 

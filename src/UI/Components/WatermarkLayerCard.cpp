@@ -131,12 +131,14 @@ void WatermarkLayerCard::buildText(QVBoxLayout *column, QWidget *card)
         toggle->setCheckable(true);
         style->addWidget(toggle);
     }
-    connect(m_bold, &QPushButton::clicked, this, [this](bool on) {
+    // `toggled`, not `clicked`: a screen reader's Toggle checks the button without a click. The model's own
+    // change comes back through `refresh` and finds the spec unchanged.
+    connect(m_bold, &QPushButton::toggled, this, [this](bool on) {
         WatermarkSpec spec = m_watermark.spec();
         spec.textBold = on;
         m_watermark.setSpec(spec);
     });
-    connect(m_italic, &QPushButton::clicked, this, [this](bool on) {
+    connect(m_italic, &QPushButton::toggled, this, [this](bool on) {
         WatermarkSpec spec = m_watermark.spec();
         spec.textItalic = on;
         m_watermark.setSpec(spec);

@@ -4,6 +4,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
+#include "DesignSystem/Kit/Button.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
@@ -21,13 +22,14 @@ constexpr double tileRadius = 13;
 } // namespace
 
 // One tile: paints its own fill and border, animated between the glass and the selected look.
-class PresetTiles::Tile final : public QAbstractButton {
+class PresetTiles::Tile final : public pv::Button {
 public:
-    Tile(const PresetTile &tile, QWidget *parent) : QAbstractButton(parent), m_id(tile.id), m_animator(new pv::Animator(this))
+    Tile(const PresetTile &tile, QWidget *parent) : pv::Button(parent), m_id(tile.id), m_animator(new pv::Animator(this))
     {
         setObjectName(QStringLiteral("presetTiles.") + tile.id);
-        setFocusPolicy(Qt::TabFocus);
         setCheckable(true);
+        // The tiles of a row are one choice: a screen reader reads them as radio buttons.
+        setExclusiveChoice(true);
         setFixedHeight(44);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         pv::setPlainToolTip(this, QStringLiteral("%1 · %2").arg(tile.title, tile.detail));
@@ -104,7 +106,7 @@ protected:
     {
         if (event->type() == QEvent::Polish || event->type() == pv::env::changeEvent())
             setCompact(StripCompact::at(this));
-        return QAbstractButton::event(event);
+        return pv::Button::event(event);
     }
 
 private:

@@ -16,11 +16,10 @@ constexpr double radius = 13;
 
 StripChip::StripChip(const QString &title, const QString &symbol, bool isOn, std::function<void()> action,
                      QWidget *parent)
-    : QAbstractButton(parent), m_action(std::move(action))
+    : pv::Button(parent), m_action(std::move(action))
 {
     setObjectName(QStringLiteral("stripChip"));
     setCheckable(true);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(44);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(title);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DesignSystem/Kit/Button.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,7 +12,7 @@ class SymbolView;
 
 /// A toggle chip of a strip: symbol and title on a 44-px plate, drawn ember while on. A click runs `action`;
 /// the owner turns the chip on or off with `setOn` from its model. GUI thread.
-class StripChip final : public QAbstractButton {
+class StripChip final : public pv::Button {
     Q_OBJECT
 
 public:

@@ -140,6 +140,13 @@ TEST_F(AIJobScreens, RemoveBackgroundKeepsTheChosenSubjectOnBlack)
     settle();
     EXPECT_TRUE(sees(QStringLiteral("1 of 2")));
     EXPECT_FALSE(second->isChecked());
+    // A screen reader's Toggle keeps and drops the subject as a click does.
+    for (const bool kept : {true, false}) {
+        QAccessible::queryAccessibleInterface(second)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        settle();
+        EXPECT_TRUE(sees(kept ? QStringLiteral("2 of 2") : QStringLiteral("1 of 2")));
+        EXPECT_EQ(second->isChecked(), kept);
+    }
     clickTile(QStringLiteral("black"));
     EXPECT_EQ(accessibilityFaults(window.get()), QStringList());
 
