@@ -18,7 +18,8 @@
 
 FileSystemError FileSystemError::fromErrno(const QString &operation, const QString &path)
 {
-    return FileSystemError(operation, path, QString::fromLocal8Bit(std::strerror(errno)));
+    const int code = errno;
+    return FileSystemError(operation, path, QString::fromLocal8Bit(std::strerror(code)), code);
 }
 
 namespace FileMove {
@@ -27,6 +28,15 @@ namespace {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
+}
+
+/// Fails the creation of `destination` with `errno` as it stands: NameTaken when something exists there.
+[[noreturn]] void failPlacing(const QString &operation, const QString &destination)
+{
+    const int code = errno;
+    if (code == EEXIST)
+        throw NameTaken(operation, destination, QString::fromLocal8Bit(std::strerror(code)), code);
+    throw FileSystemError::fromErrno(operation, destination);
 }
 
 struct FdCloser {
@@ -60,7 +70,7 @@ void copyFileExclusive(const QString &source, const QString &destination, mode_t
         throw FileSystemError::fromErrno(QStringLiteral("Opening"), source);
     FdCloser out{::open(native(destination).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777)};
     if (out.fd < 0)
-        throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+        failPlacing(QStringLiteral("Creating"), destination);
 
     char buffer[1 << 16];
     for (;;) {
@@ -109,14 +119,14 @@ void copyTreeExclusive(const QString &source, const QString &destination)
     if (S_ISLNK(info.st_mode)) {
         const QString target = QFile::symLinkTarget(source);
         if (::symlink(native(target).constData(), native(destination).constData()) != 0)
-            throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+            failPlacing(QStringLiteral("Creating"), destination);
         return;
     }
     if (!S_ISDIR(info.st_mode))
         throw FileSystemError(QStringLiteral("Copying"), source, QStringLiteral("not a file or folder"));
 
     if (::mkdir(native(destination).constData(), info.st_mode & 07777) != 0)
-        throw FileSystemError::fromErrno(QStringLiteral("Creating"), destination);
+        failPlacing(QStringLiteral("Creating"), destination);
     try {
         std::unique_ptr<DIR, DirCloser> dir(::opendir(native(source).constData()));
         if (!dir)
@@ -155,7 +165,7 @@ void moveWithoutRenaming(const QString &source, const QString &destination)
             return;
         }
         if (errno == EEXIST)
-            throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
+            failPlacing(QStringLiteral("Moving"), destination);
     }
     copyTreeExclusive(source, destination);
     removeTree(source);
@@ -171,7 +181,7 @@ void placeCopy(const QString &partial, const QString &destination)
             return;
         if (error != EINVAL && error != ENOSYS) {
             errno = error;
-            throw FileSystemError::fromErrno(QStringLiteral("Moving"), destination);
+            failPlacing(QStringLiteral("Moving"), destination);
         }
         moveWithoutRenaming(partial, destination);
     } catch (...) {
@@ -217,7 +227,7 @@ void moveWithoutReplacing(const QString &source, const QString &destination, Ren
         return;
     default:
         errno = error;
-        throw FileSystemError::fromErrno(QStringLiteral("Moving"), source);
+        failPlacing(QStringLiteral("Moving"), error == EEXIST ? destination : source);
     }
 }
 

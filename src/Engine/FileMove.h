@@ -3,7 +3,8 @@
 #include <QString>
 
 /// File-system moves that never replace an existing item, even when another process creates the
-/// destination name in between. Throw FileSystemError; on failure the source is left where it was.
+/// destination name in between. Throw FileSystemError (NameTaken when something exists at the destination);
+/// on failure the source is left where it was and nothing is left at the destination.
 /// Blocking (a move across file systems copies every byte): call them on a worker thread.
 namespace FileMove {
 

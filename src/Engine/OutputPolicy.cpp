@@ -2,12 +2,17 @@
 
 #include "Engine/FileMove.h"
 #include "Engine/FileSystemError.h"
+#include "Engine/ToolError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -23,15 +28,83 @@ QUrl folderUrl(const QString &path)
     return QUrl::fromLocalFile(QDir::cleanPath(path));
 }
 
+[[noreturn]] void failNotAFolder(const QString &path)
+{
+    errno = ENOTDIR;
+    throw FileSystemError::fromErrno(QStringLiteral("Creating"), path);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the folder `path` with any missing parents (an existing folder is fine). Throws FileSystemError with
+// the system's error number; a file standing where a folder should be fails with ENOTDIR and its own path.
+void makeFolders(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode))
+            failNotAFolder(path);
+        return;
+    }
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path)
+        makeFolders(parent);
+    if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
+        throw FileSystemError::fromErrno(QStringLiteral("Creating"), path);
+    if (!isFolder(path))
+        failNotAFolder(path);
+}
+
 // Creates a new folder at `path` (never one that exists) with any missing parents; the new folder gets
 // `mode`, the parents the default.
 void makeNewFolder(const QString &path, mode_t mode)
 {
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(parent))
-        throw FileSystemError(QStringLiteral("Creating"), parent, QStringLiteral("the folder cannot be made"));
+    makeFolders(QFileInfo(path).absolutePath());
     if (::mkdir(QFile::encodeName(path).constData(), mode) != 0)
         throw FileSystemError::fromErrno(QStringLiteral("Creating"), path);
+}
+
+// A folder as the application names it to people: from the home folder on ("Downloads › Pellovane"), else
+// from the Downloads folder on, else the whole path, its parts joined by " › ".
+QString shownFolder(const QString &path)
+{
+    QString shown = QDir::cleanPath(path);
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString downloads = QStringLiteral("/Downloads/");
+    if (home != QStringLiteral("/") && shown.startsWith(home + QLatin1Char('/')))
+        shown = shown.mid(home.size());
+    else if (const qsizetype at = shown.indexOf(downloads); at >= 0)
+        shown = shown.mid(at);
+    QStringList parts = shown.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return parts.isEmpty() ? path : parts.join(QStringLiteral(" \u203A "));
+}
+
+// Why the system refused to save into the results folder, as the end of a sentence; none for failures that
+// say nothing about the folder.
+std::optional<QString> refusal(const FileSystemError &error)
+{
+    switch (error.code()) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("the folder is read-only");
+    case ENOTDIR: {
+        const QFileInfo blocker(error.path());
+        if (blocker.exists() && !blocker.isDir())
+            return shownFolder(error.path()) + QStringLiteral(" is a file, not a folder");
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -63,7 +136,11 @@ QUrl OutputPolicy::datedDirectory(const QDateTime &date) const
 
 QUrl OutputPolicy::uniqueDestination(const QUrl &folder, const QString &name)
 {
-    const QString folderPath = folder.toLocalFile();
+    return QUrl::fromLocalFile(freeName(folder.toLocalFile(), name, 1).first);
+}
+
+std::pair<QString, int> OutputPolicy::freeName(const QString &folder, const QString &name, int from)
+{
     QString stem = name;
     QString extension;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -72,33 +149,61 @@ QUrl OutputPolicy::uniqueDestination(const QUrl &folder, const QString &name)
         extension = name.mid(dot + 1);
     }
 
-    QString candidate = joined(folderPath, name);
-    for (int n = 2; FileMove::existsAt(candidate); ++n) {
-        QString numbered = QStringLiteral("%1 %2").arg(stem).arg(n);
-        if (!extension.isEmpty())
-            numbered += QLatin1Char('.') + extension;
-        candidate = joined(folderPath, numbered);
+    for (int n = std::max(from, 1);; ++n) {
+        QString numbered = name;
+        if (n > 1) {
+            numbered = QStringLiteral("%1 %2").arg(stem).arg(n);
+            if (!extension.isEmpty())
+                numbered += QLatin1Char('.') + extension;
+        }
+        const QString candidate = joined(folder, numbered);
+        if (!FileMove::existsAt(candidate))
+            return {candidate, n};
     }
-    return QUrl::fromLocalFile(candidate);
 }
 
 QUrl OutputPolicy::makeStagingDirectory() const
 {
     const QString name = QStringLiteral(".Pellovane-staging-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QString path = joined(m_resultsRoot, name);
-    makeNewFolder(path, 0700); // private to the user: outputs may hold personal content
+    try {
+        makeNewFolder(path, 0700); // private to the user: outputs may hold personal content
+    } catch (const FileSystemError &error) {
+        throwSavingFailure(error);
+    }
     return folderUrl(path);
 }
 
 QUrl OutputPolicy::finalize(const QUrl &output, const QDateTime &date) const
 {
     const QString folder = datedDirectory(date).toLocalFile();
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        throw FileSystemError(QStringLiteral("Creating"), folder, QStringLiteral("the folder cannot be made"));
     const QString source = QDir::cleanPath(output.toLocalFile());
-    const QUrl destination = uniqueDestination(QUrl::fromLocalFile(folder), QFileInfo(source).fileName());
-    FileMove::moveWithoutReplacing(source, destination.toLocalFile(), m_rename);
-    return destination;
+    const QString name = QFileInfo(source).fileName();
+    try {
+        makeFolders(folder);
+        // Another batch may take the free name between the look and the move. The move never replaces, so
+        // it then goes on with the next number.
+        for (int from = 1;;) {
+            const auto [destination, number] = freeName(folder, name, from);
+            try {
+                FileMove::moveWithoutReplacing(source, destination, m_rename);
+                return QUrl::fromLocalFile(destination);
+            } catch (const NameTaken &) {
+                from = number + 1;
+            }
+        }
+    } catch (const FileSystemError &error) {
+        throwSavingFailure(error);
+    }
+}
+
+void OutputPolicy::throwSavingFailure(const FileSystemError &error) const
+{
+    if (const std::optional<QString> why = refusal(error)) {
+        throw ToolError(QStringLiteral("Pellovane couldn't save into %1: %2.").arg(shownFolder(m_resultsRoot), *why),
+                        error);
+    }
+    throw error;
 }
 
 void OutputPolicy::removeAbandonedStaging(const QDateTime &before) const

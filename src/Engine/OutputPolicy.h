@@ -6,6 +6,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <utility>
+
+class FileSystemError;
+
 /// Where finished outputs go and how they are named, and the staging folders jobs write into. The application
 /// owns one policy (its results root) and hands a copy to each runner; tests give theirs a folder of their
 /// own. A plain immutable value: any thread. Nothing here ever replaces an existing file.
@@ -29,14 +33,16 @@ public:
     QUrl datedDirectory(const QDateTime &date) const;
     /// Moves a staged output (file or folder) into the dated folder of `date` under a unique name and returns
     /// where it went. Never replaces anything, also across file systems, where the output is copied and
-    /// appears whole or not at all. Throws FileSystemError and then leaves the output where it was. Blocking:
-    /// call it on a worker thread.
+    /// appears whole or not at all; a name that another writer takes meanwhile makes it go on to the next
+    /// number. Throws ToolError "Pellovane couldn't save into <results folder>: <why>." when the results
+    /// folder is full, read-only or a file, FileSystemError for any other failure; either way it leaves the
+    /// output where it was. Blocking: call it on a worker thread.
     QUrl finalize(const QUrl &output, const QDateTime &date) const;
 
     /// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
     static QUrl uniqueDestination(const QUrl &folder, const QString &name);
     /// A new, empty staging folder private to the user, hidden in the results root (".Pellovane-staging-" and
-    /// a unique id), which is made when missing. Throws FileSystemError.
+    /// a unique id), which is made when missing. Throws as `finalize` does.
     QUrl makeStagingDirectory() const;
     /// Removes a staging folder with everything in it; ignores every error. Blocking: a folder of staged
     /// outputs may hold many files.
@@ -49,6 +55,12 @@ public:
     bool operator==(const OutputPolicy &) const = default;
 
 private:
+    /// The first name from the `from`th on ("name" is the first, "stem 2.ext" the second, …) under which nothing
+    /// exists in `folder`: its path and its number.
+    static std::pair<QString, int> freeName(const QString &folder, const QString &name, int from);
+    /// Throws the sentence for a results folder the system refused to write into, or `error` itself.
+    [[noreturn]] void throwSavingFailure(const FileSystemError &error) const;
+
     QString m_resultsRoot;
     FileMove::Rename m_rename;
 };

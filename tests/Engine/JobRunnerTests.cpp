@@ -521,6 +521,70 @@ TEST_F(JobRunnerTest, StagingFailureFailsEveryItem)
     EXPECT_TRUE(m_log->startedJobs().isEmpty());
 }
 
+/// Fails every move into the results folder as a full disk does.
+int diskFull(const char *, const char *)
+{
+    errno = ENOSPC;
+    return -1;
+}
+
+/// A results folder the system will not save into fails every item with a sentence that says why and where,
+/// and leaves nothing behind: no output, no staging folder.
+struct UnsavableCase {
+    const char *name;
+    bool rootIsAFile;
+    FileMove::Rename rename;
+    const char *sentence;
+    friend void PrintTo(const UnsavableCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class JobRunnerUnsavable : public JobRunnerTest, public ::testing::WithParamInterface<UnsavableCase> {
+protected:
+    // Where the application keeps it, so it is named "Downloads › Pellovane" (the home folder is the sandbox's).
+    static QString root() { return QDir::home().filePath(QStringLiteral("Downloads/Pellovane")); }
+    void TearDown() override
+    {
+        JobRunnerTest::TearDown();
+        QFile::remove(root());
+        QDir(root()).removeRecursively();
+    }
+};
+
+TEST_P(JobRunnerUnsavable, EveryItemSaysWhyAndNothingIsLeft)
+{
+    const UnsavableCase &row = GetParam();
+    if (row.rootIsAFile) {
+        QFile blocker(root());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    m_runner = std::make_unique<JobRunner>(OutputPolicy(root(), row.rename), 2, [this] { return m_now; });
+    m_runner->start({gated(QStringLiteral("A"), JobClass::light, nullptr, QStringLiteral("pic.jpg")),
+                     gated(QStringLiteral("B"), JobClass::heavy, nullptr, QStringLiteral("pic.jpg"))});
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(m_runner->failureCount(), 2);
+    for (const JobRunner::Item &failed : m_runner->items()) {
+        EXPECT_EQ(failed.state.message(), QString::fromUtf8(row.sentence));
+        EXPECT_FALSE(failed.state.detail().isEmpty());
+    }
+    if (row.rootIsAFile) {
+        EXPECT_EQ(QFileInfo(root()).size(), 0);
+        return;
+    }
+    // No output and no staging folder; at most the empty day folder the moves were to go into.
+    QDirIterator left(root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+    EXPECT_TRUE(QDir(root()).entryList({QStringLiteral(".Pellovane-staging-*")}, QDir::Dirs | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobRunnerUnsavable,
+    ::testing::Values(UnsavableCase{"DiskFull", false, &diskFull,
+                                    "Pellovane couldn't save into Downloads \u203A Pellovane: the disk is full."},
+                      UnsavableCase{"ResultsFolderIsAFile", true, &FileMove::renameWithoutReplacing,
+                                    "Pellovane couldn't save into Downloads \u203A Pellovane: Downloads \u203A "
+                                    "Pellovane is a file, not a folder."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(JobRunnerTest, RemoveItemsOnlyAfterTheBatch)
 {
     auto g = gate();

@@ -1,6 +1,7 @@
 #include "Engine/FileMove.h"
 #include "Engine/FileSystemError.h"
 #include "Engine/OutputPolicy.h"
+#include "Engine/ToolError.h"
 
 #include "Support/FifoTrap.h"
 #include "Support/TestSandbox.h"
@@ -14,7 +15,12 @@
 #include <QTimeZone>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <latch>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -264,5 +270,196 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveAcrossFileSystems,
                          ::testing::Values(CrossCase{"RenameSaysAnotherFileSystem", false},
                                            CrossCase{"RealSecondFileSystem", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+/// A rename the file system cannot do without replacing, so the move links and unlinks, or copies.
+int renameUnsupported(const char *, const char *)
+{
+    errno = EINVAL;
+    return -1;
+}
+
+/// Several batches filing outputs of the same name at the same moment: every output lands whole under a name
+/// of its own, none is lost or replaced. Each way a move can go is raced, several rounds over.
+struct PlacementCase {
+    const char *name;
+    FileMove::Rename rename;
+    friend void PrintTo(const PlacementCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ConcurrentPlacement : public OutputPolicyTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(ConcurrentPlacement, EveryWriterGetsANameOfItsOwn)
+{
+    constexpr int kWriters = 6;
+    constexpr int kRounds = 15;
+    const OutputPolicy policy(resultsRoot(), GetParam().rename);
+    QStringList expectedNames{QStringLiteral("pic.jpg")};
+    for (int n = 2; n <= kWriters; ++n)
+        expectedNames << QStringLiteral("pic %1.jpg").arg(n);
+    expectedNames.sort();
+
+    for (int round = 0; round < kRounds; ++round) {
+        const QDateTime date(QDate(2026, 1, 1).addDays(round), QTime(12, 0), Qt::LocalTime);
+        QStringList sources;
+        for (int writer = 0; writer < kWriters; ++writer)
+            sources << writeFile(QStringLiteral("round%1/writer%2/pic.jpg").arg(round).arg(writer),
+                                 QByteArray("from writer ") + QByteArray::number(writer));
+
+        std::latch start(kWriters);
+        std::vector<QString> placed(kWriters);
+        std::vector<std::string> failures(kWriters);
+        {
+            std::vector<std::jthread> writers;
+            for (int writer = 0; writer < kWriters; ++writer) {
+                writers.emplace_back([&, writer] {
+                    start.arrive_and_wait();
+                    try {
+                        const QUrl source = QUrl::fromLocalFile(sources[writer]);
+                        placed[size_t(writer)] = policy.finalize(source, date).toLocalFile();
+                    } catch (const std::exception &error) {
+                        failures[size_t(writer)] = error.what();
+                    }
+                });
+            }
+        }
+
+        const QString day = policy.datedDirectory(date).toLocalFile();
+        for (int writer = 0; writer < kWriters; ++writer) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", writer " << writer);
+            ASSERT_TRUE(failures[size_t(writer)].empty()) << failures[size_t(writer)];
+            EXPECT_EQ(QFileInfo(placed[size_t(writer)]).absolutePath(), day);
+            QFile arrived(placed[size_t(writer)]);
+            ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+            EXPECT_EQ(arrived.readAll(), QByteArray("from writer ") + QByteArray::number(writer));
+            EXPECT_FALSE(QFileInfo::exists(sources[writer]));
+        }
+        // Exactly one file per writer and nothing else, partial copies included.
+        QStringList names = QDir(day).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        names.sort();
+        ASSERT_EQ(names, expectedNames) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ConcurrentPlacement,
+                         ::testing::Values(PlacementCase{"Rename", &FileMove::renameWithoutReplacing},
+                                           PlacementCase{"CopyAcrossFileSystems", &renameAcrossFileSystems},
+                                           PlacementCase{"LinkWhereRenameCannotRefuse", &renameUnsupported}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+/// The results folder where the application keeps it, named to people as "Downloads › Pellovane"; removed
+/// again when the test ends (the process's home folder is the test sandbox's).
+class DefaultResultsFolder {
+public:
+    DefaultResultsFolder() = default;
+    ~DefaultResultsFolder()
+    {
+        if (QFileInfo(path()).isDir())
+            QDir(path()).removeRecursively();
+        else
+            QFile::remove(path());
+    }
+    DefaultResultsFolder(const DefaultResultsFolder &) = delete;
+    DefaultResultsFolder &operator=(const DefaultResultsFolder &) = delete;
+
+    static QString path() { return QDir::home().filePath(QStringLiteral("Downloads/Pellovane")); }
+};
+
+/// The system refuses the move into the results folder: the error says why and where, in one sentence, and
+/// keeps the system's own text for the log; the output stays where it was and nothing is left in the folder.
+/// An error that says nothing about the folder stays a plain file-system error.
+struct RefusedSave {
+    const char *name;
+    int error;
+    const char *sentence; ///< none: not a sentence of its own
+    friend void PrintTo(const RefusedSave &c, std::ostream *os) { *os << c.name; }
+};
+
+thread_local int g_refusal = 0;
+int refusingRename(const char *, const char *)
+{
+    errno = g_refusal;
+    return -1;
+}
+
+class RefusedSaveTest : public OutputPolicyTest, public ::testing::WithParamInterface<RefusedSave> {};
+
+TEST_P(RefusedSaveTest, SaysWhyAndWhereAndLeavesNothingBehind)
+{
+    const RefusedSave &row = GetParam();
+    const DefaultResultsFolder results;
+    g_refusal = row.error;
+    const OutputPolicy policy(DefaultResultsFolder::path(), &refusingRename);
+    const QDateTime date(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    const QString output = writeFile(QStringLiteral("staged/pic.jpg"), "bytes");
+
+    try {
+        policy.finalize(QUrl::fromLocalFile(output), date);
+        ADD_FAILURE() << "the refused move was reported as done";
+    } catch (const ToolError &error) {
+        ASSERT_NE(row.sentence, nullptr) << "unexpected sentence: " << error.userMessage().toStdString();
+        EXPECT_EQ(error.userMessage(), QString::fromUtf8(row.sentence));
+        EXPECT_TRUE(error.detail().contains(QString::fromLocal8Bit(std::strerror(row.error)))) << error.what();
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(row.sentence, nullptr) << "a plain error: " << error.what();
+    }
+    EXPECT_TRUE(QFile::exists(output));
+    const QString day = policy.datedDirectory(date).toLocalFile();
+    EXPECT_TRUE(QDir(day).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, RefusedSaveTest,
+    ::testing::Values(
+        RefusedSave{"DiskFull", ENOSPC,
+                    "Pellovane couldn't save into Downloads \u203A Pellovane: the disk is full."},
+        RefusedSave{"QuotaUsedUp", EDQUOT,
+                    "Pellovane couldn't save into Downloads \u203A Pellovane: the disk is full."},
+        RefusedSave{"ReadOnlyFileSystem", EROFS,
+                    "Pellovane couldn't save into Downloads \u203A Pellovane: the folder is read-only."},
+        RefusedSave{"NoPermission", EACCES,
+                    "Pellovane couldn't save into Downloads \u203A Pellovane: the folder is read-only."},
+        RefusedSave{"InputOutputError", EIO, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OutputPolicyTest, AFileWhereAResultsFolderShouldBeIsNamed)
+{
+    const DefaultResultsFolder results;
+    const OutputPolicy policy(DefaultResultsFolder::path());
+    const QDateTime date(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    const QString output = writeFile(QStringLiteral("staged/pic.jpg"), "bytes");
+    const QString prefix = QStringLiteral("Pellovane couldn't save into Downloads \u203A Pellovane: ");
+
+    // The day's folder is a file.
+    ASSERT_TRUE(QDir().mkpath(DefaultResultsFolder::path()));
+    QFile day(policy.datedDirectory(date).toLocalFile());
+    ASSERT_TRUE(day.open(QIODevice::WriteOnly));
+    day.close();
+    try {
+        policy.finalize(QUrl::fromLocalFile(output), date);
+        ADD_FAILURE() << "filed into a file";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(),
+                  prefix + QStringLiteral("Downloads \u203A Pellovane \u203A 2026-12-16 is a file, not a folder."));
+    }
+    EXPECT_TRUE(QFile::exists(output));
+
+    // The results folder itself is a file: no staging folder either.
+    ASSERT_TRUE(QDir(DefaultResultsFolder::path()).removeRecursively());
+    QFile root(DefaultResultsFolder::path());
+    ASSERT_TRUE(root.open(QIODevice::WriteOnly));
+    root.close();
+    for (const auto &attempt : std::vector<std::function<void()>>{
+             [&] { policy.finalize(QUrl::fromLocalFile(output), date); }, [&] { policy.makeStagingDirectory(); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "wrote into a file";
+        } catch (const ToolError &error) {
+            EXPECT_EQ(error.userMessage(),
+                      prefix + QStringLiteral("Downloads \u203A Pellovane is a file, not a folder."));
+        }
+    }
+    EXPECT_TRUE(QFile::exists(output));
+    EXPECT_EQ(QFileInfo(DefaultResultsFolder::path()).size(), 0);
+}
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 LoopbackHttpsServer::LoopbackHttpsServer(const QString &folder)
 {
     const QString certificatePath = QDir(folder).filePath(QStringLiteral("server-cert.pem"));
@@ -38,6 +40,14 @@ LoopbackHttpsServer::LoopbackHttpsServer(const QString &folder)
     m_ready = listen(QHostAddress::LocalHost);
     if (!m_ready)
         ADD_FAILURE() << "cannot listen: " << errorString().toStdString();
+}
+
+LoopbackHttpsServer::~LoopbackHttpsServer()
+{
+    for (const int descriptor : std::as_const(m_heldConnections)) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
 }
 
 QUrl LoopbackHttpsServer::url(const QString &path, const QString &host) const
@@ -81,8 +91,12 @@ void LoopbackHttpsServer::answer(QSslSocket *socket, const QByteArray &request)
 
     const auto found = m_responses.constFind(path);
     const Response response = found != m_responses.constEnd() ? *found : Response{404, "not here", {}, -1, -1};
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " X\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    QByteArray head = QByteArray(response.closeDelimited ? "HTTP/1.0 " : "HTTP/1.1 ") +
+                      QByteArray::number(response.status) + " X\r\n";
+    if (response.chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    else if (!response.closeDelimited)
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     if (!response.location.isEmpty())
         head += "Location: " + response.location + "\r\n";
     head += "Content-Type: application/octet-stream\r\n\r\n";
@@ -96,5 +110,20 @@ void LoopbackHttpsServer::answer(QSslSocket *socket, const QByteArray &request)
         socket->write(response.body.left(response.stallAfter));
         return;
     }
+    if (response.chunked) {
+        // Chunks of an odd size, so chunk and read boundaries fall anywhere.
+        constexpr qsizetype kChunk = 4099;
+        for (qsizetype at = 0; at < response.body.size(); at += kChunk) {
+            const QByteArray chunk = response.body.mid(at, kChunk);
+            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+        }
+        socket->write("0\r\n\r\n");
+        return;
+    }
     socket->write(response.body);
+    if (response.closeDelimited) {
+        // Ending the socket sends the end of the TLS session; the second descriptor keeps the connection open.
+        m_heldConnections << ::dup(int(socket->socketDescriptor()));
+        socket->disconnectFromHost();
+    }
 }

@@ -25,11 +25,17 @@ public:
         /// Announce the whole body's length but send only this many bytes, then nothing more while keeping the
         /// connection open (a stalled server).
         qsizetype stallAfter = -1;
+        /// Answer as HTTP/1.0 without a length and end the body by ending the TLS session, leaving the
+        /// connection itself open until the server goes (as some servers do).
+        bool closeDelimited = false;
+        /// Send the body in chunks ("Transfer-Encoding: chunked") instead of announcing its length.
+        bool chunked = false;
     };
 
     /// Makes the certificate in `folder` and listens; `isReady()` tells whether both worked (failures are
     /// added to the running test).
     explicit LoopbackHttpsServer(const QString &folder);
+    ~LoopbackHttpsServer() override;
 
     bool isReady() const { return m_ready; }
     void serve(const QString &path, Response response) { m_responses.insert(path, std::move(response)); }
@@ -52,4 +58,6 @@ private:
     QSslKey m_key;
     QHash<QString, Response> m_responses;
     QStringList m_requests;
+    /// Connections whose TLS session ended but which stay open, held by a descriptor of their own.
+    QList<int> m_heldConnections;
 };

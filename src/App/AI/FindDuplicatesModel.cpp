@@ -5,9 +5,9 @@
 #include "App/ToolModels/ChangeTracking.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Desktop/Trash.h"
 #include "Tools/AI/FindDuplicates/CopyFileJob.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -27,7 +27,7 @@ QHash<QUuid, FileItem> byId(const QList<FileItem> &files)
 
 bool FindDuplicatesModel::moveToTrash(const QString &path)
 {
-    return QFile::moveToTrash(path);
+    return pv::moveToTrash(path);
 }
 
 FindDuplicatesModel::FindDuplicatesModel(QObject *parent) : FindDuplicatesModel(OutputPolicy(), parent) {}

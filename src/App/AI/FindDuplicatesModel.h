@@ -74,7 +74,7 @@ public:
 
     /// Moves one file to the Trash and says whether it went. Called on a worker, one file at a time.
     using Trash = std::function<bool(const QString &path)>;
-    /// The desktop's Trash (`QFile::moveToTrash`).
+    /// The desktop's Trash (`pv::moveToTrash`): true only when the file went into a Trash.
     static bool moveToTrash(const QString &path);
 
     /// How an analysis groups the files; called on a worker with `DuplicateFinder::analyze`'s arguments.

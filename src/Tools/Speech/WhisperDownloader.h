@@ -11,10 +11,10 @@
 
 class CancelToken;
 
-/// Downloads one speech-model file over HTTPS with QNetworkAccessManager. The address and every redirect hop
-/// must pass the network policy (its built-in hosts, or a list given here); TLS is verified against the
-/// system's certificates, or those of a given configuration. A plain value; `download` runs a local event loop
-/// on the calling (worker) thread, so any number of downloads may run on different threads.
+/// Downloads one speech-model file over HTTPS (`HttpsGet`). The address and every redirect hop must pass the
+/// network policy (its built-in hosts, or a list given here); TLS is verified against the system's
+/// certificates, or those of a given configuration. A plain value; `download` runs a local event loop on the
+/// calling (worker) thread, so any number of downloads may run on different threads.
 class WhisperDownloader {
 public:
     /// Reports the fraction received, or none while the server gives no total size. Called on the calling thread.
@@ -35,9 +35,10 @@ public:
     ///
     /// Throws ToolError "Pellovane only connects to its own servers." for a refused address or redirect (before
     /// anything is written for the first), ToolError "The language model download didn't finish." when the
-    /// body ends short of its announced size, the server sends nothing for the stall timeout, or the transfer
-    /// fails (network, TLS or HTTP error; Qt's text as detail) and FileSystemError when the file cannot be
-    /// written; Cancelled when `cancel` fires. What was written stays in `destination` after a failure:
+    /// body ends short of its announced size or chunks, the server sends nothing for the stall timeout, or the
+    /// transfer fails (network, TLS or HTTP error; the detail says which), and FileSystemError when the file
+    /// cannot be written; Cancelled when `cancel` fires. A body with neither a length nor chunks ends when the
+    /// server ends the connection or its TLS session. What was written stays in `destination` after a failure:
     /// removing it is the caller's duty.
     void download(const QUrl &url, const QString &destination, const Progress &progress,
                   const CancelToken &cancel) const;

@@ -2,6 +2,7 @@
 
 #include "App/ToolModels/BackgroundWork.h"
 #include "Support/ImageFixtures.h"
+#include "Support/RedirectedFolders.h"
 #include "Support/TestSandbox.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,28 @@ TEST_F(DuplicatesTest, DuplicatesGoToTheDesktopTrashAndAFileDeletedByHandCountsA
     EXPECT_TRUE(QFile::exists(a.url.toLocalFile()));
     EXPECT_FALSE(QFile::exists(copy.url.toLocalFile()));
     EXPECT_TRUE(QFile::exists(trashed(QStringLiteral("A copy.png"))));
+}
+
+// A data folder that does not exist yet: the Trash is made there, and nothing lands in the working folder.
+TEST_F(DuplicatesTest, TheTrashIsMadeWhereTheDesktopKeepsIt)
+{
+    const QString data = path(QStringLiteral("fresh home/.local/share"));
+    const QString working = path(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(working));
+    const QString photo = writeFile(QStringLiteral("photos/A copy.png"), "photo bytes");
+    const RedirectedFolders folders(data, working);
+    ASSERT_TRUE(folders.changedFolder());
+
+    EXPECT_TRUE(FindDuplicatesModel::moveToTrash(photo));
+    EXPECT_FALSE(QFile::exists(photo));
+    QFile trashed(data + QStringLiteral("/Trash/files/A copy.png"));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trashed.readAll(), QByteArray("photo bytes"));
+    QFile record(data + QStringLiteral("/Trash/info/A copy.png.trashinfo"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(record.readAll().contains("Path=")) << "the record says where the file came from";
+    EXPECT_TRUE(QDir(working).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(working).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST_F(DuplicatesTest, NothingChangedOrSharedWithItsKeeperIsMoved)

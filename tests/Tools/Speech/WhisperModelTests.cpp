@@ -266,6 +266,58 @@ TEST_F(WhisperModelManagerTest, AServerThatStopsSendingIsGivenUpLeavingNothingBe
     EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
 }
 
+// Bodies framed without a length: by chunks, or by the server ending the TLS session while leaving the
+// connection open (an HTTP/1.0 server). Either is whole at its end: installed at once, not after the stall
+// timeout, and without a fraction while the size is unknown.
+struct FramedBody {
+    const char *name;
+    bool closeDelimited;
+    bool chunked;
+    friend void PrintTo(const FramedBody &c, std::ostream *os) { *os << c.name; }
+};
+
+class WhisperModelFramingTest : public WhisperModelManagerTest, public ::testing::WithParamInterface<FramedBody> {};
+
+TEST_P(WhisperModelFramingTest, ABodyWithoutALengthIsWholeAtItsEnd)
+{
+    LoopbackHttpsServer::Response response{200, body, {}, -1};
+    response.closeDelimited = GetParam().closeDelimited;
+    response.chunked = GetParam().chunked;
+    server->serve(QStringLiteral("/models/ggml-test.bin"), response);
+    QList<std::optional<double>> reports;
+    const auto progress = [&reports](std::optional<double> fraction) { reports << fraction; };
+
+    const QString installedPath = manager().ensure(file(), progress, CancelToken::none());
+    QFile model(installedPath);
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    EXPECT_EQ(model.readAll(), body);
+    EXPECT_TRUE(manager().isInstalled(file()));
+    EXPECT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.count(std::nullopt), reports.size()) << "a fraction of an unknown size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, WhisperModelFramingTest,
+                         ::testing::Values(FramedBody{"EndedByTheServer", true, false},
+                                           FramedBody{"Chunked", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WhisperModelManagerTest, AServerThatStopsSendingABodyWithoutLengthIsGivenUp)
+{
+    LoopbackHttpsServer::Response stalled{200, body, {}, -1};
+    stalled.closeDelimited = true;
+    stalled.stallAfter = 70000;
+    server->serve(QStringLiteral("/models/ggml-test.bin"), stalled);
+    try {
+        manager({QStringLiteral("127.0.0.1")}, std::chrono::milliseconds(300)).ensure(file(), {}, CancelToken::none());
+        FAIL() << "the stalled download was accepted";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("The language model download didn't finish."));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("received nothing"))) << error.what();
+    }
+    EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
+    EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
+}
+
 TEST_F(WhisperModelManagerTest, CancellingDuringTheDownloadLeavesTheModelsFolderAsItWas)
 {
     CancelToken cancel;
