@@ -1,24 +1,22 @@
 #include "UI/Components/Filmstrip.h"
 
-#include "UI/Components/WhenResult.h"
-
+#include "App/Previews/FilmstripFrames.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
-#include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Error.h"
 #include "Platform/Core/Logging.h"
-#include "Platform/Media/ImageGenerator.h"
-#include "Platform/Media/MediaError.h"
 
 #include <QFileInfo>
 #include <QPainter>
 
 Filmstrip::Filmstrip(QThreadPool &pool, QUrl url, double duration, QWidget *parent)
-    : QWidget(parent), m_url(std::move(url)), m_duration(duration), m_loads(pool)
+    : QWidget(parent), m_url(std::move(url)), m_duration(duration), m_work(new BackgroundWork(pool, this))
 {
     setObjectName(QStringLiteral("filmstrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_deadline.setSingleShot(true);
     m_deadline.setInterval(loadDeadline);
-    // Cancelling the future fires the load's token, which stops the decode.
+    // Dropping the load fires its token, which stops the decode.
     connect(&m_deadline, &QTimer::timeout, this, [this] { dropLoad(); });
 }
 
@@ -69,62 +67,33 @@ void Filmstrip::restartTask()
         return;
 
     ++m_loadsStarted;
-    const quint64 generation = ++m_generation;
-    m_future = m_loads.start<QList<QImage>>(
-        taskKey, [path, plan = *plan](const CancelToken &cancel) { return std::optional(makeFrames(path, plan, cancel)); },
-        [](const QList<QImage> &) {});
-    m_deadline.start();
-    whenResult(m_future, this, [this, generation, loadKey = plan->loadKey](const std::optional<QList<QImage>> &frames) {
-        if (generation != m_generation)
-            return; // a dropped or older load
+    const auto finished = [this] {
         m_deadline.stop();
-        if (frames && !frames->isEmpty()) {
-            m_frames = *frames;
-            m_loadedKey = loadKey;
-            update();
-        }
         Q_EMIT loadFinished();
-    });
+    };
+    m_work->run<QList<QImage>>(
+        [path, times = plan->times, pixels = plan->requestPixels](const CancelToken &cancel) {
+            return FilmstripFrames::make(path, times, pixels, cancel);
+        },
+        [this, finished, loadKey = plan->loadKey](QList<QImage> frames) {
+            if (!frames.isEmpty()) {
+                m_frames = std::move(frames);
+                m_loadedKey = loadKey;
+                update();
+            }
+            finished();
+        },
+        [path, finished](const std::exception_ptr &error) {
+            qCWarning(lcViews).noquote() << "No film strip of" << path << Error::describe(error);
+            finished();
+        });
+    m_deadline.start();
 }
 
 void Filmstrip::dropLoad()
 {
-    ++m_generation;
     m_deadline.stop();
-    if (m_future.isRunning())
-        m_future.cancel();
-    m_future = {};
-}
-
-QList<QImage> Filmstrip::makeFrames(const QString &path, const FilmstripPlan &plan, const CancelToken &cancel)
-{
-    QList<QImage> frames;
-    try {
-        ImageGenerator generator(path, cancel);
-        generator.setMaximumSize(plan.requestPixels);
-        generator.setAccuracy(ImageGenerator::Accuracy::keyFrame);
-        int failed = 0;
-        QString firstFailure;
-        for (const double seconds : plan.times) {
-            cancel.throwIfCancelled();
-            try {
-                frames << generator.imageAt(seconds);
-            } catch (const MediaError &error) {
-                // One frame that cannot be made leaves a gap the others widen to fill.
-                if (failed++ == 0)
-                    firstFailure = QString::fromUtf8(error.what());
-            }
-        }
-        if (failed > 0)
-            qCWarning(lcMedia).noquote() << QStringLiteral("Film strip of %1: %2 of %3 frames could not be made: %4")
-                                                .arg(path)
-                                                .arg(failed)
-                                                .arg(plan.count)
-                                                .arg(firstFailure);
-    } catch (const MediaError &error) {
-        qCWarning(lcMedia) << "No film strip:" << error.what();
-    }
-    return frames;
+    m_work->invalidate();
 }
 
 void Filmstrip::paintEvent(QPaintEvent *)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "UI/Components/FilmstripPlan.h"
-#include "Util/CacheLoads.h"
 
-#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QTimer>
@@ -13,15 +11,17 @@
 #include <chrono>
 #include <optional>
 
-class CancelToken;
+class BackgroundWork;
 class QThreadPool;
 
 /// A video shown as a row of still frames taken evenly over its length, as many as fit the strip (see
-/// FilmstripPlan). The frames are key frames made on the preview pool while the view is shown; a load
-/// starts when the view appears and again when its file or whole-number size changes, is dropped when the
-/// view hides or a newer load starts, and gives up after `loadDeadline`. A result is applied only while it
-/// is the view's latest load; a load that yields no frames keeps what is shown. Until the first frames
-/// arrive the strip is a quiet fill. GUI thread; the pool (not owned) must outlive the view.
+/// FilmstripPlan). The frames are key frames (FilmstripFrames) made on the preview pool through the view's
+/// BackgroundWork while the view is shown; a load starts when the view appears and again when its file or
+/// whole-number size changes, is dropped when the view hides or a newer load starts, and gives up after
+/// `loadDeadline`. A dropped load's token stops its decode. A result is applied only while it is the view's
+/// latest load; a load that yields no frames keeps what is shown. Until the first frames arrive the strip
+/// is a quiet fill. GUI thread; the pool (not owned) must outlive the view and the load it may leave
+/// stopping.
 class Filmstrip final : public QWidget {
     Q_OBJECT
 
@@ -37,10 +37,6 @@ public:
     const QList<QImage> &frames() const { return m_frames; }
     /// How many loads have started making frames (a load whose frames are already shown starts none).
     int loadsStarted() const { return m_loadsStarted; }
-
-    /// Makes the frames of `plan` from the file at `path`, skipping those that fail. Blocking, any worker
-    /// thread. Throws Cancelled when `cancel` fires; a file that cannot be opened gives none (logged).
-    static QList<QImage> makeFrames(const QString &path, const FilmstripPlan &plan, const CancelToken &cancel);
 
     QSize sizeHint() const override { return {600, 44}; }
 
@@ -63,9 +59,7 @@ private:
     QList<QImage> m_frames;
     std::optional<QString> m_loadedKey;
     QString m_taskKey; // the key of the task last run while shown; empty while hidden
-    QFuture<std::optional<QList<QImage>>> m_future;
-    quint64 m_generation = 0;
     int m_loadsStarted = 0;
     QTimer m_deadline;
-    CacheLoads m_loads; // last: goes first, so no load hands back into a view that is gone
+    BackgroundWork *m_work; // its token stops the decode; a result it drops is never applied
 };

@@ -1,14 +1,13 @@
 #include "UI/Shell/AmbientBackground.h"
 
-#include "UI/Shell/AmbientWash.h"
 #include "UI/Components/WhenResult.h"
 
+#include "App/Previews/AmbientWash.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Motion.h"
-#include "Platform/Vision/WashFilter.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QEvent>
@@ -259,7 +258,7 @@ void AmbientBackground::renderOnWorker(const QImage &thumbnail, const QUrl &url,
     const qreal ratio = devicePixelRatioF();
     m_work->run<Made>(
         [thumbnail, dark, size, ratio](const CancelToken &) {
-            QImage wash = WashFilter::render(thumbnail, dark);
+            QImage wash = AmbientWash::render(thumbnail, dark);
             QImage look = wash.isNull() ? QImage() : lookImage(size, ratio, Mode::wash, dark, wash);
             return Made{std::move(wash), std::move(look)};
         },

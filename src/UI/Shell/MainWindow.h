@@ -1,7 +1,8 @@
 #pragma once
 
-#include "UI/Shell/AmbientWash.h"
 #include "UI/Strips/ToolStrip.h"
+
+#include "App/Previews/AmbientWash.h"
 
 #include <QMainWindow>
 #include <QUndoStack>

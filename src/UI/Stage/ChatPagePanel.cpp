@@ -1,19 +1,19 @@
 #include "UI/Stage/ChatPagePanel.h"
 
 #include "UI/AI/PageTextLocator.h"
-#include "UI/Components/WhenResult.h"
 
+#include "App/Previews/PdfPageImage.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
-#include "Platform/Pdf/PdfDocument.h"
+#include "Platform/Core/Error.h"
+#include "Platform/Core/Logging.h"
 
-#include <QFuture>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 namespace {
 
@@ -63,7 +63,7 @@ QList<QRectF> lineRects(const QList<QRectF> &boxes)
 
 /// The bars of `highlights` on a page laid out as `layout`, in unit page coordinates, each grown a little
 /// so the bar clears the glyphs.
-QList<ChatPagePanel::Bar> barsFor(const PdfTextLayout &layout, const QList<ChatHighlights::Highlight> &highlights)
+QList<ChatPagePanel::Bar> barsFor(const PdfPageImage::PageText &layout, const QList<ChatHighlights::Highlight> &highlights)
 {
     QList<ChatPagePanel::Bar> bars;
     const double width = std::max(1.0, layout.pageSize.width());
@@ -85,27 +85,27 @@ const QSize renderBox(1200, 1600);
 const QString cannotShow = QStringLiteral("This page can't be shown.");
 
 /// Throws whatever opening or rendering throws; the panel's failure path logs it and says so.
-Rendered renderPage(const QString &path, int page, const QList<ChatHighlights::Highlight> &highlights)
+Rendered renderPage(const QString &path, int page, const QList<ChatHighlights::Highlight> &highlights,
+                    const CancelToken &cancel)
 {
-    const PdfDocument document = PdfDocument::open(path);
+    PdfPageImage::Page rendered = PdfPageImage::render(path, page, renderBox, !highlights.isEmpty(), cancel);
     Rendered result;
-    result.pageCount = document.pageCount();
-    if (document.isLocked()) {
+    result.pageCount = rendered.pageCount;
+    if (rendered.locked) {
         result.failure = QStringLiteral("This PDF is locked.");
         return result;
     }
-    result.page = std::clamp(page, 1, std::max(1, result.pageCount));
-    const int index = result.page - 1;
-    result.image = document.renderPage(index, renderBox);
+    result.page = rendered.page;
+    result.image = std::move(rendered.image);
     if (!highlights.isEmpty())
-        result.bars = barsFor(document.pageTextLayout(index), highlights);
+        result.bars = barsFor(rendered.text, highlights);
     return result;
 }
 
 } // namespace
 
 ChatPagePanel::ChatPagePanel(const QUrl &url, int page, QWidget *parent)
-    : QWidget(parent), m_url(url), m_page(std::max(1, page))
+    : QWidget(parent), m_url(url), m_page(std::max(1, page)), m_work(new BackgroundWork(this))
 {
     setObjectName(QStringLiteral("chatPagePanel"));
     auto *column = new QVBoxLayout(this);
@@ -154,22 +154,23 @@ void ChatPagePanel::setHighlights(const QList<ChatHighlights::Highlight> &highli
 
 void ChatPagePanel::render()
 {
-    const quint64 generation = ++m_generation;
+    m_work->invalidate();
+    m_rendering = false;
     refresh();
     if (!m_url.isLocalFile()) {
         m_failure = cannotShow;
         refresh();
         return;
     }
-    ++m_inFlight;
-    whenResult(
-        QtConcurrent::run(renderPage, m_url.toLocalFile(), m_page, m_highlights), this,
-        [this, generation](const Rendered &result) {
-            --m_inFlight;
-            if (generation != m_generation)
-                return;
-            m_image = result.image;
-            m_bars = result.bars;
+    m_rendering = true;
+    m_work->run<Rendered>(
+        [path = m_url.toLocalFile(), page = m_page, highlights = m_highlights](const CancelToken &cancel) {
+            return renderPage(path, page, highlights, cancel);
+        },
+        [this](Rendered result) {
+            m_rendering = false;
+            m_image = std::move(result.image);
+            m_bars = std::move(result.bars);
             m_failure = result.failure;
             m_pageCount = result.pageCount;
             // A page past the end (a citation, a shorter document) shows the last one and says so.
@@ -179,10 +180,10 @@ void ChatPagePanel::render()
             }
             refresh();
         },
-        [this, generation](const std::exception_ptr &) {
-            --m_inFlight;
-            if (generation != m_generation)
-                return;
+        [this](const std::exception_ptr &error) {
+            m_rendering = false;
+            qCWarning(lcViews).noquote() << "Page" << m_page << "of" << m_url.toLocalFile() << "not shown:"
+                                         << Error::describe(error);
             m_image = QImage();
             m_bars.clear();
             m_failure = cannotShow;

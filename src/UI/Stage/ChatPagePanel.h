@@ -12,13 +12,15 @@
 namespace pv {
 class Label;
 } // namespace pv
+class BackgroundWork;
 class QAbstractButton;
 
-/// One page of a PDF, rendered on a worker thread and shown fitted, with previous/next buttons and
-/// "Page 2 of 5", and the passages given by `setHighlights` marked by translucent bars, one per line of each
-/// place the passage is found (whatever the whitespace between its words). The page is 1-based and held to
-/// the document's pages once their count is known; only the newest render is applied. A file that cannot be read shows a short notice (its detail is logged), which is
-/// also what screen readers read. GUI thread.
+/// One page of a PDF, rendered off the GUI thread (PdfPageImage, through the panel's BackgroundWork) and
+/// shown fitted, with previous/next buttons and "Page 2 of 5", and the passages given by `setHighlights`
+/// marked by translucent bars, one per line of each place the passage is found (whatever the whitespace
+/// between its words). The page is 1-based and held to the document's pages once their count is known;
+/// only the newest render is applied. A file that cannot be read shows a short notice (its detail is
+/// logged), which is also what screen readers read. GUI thread.
 class ChatPagePanel final : public QWidget, public pv::PaintedText {
     Q_OBJECT
 
@@ -44,8 +46,8 @@ public:
     const QList<Bar> &bars() const { return m_bars; }
     /// The rendered page shown (null until one arrived).
     const QImage &image() const { return m_image; }
-    /// Whether a render is still on its way (also one that will no longer be shown).
-    bool isRendering() const { return m_inFlight > 0; }
+    /// Whether the newest render is still on its way; an older one is stopped and never shown.
+    bool isRendering() const { return m_rendering; }
     /// The notice shown in place of a page that could not be rendered; empty while a page shows.
     QString paintedText() const override { return m_image.isNull() ? m_failure : QString(); }
 
@@ -62,8 +64,7 @@ private:
     QUrl m_url;
     int m_page;
     int m_pageCount = 0;
-    quint64 m_generation = 0;
-    int m_inFlight = 0;
+    bool m_rendering = false;
     QImage m_image;
     QList<ChatHighlights::Highlight> m_highlights;
     QList<Bar> m_bars;
@@ -71,4 +72,5 @@ private:
     QAbstractButton *m_previous;
     QAbstractButton *m_next;
     pv::Label *m_counter;
+    BackgroundWork *m_work;
 };

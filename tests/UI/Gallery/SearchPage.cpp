@@ -3,8 +3,9 @@
 #include "UI/Shell/FakeShellContext.h"
 
 #include "UI/Shell/AmbientBackground.h"
-#include "UI/Shell/AmbientWash.h"
 #include "UI/Shell/SearchPanel.h"
+
+#include "App/Previews/AmbientWash.h"
 
 #include <QHBoxLayout>
 #include <QUuid>

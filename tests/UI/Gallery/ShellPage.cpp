@@ -5,7 +5,6 @@
 #include "UI/Stage/StageFakes.h"
 
 #include "UI/Shell/AmbientBackground.h"
-#include "UI/Shell/AmbientWash.h"
 #include "UI/Shell/ComingSoonView.h"
 #include "UI/Shell/FloatingSidebar.h"
 #include "UI/Shell/HomeView.h"
@@ -14,6 +13,7 @@
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Video/CompressStage.h"
 
+#include "App/Previews/AmbientWash.h"
 #include "App/ToolModels/CompressModel.h"
 #include "Model/ToolCatalog.h"
 

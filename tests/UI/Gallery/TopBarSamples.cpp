@@ -3,9 +3,9 @@
 #include "UI/Shell/FakeShellContext.h"
 
 #include "UI/Shell/AmbientBackground.h"
-#include "UI/Shell/AmbientWash.h"
 #include "UI/Shell/TopBar.h"
 
+#include "App/Previews/AmbientWash.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"

@@ -1,6 +1,6 @@
 #include "UI/Shell/AmbientBackground.h"
-#include "UI/Shell/AmbientWash.h"
 
+#include "App/Previews/AmbientWash.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Backdrop.h"

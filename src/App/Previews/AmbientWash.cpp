@@ -1,4 +1,11 @@
-#include "UI/Shell/AmbientWash.h"
+#include "App/Previews/AmbientWash.h"
+
+#include "Platform/Vision/WashFilter.h"
+
+QImage AmbientWash::render(const QImage &thumbnail, bool dark)
+{
+    return WashFilter::render(thumbnail, dark);
+}
 
 QString AmbientWash::key(const QUrl &url, bool dark)
 {
