@@ -16,6 +16,7 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
+#include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "Tools/Video/ReplaceAudio/ReplaceAudioPreview.h"
@@ -36,9 +37,32 @@
 namespace {
 
 constexpr int previewMaxHeight = 240;
+constexpr double previewRadius = 10;
+
+// The hairline inside the picture's rounded outline. It lies over the picture (a parent paints under its
+// children), so it is a child of its own that lets the pointer through.
+class PreviewEdge final : public QWidget {
+public:
+    explicit PreviewEdge(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(pv::color(this, Palette::separator), 1));
+        painter.setBrush(Qt::NoBrush);
+        // A 1-px line inside the outline: the path inset by half the pen.
+        painter.drawPath(pv::shape::rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), previewRadius - 0.5));
+    }
+};
 
 // The preview's frame: the thumbnail and, over it, the player's picture, fitted to the video's shape and at
-// most 240 px high, clipped to a rounded rectangle with a hairline, and the remove button in its corner.
+// most 240 px high, each painting itself clipped to the rounded rectangle; the hairline over them, and the
+// remove button in its corner.
 class PreviewFrame final : public QWidget {
 public:
     PreviewFrame(double aspect, QWidget *parent) : QWidget(parent), m_aspect(aspect)
@@ -51,6 +75,7 @@ public:
     {
         m_thumbnail = thumbnail;
         m_surface = surface;
+        m_edge = new PreviewEdge(this);
         m_remove = remove;
         place();
     }
@@ -72,27 +97,17 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(pv::color(this, Palette::separator), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(picture()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
 
 private:
     void place()
     {
         const QRect r = picture();
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(0, 0, r.width(), r.height()), 10, 10);
-        for (QWidget *layer : {m_thumbnail, m_surface}) {
-            if (!layer)
-                continue;
-            layer->setGeometry(r);
-            layer->setMask(QRegion(clip.toFillPolygon().toPolygon()));
+        for (QWidget *layer : {m_thumbnail, m_surface, m_edge}) {
+            if (layer)
+                layer->setGeometry(r);
         }
+        if (m_edge)
+            m_edge->raise();
         if (m_remove) {
             const QSize size = m_remove->sizeHint();
             m_remove->setGeometry(r.right() - 12 - size.width() + 1, r.top() + 12, size.width(), size.height());
@@ -103,6 +118,7 @@ private:
     double m_aspect;
     QWidget *m_thumbnail = nullptr;
     QWidget *m_surface = nullptr;
+    QWidget *m_edge = nullptr;
     QWidget *m_remove = nullptr;
 };
 
@@ -268,8 +284,9 @@ QWidget *ReplaceAudioEditor::makePreview(ThumbnailCache &thumbnails)
 {
     auto *frame = new PreviewFrame(aspectOf(m_video), this);
     frame->setObjectName(QStringLiteral("replaceAudioEditor.preview"));
-    m_thumbnail = new MediaThumbnail(thumbnails, {m_video.url, FileKind::video, 10}, frame);
+    m_thumbnail = new MediaThumbnail(thumbnails, {m_video.url, FileKind::video, previewRadius}, frame);
     m_surface = new PlayerSurface(frame);
+    m_surface->setCornerRadius(previewRadius);
     m_surface->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_surface->hide();
     auto *remove = new RemoveButton([this] { m_app.removeFile(m_video.id); }, frame);

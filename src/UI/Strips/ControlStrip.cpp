@@ -3,6 +3,7 @@
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Strips/StripDivider.h"
 #include "UI/Strips/StripRow.h"
+#include "UI/Strips/YieldingSlot.h"
 
 #include <QHBoxLayout>
 
@@ -19,7 +20,9 @@ pv::Factory controlRow(const ControlStrip::Spec &spec)
         // The divider parts the leading controls from the result; with no result it would part them from nothing.
         if (spec.result) {
             layout->addWidget(new StripDivider(row));
-            layout->addWidget(spec.result(row));
+            // When even the compact row is too wide, the result gives way first: the choices before it and the
+            // buttons after it are what a person must read whole.
+            layout->addWidget(new YieldingSlot(spec.result, row));
         }
         layout->addStretch(1);
         if (spec.options) {

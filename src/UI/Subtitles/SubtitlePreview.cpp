@@ -144,13 +144,9 @@ SubtitlePreview::SubtitlePreview(ThumbnailCache &thumbnails, Spec spec, QWidget 
     m_scrubber->setObjectName(QStringLiteral("subtitlePreview.scrubber"));
     m_scrubber->setAccessibleName(QStringLiteral("Scrubber"));
     m_scrubber->setRange(0, static_cast<int>(std::max(m_spec.duration, 0.01) * sliderScale));
-    connect(m_scrubber, &QSlider::sliderMoved, this, [this](int value) { userSeek(double(value) / sliderScale); });
-    connect(m_scrubber, &QSlider::actionTriggered, this, [this](int action) {
-        // Clicks on the track and keys move the slider without a drag; they are the user's seeks too.
-        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
-            QMetaObject::invokeMethod(this, [this] { userSeek(double(m_scrubber->sliderPosition()) / sliderScale); },
-                                      Qt::QueuedConnection);
-    });
+    // Every value the scrubber takes comes from the person (drag, click on the track, key, wheel, or assistive
+    // technology setting the value) except the playhead's own, which `refreshControls` hands over silently.
+    connect(m_scrubber, &QAbstractSlider::valueChanged, this, [this](int value) { userSeek(double(value) / sliderScale); });
     controls->addWidget(m_scrubber, 1);
     m_time = new pv::Label(QString(), pv::TypeToken::secondary, this);
     m_time->setObjectName(QStringLiteral("subtitlePreview.time"));
