@@ -13,16 +13,12 @@ Exit status: 0 passed, 1 failed.
 """
 
 import contextlib
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from real_process_smoke import PROGRAMS, Smoke, SmokeFailure, make_fixtures, step, wait_until  # noqa: E402
+from real_process_smoke import Smoke, SmokeFailure, make_fixtures, run_main, step, wait_until  # noqa: E402
 
 
 class ChoiceSmoke(Smoke):
@@ -72,41 +68,11 @@ class ChoiceSmoke(Smoke):
         if whatsapp is None or self.checked(whatsapp):
             raise SmokeFailure("The WhatsApp tile is missing or still reads as checked.")
 
-        step("quitting with Ctrl+Q")
-        self.screen.key("ctrl+q")
-        try:
-            code = self.app.process.wait(20)
-        except subprocess.TimeoutExpired:
-            raise SmokeFailure("pellovane was still running 20 s after Ctrl+Q.") from None
-        if code != 0:
-            self.app.check_alive("on Ctrl+Q")
+        self.quit()
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
-        return 1
-    program = Path(sys.argv[1]).resolve()
-    missing = [f"{name} ({package})" for name, package in PROGRAMS.items() if shutil.which(name) is None]
-    if missing:
-        print(f"FAIL: missing {', '.join(missing)}: run scripts/install-deps.", file=sys.stderr)
-        return 1
-    if not os.access(program, os.X_OK):
-        print(f"FAIL: {program} is not a program.", file=sys.stderr)
-        return 1
-    root = Path(tempfile.mkdtemp(prefix="pellovane-choice-smoke-"))
-    smoke = ChoiceSmoke(program, root)
-    try:
-        smoke.run()
-    except SmokeFailure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        print(f"(sandbox kept for a look: {root})", file=sys.stderr)
-        return 1
-    finally:
-        smoke.processes.stop_all()
-    shutil.rmtree(root, ignore_errors=True)
-    step("passed")
-    return 0
+    return run_main(ChoiceSmoke, __doc__, "pellovane-choice-smoke-")
 
 
 if __name__ == "__main__":

@@ -466,6 +466,10 @@ class Smoke:
             self.search_and_open(query, down=True)
         self.app.check_alive("after the thirty tools were picked")
 
+        self.quit()
+
+    def quit(self):
+        """Quits with Ctrl+Q, as a person does, and checks the program ended cleanly."""
         step("quitting with Ctrl+Q")
         self.screen.key("ctrl+q")
         try:
@@ -476,9 +480,10 @@ class Smoke:
             self.app.check_alive("on Ctrl+Q")
 
 
-def main():
+def run_main(smoke_class, usage, sandbox_prefix):
+    """Runs one smoke story (a Smoke subclass) against the program named on the command line; the exit status."""
     if len(sys.argv) != 2:
-        print(__doc__, file=sys.stderr)
+        print(usage, file=sys.stderr)
         return 1
     program = Path(sys.argv[1]).resolve()
     missing = [f"{name} ({package})" for name, package in PROGRAMS.items() if shutil.which(name) is None]
@@ -488,8 +493,8 @@ def main():
     if not os.access(program, os.X_OK):
         print(f"FAIL: {program} is not a program.", file=sys.stderr)
         return 1
-    root = Path(tempfile.mkdtemp(prefix="pellovane-smoke-"))
-    smoke = Smoke(program, root)
+    root = Path(tempfile.mkdtemp(prefix=sandbox_prefix))
+    smoke = smoke_class(program, root)
     try:
         smoke.run()
     except SmokeFailure as failure:
@@ -501,6 +506,10 @@ def main():
     shutil.rmtree(root, ignore_errors=True)
     step("passed")
     return 0
+
+
+def main():
+    return run_main(Smoke, __doc__, "pellovane-smoke-")
 
 
 if __name__ == "__main__":
