@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 void TextExport::write(const QString &text, const QString &path, bool docx)
 {
     writeBytes(docx ? WordDocument::documentBytes(text) : text.toUtf8(), path);
@@ -12,7 +14,13 @@ void TextExport::write(const QString &text, const QString &path, bool docx)
 
 void TextExport::writeBytes(const QByteArray &bytes, const QString &path)
 {
+    const QString operation = QStringLiteral("write a text result");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileSystemError(QStringLiteral("write a text result"), path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileSystemError(operation, path, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        // Qt reports a write the disk had no room for as a resource error; the number lets callers say so.
+        throw FileSystemError(operation, path, file.errorString(),
+                              file.error() == QFileDevice::ResourceError ? ENOSPC : 0);
+    }
 }
