@@ -8,7 +8,10 @@
 
 #include "AiModelTestSupport.h"
 #include "Engine/FileMove.h"
+#include "Engine/FileSystemError.h"
 #include "Support/PdfFixtures.h"
+#include "Support/TestSandbox.h"
+#include "Tools/Language/TextExport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,6 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -205,6 +212,31 @@ TEST_F(LanguageToolTest, ASaveWhoseNameIsTakenMeanwhileGoesOnToTheNextNumber)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("This save's text."));
     g_namesTakenFirst = 0;
+}
+
+using TextExportTest = TestSandbox;
+
+TEST_F(TextExportTest, AWriteTheSystemRefusesKeepsItsErrorNumberAndLeavesNoFile)
+{
+    // A limit on the size of files makes the system refuse the write part-way, as a full disk does, with an
+    // error number of its own (EFBIG; the disk's is ENOSPC); lifted before any check.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int code = 0;
+    try {
+        TextExport::writeBytes(QByteArray(64 * 1024, 'x'), path(QStringLiteral("Notes.txt")));
+    } catch (const FileSystemError &error) {
+        code = error.code();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_TRUE(QDir(root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 } // namespace
