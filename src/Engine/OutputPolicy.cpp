@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -195,6 +196,20 @@ QUrl OutputPolicy::finalize(const QUrl &output, const QDateTime &date) const
     } catch (const FileSystemError &error) {
         throwSavingFailure(error);
     }
+}
+
+QUrl OutputPolicy::save(const QString &name, const QDateTime &date,
+                        const std::function<void(const QString &path)> &write) const
+{
+    const QUrl staging = makeStagingDirectory();
+    const auto cleanUp = qScopeGuard([&staging] { cleanUpStaging(staging); });
+    const QString path = joined(staging.toLocalFile(), name);
+    try {
+        write(path);
+    } catch (const FileSystemError &error) {
+        throwSavingFailure(error);
+    }
+    return finalize(QUrl::fromLocalFile(path), date);
 }
 
 void OutputPolicy::throwSavingFailure(const FileSystemError &error) const

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 class FileSystemError;
@@ -38,6 +39,13 @@ public:
     /// folder is full, read-only or a file, FileSystemError for any other failure; either way it leaves the
     /// output where it was. Blocking: call it on a worker thread.
     QUrl finalize(const QUrl &output, const QDateTime &date) const;
+
+    /// Makes a new output named `name` and files it as `finalize` does: `write` makes the file at the path it
+    /// is given (in a staging folder of its own), which then goes into the dated folder of `date` under a free
+    /// name, never over anything, and that location is returned. Throws as `finalize` does; a FileSystemError
+    /// of `write` that the system refused (the disk is full, …) becomes the same sentence. Whatever the failure,
+    /// nothing is left behind. Blocking.
+    QUrl save(const QString &name, const QDateTime &date, const std::function<void(const QString &path)> &write) const;
 
     /// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
     static QUrl uniqueDestination(const QUrl &folder, const QString &name);

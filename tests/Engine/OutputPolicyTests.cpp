@@ -7,6 +7,7 @@
 #include "Support/TestSandbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -460,6 +461,95 @@ TEST_F(OutputPolicyTest, AFileWhereAResultsFolderShouldBeIsNamed)
     }
     EXPECT_TRUE(QFile::exists(output));
     EXPECT_EQ(QFileInfo(DefaultResultsFolder::path()).size(), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// Everything under `folder`, hidden items included, as paths relative to it.
+QStringList everythingIn(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+/// A save whose writing fails: a refusal of the system gets the results folder's sentence, anything else
+/// stays itself; either way no staged file, no staging folder and nothing in the day's folder remains.
+struct FailedWrite {
+    const char *name;
+    int error;
+    const char *sentence; ///< none: not a sentence of its own
+    friend void PrintTo(const FailedWrite &c, std::ostream *os) { *os << c.name; }
+};
+
+class FailedWriteTest : public OutputPolicyTest, public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(FailedWriteTest, SaysWhyAndLeavesNothingBehind)
+{
+    const FailedWrite &row = GetParam();
+    const DefaultResultsFolder results;
+    const OutputPolicy policy(DefaultResultsFolder::path());
+    const QDateTime date(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    try {
+        policy.save(QStringLiteral("Notes.txt"), date, [&row](const QString &path) {
+            QFile partial(path);
+            ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+            partial.write("half of it");
+            partial.close();
+            errno = row.error;
+            throw FileSystemError::fromErrno(QStringLiteral("Writing"), path);
+        });
+        ADD_FAILURE() << "the failed write was reported as saved";
+    } catch (const ToolError &error) {
+        ASSERT_NE(row.sentence, nullptr) << "unexpected sentence: " << error.userMessage().toStdString();
+        EXPECT_EQ(error.userMessage(), QString::fromUtf8(row.sentence));
+    } catch (const FileSystemError &error) {
+        EXPECT_EQ(row.sentence, nullptr) << "a plain error: " << error.what();
+        EXPECT_EQ(error.code(), row.error);
+    }
+    EXPECT_EQ(everythingIn(DefaultResultsFolder::path()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, FailedWriteTest,
+    ::testing::Values(FailedWrite{"DiskFull", ENOSPC, "Pellovane couldn't save into Downloads \u203A Pellovane: the disk is full."},
+                      FailedWrite{"ReadOnly", EROFS,
+                                  "Pellovane couldn't save into Downloads \u203A Pellovane: the folder is read-only."},
+                      FailedWrite{"InputOutputError", EIO, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OutputPolicyTest, ASaveIsWrittenAsideThenFiledUnderAFreeName)
+{
+    const OutputPolicy policy(resultsRoot());
+    const QDateTime date(QDate(2026, 12, 16), QTime(10, 0), Qt::LocalTime);
+    const QString day = policy.datedDirectory(date).toLocalFile();
+    writeFile(QStringLiteral("results/2026-12-16/Notes.txt"), "an earlier save");
+
+    QString writtenAt;
+    const QUrl saved = policy.save(QStringLiteral("Notes.txt"), date, [&writtenAt](const QString &path) {
+        writtenAt = path;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::NewOnly));
+        file.write("this save");
+    });
+    // Written outside the day's folder, where no half-written file can be seen; filed beside the earlier save.
+    EXPECT_FALSE(writtenAt.startsWith(day)) << writtenAt.toStdString();
+    EXPECT_EQ(saved.toLocalFile(), QDir(day).filePath(QStringLiteral("Notes 2.txt")));
+    EXPECT_EQ(everythingIn(resultsRoot()),
+              QStringList({QStringLiteral("2026-12-16"), QStringLiteral("2026-12-16/Notes 2.txt"),
+                           QStringLiteral("2026-12-16/Notes.txt")}));
+    QFile earlier(QDir(day).filePath(QStringLiteral("Notes.txt")));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("an earlier save"));
+    QFile file(saved.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("this save"));
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "App/AI/LanguageRunModel.h"
 
 #include "App/AI/AiLogging.h"
-#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Tools/Language/IntelligenceAvailability.h"
 
 #include <QDateTime>
-#include <QDir>
 
 LanguageRunModel::LanguageRunModel(LanguageServices language, OutputPolicy outputs, QObject *parent)
     : QObject(parent), m_language(language), m_outputs(std::move(outputs)), m_run(*language.pool, this)
@@ -48,12 +46,9 @@ void LanguageRunModel::fail(const std::exception_ptr &error)
     setPhase(TextPhase::failed(ToolError::userMessage(error)));
 }
 
-QString LanguageRunModel::saveDestination(const QString &name) const
+QString LanguageRunModel::saveOutput(const QString &name, const std::function<void(const QString &path)> &write) const
 {
-    const QString folder = m_outputs.datedDirectory(QDateTime::currentDateTime()).toLocalFile();
-    if (!QDir().mkpath(folder))
-        throw FileSystemError(QStringLiteral("create the results folder"), folder, QStringLiteral("mkpath failed"));
-    return OutputPolicy::uniqueDestination(QUrl::fromLocalFile(folder), name).toLocalFile();
+    return m_outputs.save(name, QDateTime::currentDateTime(), write).toLocalFile();
 }
 
 void LanguageRunModel::requireModel(const LanguageModel &model)

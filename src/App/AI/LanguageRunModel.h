@@ -87,8 +87,11 @@ protected:
     const OutputPolicy &outputs() const { return m_outputs; }
     const SourceText::TranscriberMaker &transcriberMaker() const { return m_makeTranscriber; }
 
-    /// The day's results folder, created with its parents, and a free `name` in it. Throws FileSystemError.
-    QString saveDestination(const QString &name) const;
+    /// Saves a new file named `name` into the day's results folder: `write` makes it at the path it is given,
+    /// and it is filed under a free name, never over another file. Returns where it went. Throws ToolError with
+    /// the sentence for a results folder that is full, read-only or a file, and whatever else `write` or
+    /// the filing throws; a failed save leaves nothing behind.
+    QString saveOutput(const QString &name, const std::function<void(const QString &path)> &write) const;
 
 private:
     /// Throws ToolError with the model's unavailable sentence when it cannot answer.

@@ -134,12 +134,10 @@ void ReceiptsModel::save()
         cells.append(values);
     }
     try {
-        const QString path =
-            saveDestination(QStringLiteral("Receipts.") + ReceiptsOutputs::fileExtension(m_options.output));
-        if (csv)
-            TextExport::write(SpreadsheetExport::csv(ReceiptColumns::headers(), cells), path, false);
-        else
-            TextExport::writeBytes(SpreadsheetExport::xlsx(ReceiptColumns::headers(), cells), path);
+        const QByteArray bytes = csv ? SpreadsheetExport::csv(ReceiptColumns::headers(), cells).toUtf8()
+                                     : SpreadsheetExport::xlsx(ReceiptColumns::headers(), cells);
+        const QString path = saveOutput(QStringLiteral("Receipts.") + ReceiptsOutputs::fileExtension(m_options.output),
+                                        [&bytes](const QString &staged) { TextExport::writeBytes(bytes, staged); });
         setSaveError(QString());
         setSavedURL(QUrl::fromLocalFile(path));
         qCInfo(lcAiTools).noquote() << "Saved" << path;

@@ -35,8 +35,7 @@ void TextResultModel::save()
     if (m_result.trimmed().isEmpty())
         return;
     try {
-        const QString path = saveDestination(savedName());
-        write(m_result, path);
+        const QString path = saveOutput(savedName(), [this](const QString &staged) { write(m_result, staged); });
         setSaveError(QString());
         setSavedURL(QUrl::fromLocalFile(path));
         qCInfo(lcAiTools).noquote() << "Saved" << path;

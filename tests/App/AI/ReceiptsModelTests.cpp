@@ -153,7 +153,9 @@ TEST_F(ReceiptsTest, CsvSavesNeverOverwriteAndNeverHoldAFormula)
     blocker.close();
     receipts.save();
     EXPECT_TRUE(receipts.isReview());
-    EXPECT_EQ(receipts.saveError(), QStringLiteral("Something went wrong with this file."));
+    // The sandbox lies outside the home folder, so the sentence names the folder by its whole path.
+    const QString folder = QDir::cleanPath(resultsRoot()).split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QStringLiteral(" \u203A "));
+    EXPECT_EQ(receipts.saveError(), QStringLiteral("Pellovane couldn't save into %1: %1 is a file, not a folder.").arg(folder));
     EXPECT_EQ(receipts.rows().first().category, QStringLiteral("Travel"));
     EXPECT_TRUE(receipts.savedURL().isEmpty());
 

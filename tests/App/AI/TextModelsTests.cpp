@@ -247,7 +247,9 @@ TEST_F(LanguageToolTest, TheLengthOfAFinishedSummaryIsComparedWithTheChosenOne)
     summary.save();
     // The summary and its edits stay on screen, still done, with the sentence beside them: saving again works.
     EXPECT_EQ(summary.phase(), TextPhase::done());
-    EXPECT_EQ(summary.saveError(), QStringLiteral("Something went wrong with this file."));
+    // The sandbox lies outside the home folder, so the sentence names the folder by its whole path.
+    const QString folder = QDir::cleanPath(resultsRoot()).split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QStringLiteral(" \u203A "));
+    EXPECT_EQ(summary.saveError(), QStringLiteral("Pellovane couldn't save into %1: %1 is a file, not a folder.").arg(folder));
     EXPECT_EQ(summary.result(), QStringLiteral("\nKept with its blank lines.\n"));
     EXPECT_TRUE(summary.savedURL().isEmpty());
     ASSERT_TRUE(QFile::remove(resultsRoot()));

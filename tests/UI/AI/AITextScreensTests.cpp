@@ -99,7 +99,9 @@ TEST_F(AIScreensTest, AFailedSaveKeepsTheEditedSummaryAndSaysWhy)
     blocker.close();
     ctrlReturn();
     settle();
-    EXPECT_TRUE(sees(QStringLiteral("Something went wrong with this file.")));
+    // The sandbox lies outside the home folder, so the sentence names the folder by its whole path.
+    const QString folder = QDir::cleanPath(resultsRoot()).split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QStringLiteral(" \u203A "));
+    EXPECT_TRUE(sees(QStringLiteral("Pellovane couldn't save into %1: %1 is a file, not a folder.").arg(folder)));
     EXPECT_EQ(shown<QPlainTextEdit>(QStringLiteral("textOutput.text"))->toPlainText(), QStringLiteral("Kept."));
     EXPECT_EQ(mainTitle(), QStringLiteral("Save summary"));
 }
