@@ -53,14 +53,16 @@ public:
     }
 };
 
-/// Half-clear content, so what lies under the frame shows through it.
+/// Half-clear content, so what lies under the frame shows through it; it counts its paints.
 class Tint final : public QWidget {
 public:
     using QWidget::QWidget;
+    int paints = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        ++paints;
         QPainter painter(this);
         painter.fillRect(rect().adjusted(20, 20, -20, -20), QColor(200, 20, 20, 90));
     }
@@ -144,6 +146,13 @@ int worstDifference(const QImage &a, const QImage &b, QPoint *where)
     return worst;
 }
 
+/// Waits until both scenes show the same pixels on screen (a repaint lands on a later pass of the event loop);
+/// `where` holds the worst pixel of the last look.
+bool looksAlike(const Scene &kept, const Scene &layered, QPoint *where)
+{
+    return QTest::qWaitFor([&] { return worstDifference(kept.shown(), layered.shown(), where) <= 2; });
+}
+
 class Backdrop : public testing::TestWithParam<bool> {};
 
 // The card that keeps what lies under it must show what the layers painted one by one show: the backdrop
@@ -156,32 +165,33 @@ TEST_P(Backdrop, ACardKeepingWhatLiesUnderItShowsWhatTheLayersShow)
     ASSERT_FALSE(layered.frame->showsBackdrop()) << "a scrolled card paints over the layers as they are";
     ASSERT_EQ(kept.shown().size(), layered.shown().size());
     QPoint where;
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 
     // Content repainting deep inside the card leaves the backdrop alone and shows the same pixels.
     const int paints = kept.backdrop->paints;
     kept.content->update(QRect(100, 80, 40, 30));
     layered.content->update(QRect(100, 80, 40, 30));
-    QTest::qWait(20);
+    const int contentPaints = kept.content->paints;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept.content->paints > contentPaints; })) << "the content never repainted";
     EXPECT_EQ(kept.backdrop->paints, paints) << "the backdrop under a card repaints for the card's content";
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 
     // A new backdrop look reaches the kept image once the backdrop says so.
+    QImage before = layered.shown();
     for (Scene *scene : {&kept, &layered}) {
         scene->backdrop->top = QColor(20, 160, 80);
         scene->backdrop->update();
     }
     pv::Backdrop::changed();
-    QTest::qWait(20);
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "stale backdrop at " << where.x() << ","
-                                                                         << where.y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layered.shown() != before; })) << "the new look never showed";
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "stale backdrop at " << where.x() << "," << where.y();
 
     // So does a move of the card (its shadow follows it).
+    before = layered.shown();
     kept.frame->move(80, 70);
     layered.frame->move(80, 70);
-    QTest::qWait(20);
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "after a move, at " << where.x() << ","
-                                                                         << where.y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layered.shown() != before; })) << "the move never showed";
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "after a move, at " << where.x() << "," << where.y();
     // And a fresh render of the window agrees with the screen (a gradient rendered into another format may
     // round one level apart).
     const QImage fresh = kept.window->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -196,7 +206,7 @@ TEST_P(Backdrop, ACardInsideAPlainWidgetShowsTheWindowsBackdropThroughItsCorners
     Scene kept(dark, Scene::Place::inPlainWidget), layered(dark, Scene::Place::scrolled);
     ASSERT_TRUE(kept.frame->showsBackdrop());
     QPoint where;
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 }
 
 // A widget holding a card that fills itself is seen through the card's corners, not the window under it.
@@ -207,7 +217,7 @@ TEST_P(Backdrop, ACardInsideAFilledWidgetShowsThatFillThroughItsCorners)
     Scene kept(dark, Scene::Place::inPlainWidget, fill), layered(dark, Scene::Place::scrolled, fill);
     ASSERT_TRUE(kept.frame->showsBackdrop());
     QPoint where;
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 }
 
 // A layer that says it paints every pixel hides what lies under it: a card's backdrop starts there and draws
@@ -238,8 +248,7 @@ TEST_P(Backdrop, ALayerPaintingEveryPixelHidesWhatLiesUnderIt)
 
     kept.frame->update();
     layered.frame->update();
-    QTest::qWait(20);
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 }
 
 // A layer that draws its own part of a backdrop, rather than being rendered as a widget, shows under the card
@@ -252,7 +261,7 @@ TEST_P(Backdrop, ALayerDrawingItsOwnPartShowsWhatItShowsOnScreen)
     ASSERT_TRUE(kept.frame->showsBackdrop());
     EXPECT_GT(layer->backdropPaints, 0);
     QPoint where;
-    EXPECT_LE(worstDifference(kept.shown(), layered.shown(), &where), 2) << "at " << where.x() << "," << where.y();
+    EXPECT_TRUE(looksAlike(kept, layered, &where)) << "at " << where.x() << "," << where.y();
 
     const int paints = layer->paints, backdropPaints = layer->backdropPaints;
     pv::Backdrop::render(*kept.frame);

@@ -181,8 +181,10 @@ TEST_F(AIScreensTest, MeetingNotesSaveAsAWordDocumentAndChaptersAsText)
 
     open(QStringLiteral("ai.meetingNotes"));
     dropFiles({meeting});
-    auto *format = shown<GlassSegmented>(QStringLiteral("meetingNotesStrip.output"));
-    ASSERT_NE(format, nullptr);
+    // On a busy machine the strip may come a while after the file is listed.
+    GlassSegmented *format = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (format = shown<GlassSegmented>(QStringLiteral("meetingNotesStrip.output"))) != nullptr; }, 20000));
     format->segment(QStringLiteral("docx"))->click();
     settle();
     EXPECT_EQ(mainTitle(), QStringLiteral("Take notes"));

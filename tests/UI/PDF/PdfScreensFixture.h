@@ -94,8 +94,11 @@ protected:
     /// Opens the strip's Options panel and returns it.
     QWidget *openOptions()
     {
-        auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options"));
-        EXPECT_NE(options, nullptr);
+        // The strip may come a while after the documents on a busy machine.
+        OptionsButton *options = nullptr;
+        const bool shownNow = QTest::qWaitFor(
+            [&] { return (options = shown<OptionsButton>(QStringLiteral("controlStrip.options"))) != nullptr; }, 20000);
+        EXPECT_TRUE(shownNow) << "no options button";
         if (!options)
             return nullptr;
         click(options);

@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -263,7 +264,8 @@ TEST_F(SettingsTest, AcknowledgementsListEveryCreditAndFoldAgainAfterGoingBack)
     click(lame->findChild<QToolButton *>(QStringLiteral("acknowledgementRow.disclosure")));
     EXPECT_TRUE(lame->showsLicense());
     EXPECT_TRUE(licence->isVisible());
-    QTRY_VERIFY(licence->toPlainText().contains(QStringLiteral("GNU LIBRARY GENERAL PUBLIC LICENSE")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return licence->toPlainText().contains(QStringLiteral("GNU LIBRARY GENERAL PUBLIC LICENSE")); }))
+        << licence->toPlainText().left(200).toStdString();
 
     click(lame->findChild<QAbstractButton *>(QStringLiteral("acknowledgementRow.homepage")));
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://lame.sourceforge.io"))});
@@ -281,7 +283,9 @@ TEST_F(SettingsTest, AMissingLicenceShowsWhereItIsKept)
     AcknowledgementRow row(Acknowledgements::all().first(), {path(QStringLiteral("nothing-here"))}, desktop);
     row.setShowsLicense(true);
     auto *licence = row.findChild<QPlainTextEdit *>(QStringLiteral("acknowledgementRow.licenseText"));
-    QTRY_COMPARE(licence->toPlainText(), QStringLiteral("The license text is included in the app's Licenses folder."));
+    const QString whereItIsKept = QStringLiteral("The license text is included in the app's Licenses folder.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return licence->toPlainText() == whereItIsKept; }))
+        << licence->toPlainText().toStdString();
     Acknowledgement unversioned = Acknowledgements::all().first();
     unversioned.version.reset();
     EXPECT_EQ(AcknowledgementRow::downloadTitle(unversioned), QStringLiteral("Download the FFmpeg  source code"));

@@ -96,8 +96,8 @@ TEST_F(UpdateCommandTest, ANewerVersionIsShownWithItsNotesAndDownloadOpensItsPag
     EXPECT_FALSE(checkItem()->isEnabled()); // not started yet
     model->updater()->start();
     // The daily check offers the version once; the dialog is closed, and asking shows it again.
-    QTRY_VERIFY(prompter->dialog());
-    QTRY_VERIFY(checkItem()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter->dialog() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkItem()->isEnabled(); }));
     prompter->dialog()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(prompter->dialog());
@@ -126,7 +126,7 @@ TEST_F(UpdateCommandTest, APageElsewhereOpensTheDownloadPageInstead)
 {
     serve(feedBody(QStringLiteral("0.2.0"), QStringLiteral("http://pellovane.app/0.2.0")));
     model->updater()->start();
-    QTRY_VERIFY(prompter->dialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompter->dialog() != nullptr; }));
     prompter->dialog()->findChild<QPushButton *>(QStringLiteral("updateDialog.download"))->click();
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl(QStringLiteral("https://pellovane.app/download"))});
 }
@@ -139,7 +139,7 @@ TEST_F(UpdateCommandTest, AskingAlwaysAnswersAndEscapeClosesTheAnswer)
     };
     serve(feedBody(QStringLiteral("0.1.0")));
     model->updater()->start();
-    QTRY_VERIFY(checkItem()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checkItem()->isEnabled(); }));
     EXPECT_FALSE(prompter->dialog()); // the daily check is silent about the running version
     for (const Case &c : {Case{feedBody(QStringLiteral("0.1.0")), QStringLiteral("Pellovane 0.1.0 is up to date.")},
                           Case{"not json", QStringLiteral("Pellovane couldn't check for updates.")}}) {

@@ -150,8 +150,8 @@ TEST_F(MainWindowTest, ReturnInTheSearchOpensTheHighlightedToolEvenWhenItIsSelec
             QTest::keyClick(field, Qt::Key_Down);
         const QString highlighted = panel->results().value(panel->selection()).id();
         QTest::keyClick(field, Qt::Key_Return);
-        QTest::qWait(5);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The panel goes once the tool opens; the checks below say what is left if it never does.
+        static_cast<void>(QTest::qWaitFor([this] { return !model->isSearchPresented() && !window->root()->searchPanel(); }));
         return highlighted;
     };
     for (const auto &[query, down] : {std::pair{QStringLiteral("Compress"), false}, std::pair{QStringLiteral("Compress"), false},

@@ -59,7 +59,7 @@ TEST_F(SubtitlePreviewTest, TheClipsThumbnailLiesUnderThePlayer)
     const QObjectList siblings = surface->parentWidget()->children();
     EXPECT_LT(siblings.indexOf(thumbnail), siblings.indexOf(surface));
     // It is the clip's own picture.
-    QTRY_VERIFY_WITH_TIMEOUT(thumbnail->image().has_value(), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumbnail->image().has_value(); }, 10000));
 }
 
 TEST_F(SubtitlePreviewTest, AMissingClipGetsNoPlayerButTheScrubberStillMovesThePlayheadAndTheCaption)

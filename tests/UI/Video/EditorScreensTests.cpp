@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QThread>
 
 #include <atomic>
@@ -616,11 +617,12 @@ TEST_F(WatermarkScreens, PlaysAndPausesUnderTheLayers)
     click(play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return playback->isPlaying(); }, 5000));
     EXPECT_EQ(spoken(play), QStringLiteral("Pause"));
-    QTest::qWait(500);
+    // The scrubber moves on as the clip plays.
+    QSlider *scrubber = playback->scrubber();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber->value() > 100; }, 10000)) << scrubber->value();
     click(play);
     EXPECT_FALSE(playback->isPlaying());
-    QTest::qWait(200);
-    EXPECT_FALSE(playback->isPlaying());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return playback->isPlaying(); }, 200)) << "playing resumed by itself";
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("play.fill"));
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
     EXPECT_GT(playback->playhead(), 0.1);
