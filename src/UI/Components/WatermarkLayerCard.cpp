@@ -132,7 +132,7 @@ void WatermarkLayerCard::buildText(QVBoxLayout *column, QWidget *card)
         style->addWidget(toggle);
     }
     // `toggled`, not `clicked`: a screen reader's Toggle checks the button without a click. The model's own
-    // change comes back through `refresh` and finds the spec unchanged.
+    // change comes back through `refresh` and finds the watermark unchanged.
     connect(m_bold, &QPushButton::toggled, this, [this](bool on) {
         WatermarkSpec spec = m_watermark.spec();
         spec.textBold = on;
