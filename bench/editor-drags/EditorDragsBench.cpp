@@ -25,7 +25,6 @@
 #include "UI/AI/RemoveBgStage.h"
 #include "UI/Stage/CompareSlider.h"
 #include "UI/Video/CropOverlay.h"
-#include "UI/Video/WatermarkEditor.h"
 #include "WindowBench.h"
 
 #include <QAbstractButton>
@@ -106,7 +105,7 @@ int main(int argc, char *argv[])
     model.watermark()->setLogo(logo);
     model.watermark()->addText();
     settle();
-    auto *editor = shown<WatermarkEditor>(window, QStringLiteral("watermarkEditor"));
+    auto *editor = shown<ImageWatermarkEditor>(window, QStringLiteral("watermarkEditor"));
     if (!editor)
         return 1;
     QTest::qWait(300);

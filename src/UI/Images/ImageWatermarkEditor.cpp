@@ -8,34 +8,30 @@
 #include "UI/Components/WatermarkTextEditing.h"
 
 #include "App/AppModel.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "App/ToolModels/WatermarkEditorModel.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Tokens/Palette.h"
-#include "Platform/Core/CancelToken.h"
-#include "Util/Thumbnailer.h"
+#include "Platform/Core/Error.h"
+#include "Platform/Core/Logging.h"
 
 #include <QDragEnterEvent>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double cornerRadius = 10;
 // The widest the stage editor lets the preview be; the photo is decoded for that at the screen's density.
 constexpr int widestPreview = 780;
-
-using Read = std::pair<QImage, std::optional<QSizeF>>;
 
 } // namespace
 
@@ -93,12 +89,18 @@ private:
     QWidget *m_corner = nullptr;
 };
 
-// The decoded file over the thumbnail, clipped to the frame's rounded shape, with the frame's hairline border.
-// The picture is scaled once per frame size, so a drag over it repaints from the cached pixmap.
+// The decoded file over the thumbnail, clipped to the frame's rounded shape, with the frame's hairline border
+// unless a player's picture lies over it (the canvas then draws the edge over both). The picture is scaled once
+// per frame size, so a drag over it repaints from the cached pixmap.
 class ImageWatermarkEditor::PhotoLayer final : public QWidget {
 public:
     explicit PhotoLayer(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
+    void setEdge(bool edge)
+    {
+        m_edge = edge;
+        update();
+    }
     void setPhoto(const QImage &photo)
     {
         m_photo = photo;
@@ -125,25 +127,31 @@ protected:
             painter.drawPixmap(0, 0, m_scaled);
             painter.restore();
         }
+        if (!m_edge)
+            return;
         painter.setPen(QPen(pv::color(this, Palette::separator), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
     }
 
 private:
+    bool m_edge = true;
     QImage m_photo;
     QPixmap m_scaled;
 };
 
 ImageWatermarkEditor::ImageWatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails,
                                            const FileItem &file, WatermarkEditorTraits traits, QWidget *parent)
-    : QWidget(parent), m_app(app), m_watermark(watermark), m_thumbnails(thumbnails), m_file(file), m_traits(std::move(traits))
+    : QWidget(parent), m_app(app), m_watermark(watermark), m_thumbnails(thumbnails), m_file(file), m_traits(std::move(traits)),
+      m_reads(new BackgroundWork(this))
 {
     setObjectName(m_traits.name);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     column->addWidget(buildPreview());
+    if (m_player.controls)
+        column->addWidget(m_player.controls);
 
     m_addRow = new QWidget(this);
     m_addRow->setObjectName(m_traits.name + QStringLiteral(".addRow"));
@@ -211,49 +219,54 @@ void ImageWatermarkEditor::setFile(const FileItem &file)
         m_still->setUrl(file.url);
         readFile();
     }
+    if (m_player.show)
+        m_player.show(m_file);
     m_preview->setAspect(previewAspect());
     refreshLayers();
 }
 
 void ImageWatermarkEditor::readFile()
 {
-    const int reading = ++m_reading;
-    const QUrl url = m_file.url;
-    auto *watcher = new QFutureWatcher<Read>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, reading] {
-        watcher->deleteLater();
-        // A read for a file shown before is dropped.
-        if (reading != m_reading)
-            return;
-        const Read read = watcher->result();
-        m_photo = read.first;
-        if (read.second)
-            m_readAspect = read.second->width() / read.second->height();
-        m_photoLayer->setPhoto(m_photo);
-        m_preview->setAspect(previewAspect());
-        refreshLayers();
-        Q_EMIT fileRead();
-    });
+    if (!m_traits.backdrop || !m_file.url.isLocalFile()) {
+        m_reads->invalidate();
+        return;
+    }
+    const QString path = m_file.url.toLocalFile();
     const int side = int(std::ceil(widestPreview * devicePixelRatioF()));
-    const bool showsFile = m_traits.showsFile;
-    const auto readFrame = m_traits.readFrame;
-    watcher->setFuture(QtConcurrent::run([url, side, showsFile, readFrame]() -> Read {
-        Read read;
-        // Decoded upright under the thumbnailer's size limits; a refused or unreadable file keeps the thumbnail.
-        if (showsFile && url.isLocalFile())
-            read.first = Thumbnailer::thumbnail(url.toLocalFile(), side, CancelToken::none()).value_or(QImage());
-        if (readFrame)
-            read.second = readFrame(url);
-        return read;
-    }));
+    // A newer file's read supersedes this one: its token fires and its result is dropped unseen.
+    m_reads->run<WatermarkBackdrop::Backdrop>(
+        [path, side, source = *m_traits.backdrop](const CancelToken &cancel) {
+            return WatermarkBackdrop::read(path, source, side, cancel);
+        },
+        [this](const WatermarkBackdrop::Backdrop &backdrop) { showBackdrop(backdrop); },
+        [this, path](const std::exception_ptr &error) {
+            qCWarning(lcViews).noquote() << "No watermark preview of" << path << "|" << Error::describe(error);
+            showBackdrop({});
+        });
+}
+
+void ImageWatermarkEditor::showBackdrop(const WatermarkBackdrop::Backdrop &backdrop)
+{
+    // What cannot be read leaves the thumbnail and the aspect shown.
+    m_photo = backdrop.picture;
+    if (backdrop.frameSize && backdrop.frameSize->width() > 0 && backdrop.frameSize->height() > 0)
+        m_readAspect = backdrop.frameSize->width() / backdrop.frameSize->height();
+    m_photoLayer->setPhoto(m_photo);
+    m_preview->setAspect(previewAspect());
+    refreshLayers();
+    Q_EMIT fileRead();
 }
 
 QWidget *ImageWatermarkEditor::buildPreview()
 {
     m_preview = new PreviewBox(previewAspect(), m_traits.maxPreviewHeight, this);
     m_preview->setObjectName(m_traits.name + QStringLiteral(".preview"));
-    m_still = new MediaThumbnail(m_thumbnails, {m_file.url, m_traits.kind, cornerRadius, MediaThumbnail::ContentMode::fit}, m_preview);
+    m_still = new MediaThumbnail(m_thumbnails, {m_file.url, m_traits.kind, cornerRadius, m_traits.thumbnailMode}, m_preview);
     m_photoLayer = new PhotoLayer(m_preview);
+    if (m_traits.player) {
+        m_player = m_traits.player(m_preview, this);
+        m_player.show(m_file);
+    }
     WatermarkCanvas::Actions actions;
     actions.onSelect = [this](WatermarkTarget target) {
         if (m_watermark.selected() != target)
@@ -279,10 +292,16 @@ QWidget *ImageWatermarkEditor::buildPreview()
     };
     m_canvas = new WatermarkCanvas(actions, m_preview);
     m_canvas->setObjectName(m_traits.name + QStringLiteral(".canvas"));
+    if (m_player.picture) {
+        // The frame's rounding and edge must lie over the playing picture: the canvas on top draws them.
+        m_photoLayer->setEdge(false);
+        m_canvas->setFrameRadius(cornerRadius);
+    }
     m_canvas->installEventFilter(this);
-    m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {m_traits.name, m_traits.fieldBackground, false}, [this] { refreshLayers(); }, this);
+    m_text = new WatermarkTextEditing(*m_canvas, m_watermark, {m_traits.name, m_traits.fieldBackground, m_traits.escapeCommits},
+                                      [this] { refreshLayers(); }, this);
     m_remove = new RemoveButton([this] { m_app.removeFiles({m_file.id}); }, m_preview);
-    m_remove->setObjectName(m_traits.name + QStringLiteral(".remove"));
+    m_remove->setObjectName(m_traits.name + QLatin1Char('.') + m_traits.removePart);
     pv::setPlainToolTip(m_remove, m_traits.removeToolTip);
     m_remove->setAccessibleName(m_traits.removeToolTip);
     m_preview->setCorner(m_remove);

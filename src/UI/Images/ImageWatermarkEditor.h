@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AppModel;
+class BackgroundWork;
 class MediaThumbnail;
 class RemoveButton;
 class WatermarkTextEditing;
@@ -22,15 +23,17 @@ class Label;
 class SwapHost;
 } // namespace pv
 
-/// The editor of the one watermark a batch of photos (or, with the PDF traits, of PDF pages) gets: the file at
-/// its aspect, fitted into the width and at most `maxPreviewHeight` points high, with the watermark's layers
-/// drawn over it by the jobs' own drawing code; the hint row under it (a drop target for a logo picture); and
-/// the selected layer's card. Layers are selected, moved, resized and removed on the preview; a double click
-/// types the text in place (Return or leaving the field commits; a blank text turns the text off).
+/// The editor of the one watermark a batch of photos (or, with other traits, of PDF pages, or a video) gets: the
+/// file at its aspect, fitted into the width and at most `maxPreviewHeight` points high, with the watermark's
+/// layers drawn over it by the jobs' own drawing code; a video's transport row under it; the hint row (a drop
+/// target for a logo picture); and the selected layer's card. Layers are selected, moved, resized and
+/// removed on the preview; a double click types the text in place (Return or leaving the field commits; a blank
+/// text turns the text off).
 ///
-/// A photo is decoded once per file, upright, on a worker at the preview's device pixels; its thumbnail shows
-/// meanwhile and stays when it cannot be decoded. Every change goes to the model; the editor keeps only the
-/// decoded file and the inline edit. GUI thread; the models and the cache outlive it.
+/// What the traits ask to read from a file (a photo, upright at the preview's device pixels; a page's size) is
+/// read once per file in the background; the thumbnail shows meanwhile and stays when nothing can be read. A
+/// video's player draws over the thumbnail. Every change goes to the model; the editor keeps only what it read,
+/// the player and the inline edit. GUI thread; the models and the cache outlive it.
 class ImageWatermarkEditor final : public QWidget {
     Q_OBJECT
 
@@ -43,12 +46,15 @@ public:
     void setFile(const FileItem &file);
     const FileItem &file() const { return m_file; }
 
+    /// The radius of the preview frame's rounded corners.
+    static constexpr double cornerRadius = 10;
+
     /// The frame of a preview of `aspect` in a space `available` points wide, at most `maxHeight` high.
     static QSize fittedFrame(double aspect, int available, int maxHeight);
 
     /// The preview's width over its height now.
     double previewAspect() const;
-    /// The decoded file; null until it is read (and for a PDF page).
+    /// The decoded file; null until it is read (and for a PDF page or a video).
     const QImage &photo() const { return m_photo; }
     WatermarkCanvas *canvas() const { return m_canvas; }
     QWidget *addRow() const { return m_addRow; }
@@ -59,7 +65,7 @@ public:
     void commitEditingText();
 
 Q_SIGNALS:
-    /// The file's own picture or frame was read (or turned out unreadable).
+    /// What the traits read from the file arrived (or turned out unreadable); never for a file with nothing to read.
     void fileRead();
 
 protected:
@@ -74,6 +80,7 @@ private:
 
     QWidget *buildPreview();
     void readFile();
+    void showBackdrop(const WatermarkBackdrop::Backdrop &backdrop);
     void refresh();
     void refreshLayers();
     bool acceptsDrop(const QPointF &pos) const;
@@ -85,7 +92,8 @@ private:
     WatermarkEditorTraits m_traits;
     QImage m_photo;
     std::optional<double> m_readAspect;
-    int m_reading = 0;
+    BackgroundWork *m_reads = nullptr;
+    WatermarkEditorPlayer m_player;
     PreviewBox *m_preview = nullptr;
     MediaThumbnail *m_still = nullptr;
     PhotoLayer *m_photoLayer = nullptr;

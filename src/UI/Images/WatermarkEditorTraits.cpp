@@ -12,7 +12,7 @@ WatermarkEditorTraits WatermarkEditorTraits::photo()
     traits.removeToolTip = QStringLiteral("Remove this photo");
     traits.fieldBackground = 0.4;
     traits.unconvertibleColor = Qt::white;
-    traits.showsFile = true;
+    traits.backdrop = WatermarkBackdrop::Source::photo;
     traits.hint = [](const WatermarkSpec &spec, const QList<FileItem> &files) {
         return ImageTexts::photoHint(spec, int(files.size()));
     };

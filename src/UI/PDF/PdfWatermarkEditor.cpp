@@ -3,8 +3,6 @@
 #include "UI/Images/ImageTexts.h"
 #include "UI/Images/WatermarkStageEditor.h"
 
-#include "Util/PdfProbe.h"
-
 namespace PdfWatermarkEditor {
 
 WatermarkEditorTraits traits()
@@ -17,11 +15,10 @@ WatermarkEditorTraits traits()
     traits.removeToolTip = QStringLiteral("Remove this PDF");
     traits.fieldBackground = 0.08;
     traits.unconvertibleColor = Qt::black;
-    traits.showsFile = false;
     traits.hint = [](const WatermarkSpec &spec, const QList<FileItem> &files) {
         return ImageTexts::pdfHint(spec, int(WatermarkStageEditor::filesOf(files, FileKind::pdf).size()));
     };
-    traits.readFrame = [](const QUrl &url) { return PdfProbe::firstPageSize(url); };
+    traits.backdrop = WatermarkBackdrop::Source::pdfFirstPage;
     return traits;
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Video/WatermarkStage.h"
 
+#include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/VideoParts.h"
@@ -38,20 +39,21 @@ private:
             if (!video)
                 return new VideoSlot(m_app, m_services.thumbnails, parent);
             return new StageEditor([this, video](QWidget *frame) -> QWidget * {
-                auto *editor = new WatermarkEditor(m_app, m_watermark, m_services.thumbnails, *video, frame);
+                auto *editor = new ImageWatermarkEditor(m_app, m_watermark, m_services.thumbnails, *video,
+                                                        WatermarkEditor::traits(), frame);
                 m_editor = editor;
                 return editor;
             }, 780, parent);
         });
         if (video && m_editor)
-            m_editor->setVideo(*video);
+            m_editor->setFile(*video);
     }
 
     AppModel &m_app;
     WatermarkModel &m_watermark;
     StageServices m_services;
     pv::SwapHost *m_host;
-    QPointer<WatermarkEditor> m_editor;
+    QPointer<ImageWatermarkEditor> m_editor;
 };
 
 JobStage::Spec spec(AppModel &app, WatermarkModel &watermark, StageServices services)

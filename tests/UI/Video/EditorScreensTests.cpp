@@ -9,6 +9,7 @@
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Components/WatermarkCanvas.h"
+#include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Shell/StageContainer.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/OptionsButton.h"
@@ -21,7 +22,6 @@
 #include "UI/Video/ResizeCropStrip.h"
 #include "UI/Video/TrimStage.h"
 #include "UI/Video/TrimStrip.h"
-#include "UI/Video/WatermarkEditor.h"
 #include "UI/Video/WatermarkPlayback.h"
 #include "UI/Video/WatermarkStage.h"
 #include "UI/Video/WatermarkStrip.h"
@@ -400,7 +400,7 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
 
 class WatermarkScreens : public EditorScreens {
 protected:
-    WatermarkEditor *editor() const { return shown<WatermarkEditor>(QStringLiteral("watermarkEditor")); }
+    ImageWatermarkEditor *editor() const { return shown<ImageWatermarkEditor>(QStringLiteral("watermarkEditor")); }
     WatermarkCanvas *canvas() const { return editor() ? editor()->canvas() : nullptr; }
 
     QString png(const QString &name, QColor color, QSize size = {40, 20})
@@ -610,7 +610,8 @@ TEST_F(WatermarkScreens, PlaysAndPausesUnderTheLayers)
 {
     open(QStringLiteral("video.watermark"));
     dropFiles({clip(QStringLiteral("wm-play.mp4"), 3, QStringLiteral("320x180"), false)});
-    WatermarkPlayback *playback = editor()->playback();
+    WatermarkPlayback *playback = editor()->findChild<WatermarkPlayback *>();
+    ASSERT_NE(playback, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return playback->hasPlayer(); }, 5000));
     QPushButton *play = playback->playButton();
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));

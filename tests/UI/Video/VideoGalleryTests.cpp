@@ -9,8 +9,8 @@
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Components/VideoScrubber.h"
+#include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Video/GifPreviewPanel.h"
-#include "UI/Video/WatermarkEditor.h"
 
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
@@ -277,7 +277,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     capture(QStringLiteral("watermark-logo"));
     clickNamed(QStringLiteral("watermarkStrip.text"));
     capture(QStringLiteral("watermark-text"));
-    auto *editor = shown<WatermarkEditor>(QStringLiteral("watermarkEditor"));
+    auto *editor = shown<ImageWatermarkEditor>(QStringLiteral("watermarkEditor"));
     ASSERT_NE(editor, nullptr);
     editor->startEditingText();
     settle();
