@@ -21,8 +21,8 @@ class TrimEditor final : public QWidget {
 public:
     TrimEditor(AppModel &app, const RangeTrimStage::Ranges &ranges, const RangeTrimStage::Config &config,
                AppServices &services, StageServices stageServices, QWidget *parent)
-        : QWidget(parent), m_app(app), m_bind(ranges.bind), m_show(ranges.show), m_prepare(ranges.prepare),
-          m_config(config), m_services(services), m_stageServices(stageServices)
+        : QWidget(parent), m_app(app), m_ranges(ranges), m_config(config), m_services(services),
+          m_stageServices(stageServices)
     {
         setObjectName(config.name + QStringLiteral(".editor"));
         VideoParts::editorColumn(this, QMargins(), 780, m_note, m_body);
@@ -40,7 +40,7 @@ private:
     void showRanges()
     {
         if (m_scrubber)
-            m_show(*m_scrubber);
+            m_ranges.show(*m_scrubber);
     }
 
     // The file itself, removable (which empties the list), with the chip "Reading the clip…" when `chip` holds.
@@ -71,7 +71,7 @@ private:
         if (file.id != m_preparedId || duration != m_preparedDuration) {
             m_preparedId = file.id;
             m_preparedDuration = duration;
-            m_prepare(file);
+            m_ranges.prepare(file);
         }
         const QString id = file.id.toString(QUuid::WithoutBraces);
         const bool several = m_app.files().size() >= 2;
@@ -91,7 +91,7 @@ private:
                          spec.duration = duration;
                          if (m_config.kind == FileKind::video)
                              spec.pixelSize = file.pixelSize;
-                         m_bind(spec);
+                         m_ranges.bind(spec);
                          spec.onRemove = [this] { m_app.clearFiles(); };
                          auto *scrubber = new VideoScrubber(
                              {m_services.thumbnails(), m_services.waveforms(), m_services.previewPool()}, spec, parent);
@@ -103,9 +103,7 @@ private:
     }
 
     AppModel &m_app;
-    std::function<void(VideoScrubber::Spec &)> m_bind;
-    std::function<void(VideoScrubber &)> m_show;
-    std::function<void(const FileItem &)> m_prepare;
+    const RangeTrimStage::Ranges m_ranges;
     const RangeTrimStage::Config m_config;
     AppServices &m_services;
     StageServices m_stageServices;

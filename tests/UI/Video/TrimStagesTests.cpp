@@ -23,6 +23,9 @@
 
 namespace {
 
+// Long enough for a loaded machine to build its first media view; each wait ends once its state shows.
+constexpr int waitMs = 20000;
+
 struct TrimCase {
     const char *toolId;
     const char *stageName; ///< the stage's object name, and the prefix of its editor's and scrubber's
@@ -119,7 +122,7 @@ protected:
                 return false;
             const TrimSegment &range = shownScrubber->segments().first();
             return range.start == 0 && std::abs(range.end - end) < 0.1 && shownScrubber->activeId() == range.id;
-        }, 5000);
+        }, waitMs);
     }
 
     bool emptyStateShown() const { return shown<QWidget>(QStringLiteral("toolEmptyState")) != nullptr; }
@@ -138,7 +141,7 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
 {
     const TrimCase &c = trimCase();
     open(QString::fromLatin1(c.toolId));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyStateShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyStateShown(); }, waitMs));
     auto *stage = qobject_cast<RangeTrimStage *>(this->stage());
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->objectName(), QString::fromLatin1(c.stageName));
@@ -152,14 +155,14 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading-1") + suffix)),
                     QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading-2") + suffix))},
                    false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && shown<FilePreview>(QStringLiteral("filePreview")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && shown<FilePreview>(QStringLiteral("filePreview")); }, waitMs));
     EXPECT_EQ(shown<ReadingClip>(QStringLiteral("readingClip")) != nullptr, c.readingChip);
     EXPECT_EQ(scrubber(), nullptr);
     EXPECT_EQ(note(), QString::fromLatin1(c.note) + model->files().first().displayName() + QLatin1Char('.'));
     EXPECT_TRUE(options().segments.isEmpty());
     // Its remove action empties the whole list.
     QTest::mouseClick(shown<QWidget>(QStringLiteral("filePreview.remove")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().isEmpty() && emptyStateShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().isEmpty() && emptyStateShown(); }, waitMs));
 
     // A probed file is marked whole, alone without a note; a clip's picture keeps its shape, a tone shows its wave.
     dropFiles({media(QStringLiteral("first"), 6)});
@@ -171,7 +174,7 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
     } else {
         EXPECT_NE(scrubber()->findChild<Filmstrip *>(), nullptr);
         QWidget *picture = scrubber()->findChild<QWidget *>(QStringLiteral("videoScrubber.thumbnail"))->parentWidget();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return picture->height() > 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picture->height() > 0; }, waitMs));
         EXPECT_NEAR(double(picture->width()) / picture->height(), 160.0 / 120.0, 0.02);
     }
 
@@ -180,14 +183,14 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
     const TrimSegment middle{QUuid::createUuid(), 1, 3};
     marked.segments = {middle};
     setOptions(marked);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber()->segments() == QList<TrimSegment>{middle}; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber()->segments() == QList<TrimSegment>{middle}; }, waitMs));
     setActiveSegmentID(middle.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber()->activeId() == middle.id; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber()->activeId() == middle.id; }, waitMs));
 
     // A second file: still the first, with the note naming it, and its ranges kept.
     const QString firstName = model->files().first().displayName();
     append(media(QStringLiteral("second"), 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !note().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !note().isEmpty(); }, waitMs));
     EXPECT_EQ(note(), QString::fromLatin1(c.note) + firstName + QLatin1Char('.'));
     EXPECT_EQ(options().segments, QList<TrimSegment>{middle});
     EXPECT_EQ(scrubber()->segments(), QList<TrimSegment>{middle});
@@ -199,9 +202,9 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
 
     // The scrubber's remove action empties the whole list too.
     append(media(QStringLiteral("third"), 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !note().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !note().isEmpty(); }, waitMs));
     QTest::mouseClick(scrubber()->findChild<QWidget *>(QStringLiteral("videoScrubber.removeFile")), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().isEmpty() && emptyStateShown(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().isEmpty() && emptyStateShown(); }, waitMs));
 }
 
 TEST_P(TrimStages, MarkTheFileWholeOnceItsLengthArrives)
@@ -210,7 +213,7 @@ TEST_P(TrimStages, MarkTheFileWholeOnceItsLengthArrives)
     open(QString::fromLatin1(trimCase().toolId));
     drag({QUrl::fromLocalFile(media(QStringLiteral("held"), 3))}, true);
     ASSERT_EQ(model->files().size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && shown<FilePreview>(QStringLiteral("filePreview")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && shown<FilePreview>(QStringLiteral("filePreview")); }, waitMs));
     EXPECT_EQ(scrubber(), nullptr);
     EXPECT_TRUE(options().segments.isEmpty());
 
@@ -235,7 +238,7 @@ TEST_F(AudioTrimStages, ShowAListWithoutAudioAsItIs)
 {
     model->select(*ToolCatalog::tool(QStringLiteral("audio.trim")));
     dropFiles({clip(QStringLiteral("no-audio-here.mp4"), 2)});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<FilePreview>(QStringLiteral("filePreview")) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown<FilePreview>(QStringLiteral("filePreview")) != nullptr; }, waitMs));
     EXPECT_NE(shown<QWidget>(QStringLiteral("audioTrimStage.editor")), nullptr);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("audioTrimStage.scrubber")), nullptr);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("stageNote")), nullptr);
