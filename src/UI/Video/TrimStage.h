@@ -1,17 +1,16 @@
 #pragma once
 
-#include "UI/Video/JobToolStage.h"
+#include "UI/Video/RangeTrimStage.h"
 
 class AppModel;
 class AppServices;
 class TrimModel;
 
-/// The trim tool's main area: the job stage over one clip (never a batch queue), whose editor marks ranges of
-/// the first listed file on the scrubber, several allowed. While the clip is being probed the editor shows it
-/// as `ReadingClip`; with two files or more a note names the clip used. The editor prepares the model for the
-/// first file (again when its length arrives) and asks for a new prediction of the export after every change
-/// of the options. GUI thread; the models and services outlive it.
-class TrimStage final : public JobToolStage {
+/// The trim tool's main area: the trim stage over the first listed clip, marking its ranges over the clip's frames.
+/// While the clip is being probed the editor shows it as `ReadingClip`; with two files or more a note names the
+/// clip used. The editor asks for a new prediction of the export after every change of the options. GUI thread;
+/// the models and services outlive it.
+class TrimStage final : public RangeTrimStage {
     Q_OBJECT
 
 public:
