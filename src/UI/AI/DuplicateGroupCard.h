@@ -3,7 +3,6 @@
 #include "UI/AI/DuplicateSetsModel.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

@@ -55,7 +55,8 @@ void paintFace(QPainter &painter, const QWidget *style, const QRect &thumb, bool
 void paintFocus(QPainter &painter, const QRect &thumb);
 /// The eye on a black disc at 55 %, with a ring while it has the keyboard focus.
 void paintEye(QPainter &painter, const QRect &eye, bool focused);
-/// A text of a card in `token`'s look, as a label of the kit draws it.
+/// A text of a card, in the heading's emphasis or the secondary style (in the accent colour when `accent`),
+/// placed as the kit's label places it.
 void paintText(QPainter &painter, const QWidget *style, const QRect &area, const QString &text, bool emphasis,
                bool accent);
 

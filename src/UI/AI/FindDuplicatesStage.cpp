@@ -2,6 +2,7 @@
 
 #include "UI/AI/DocumentAIParts.h"
 #include "UI/AI/DuplicateSetList.h"
+#include "UI/AI/DuplicateSetsModel.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/DuplicateTexts.h"
 #include "UI/Components/AccentProgressBar.h"
@@ -68,7 +69,8 @@ QWidget *infoCard(const QString &text, QWidget *parent)
 FindDuplicatesStage::FindDuplicatesStage(const ToolStageInputs &inputs, AppModel &app, FindDuplicatesModel &dupes,
                                          QWidget *parent)
     : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_services(inputs.services), m_app(app),
-      m_dupes(dupes), m_host(new pv::SwapHost(this)), m_queueRows(new JobQueueModel(dupes.runner(), {}, this))
+      m_dupes(dupes), m_host(new pv::SwapHost(this)), m_queueRows(new JobQueueModel(dupes.runner(), {}, this)),
+      m_sets(new DuplicateSetsModel(this))
 {
     setObjectName(QStringLiteral("findDuplicatesStage"));
     auto *layout = new QVBoxLayout(this);
@@ -173,7 +175,7 @@ void FindDuplicatesStage::refresh()
 {
     const QString key = stateKey();
     if (key.startsWith(QLatin1String("groups:")))
-        m_sets.setSets(m_dupes.groups(), m_context.files());
+        m_sets->setSets(m_dupes.groups(), m_context.files());
     m_host->show(key, [this, key](QWidget *parent) { return buildState(key, parent); });
     if (key.startsWith(QLatin1String("groups:"))) {
         refreshSummary();
@@ -321,7 +323,7 @@ QWidget *FindDuplicatesStage::buildGroups(QWidget *parent)
     DuplicateGroupCard::Actions actions;
     actions.onChoose = [this](const QUuid &setID, const QUuid &fileID) { m_dupes.setKeeper(setID, fileID); };
     actions.onPreview = [this](const FileItem &file) { preview(file); };
-    stack->addWidget(new DuplicateSetList(m_services.thumbnails, m_sets, std::move(actions), box));
+    stack->addWidget(new DuplicateSetList(m_services.thumbnails, *m_sets, std::move(actions), box));
     return box;
 }
 

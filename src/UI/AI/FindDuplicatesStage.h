@@ -3,7 +3,6 @@
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
-#include "UI/AI/DuplicateSetsModel.h"
 #include "UI/Stage/StageServices.h"
 
 #include <QList>
@@ -15,6 +14,7 @@
 
 class AppModel;
 class DuplicatePreviewSheet;
+class DuplicateSetsModel;
 class FindDuplicatesModel;
 class JobQueueModel;
 class StageContext;
@@ -75,6 +75,6 @@ private:
     AnalysisKey m_analysisKey;
     pv::SwapHost *m_host;
     JobQueueModel *m_queueRows;
-    DuplicateSetsModel m_sets;
+    DuplicateSetsModel *m_sets; // a child made after the host, so the list showing it goes first
     QPointer<DuplicatePreviewSheet> m_sheet;
 };

@@ -13,6 +13,7 @@
 #include "UI/AI/DuplicateSetList.h"
 #include "UI/AI/DuplicateSetLook.h"
 #include "UI/AI/DuplicateSetsModel.h"
+#include "UI/AI/DuplicateTexts.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/FindDuplicatesStage.h"
 #include "UI/AI/FindDuplicatesStrip.h"
@@ -146,6 +147,18 @@ TEST_F(FindDuplicatesScreen, SetsFollowTheMatchAndTheKeeperMovesWithAClick)
     QTest::keyClick(sheet, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<FindDuplicatesStage *>()->previewSheet() == nullptr; }, 5000));
+
+    // Keeping the smaller copy frees less: the summary follows.
+    const QString before95 = label(QStringLiteral("findDuplicates.summaryLine"));
+    QAbstractButton *small = nullptr;
+    for (auto *candidate : window->findChildren<QAbstractButton *>(QStringLiteral("duplicateGroupCard.duplicate")))
+        if (candidate->isVisibleTo(window.get()) && spoken(candidate).startsWith(QStringLiteral("a small.jpg")))
+            small = candidate;
+    ASSERT_NE(small, nullptr);
+    small->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label(QStringLiteral("findDuplicates.summaryLine")) != before95; }, 5000));
+    EXPECT_EQ(label(QStringLiteral("findDuplicates.summaryLine")),
+              DuplicateTexts::summaryLine(5, 2, 1, dupes().reclaimableBytes(model->files())));
 
     // Delete clears the list when nothing runs.
     window->activateWindow();
