@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 
@@ -229,16 +228,6 @@ void DuplicateGroupCard::showControl(QAbstractButton *control)
 {
     // An eye lies on its photo: the whole photo comes into view.
     m_scroll->ensureWidgetVisible(dynamic_cast<Eye *>(control) ? control->parentWidget() : control, 0, 0);
-}
-
-int DuplicateGroupCard::stripOffset() const
-{
-    return m_scroll->horizontalScrollBar()->value();
-}
-
-void DuplicateGroupCard::setStripOffset(int offset)
-{
-    m_scroll->horizontalScrollBar()->setValue(offset);
 }
 
 bool DuplicateGroupCard::focusNextPrevChild(bool next)

@@ -49,10 +49,6 @@ public:
     /// Gives the keyboard focus to the first (or last) control.
     void focusEnd(bool first, Qt::FocusReason reason);
 
-    /// How far the row of photos is scrolled.
-    int stripOffset() const;
-    void setStripOffset(int offset);
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool focusNextPrevChild(bool next) override;

@@ -43,7 +43,7 @@ DuplicateSetDelegate::Hit DuplicateSetDelegate::hitAt(const QModelIndex &index, 
     const DuplicateSetLook::Parts parts = DuplicateSetLook::parts(cardRect(rowRect), {}, {});
     if (!parts.strip.contains(point))
         return {};
-    const QPoint inStrip = point - parts.strip.topLeft() + QPoint(stripOffset(set.id), 0);
+    const QPoint inStrip = point - parts.strip.topLeft();
     for (int i = 0; i < int(set.members.size()); ++i) {
         const QRect thumb = DuplicateSetLook::thumbRect(i);
         if (DuplicateSetLook::eyeRect(thumb).contains(inStrip))
@@ -52,14 +52,6 @@ DuplicateSetDelegate::Hit DuplicateSetDelegate::hitAt(const QModelIndex &index, 
             return {i, false};
     }
     return {};
-}
-
-void DuplicateSetDelegate::rememberStripOffset(const QUuid &setID, int offset)
-{
-    if (offset == 0)
-        m_offsets.remove(setID);
-    else
-        m_offsets.insert(setID, offset);
 }
 
 QSize DuplicateSetDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -86,7 +78,7 @@ void DuplicateSetDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     DuplicateSetLook::paintText(*painter, m_view, parts.count, count, false, false);
 
     painter->setClipRect(parts.strip, Qt::IntersectClip);
-    const QPoint origin = parts.strip.topLeft() - QPoint(stripOffset(set.id), 0);
+    const QPoint origin = parts.strip.topLeft();
     for (int i = 0; i < int(set.members.size()); ++i) {
         const QRect thumb = DuplicateSetLook::thumbRect(i).translated(origin);
         if (thumb.left() > parts.strip.right() || thumb.right() < parts.strip.left())
@@ -109,12 +101,7 @@ QWidget *DuplicateSetDelegate::createEditor(QWidget *parent, const QStyleOptionV
 
 void DuplicateSetDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *card = static_cast<DuplicateGroupCard *>(editor);
-    const DuplicateSetsModel::Set &set = m_sets.set(index.row());
-    const bool opening = card->set().id != set.id;
-    card->setSet(DuplicateSetsModel::title(index.row()), set);
-    if (opening)
-        card->setStripOffset(stripOffset(set.id));
+    static_cast<DuplicateGroupCard *>(editor)->setSet(DuplicateSetsModel::title(index.row()), m_sets.set(index.row()));
 }
 
 void DuplicateSetDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -2,18 +2,16 @@
 
 #include "UI/AI/DuplicateGroupCard.h"
 
-#include <QHash>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QUrl>
-#include <QUuid>
 
 class DuplicateSetsModel;
 class QAbstractItemView;
 class ThumbnailCache;
 
 /// Paints the rows of the sets list: each a gap over a glass card with the set's heading and its photos as
-/// `DuplicateGroupCard` shows them (each photo asked of the thumbnail cache when its row is first painted),
+/// `DuplicateGroupCard` shows them unscrolled (each photo asked of the thumbnail cache when its row is first painted),
 /// and makes that card as the editor of the row in use. The row whose card is open shows only the glass, under
 /// the card's own controls. GUI thread; the cache, the model and the view outlive it.
 class DuplicateSetDelegate final : public QStyledItemDelegate {
@@ -35,9 +33,6 @@ public:
     static QRect cardRect(const QRect &rowRect);
 
     Hit hitAt(const QModelIndex &index, const QRect &rowRect, const QPoint &point) const;
-    /// How far the photos of `setID` were last scrolled in its open card.
-    int stripOffset(const QUuid &setID) const { return m_offsets.value(setID); }
-    void rememberStripOffset(const QUuid &setID, int offset);
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -60,6 +55,5 @@ private:
     const DuplicateSetsModel &m_sets;
     DuplicateGroupCard::Actions m_actions;
     QAbstractItemView *m_view;
-    QHash<QUuid, int> m_offsets;
     mutable QSet<QUrl> m_asked;
 };

@@ -82,11 +82,8 @@ void DuplicateSetList::setsReset()
 void DuplicateSetList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QListView::currentChanged(current, previous);
-    if (m_open.isValid() && m_open != current) {
-        if (DuplicateGroupCard *card = openCard())
-            m_delegate->rememberStripOffset(card->set().id, card->stripOffset());
+    if (m_open.isValid() && m_open != current)
         closePersistentEditor(m_open);
-    }
     m_open = current;
     if (current.isValid() && !isPersistentEditorOpen(current))
         openPersistentEditor(current);
@@ -166,7 +163,7 @@ void DuplicateSetList::mousePressEvent(QMouseEvent *event)
     const qsizetype control = hit.member * 2 + (hit.eye ? 1 : 0);
     if (hit.member >= 0 && control < controls.size())
         controls.at(control)->setFocus(Qt::MouseFocusReason);
-    else if (!holdsFocus())
+    else if (QApplication::focusWidget() == this)
         card->focusEnd(true, Qt::MouseFocusReason);
 }
 
