@@ -1,197 +1,252 @@
 #include "UI/AI/DuplicateGroupCard.h"
 
+#include "UI/AI/DuplicateSetLook.h"
 #include "UI/AI/DuplicateTexts.h"
 #include "UI/Components/MediaThumbnail.h"
 
-#include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
-#include "DesignSystem/Kit/SymbolView.h"
-#include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
 
 #include <QAbstractButton>
-#include <QHBoxLayout>
-#include <QHash>
+#include <QApplication>
 #include <QPainter>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int thumbWidth = 104;
-constexpr int thumbHeight = 78;
-
-/// What lies over a photo: the veil of a duplicate, the border, and the keeper's check mark.
+/// What lies over a photo: the veil, the border, the check mark, and the focus ring of its button.
 class ThumbFace final : public QWidget {
 public:
-    ThumbFace(bool keeper, QWidget *parent) : QWidget(parent), m_keeper(keeper)
+    explicit ThumbFace(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setKeeper(bool keeper)
     {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_keeper = keeper;
+        update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = QRectF(rect());
-        if (!m_keeper) {
-            // Duplicates are drawn at 70 %: the window colour laid over at 30 %.
-            QColor veil = palette().color(QPalette::Window);
-            veil.setAlphaF(0.3);
-            painter.fillPath(pv::shape::rounded(box, 6), veil);
-        }
-        const double width = m_keeper ? 2 : 1;
-        painter.setPen(QPen(m_keeper ? Palette::accent : pv::color(this, Palette::separator), width));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(pv::shape::rounded(box.adjusted(width / 2, width / 2, -width / 2, -width / 2), 6));
+        DuplicateSetLook::paintFace(painter, this, rect(), m_keeper);
+        // Over the photo, where the button's own paint would be hidden.
+        if (parentWidget()->hasFocus())
+            DuplicateSetLook::paintFocus(painter, rect());
     }
 
 private:
-    bool m_keeper;
+    bool m_keeper = false;
 };
 
 } // namespace
 
-/// One photo of the set: a click keeps it; the eye button previews it.
+/// One photo of the set: a click keeps it.
 class DuplicateGroupCard::Thumb final : public QAbstractButton {
 public:
-    Thumb(ThumbnailCache &thumbnails, const FileItem &file, bool keeper, QWidget *parent) : QAbstractButton(parent)
+    Thumb(ThumbnailCache &thumbnails, const FileItem &file, QWidget *parent)
+        : QAbstractButton(parent),
+          m_file(file),
+          m_picture(new MediaThumbnail(thumbnails,
+                                       {file.url, file.kind, double(DuplicateSetLook::thumbRadius),
+                                        MediaThumbnail::ContentMode::fill, Qt::AlignCenter, DuplicateSetLook::thumbnailSize},
+                                       this)),
+          m_face(new ThumbFace(this))
     {
-        setObjectName(keeper ? QStringLiteral("duplicateGroupCard.keeper") : QStringLiteral("duplicateGroupCard.duplicate"));
-        setFixedSize(thumbWidth, thumbHeight);
+        setFixedSize(DuplicateSetLook::thumbWidth, DuplicateSetLook::thumbHeight);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(QStringLiteral("%1, %2").arg(file.displayName(), keeper ? QStringLiteral("Keep") : QStringLiteral("Duplicate")));
         pv::setPlainToolTip(this, QStringLiteral("Keep ") + file.displayName());
-        auto *picture = new MediaThumbnail(thumbnails, {file.url, file.kind, 6, MediaThumbnail::ContentMode::fill, Qt::AlignCenter, 320}, this);
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        picture->setGeometry(rect());
-        auto *face = new ThumbFace(keeper, this);
-        face->setGeometry(rect());
-        if (keeper) {
-            auto *check = new pv::SymbolView(QStringLiteral("checkmark.circle.fill"), 16, {Palette::accent, Palette::accent}, this);
-            check->setAttribute(Qt::WA_TransparentForMouseEvents);
-            check->setGeometry(width() - 20, 4, 16, 16);
-        }
+        m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_picture->setGeometry(rect());
+        m_face->setGeometry(rect());
     }
 
-    QAbstractButton *addPreview(std::function<void()> onPreview)
+    const FileItem &file() const { return m_file; }
+
+    void setKeeper(bool keeper)
     {
-        auto *eye = new EyeButton(this);
-        eye->move(4, 4);
-        connect(eye, &QAbstractButton::clicked, eye, std::move(onPreview));
-        return eye;
+        setObjectName(keeper ? QStringLiteral("duplicateGroupCard.keeper") : QStringLiteral("duplicateGroupCard.duplicate"));
+        setAccessibleName(QStringLiteral("%1, %2").arg(m_file.displayName(), DuplicateSetLook::roleText(keeper)));
+        m_face->setKeeper(keeper);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {} // the picture and its face are children
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusInEvent(event);
+        m_face->update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QAbstractButton::focusOutEvent(event);
+        m_face->update();
+    }
+
+private:
+    FileItem m_file;
+    MediaThumbnail *m_picture;
+    ThumbFace *m_face;
+};
+
+/// The eye over a photo: a click previews it.
+class DuplicateGroupCard::Eye final : public QAbstractButton {
+public:
+    explicit Eye(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("duplicateGroupCard.preview"));
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(QStringLiteral("Preview"));
+        pv::setPlainToolTip(this, QStringLiteral("Preview"));
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!hasFocus())
-            return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::accent, 2));
-        painter.drawPath(pv::shape::rounded(QRectF(rect()).adjusted(1, 1, -1, -1), 6));
+        DuplicateSetLook::paintEye(painter, rect(), hasFocus());
     }
-
-private:
-    /// The eye on a black disc at 55 %.
-    class EyeButton final : public QAbstractButton {
-    public:
-        explicit EyeButton(QWidget *parent) : QAbstractButton(parent)
-        {
-            setObjectName(QStringLiteral("duplicateGroupCard.preview"));
-            setFixedSize(18, 18);
-            setCursor(Qt::PointingHandCursor);
-            setAccessibleName(QStringLiteral("Preview"));
-            pv::setPlainToolTip(this, QStringLiteral("Preview"));
-            auto *eye = new pv::SymbolView(QStringLiteral("eye.fill"), 10, {Qt::white, Qt::white}, this);
-            eye->setAttribute(Qt::WA_TransparentForMouseEvents);
-            eye->setGeometry(4, 4, 10, 10);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(hasFocus() ? QPen(Palette::accent, 1.5) : Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, int(0.55 * 255)));
-            painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        }
-    };
 };
 
-QList<FileItem> DuplicateGroupCard::items(const DuplicateFinder::Group &group, const QList<FileItem> &files)
-{
-    QHash<QUuid, FileItem> byId;
-    for (const FileItem &file : files)
-        byId.insert(file.id, file);
-    QList<FileItem> members;
-    for (const QUuid &id : group.fileIDs)
-        if (const auto found = byId.constFind(id); found != byId.constEnd())
-            members.append(*found);
-    return members;
-}
-
-DuplicateGroupCard::DuplicateGroupCard(ThumbnailCache &thumbnails, const QString &title,
-                                       const DuplicateFinder::Group &group, const QList<FileItem> &files,
-                                       std::function<void(const QUuid &)> onChoose,
-                                       std::function<void(const FileItem &)> onPreview, QWidget *parent)
-    : pv::GlassFrame({pv::GlassSpec::Shape::rounded, 18, false, false}, parent)
+DuplicateGroupCard::DuplicateGroupCard(ThumbnailCache &thumbnails, Actions actions, QWidget *parent)
+    : QWidget(parent),
+      m_thumbnails(thumbnails),
+      m_actions(std::move(actions)),
+      m_title(new pv::Label({}, pv::TypeToken::bodyEmphasis, this)),
+      m_count(new pv::Label({}, pv::TypeToken::secondary, this)),
+      m_scroll(new QScrollArea(this)),
+      m_strip(new QWidget)
 {
     setObjectName(QStringLiteral("duplicateGroupCard"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    auto *heading = new QHBoxLayout;
-    auto *name = new pv::Label(title, pv::TypeToken::bodyEmphasis, this);
-    name->setObjectName(QStringLiteral("duplicateGroupCard.title"));
-    heading->addWidget(name);
-    heading->addStretch(1);
-    auto *count = new pv::Label(DuplicateTexts::groupHeading(int(group.duplicateIDs().size())), pv::TypeToken::secondary, this);
-    count->setObjectName(QStringLiteral("duplicateGroupCard.count"));
-    heading->addWidget(count);
-    column->addLayout(heading);
+    m_title->setObjectName(QStringLiteral("duplicateGroupCard.title"));
+    m_count->setObjectName(QStringLiteral("duplicateGroupCard.count"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_strip);
+    m_strip->setAutoFillBackground(false); // setWidget turns it on
+}
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidgetResizable(true);
-    auto *strip = new QWidget;
-    strip->setAutoFillBackground(false);
-    auto *row = new QHBoxLayout(strip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    for (const FileItem &file : items(group, files)) {
-        const bool keeper = file.id == group.keeperID;
-        auto *entry = new QWidget(strip);
-        auto *stack = new QVBoxLayout(entry);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(4);
-        auto *thumb = new Thumb(thumbnails, file, keeper, entry);
-        connect(thumb, &QAbstractButton::clicked, this, [onChoose, id = file.id, keeper] {
-            if (!keeper && onChoose)
-                onChoose(id);
-        });
-        thumb->addPreview([onPreview, file] {
-            if (onPreview)
-                onPreview(file);
-        });
-        stack->addWidget(thumb, 0, Qt::AlignHCenter);
-        auto *label = new pv::Label(keeper ? QStringLiteral("Keep") : QStringLiteral("Duplicate"), pv::TypeToken::secondary, entry);
-        label->setObjectName(QStringLiteral("duplicateGroupCard.role"));
-        if (keeper)
-            label->setColor(pv::Dyn{Palette::accent, Palette::accent});
-        stack->addWidget(label, 0, Qt::AlignHCenter);
-        row->addWidget(entry);
+DuplicateGroupCard::~DuplicateGroupCard() = default;
+
+void DuplicateGroupCard::setSet(const QString &title, const DuplicateSetsModel::Set &set)
+{
+    const bool sameMembers = set.id == m_set.id && set.members == m_set.members && !m_entries.isEmpty();
+    m_set = set;
+    m_title->setText(title);
+    m_count->setText(DuplicateTexts::groupHeading(set.duplicateCount));
+    if (!sameMembers)
+        rebuildEntries();
+    showRoles();
+    place();
+}
+
+void DuplicateGroupCard::rebuildEntries()
+{
+    // Not deleted at once: a click on one of them may still be on the stack.
+    for (const Entry &entry : std::as_const(m_entries)) {
+        entry.thumb->hide();
+        entry.thumb->deleteLater();
+        entry.role->hide();
+        entry.role->deleteLater();
     }
-    row->addStretch(1);
-    scroll->setWidget(strip);
-    strip->setAutoFillBackground(false); // setWidget turns it on
-    scroll->setFixedHeight(thumbHeight + 4 + 20 + 14);
-    column->addWidget(scroll);
+    m_entries.clear();
+    for (const FileItem &file : std::as_const(m_set.members)) {
+        auto *thumb = new Thumb(m_thumbnails, file, m_strip);
+        connect(thumb, &QAbstractButton::clicked, this, [this, thumb] {
+            if (thumb->file().id != m_set.keeperID && m_actions.onChoose)
+                m_actions.onChoose(m_set.id, thumb->file().id);
+        });
+        auto *eye = new Eye(thumb);
+        eye->setGeometry(DuplicateSetLook::eyeRect(thumb->rect()));
+        connect(eye, &QAbstractButton::clicked, this, [this, thumb] {
+            if (m_actions.onPreview)
+                m_actions.onPreview(thumb->file());
+        });
+        auto *role = new pv::Label({}, pv::TypeToken::secondary, m_strip);
+        role->setObjectName(QStringLiteral("duplicateGroupCard.role"));
+        thumb->show();
+        role->show();
+        m_entries.append({thumb, eye, role});
+    }
+    m_strip->setMinimumWidth(DuplicateSetLook::stripWidth(int(m_entries.size())));
+}
+
+void DuplicateGroupCard::showRoles()
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        const bool keeper = entry.thumb->file().id == m_set.keeperID;
+        entry.thumb->setKeeper(keeper);
+        entry.role->setText(DuplicateSetLook::roleText(keeper));
+        entry.role->setColor(keeper ? std::optional<pv::Dyn>(pv::Dyn{Palette::accent, Palette::accent}) : std::nullopt);
+        const QRect thumb = DuplicateSetLook::thumbRect(i);
+        entry.thumb->move(thumb.topLeft());
+        entry.role->setGeometry(DuplicateSetLook::roleRect(thumb, keeper));
+    }
+}
+
+void DuplicateGroupCard::place()
+{
+    const DuplicateSetLook::Parts parts = DuplicateSetLook::parts(rect(), m_title->text(), m_count->text());
+    m_title->setGeometry(parts.title);
+    m_count->setGeometry(parts.count);
+    m_scroll->setGeometry(parts.strip);
+}
+
+void DuplicateGroupCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+QList<QAbstractButton *> DuplicateGroupCard::controls() const
+{
+    QList<QAbstractButton *> result;
+    result.reserve(m_entries.size() * 2);
+    for (const Entry &entry : m_entries)
+        result << entry.thumb << entry.eye;
+    return result;
+}
+
+void DuplicateGroupCard::focusEnd(bool first, Qt::FocusReason reason)
+{
+    const QList<QAbstractButton *> order = controls();
+    if (order.isEmpty())
+        return;
+    QAbstractButton *target = first ? order.first() : order.last();
+    target->setFocus(reason);
+    showControl(target);
+    if (reason != Qt::MouseFocusReason && m_actions.onKeyboardFocus)
+        m_actions.onKeyboardFocus(target);
+}
+
+void DuplicateGroupCard::showControl(QAbstractButton *control)
+{
+    // An eye lies on its photo: the whole photo comes into view.
+    m_scroll->ensureWidgetVisible(dynamic_cast<Eye *>(control) ? control->parentWidget() : control, 0, 0);
+}
+
+bool DuplicateGroupCard::focusNextPrevChild(bool next)
+{
+    const QList<QAbstractButton *> order = controls();
+    const auto at = order.indexOf(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const auto to = at + (next ? 1 : -1);
+    if (to >= 0 && to < order.size()) {
+        order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        showControl(order.at(to));
+        if (m_actions.onKeyboardFocus)
+            m_actions.onKeyboardFocus(order.at(to));
+        return true;
+    }
+    if (m_actions.onLeave) {
+        m_actions.onLeave(next);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }

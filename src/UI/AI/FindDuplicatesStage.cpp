@@ -1,7 +1,8 @@
 #include "UI/AI/FindDuplicatesStage.h"
 
 #include "UI/AI/DocumentAIParts.h"
-#include "UI/AI/DuplicateGroupCard.h"
+#include "UI/AI/DuplicateSetList.h"
+#include "UI/AI/DuplicateSetsModel.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/DuplicateTexts.h"
 #include "UI/Components/AccentProgressBar.h"
@@ -23,13 +24,11 @@
 #include "Engine/JobRunner.h"
 #include "Platform/Desktop/Desktop.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -70,7 +69,8 @@ QWidget *infoCard(const QString &text, QWidget *parent)
 FindDuplicatesStage::FindDuplicatesStage(const ToolStageInputs &inputs, AppModel &app, FindDuplicatesModel &dupes,
                                          QWidget *parent)
     : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_services(inputs.services), m_app(app),
-      m_dupes(dupes), m_host(new pv::SwapHost(this)), m_queueRows(new JobQueueModel(dupes.runner(), {}, this))
+      m_dupes(dupes), m_host(new pv::SwapHost(this)), m_queueRows(new JobQueueModel(dupes.runner(), {}, this)),
+      m_sets(new DuplicateSetsModel(this))
 {
     setObjectName(QStringLiteral("findDuplicatesStage"));
     auto *layout = new QVBoxLayout(this);
@@ -163,12 +163,9 @@ QString FindDuplicatesStage::stateKey() const
     }
     if (!m_dupes.hasDuplicates())
         return QStringLiteral("none:%1").arg(m_context.files().size());
-    // The sets are rebuilt when the sets, their keepers, the files or the folder change.
-    QStringList keepers;
-    for (const DuplicateFinder::Group &group : m_dupes.groups())
-        keepers.append(group.keeperID.toString());
-    return QStringLiteral("groups:%1:%2:%3:%4")
-        .arg(qHash(keepers.join(QLatin1Char(','))))
+    // The sets are built again when the files, the sensitivity or the folder change; a new keeper changes
+    // its set and the summary in place.
+    return QStringLiteral("groups:%1:%2:%3")
         .arg(qHashRange(m_analysisKey.ids.begin(), m_analysisKey.ids.end()))
         .arg(int(m_analysisKey.sensitivity.value_or(DuplicateSensitivity::exact)))
         .arg(m_app.scannedFolder().toString());
@@ -177,7 +174,13 @@ QString FindDuplicatesStage::stateKey() const
 void FindDuplicatesStage::refresh()
 {
     const QString key = stateKey();
+    if (key.startsWith(QLatin1String("groups:")))
+        m_sets->setSets(m_dupes.groups(), m_context.files());
     m_host->show(key, [this, key](QWidget *parent) { return buildState(key, parent); });
+    if (key.startsWith(QLatin1String("groups:"))) {
+        refreshSummary();
+        return;
+    }
     if (key == QLatin1String("empty")) {
         if (auto *empty = qobject_cast<ToolEmptyState *>(m_host->current()))
             empty->setDropTarget(m_context.hasAcceptableDrag());
@@ -279,12 +282,9 @@ QWidget *FindDuplicatesStage::buildState(const QString &key, QWidget *parent)
     stack->addStretch(1);
     scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget turns it on
-    if (key.startsWith(QLatin1String("groups:"))) {
-        // More set cards as the scroll nears the end.
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int value) {
-            if (value >= scroll->verticalScrollBar()->maximum() - 400)
-                addCards();
-        });
+    if (auto *sets = content->findChild<DuplicateSetList *>()) {
+        // The scroll follows the keyboard through the sets' controls.
+        connect(sets, &DuplicateSetList::keyboardFocused, scroll, [scroll](QWidget *control) { scroll->ensureWidgetVisible(control); });
     }
     return scroll;
 }
@@ -294,7 +294,7 @@ QWidget *FindDuplicatesStage::buildGroups(QWidget *parent)
     auto *box = new QWidget(parent);
     auto *stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(16);
+    stack->setSpacing(0); // each set's row carries the gap above its card
     const QList<FileItem> files = m_context.files();
     const QUrl folder = m_app.scannedFolder();
     auto *summary = card(box, QStringLiteral("findDuplicates.summary"));
@@ -320,55 +320,20 @@ QWidget *FindDuplicatesStage::buildGroups(QWidget *parent)
     rows->addWidget(line);
     stack->addWidget(summary);
 
-    m_cardColumn = new QWidget(box);
-    auto *cards = new QVBoxLayout(m_cardColumn);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(16);
-    stack->addWidget(m_cardColumn);
-    // Each card looks up its few members here rather than in the whole list.
-    m_filesById.clear();
-    m_filesById.reserve(files.size());
-    for (const FileItem &file : files)
-        m_filesById.insert(file.id, file);
-    m_cardsShown = 0;
-    m_cardTarget = 0;
-    addCards();
+    DuplicateGroupCard::Actions actions;
+    actions.onChoose = [this](const QUuid &setID, const QUuid &fileID) { m_dupes.setKeeper(setID, fileID); };
+    actions.onPreview = [this](const FileItem &file) { preview(file); };
+    stack->addWidget(new DuplicateSetList(m_services.thumbnails, *m_sets, std::move(actions), box));
     return box;
 }
 
-void FindDuplicatesStage::addCards()
+void FindDuplicatesStage::refreshSummary()
 {
-    m_cardTarget = std::min<int>(int(m_dupes.groups().size()), m_cardsShown + cardsPerPage);
-    buildSomeCards();
-}
-
-void FindDuplicatesStage::buildSomeCards()
-{
-    if (!m_cardColumn || m_cardsShown >= m_cardTarget)
-        return;
-    // Cards for a few milliseconds per turn of the event loop (at least one), so showing hundreds of sets
-    // never holds the window: the layout and the paint that follow each turn need their share of the frame.
-    constexpr qint64 turnBudgetNs = 4'000'000;
-    QElapsedTimer turn;
-    turn.start();
-    const QList<DuplicateFinder::Group> &groups = m_dupes.groups();
-    const int end = std::min<int>(m_cardTarget, int(groups.size()));
-    int i = m_cardsShown;
-    for (; i < end && (i == m_cardsShown || turn.nsecsElapsed() < turnBudgetNs); ++i) {
-        const QUuid groupID = groups.at(i).id;
-        QList<FileItem> members;
-        for (const QUuid &id : groups.at(i).fileIDs)
-            if (const auto found = m_filesById.constFind(id); found != m_filesById.constEnd())
-                members.append(*found);
-        auto *groupCard = new DuplicateGroupCard(
-            m_services.thumbnails, QStringLiteral("Set %1").arg(i + 1), groups.at(i), members,
-            [this, groupID](const QUuid &fileID) { m_dupes.setKeeper(groupID, fileID); },
-            [this](const FileItem &file) { preview(file); }, m_cardColumn);
-        m_cardColumn->layout()->addWidget(groupCard);
+    if (auto *line = m_host->current()->findChild<pv::Label *>(QStringLiteral("findDuplicates.summaryLine"))) {
+        const QList<FileItem> &files = m_context.files();
+        line->setText(DuplicateTexts::summaryLine(int(files.size()), m_dupes.duplicateCount(), int(m_dupes.groups().size()),
+                                                  m_dupes.reclaimableBytes(files)));
     }
-    m_cardsShown = i;
-    if (m_cardsShown < end)
-        m_moreCards.start();
 }
 
 QWidget *FindDuplicatesStage::buildTrashDone(QWidget *parent)

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "DesignSystem/Kit/PacedTimer.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
 #include "UI/Stage/StageServices.h"
 
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QUuid>
@@ -16,6 +14,7 @@
 
 class AppModel;
 class DuplicatePreviewSheet;
+class DuplicateSetsModel;
 class FindDuplicatesModel;
 class JobQueueModel;
 class StageContext;
@@ -28,17 +27,14 @@ class SwapHost;
 /// The find-duplicates screen: the drop prompt; otherwise one column that shows, first that applies, the
 /// Trash outcome, the move under way, the saved copies (running, then done, where a saved copy's row drags
 /// its file out of the window), the analysis with its progress and Cancel (Ctrl+.), its failure, or the sets
-/// found (a summary and one card per set, built 40 at a time as the scroll nears the end) or that there are
-/// none. It hands the list to the model whenever the files or
+/// found (a summary and a list of one card per set, of which only those in sight are painted) or that there
+/// are none. It hands the list to the model whenever the files or
 /// the sensitivity change (the model skips an analysis it already made); Delete clears the list when
 /// nothing runs. GUI thread; the models and the services outlive it.
 class FindDuplicatesStage final : public QWidget {
     Q_OBJECT
 
 public:
-    /// How many set cards are built at a time.
-    static constexpr int cardsPerPage = 40;
-
     FindDuplicatesStage(const ToolStageInputs &inputs, AppModel &app, FindDuplicatesModel &dupes,
                         QWidget *parent = nullptr);
     ~FindDuplicatesStage() override;
@@ -65,9 +61,8 @@ private:
     QWidget *buildGroups(QWidget *parent);
     QWidget *buildTrashDone(QWidget *parent);
     QWidget *buildQueue(QWidget *parent, bool done);
-    /// Asks for the next cards (up to `cardsPerPage` more), built a few at a time.
-    void addCards();
-    void buildSomeCards();
+    /// The summary's figures, which follow the keepers.
+    void refreshSummary();
     void cancelScan();
     void deleteCommand();
     void preview(const FileItem &file);
@@ -80,10 +75,6 @@ private:
     AnalysisKey m_analysisKey;
     pv::SwapHost *m_host;
     JobQueueModel *m_queueRows;
-    QPointer<QWidget> m_cardColumn;
-    QHash<QUuid, FileItem> m_filesById;
-    int m_cardsShown = 0;
-    int m_cardTarget = 0;
-    pv::PacedTimer m_moreCards{[this] { buildSomeCards(); }};
+    DuplicateSetsModel *m_sets; // a child made after the host, so the list showing it goes first
     QPointer<DuplicatePreviewSheet> m_sheet;
 };

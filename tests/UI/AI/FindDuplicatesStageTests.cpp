@@ -2,20 +2,29 @@
 // exactly or by likeness; the keeper moves with a click; the sheet opens on the eye and closes with Escape;
 // "Copy keepers" saves one file per set and every unique one; "Trash" asks first, moves the duplicates into
 // the freedesktop Trash and leaves the keeper, and a duplicate changed since the analysis stays put; Ctrl+.
-// stops an analysis that is still under way.
+// stops an analysis that is still under way. Many sets: a click on a painted set acts as on its controls
+// and leaves the list where it was, Tab walks every set's controls in order, and a painted set looks like
+// the set in use.
 
 #include "DocumentAIScreensFixture.h"
 
 #include "UI/AI/DuplicateGroupCard.h"
+#include "UI/AI/DuplicateSetDelegate.h"
+#include "UI/AI/DuplicateSetList.h"
+#include "UI/AI/DuplicateSetLook.h"
+#include "UI/AI/DuplicateSetsModel.h"
+#include "UI/AI/DuplicateTexts.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/FindDuplicatesStage.h"
 #include "UI/AI/FindDuplicatesStrip.h"
+#include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Stage/QueueCard.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/PresetTiles.h"
 
 #include "App/AI/FindDuplicatesModel.h"
+#include "DesignSystem/Tokens/Palette.h"
 #include "Engine/JobRunner.h"
 
 #include "Support/ExternalTools.h"
@@ -29,7 +38,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <atomic>
@@ -135,6 +147,18 @@ TEST_F(FindDuplicatesScreen, SetsFollowTheMatchAndTheKeeperMovesWithAClick)
     QTest::keyClick(sheet, Qt::Key_Escape);
     settle();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<FindDuplicatesStage *>()->previewSheet() == nullptr; }, 5000));
+
+    // Keeping the smaller copy frees less: the summary follows.
+    const QString before95 = label(QStringLiteral("findDuplicates.summaryLine"));
+    QAbstractButton *small = nullptr;
+    for (auto *candidate : window->findChildren<QAbstractButton *>(QStringLiteral("duplicateGroupCard.duplicate")))
+        if (candidate->isVisibleTo(window.get()) && spoken(candidate).startsWith(QStringLiteral("a small.jpg")))
+            small = candidate;
+    ASSERT_NE(small, nullptr);
+    small->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return label(QStringLiteral("findDuplicates.summaryLine")) != before95; }, 5000));
+    EXPECT_EQ(label(QStringLiteral("findDuplicates.summaryLine")),
+              DuplicateTexts::summaryLine(5, 2, 1, dupes().reclaimableBytes(model->files())));
 
     // Delete clears the list when nothing runs.
     window->activateWindow();
@@ -322,6 +346,243 @@ TEST_F(FindDuplicatesScreen, CtrlPeriodStopsAnAnalysisUnderWayAndLeavesThePhotos
         EXPECT_EQ(file.readAll(), before.value(photo)) << photo.toStdString();
     }
     EXPECT_EQ(QDir(trash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), trashBefore);
+}
+
+/// `pairs` photos, each with an exact copy, found exactly: as many sets of two, in the order listed.
+class ManyDuplicateSets : public DocumentAIScreensTest {
+protected:
+    static constexpr int pairs = 12;
+
+    void SetUp() override
+    {
+        DocumentAIScreensTest::SetUp();
+        QStringList paths;
+        for (int i = 0; i < pairs; ++i) {
+            const QString original = path(QStringLiteral("sets/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            QDir().mkpath(QFileInfo(original).absolutePath());
+            ASSERT_TRUE(pattern(10 + i).save(original, "JPEG", 90));
+            const QString copy = path(QStringLiteral("sets/p%1 copy.jpg").arg(i, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(QFile::copy(original, copy));
+            paths << original << copy;
+        }
+        open(QStringLiteral("ai.findDuplicates"));
+        FindDuplicatesOptions options = dupes().options();
+        options.sensitivity = DuplicateSensitivity::exact;
+        dupes().setOptions(options);
+        add(paths);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list() && list()->model()->rowCount() == pairs; }, 60000));
+        ASSERT_EQ(dupes().groups().size(), pairs);
+    }
+
+    FindDuplicatesModel &dupes() const { return *model->findDuplicates(); }
+    DuplicateSetList *list() const { return shown<DuplicateSetList>(QStringLiteral("findDuplicates.sets")); }
+    QScrollArea *scroll() const { return shown<QScrollArea>(QStringLiteral("findDuplicates.scroll")); }
+
+    /// Where photo `member` of set `row` lies in the list's viewport.
+    QRect photoRect(int row, int member) const
+    {
+        const QRect rowRect(0, list()->visualRect(list()->model()->index(row, 0)).top(), list()->viewport()->width(),
+                            DuplicateSetDelegate::rowHeight());
+        const QRect strip = DuplicateSetLook::parts(DuplicateSetDelegate::cardRect(rowRect), {}, {}).strip;
+        return DuplicateSetLook::thumbRect(member).translated(strip.topLeft());
+    }
+
+    QString fileName(const QUuid &id) const
+    {
+        for (const FileItem &file : model->files())
+            if (file.id == id)
+                return file.displayName();
+        return {};
+    }
+};
+
+TEST_F(ManyDuplicateSets, AClickOnAPaintedSetActsAsOnItsControlsAndLeavesTheListInPlace)
+{
+    QPointer<DuplicateSetList> sets = list();
+    ASSERT_EQ(sets->currentIndex().row(), 0);
+    QScrollBar *bar = scroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    // The last set is painted: a click on its duplicate keeps that one.
+    const int last = pairs - 1;
+    const DuplicateFinder::Group before = dupes().groups().at(last);
+    const QUuid duplicate = before.duplicateIDs().first();
+    const int member = int(before.fileIDs.indexOf(duplicate));
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, photoRect(last, member).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dupes().groups().at(last).keeperID == duplicate; }, 5000));
+    // Its card shows the new keeper in place: same list, same scroll, the focus on the photo clicked.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sets && sets->openCard() && spoken(QApplication::focusWidget()) ==
+                                                 fileName(duplicate) + QStringLiteral(", Keep"); }, 5000))
+        << spoken(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(sets->openCard()->set().id, before.id);
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(label(QStringLiteral("duplicateGroupCard.title")), QStringLiteral("Set %1").arg(pairs));
+    // A screen reader reads the set as it now is.
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(sets.data())->child(last);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(QAccessible::Name),
+              QStringLiteral("Set %1, keep 1, remove 1: ").arg(pairs) +
+                  (member == 0 ? fileName(duplicate) + QStringLiteral(", Keep; ") + fileName(before.keeperID) + QStringLiteral(", Duplicate")
+                               : fileName(before.keeperID) + QStringLiteral(", Duplicate; ") + fileName(duplicate) + QStringLiteral(", Keep")));
+
+    // The eye of another painted set opens the sheet on its photo and changes no keeper.
+    const int other = last - 1;
+    const QUuid keeper = dupes().groups().at(other).keeperID;
+    const QUuid shownFile = dupes().groups().at(other).fileIDs.at(1);
+    QTest::mouseClick(sets->viewport(), Qt::LeftButton, {}, DuplicateSetLook::eyeRect(photoRect(other, 1)).center());
+    auto *stage = window->findChild<FindDuplicatesStage *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->previewSheet() != nullptr; }, 5000));
+    EXPECT_TRUE(stage->previewSheet()->findChildren<pv::Label *>().size() > 0);
+    bool namesFile = false;
+    for (auto *text : stage->previewSheet()->findChildren<pv::Label *>())
+        namesFile = namesFile || text->text() == fileName(shownFile);
+    EXPECT_TRUE(namesFile);
+    EXPECT_EQ(dupes().groups().at(other).keeperID, keeper);
+    stage->previewSheet()->close();
+}
+
+TEST_F(ManyDuplicateSets, TabWalksEverySetsControlsInOrderAndLeavesTheList)
+{
+    DuplicateSetList *sets = list();
+    QScrollArea *area = scroll();
+    sets->setFocus(Qt::TabFocusReason);
+    QStringList expected, walked;
+    bool ringSeen = false;
+    for (const DuplicateFinder::Group &group : dupes().groups())
+        for (const QUuid &id : group.fileIDs)
+            expected << fileName(id) + (id == group.keeperID ? QStringLiteral(", Keep") : QStringLiteral(", Duplicate"))
+                     << QStringLiteral("Preview");
+    for (int step = 0; step < 4 * pairs + 2; ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        if (!sets->isAncestorOf(focused))
+            break;
+        walked << spoken(focused);
+        if (!ringSeen && spoken(focused).endsWith(QStringLiteral(", Duplicate"))) {
+            // A duplicate's thin border gives way to the accent focus ring, drawn over the photo.
+            ringSeen = true;
+            const QColor edge = focused->grab().toImage().pixelColor(1, focused->height() / 2);
+            EXPECT_LT(std::abs(edge.red() - Palette::accent.red()) + std::abs(edge.green() - Palette::accent.green()) +
+                          std::abs(edge.blue() - Palette::accent.blue()), 60)
+                << edge.name().toStdString();
+        }
+        // The control in focus is in sight.
+        const QRect inView(focused->mapTo(area->viewport(), QPoint()), focused->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView)) << step;
+        if (step == 5) {
+            // Hovering another set does not take the controls away from the keyboard.
+            QTest::mouseMove(sets->viewport(), photoRect(pairs - 1, 0).center());
+            EXPECT_EQ(sets->currentIndex().row(), 1);
+        }
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(walked, expected);
+    EXPECT_TRUE(ringSeen);
+    EXPECT_FALSE(sets->isAncestorOf(QApplication::focusWidget()));
+
+    // Back in from after the list: the last set's last control; Shift+Tab walks back across a set.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(sets->currentIndex().row(), pairs - 1);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(sets->currentIndex().row(), pairs - 2);
+    EXPECT_EQ(spoken(QApplication::focusWidget()), QStringLiteral("Preview"));
+
+    // Space on a duplicate keeps it; the focus stays on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    const QUuid chosen = dupes().groups().at(pairs - 2).fileIDs.at(1);
+    const bool wasKeeper = dupes().groups().at(pairs - 2).keeperID == chosen;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spoken(QApplication::focusWidget()) == fileName(chosen) + QStringLiteral(", Keep"); }, 5000))
+        << wasKeeper << spoken(QApplication::focusWidget()).toStdString();
+    EXPECT_EQ(dupes().groups().at(pairs - 2).keeperID, chosen);
+}
+
+TEST_F(ManyDuplicateSets, APaintedSetLooksLikeTheSetInUse)
+{
+    DuplicateSetList *sets = list();
+    const DuplicateSetsModel::Set &second = static_cast<DuplicateSetsModel *>(sets->model())->set(1);
+    for (const FileItem &file : second.members)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return services->thumbnails().cached(file.url, DuplicateSetLook::thumbnailSize).has_value(); }, 20000))
+            << file.displayName().toStdString();
+    const QRect rowRect(0, sets->visualRect(sets->model()->index(1, 0)).top(), sets->viewport()->width(),
+                        DuplicateSetDelegate::rowHeight());
+    const QRect card = DuplicateSetDelegate::cardRect(rowRect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sets->currentIndex().row() == 0; }, 5000));
+    const QImage painted = sets->viewport()->grab(card).toImage();
+    sets->setCurrentIndex(sets->model()->index(1, 0));
+    ASSERT_NE(sets->openCard(), nullptr);
+    ASSERT_EQ(sets->openCard()->set().id, second.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (auto *picture : sets->openCard()->findChildren<MediaThumbnail *>())
+            if (!picture->image())
+                return false;
+        return true;
+    }, 5000));
+    const QImage open = sets->viewport()->grab(card).toImage();
+    ASSERT_EQ(painted.size(), open.size());
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QColor a = painted.pixelColor(x, y), b = open.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) > 8 || std::abs(a.green() - b.green()) > 8 || std::abs(a.blue() - b.blue()) > 8)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(DuplicateSetsModel, ANewKeeperChangesItsRowInPlaceAndOtherChangesReset)
+{
+    const auto file = [](const QString &name) {
+        return FileItem(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/photos/") + name), FileKind::image, 10);
+    };
+    const QList<FileItem> files{file(QStringLiteral("a.jpg")), file(QStringLiteral("b.jpg")), file(QStringLiteral("c.jpg")),
+                                file(QStringLiteral("d.jpg"))};
+    const DuplicateFinder::Group first{QUuid::createUuid(), {files[0].id, files[1].id}, files[0].id};
+    const DuplicateFinder::Group second{QUuid::createUuid(), {files[2].id, files[3].id}, files[3].id};
+    DuplicateFinder::Group rekept = second;
+    rekept.keeperID = files[2].id;
+    DuplicateFinder::Group other = first;
+    other.id = QUuid::createUuid();
+
+    struct Case {
+        const char *name;
+        QList<DuplicateFinder::Group> groups;
+        QList<FileItem> files;
+        bool reset;
+        int changedRow; // with no reset
+    };
+    const QList<Case> cases{
+        {"same sets", {first, second}, files, false, -1},
+        {"new keeper", {first, rekept}, files, false, 1},
+        {"a set fewer", {first}, files, true, -1},
+        {"another set", {other, second}, files, true, -1},
+        {"a member no longer listed", {first, second}, files.mid(0, 3), true, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateSetsModel sets;
+        sets.setSets({first, second}, files);
+        QSignalSpy resets(&sets, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&sets, &QAbstractItemModel::dataChanged);
+        sets.setSets(c.groups, c.files);
+        EXPECT_EQ(resets.size(), c.reset ? 1 : 0);
+        EXPECT_EQ(changes.size(), c.changedRow >= 0 ? 1 : 0);
+        if (c.changedRow >= 0) {
+            EXPECT_EQ(changes.first().first().toModelIndex().row(), c.changedRow);
+        }
+        ASSERT_EQ(sets.rowCount(), c.groups.size());
+        for (int row = 0; row < sets.rowCount(); ++row)
+            EXPECT_EQ(sets.set(row).keeperID, c.groups.at(row).keeperID);
+    }
+    // A member no longer listed is left out of its set; the rest of the set stays.
+    DuplicateSetsModel sets;
+    sets.setSets({first, second}, files.mid(0, 3));
+    EXPECT_EQ(sets.set(1).members, QList<FileItem>{files[2]});
+    EXPECT_EQ(sets.set(1).duplicateCount, 1);
+    EXPECT_EQ(sets.data(sets.index(1), Qt::AccessibleTextRole).toString(), QStringLiteral("Set 2, keep 1, remove 1: c.jpg, Duplicate"));
 }
 
 } // namespace
