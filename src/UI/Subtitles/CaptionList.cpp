@@ -7,6 +7,7 @@
 #include "DesignSystem/Motion.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -234,7 +235,7 @@ bool CaptionList::forward(QMouseEvent *event, QWidget *target)
 void CaptionList::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid() || event->button() != Qt::LeftButton) {
+    if (!index.isValid()) {
         event->ignore();
         return;
     }
@@ -255,7 +256,7 @@ void CaptionList::mousePressEvent(QMouseEvent *event)
 
 void CaptionList::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_pressed && (event->buttons() & Qt::LeftButton))
+    if (m_pressed && event->buttons() != Qt::NoButton)
         forward(event, m_pressed);
     else
         QListView::mouseMoveEvent(event);
@@ -277,6 +278,21 @@ void CaptionList::mouseDoubleClickEvent(QMouseEvent *event)
         forward(event, live->childAt(live->mapFrom(viewport(), event->position().toPoint())));
     else
         event->ignore();
+}
+
+void CaptionList::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The press before it has put the live row under the pointer: its part there shows its own menu.
+    CaptionRow *live = liveRow();
+    QWidget *target = live && m_live == indexAt(event->pos()) ? live->childAt(live->mapFrom(viewport(), event->pos()))
+                                                             : nullptr;
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    QContextMenuEvent passed(event->reason(), target->mapFrom(viewport(), event->pos()), event->globalPos(),
+                             event->modifiers());
+    QCoreApplication::sendEvent(target, &passed);
 }
 
 void CaptionList::userScrolled()

@@ -239,8 +239,6 @@ bool CaptionRow::isMatch() const
     return !m_query.isEmpty() && m_caption.flattened().toLower().contains(m_query);
 }
 
-bool CaptionRow::isEditing() const { return m_field->hasFocus(); }
-
 int CaptionRow::heightFor(const QString &text, int width, bool selected)
 {
     const int textWidth = std::max(40, width - 2 * padX - timeWidth - menuWidth - 2 * gap);

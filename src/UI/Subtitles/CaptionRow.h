@@ -67,8 +67,6 @@ public:
     bool isSelected() const;
     bool isMatch() const;
     CaptionField *field() const { return m_field; }
-    /// Whether the field has keyboard focus (the row then stays while scrolled away).
-    bool isEditing() const;
 
     /// The height of a row for `text` at `width`: one or two lines, plus the timing controls when selected.
     static int heightFor(const QString &text, int width, bool selected);

@@ -215,6 +215,20 @@ TEST_F(CaptionListTest, SearchTintsTheMatchingRowsUntilItCloses)
     EXPECT_TRUE(looksLike(rowFill(1), behind)) << fill(1);
 }
 
+TEST_F(CaptionListTest, APaintedRowLightensUnderThePointer)
+{
+    openWithCaptions();
+    const QRect first = list()->visualRect(list()->rows()->index(0));
+    const QColor behind = list()->viewport()->grab().toImage().pixelColor(first.left() + 4, first.bottom() - 1);
+    const QColor hovered = over(pv::color(list(), Palette::glass2), behind);
+    ASSERT_EQ(list()->row(subs().captions().at(1).id), nullptr) << "the second row must be painted";
+    const QRect second = list()->visualRect(list()->rows()->index(1));
+    QTest::mouseMove(list()->viewport(), second.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), hovered); }, 2000)) << rowFill(1).name().toStdString();
+    QTest::mouseMove(list()->viewport(), list()->visualRect(list()->rows()->index(2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), behind); }, 2000)) << rowFill(1).name().toStdString();
+}
+
 TEST_F(CaptionListTest, DraggingTheScrollBarPausesFollowingUntilItIsLetGo)
 {
     openWithCaptions();
