@@ -117,7 +117,7 @@ CaptionRow *CaptionList::openRow(const QUuid &id)
     return index.isValid() ? placeLiveRow(index) : nullptr;
 }
 
-CaptionRow *CaptionList::placeLiveRow(const QModelIndex &to, const std::function<QWidget *(CaptionRow *)> &focus)
+CaptionRow *CaptionList::placeLiveRow(const QModelIndex &to, const std::function<void(CaptionRow *)> &beforeOldGoes)
 {
     if (m_live == to && liveRow())
         return liveRow();
@@ -125,9 +125,8 @@ CaptionRow *CaptionList::placeLiveRow(const QModelIndex &to, const std::function
     m_live = to;
     openPersistentEditor(to);
     auto *now = static_cast<CaptionRow *>(indexWidget(to));
-    if (focus)
-        if (QWidget *next = focus(now))
-            next->setFocus(Qt::OtherFocusReason);
+    if (beforeOldGoes)
+        beforeOldGoes(now);
     if (old.isValid() && old != to)
         closePersistentEditor(old);
     update(to);
@@ -195,9 +194,9 @@ bool CaptionList::focusNextPrevChild(bool next)
         if (!stops.isEmpty() && QApplication::focusWidget() == (next ? stops.last() : stops.first()) && row >= 0
             && row < m_rows->rowCount()) {
             const QModelIndex to = m_rows->index(row);
-            placeLiveRow(to, [next](CaptionRow *now) -> QWidget * {
-                const QList<QWidget *> stops = tabStops(now);
-                return stops.isEmpty() ? nullptr : next ? stops.first() : stops.last();
+            placeLiveRow(to, [next](CaptionRow *now) {
+                if (const QList<QWidget *> stops = tabStops(now); !stops.isEmpty())
+                    (next ? stops.first() : stops.last())->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             });
             QListView::scrollTo(to);
             return true;
@@ -242,10 +241,9 @@ void CaptionList::mousePressEvent(QMouseEvent *event)
     // The live row comes under the pointer and takes the click: the time seeks, the text takes the caret,
     // the dots open the menu. The press reaches the new row's widget before the old row goes.
     QPointer<QWidget> target;
-    const auto press = [&](CaptionRow *now) -> QWidget * {
+    const auto press = [&](CaptionRow *now) {
         target = now->childAt(now->mapFrom(viewport(), event->position().toPoint()));
         forward(event, target);
-        return nullptr;
     };
     if (CaptionRow *live = liveRow(); live && m_live == index)
         press(live);

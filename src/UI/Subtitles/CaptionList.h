@@ -69,9 +69,10 @@ protected:
 
 private:
     CaptionRow *liveRow() const;
-    /// Puts the live row on `to`; `focus` picks, in the new row, the widget that takes the keyboard focus
-    /// before the old row goes (so the old row commits its edit and the focus never wanders).
-    CaptionRow *placeLiveRow(const QModelIndex &to, const std::function<QWidget *(CaptionRow *)> &focus = {});
+    /// Puts the live row on `to`. `beforeOldGoes` runs on the new row while the old one is still there: focus
+    /// moved into the new row then leaves the old one by itself (which commits its edit) rather than wander
+    /// off when the old row is taken away.
+    CaptionRow *placeLiveRow(const QModelIndex &to, const std::function<void(CaptionRow *)> &beforeOldGoes = {});
     /// The live row belongs on the selected caption's row, unless the keyboard is in it.
     void followSelection();
     void captionsChanged();
