@@ -21,6 +21,8 @@
 #include "UI/Shell/MainWindow.h"
 #include "UI/Subtitles/CaptionEditor.h"
 #include "UI/Subtitles/CaptionList.h"
+#include "UI/Subtitles/CaptionListModel.h"
+#include "UI/Subtitles/CaptionRow.h"
 #include "UI/Subtitles/SubtitlePreview.h"
 
 #include <QApplication>
@@ -219,10 +221,17 @@ struct Rig {
     {
         return QTest::qWaitFor([&] {
             auto *editor = find<CaptionEditor>(window.get(), QStringLiteral("captionEditor"));
-            return editor && model->subtitles()->captions().size() == count && editor->list()->rows().size() > 0;
+            return editor && model->subtitles()->captions().size() == count && editor->list()->rows()->rowCount() == count;
         }, 60000);
     }
 };
+
+/// The caption rows that exist as widgets (the rest are painted).
+int liveRows(const CaptionList *list)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return int(list->findChildren<CaptionRow *>().size());
+}
 
 void report(const char *name, int count, const std::vector<double> &paints, qint64 stall, int rows)
 {
@@ -279,8 +288,8 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         beat.stop();
         auto *list = find<CaptionList>(rig.window.get(), QStringLiteral("captionList"));
-        report("arrive", 200, {}, longest, int(list->rows().size()));
-        report("arrive cpu", 200, {}, longestCpu / 1'000'000, int(list->rows().size()));
+        report("arrive", 200, {}, longest, liveRows(list));
+        report("arrive cpu", 200, {}, longestCpu / 1'000'000, liveRows(list));
         if (argc > 2 && qstrcmp(argv[2], "arrive") == 0) {
             app.tracing = false;
             std::sort(app.traced.begin(), app.traced.end(),
@@ -316,7 +325,7 @@ int main(int argc, char **argv)
             const auto [wall, cpu] = paintMs(stage);
             whole.push_back(wall);
             wholeCpu.push_back(cpu);
-            most = std::max(most, int(list->rows().size()));
+            most = std::max(most, liveRows(list));
         }
         report("scrub", 601, paints, 0, most);
         report("scrub cpu", 601, paintsCpu, 0, most);
@@ -343,7 +352,7 @@ int main(int argc, char **argv)
             const auto [wall, cpu] = paintMs(list->viewport());
             paints.push_back(wall);
             paintsCpu.push_back(cpu);
-            most = std::max(most, int(list->rows().size()));
+            most = std::max(most, liveRows(list));
             ++notches;
         }
         report("wheel", 1200, paints, 0, most);

@@ -24,18 +24,13 @@
 
 namespace {
 
-constexpr int padX = 10;
-constexpr int padY = 8;
-constexpr int gap = 12;
+constexpr int padX = CaptionRow::padX;
+constexpr int padY = CaptionRow::padY;
+constexpr int gap = CaptionRow::gap;
 constexpr int menuWidth = 22;
 constexpr int lineSpacing = 2;
 
-QFont fieldFont()
-{
-    QFont font;
-    font.setPixelSize(14); // 13.5 pt on the platform the look comes from; whole pixels read crisper here
-    return font;
-}
+QFont fieldFont() { return CaptionRow::textFont(); }
 
 int lineHeight() { return QFontMetrics(fieldFont()).height() + lineSpacing; }
 
@@ -48,9 +43,7 @@ public:
         setObjectName(QStringLiteral("captionRow.time"));
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        mono.setPixelSize(11);
-        setFont(mono);
+        setFont(CaptionRow::timeFont());
         setFixedWidth(CaptionRow::timeWidth);
     }
 
@@ -70,10 +63,24 @@ protected:
     }
 
 private:
-    static constexpr int topPad = 2;
+    static constexpr int topPad = CaptionRow::timeTopPad;
 };
 
 } // namespace
+
+QFont CaptionRow::textFont()
+{
+    QFont font;
+    font.setPixelSize(14); // 13.5 pt on the platform the look comes from; whole pixels read crisper here
+    return font;
+}
+
+QFont CaptionRow::timeFont()
+{
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(11);
+    return mono;
+}
 
 CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -122,7 +129,7 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     setObjectName(QStringLiteral("captionRow"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(padX, padY, padX, padY);
-    column->setSpacing(8);
+    column->setSpacing(timingGap);
     auto *main = new QHBoxLayout;
     main->setSpacing(gap);
 
@@ -231,8 +238,6 @@ bool CaptionRow::isMatch() const
 {
     return !m_query.isEmpty() && m_caption.flattened().toLower().contains(m_query);
 }
-
-bool CaptionRow::isEditing() const { return m_field->hasFocus(); }
 
 int CaptionRow::heightFor(const QString &text, int width, bool selected)
 {

@@ -45,8 +45,17 @@ class CaptionRow final : public QWidget {
     Q_OBJECT
 
 public:
+    static constexpr int padX = 10;
+    static constexpr int padY = 8;
+    static constexpr int gap = 12; // between the time, the text and the menu
     static constexpr int timeWidth = 64;
+    static constexpr int timeTopPad = 2; // lines the time up with the text's first line
+    static constexpr int timingGap = 8; // above the timing controls
     static constexpr int timingRowHeight = 26;
+
+    /// The caption text's font and the time's.
+    static QFont textFont();
+    static QFont timeFont();
 
     CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &caption, QWidget *parent = nullptr);
 
@@ -58,8 +67,6 @@ public:
     bool isSelected() const;
     bool isMatch() const;
     CaptionField *field() const { return m_field; }
-    /// Whether the field has keyboard focus (the row then stays while scrolled away).
-    bool isEditing() const;
 
     /// The height of a row for `text` at `width`: one or two lines, plus the timing controls when selected.
     static int heightFor(const QString &text, int width, bool selected);

@@ -1,8 +1,19 @@
-// The caption list with hundreds of captions: rows measured as they come near the viewport and the rest a few
-// per turn must end up exactly where measuring every caption at once puts them.
+// The caption list: with hundreds of captions the painted rows and the live row must sit exactly where measuring
+// every caption at once puts them, with only one row a widget; and what the painted rows must still do as the
+// widget rows did: read to a screen reader, take clicks, show search matches, pause following while dragged.
 
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
+#include "UI/Subtitles/CaptionListModel.h"
+
+#include "UI/AccessibilityWalk.h"
+
+#include "DesignSystem/Colors.h"
+#include "DesignSystem/Tokens/Palette.h"
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -43,20 +54,26 @@ protected:
         return offsets;
     }
 
-    /// Every row that exists sits at its caption's measured place.
+    /// Every row sits at its caption's measured place, the live row's widget included.
     void expectRowsInPlace(const QList<int> &offsets) const
     {
         const int width = list()->viewport()->width();
-        const QList<Caption> &captions = model->subtitles()->captions();
-        ASSERT_FALSE(list()->rows().isEmpty());
-        for (CaptionRow *made : list()->rows()) {
-            const auto found = std::find_if(captions.begin(), captions.end(),
-                                            [made](const Caption &caption) { return caption.id == made->caption().id; });
-            ASSERT_NE(found, captions.end());
-            const qsizetype index = found - captions.begin();
-            EXPECT_EQ(made->geometry(), QRect(0, offsets[index], width, offsets[index + 1] - offsets[index] - CaptionList::spacing))
+        const int scrolled = list()->verticalScrollBar()->value();
+        const qsizetype count = model->subtitles()->captions().size();
+        for (qsizetype index = 0; index < count; ++index) {
+            const QRect place = list()->visualRect(list()->rows()->index(int(index)));
+            const int spacing = index + 1 < count ? CaptionList::spacing : 0;
+            ASSERT_EQ(place.translated(0, scrolled),
+                      QRect(0, offsets[index], width, offsets[index + 1] - offsets[index] - CaptionList::spacing + spacing))
                 << "caption " << index;
         }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<CaptionRow *> made = list()->findChildren<CaptionRow *>();
+        ASSERT_EQ(made.size(), 1);
+        const QModelIndex live = list()->rows()->indexOf(made.first()->caption().id);
+        ASSERT_TRUE(live.isValid());
+        EXPECT_EQ(made.first()->geometry().translated(0, scrolled),
+                  QRect(0, offsets[live.row()], width, offsets[live.row() + 1] - offsets[live.row()] - CaptionList::spacing));
     }
 };
 
@@ -71,12 +88,11 @@ TEST_F(CaptionListTest, RowsAndContentMatchMeasuringEveryCaptionAtOnce)
     ASSERT_EQ(subs().captions().size(), count);
     ASSERT_TRUE(subs().captions().at(0).text.contains(u'\n')) << "the fixture must have two-line captions";
     CaptionList *captions = list();
-    QWidget *canvas = captions->widget();
 
     QList<int> offsets = expectedOffsets();
     expectRowsInPlace(offsets);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->height() == offsets.last() - CaptionList::spacing; }, 5000))
-        << "the content's height once every row is measured: " << canvas->height();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captions->contentHeight() == offsets.last() - CaptionList::spacing; }, 5000))
+        << "the content's height once every row is measured: " << captions->contentHeight();
 
     // A caption far down: centred where the measured rows put it.
     const QUuid far = subs().captions().at(count - 40).id;
@@ -86,7 +102,6 @@ TEST_F(CaptionListTest, RowsAndContentMatchMeasuringEveryCaptionAtOnce)
     EXPECT_EQ(captions->offsetOf(far), offsets[count - 40]);
     EXPECT_EQ(captions->verticalScrollBar()->value(), captions->centredValue(far));
     expectRowsInPlace(offsets);
-    EXPECT_LT(captions->rows().size(), 60);
 
     // Selecting a row there makes it taller: the list stays where it was scrolled and the rows move to match.
     const int value = captions->verticalScrollBar()->value();
@@ -95,7 +110,134 @@ TEST_F(CaptionListTest, RowsAndContentMatchMeasuringEveryCaptionAtOnce)
     EXPECT_EQ(captions->verticalScrollBar()->value(), value);
     offsets = expectedOffsets();
     expectRowsInPlace(offsets);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return canvas->height() == offsets.last() - CaptionList::spacing; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return captions->contentHeight() == offsets.last() - CaptionList::spacing; }, 5000));
+}
+
+/// Whether `shown` is `wanted` as far as rounding allows.
+bool looksLike(const QColor &shown, const QColor &wanted)
+{
+    return std::abs(shown.red() - wanted.red()) <= 4 && std::abs(shown.green() - wanted.green()) <= 4
+           && std::abs(shown.blue() - wanted.blue()) <= 4;
+}
+
+/// `fill` laid over `under`.
+QColor over(const QColor &fill, const QColor &under)
+{
+    const double a = fill.alphaF();
+    return QColor::fromRgbF(float(fill.redF() * a + under.redF() * (1 - a)), float(fill.greenF() * a + under.greenF() * (1 - a)),
+                            float(fill.blueF() * a + under.blueF() * (1 - a)));
+}
+
+TEST_F(CaptionListTest, RowsReadTheirTimeTextAndLookToAScreenReader)
+{
+    openWithCaptions();
+    const QStringList names = accessibleNames(list());
+    for (const QString &row : {QStringLiteral("0:00.2, hello world"), QStringLiteral("0:03.0, second line"),
+                               QStringLiteral("0:06.0, hello again")})
+        EXPECT_TRUE(names.contains(row)) << row.toStdString() << " in " << names.join(QStringLiteral(" | ")).toStdString();
+
+    // A row's look, which only its colour shows, is read as its description.
+    preview()->userSeek(subs().captions().at(1).start + 0.05);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return subs().activeCaptionID() == subs().captions().at(1).id; }, 5000));
+    const auto description = [this](const QString &name) {
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(list());
+        for (int i = 0; table && i < table->childCount(); ++i)
+            if (QAccessibleInterface *cell = table->child(i); cell && cell->text(QAccessible::Name) == name)
+                return cell->text(QAccessible::Description);
+        return QStringLiteral("<no row %1>").arg(name);
+    };
+    EXPECT_EQ(description(QStringLiteral("0:03.0, second line")), QStringLiteral("Playing"));
+    EXPECT_EQ(description(QStringLiteral("0:00.2, hello world")), QStringLiteral("Selected"));
+    EXPECT_EQ(description(QStringLiteral("0:06.0, hello again")), QString());
+}
+
+struct ClickCase {
+    const char *name;
+    bool onText; // else on the time
+};
+
+class CaptionListClick : public CaptionListTest, public ::testing::WithParamInterface<ClickCase> {};
+
+// Only one row is a widget: a click on any other row must still reach the part under the pointer.
+TEST_P(CaptionListClick, AClickOnAPaintedRowReachesThePartUnderThePointer)
+{
+    openWithCaptions();
+    const Caption third = subs().captions().at(2);
+    ASSERT_EQ(list()->row(third.id), nullptr) << "the third row must be painted for the case to mean anything";
+    const QRect place = list()->visualRect(list()->rows()->index(2));
+    const QPoint at = GetParam().onText
+        ? QPoint(place.left() + CaptionRow::padX + CaptionRow::timeWidth + CaptionRow::gap + 10, place.top() + CaptionRow::padY + 8)
+        : QPoint(place.left() + CaptionRow::padX + 8, place.top() + CaptionRow::padY + 6);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subs().selectedCaptionID() == third.id; }, 2000));
+    CaptionRow *live = list()->row(third.id);
+    ASSERT_NE(live, nullptr);
+    if (GetParam().onText) {
+        ASSERT_TRUE(QTest::qWaitFor([live] { return live->field()->hasFocus(); }, 2000));
+        EXPECT_EQ(subs().editingCaptionID(), third.id);
+    } else {
+        EXPECT_DOUBLE_EQ(subs().seekTarget(), third.start);
+        EXPECT_FALSE(live->field()->hasFocus());
+        EXPECT_FALSE(subs().editingCaptionID());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, CaptionListClick,
+                         ::testing::Values(ClickCase{"time", false}, ClickCase{"text", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CaptionListTest, SearchTintsTheMatchingRowsUntilItCloses)
+{
+    openWithCaptions();
+    // What shows through the gap under the first row: the column behind the list.
+    const QRect first = list()->visualRect(list()->rows()->index(0));
+    const QColor behind = list()->viewport()->grab().toImage().pixelColor(first.left() + 4, first.bottom() - 1);
+    const QColor match = over(pv::color(list(), Palette::emberSoft), behind);
+    const QColor pill = pv::color(list(), Palette::sel);
+    const auto fill = [this](int index) { return rowFill(index).name().toStdString(); };
+    editor()->toggleSearch();
+    auto *field = shown<QLineEdit>(QStringLiteral("captionEditor.searchField"));
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field, QStringLiteral("  HELLO "));
+    // The first match is selected and wears the pill; the other match, a painted row, is tinted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(2), match); }, 2000)) << fill(2) << " not " << match.name().toStdString();
+    EXPECT_EQ(rowFill(0), pill);
+    EXPECT_TRUE(looksLike(rowFill(1), behind)) << fill(1);
+
+    // The next match: the live row goes with the selection and the first match is painted tinted.
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list()->row(subs().captions().at(2).id) != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(0), match); }, 2000)) << fill(0);
+    EXPECT_EQ(rowFill(2), pill);
+
+    editor()->closeSearch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(0), behind); }, 2000)) << fill(0);
+    EXPECT_TRUE(looksLike(rowFill(1), behind)) << fill(1);
+}
+
+TEST_F(CaptionListTest, APaintedRowLightensUnderThePointer)
+{
+    openWithCaptions();
+    const QRect first = list()->visualRect(list()->rows()->index(0));
+    const QColor behind = list()->viewport()->grab().toImage().pixelColor(first.left() + 4, first.bottom() - 1);
+    const QColor hovered = over(pv::color(list(), Palette::glass2), behind);
+    ASSERT_EQ(list()->row(subs().captions().at(1).id), nullptr) << "the second row must be painted";
+    const QRect second = list()->visualRect(list()->rows()->index(1));
+    QTest::mouseMove(list()->viewport(), second.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), hovered); }, 2000)) << rowFill(1).name().toStdString();
+    QTest::mouseMove(list()->viewport(), list()->visualRect(list()->rows()->index(2)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), behind); }, 2000)) << rowFill(1).name().toStdString();
+}
+
+TEST_F(CaptionListTest, DraggingTheScrollBarPausesFollowingUntilItIsLetGo)
+{
+    openWithCaptions();
+    QScrollBar *bar = list()->verticalScrollBar();
+    bar->setSliderDown(true);
+    EXPECT_TRUE(subs().isScrollingList());
+    EXPECT_FALSE(subs().shouldFollowActiveCaption());
+    bar->setSliderDown(false);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !subs().isScrollingList(); }, 2000));
 }
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     {
         auto *list = shown<CaptionList>(QStringLiteral("captionList"));
         ASSERT_NE(list, nullptr);
-        CaptionRow *first = list->row(subs().captions().first().id);
+        CaptionRow *first = list->openRow(subs().captions().first().id);
         ASSERT_NE(first, nullptr);
         first->field()->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([first] { return first->field()->hasFocus(); }, 2000));

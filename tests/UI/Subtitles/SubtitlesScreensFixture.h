@@ -4,6 +4,7 @@
 
 #include "UI/Subtitles/CaptionEditor.h"
 #include "UI/Subtitles/CaptionList.h"
+#include "UI/Subtitles/CaptionListModel.h"
 #include "UI/Subtitles/CaptionRow.h"
 #include "UI/Subtitles/SubtitlePreview.h"
 #include "UI/Subtitles/SubtitlesEditor.h"
@@ -125,7 +126,18 @@ protected:
     CaptionEditor *editor() const { return shown<CaptionEditor>(QStringLiteral("captionEditor")); }
     CaptionList *list() const { return editor() ? editor()->list() : nullptr; }
     SubtitlePreview *preview() const { return shown<SubtitlePreview>(QStringLiteral("subtitlePreview")); }
-    CaptionRow *row(int index) { return list()->row(subs().captions().at(index).id); }
+    /// The live row put on caption `index`, as a click on that row puts it.
+    CaptionRow *row(int index) { return list()->openRow(subs().captions().at(index).id); }
+
+    /// The colour the list shows a little inside the left edge of caption `index`'s row, half-way down: the
+    /// row's fill (clear when it has none).
+    QColor rowFill(int index)
+    {
+        CaptionList *captions = list();
+        const QRect place = captions->visualRect(captions->rows()->index(index));
+        const QImage shown = captions->viewport()->grab().toImage();
+        return shown.pixelColor(place.left() + 4, place.top() + (place.height() - CaptionList::spacing) / 2);
+    }
 
     QList<std::shared_ptr<QSemaphore>> gates;
 };

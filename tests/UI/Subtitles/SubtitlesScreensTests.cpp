@@ -11,9 +11,11 @@
 #include "UI/Subtitles/SubtitlesStrip.h"
 #include "UI/Subtitles/TimeStepperField.h"
 
+#include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "DesignSystem/Tokens/Palette.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMenu>
@@ -143,7 +145,7 @@ TEST_F(SubtitlesScreensTest, OnlyThePlayingCaptionsRowWearsThePill)
     openWithCaptions();
     subs().setSelectedCaptionID(subs().captions().at(2).id);
     settle();
-    const auto onPill = [this](int index) { return row(index)->field()->palette().color(QPalette::Text) == Palette::selFg; };
+    const auto onPill = [this](int index) { return rowFill(index) == pv::color(list(), Palette::sel); };
     for (int playing = 0; playing < 2; ++playing) {
         preview()->userSeek(subs().captions().at(playing).start + 0.05);
         settle();
@@ -266,39 +268,58 @@ TEST_F(SubtitlesScreensTest, TabWalksTheSelectedRowAsItReads)
     openWithCaptions();
     ASSERT_EQ(subs().selectedCaptionID(), subs().captions().at(0).id);
     QWidget *from = row(0)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
-    QWidget *to = row(1)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
     ASSERT_NE(from, nullptr);
-    ASSERT_NE(to, nullptr);
+    from->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([from] { return from->hasFocus(); }, 2000));
     // The widgets Tab stops at, from the first row's time to the second's.
-    QStringList walked;
-    QWidget *at = from;
-    for (int guard = 0; at != to && guard < 500; ++guard, at = at->nextInFocusChain())
-        if (at->isVisibleTo(window.get()) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus))
-            walked << spoken(at);
-    EXPECT_EQ(walked, (QStringList{QStringLiteral("Seek to 0:00"), QStringLiteral("Caption"),
+    const QStringList readingOrder{QStringLiteral("Seek to 0:00"), QStringLiteral("Caption"),
                                    QStringLiteral("Merge, split or delete this caption"),
                                    QStringLiteral("Move start 0.1s earlier"), QStringLiteral("Move start 0.1s later"),
-                                   QStringLiteral("Move end 0.1s earlier"), QStringLiteral("Move end 0.1s later")}));
+                                   QStringLiteral("Move end 0.1s earlier"), QStringLiteral("Move end 0.1s later")};
+    QStringList walked{spoken(from)};
+    const QUuid second = subs().captions().at(1).id;
+    const auto inSecond = [&](QWidget *at) { return list()->row(second) && list()->row(second)->isAncestorOf(at); };
+    for (int guard = 0; guard < 20 && !inSecond(QApplication::focusWidget()); ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (!inSecond(QApplication::focusWidget()))
+            walked << spoken(QApplication::focusWidget());
+    }
+    EXPECT_EQ(walked, readingOrder);
+    ASSERT_TRUE(inSecond(QApplication::focusWidget()));
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("captionRow.time"));
+    EXPECT_EQ(subs().selectedCaptionID(), subs().captions().at(0).id) << "walking past a row selects nothing";
+
+    // Shift+Tab walks back the same way.
+    QStringList back;
+    const QUuid first = subs().captions().at(0).id;
+    for (int guard = 0; guard < 20 && back.size() < readingOrder.size(); ++guard) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(list()->row(first) && list()->row(first)->isAncestorOf(QApplication::focusWidget()));
+        back.prepend(spoken(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(back, readingOrder);
 }
 
-// A row made after the screen (a split's new half, a row scrolled into view) still comes straight after the
-// row above it, not after everything made before it.
+// A row made after the screen (a split's new half) still comes straight after the row above it.
 TEST_F(SubtitlesScreensTest, ARowMadeLaterIsReachedByTabWhereItReads)
 {
     openWithCaptions();
     subs().split(subs().captions().at(0).id, &window->undoStack());
     settle();
     ASSERT_EQ(subs().captions().size(), 4);
-    QWidget *from = row(0)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
-    QWidget *to = row(1)->findChild<QWidget *>(QStringLiteral("captionRow.time"));
+    QPointer<CaptionRow> first = row(0);
+    QWidget *from = first->findChild<QWidget *>(QStringLiteral("captionRow.time"));
     ASSERT_NE(from, nullptr);
-    ASSERT_NE(to, nullptr);
-    QStringList strays;
-    for (QWidget *at = from->nextInFocusChain(); at != to && at != from; at = at->nextInFocusChain())
-        if (at->isVisibleTo(window.get()) && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus)
-            && !row(0)->isAncestorOf(at))
-            strays << spoken(at);
-    EXPECT_EQ(strays.join(QStringLiteral(", ")).toStdString(), "");
+    from->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([from] { return from->hasFocus(); }, 2000));
+    for (int guard = 0; guard < 20 && first && first->isAncestorOf(QApplication::focusWidget()); ++guard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    CaptionRow *next = list()->row(subs().captions().at(1).id);
+    ASSERT_NE(next, nullptr) << "Tab left the first row for " << spoken(at).toStdString();
+    EXPECT_TRUE(next->isAncestorOf(at));
+    EXPECT_EQ(at->objectName(), QStringLiteral("captionRow.time"));
 }
 
 // The search and go-to bars are made when first opened, yet Tab reaches their controls where they read:
@@ -359,6 +380,7 @@ TEST_F(SubtitlesScreensTest, PasteThreeLinesSplitAndMergeFromTheRowMenu)
     QMenu *last = row(3)->findChild<QMenu *>(QStringLiteral("captionRow.actions"));
     Q_EMIT last->aboutToShow();
     EXPECT_FALSE(last->findChild<QAction *>(QStringLiteral("merge"))->isEnabled());
+    menu = row(0)->findChild<QMenu *>(QStringLiteral("captionRow.actions"));
     Q_EMIT menu->aboutToShow();
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("merge"))->isEnabled());
 }
