@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QThread>
 
 AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppModelEnvironment environment,
                    QObject *parent)
@@ -24,7 +23,6 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_probeQueue(makeProbeQueue())
 {
     m_updater->setParent(this);
-    m_probePool.setMaxThreadCount(JobRunner::maxLightConcurrency(QThread::idealThreadCount()));
 
     connect(&m_settings, &Settings::changed, this, [this](const QString &key) {
         if (key == Settings::toolUsageCountsKey())
@@ -47,8 +45,6 @@ AppModel::~AppModel()
     for (const CancelToken &probe : std::as_const(m_pendingProbes))
         probe.cancel();
     closeProbeQueue();
-    m_probePool.clear();
-    m_probePool.waitForDone();
 }
 
 void AppModel::setSelectedToolID(const QString &id)

@@ -104,8 +104,8 @@ struct AppModelEnvironment {
 /// with its runner, the sidebar and search state, the result status, the recent results, the quick-action
 /// centre and the updater. Made once before the first window and kept for the whole run.
 ///
-/// GUI thread; every member is called there. The only work it starts elsewhere is the probes, on a pool of
-/// its own capped at the runners' light-job concurrency; their results come back by a queued call and are
+/// GUI thread; every member is called there. The only work it starts elsewhere is the probes, in the
+/// background work's light lane; their results come back by a queued call and are
 /// applied by file id, so a result for a file that has left the list is dropped. Setters compare first and
 /// notify only on a change; `filesChanged` announces structural changes of the list, `fileUpdated(id)` one
 /// probe's facts filled in.
@@ -457,9 +457,9 @@ private:
                     void (AppModel::*apply)(const QUuid &, const Value &));
     struct ProbeQueue;
     static std::shared_ptr<ProbeQueue> makeProbeQueue();
-    /// Queues one probe for the pool's threads, starting another drainer while fewer run than the pool allows.
+    /// Queues one probe for the light lane, starting another drainer while fewer run than the lane allows.
     void enqueueProbe(std::function<void()> work);
-    /// Drops every queued probe and lets no drainer take another.
+    /// Drops every queued probe, lets no drainer take another and waits for the probes still running.
     void closeProbeQueue();
     void probeReturned(const QUuid &id);
     /// Tells the probes of files that left the list not to start, or to stop.
@@ -504,9 +504,7 @@ private:
 
     // A probe starts, and goes on, only while its token has not fired; a file leaving the list fires it.
     QHash<QUuid, CancelToken> m_pendingProbes;
-    std::shared_ptr<ProbeQueue> m_probeQueue; // shared with the drainers on the pool
-
-    QThreadPool m_probePool;
+    std::shared_ptr<ProbeQueue> m_probeQueue; // shared with the drainers in the light lane
 };
 
 Q_DECLARE_METATYPE(AppModel::MenuBarDrop)

@@ -2,10 +2,13 @@
 
 #include "App/AppModel.h"
 
+#include "App/ToolModels/BackgroundWork.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -125,8 +128,34 @@ void AppModel::startProbe(const FileItem &item, AppModelEnvironment::Probe<Value
     });
 }
 
+namespace {
+
+/// Runs the next queued probe, then queues itself again behind whatever else waits for the light lane, so
+/// a large drop's probes hold none of its threads from a drag's look or a key frame for longer than one
+/// probe. The last drainer to find the queue empty or closed says so.
+template <class Queue>
+void probeNext(const std::shared_ptr<Queue> &queue)
+{
+    std::function<void()> next;
+    {
+        const std::lock_guard lock(queue->mutex);
+        if (queue->closed || queue->work.empty()) {
+            if (--queue->drainers == 0)
+                queue->drained.notify_all();
+            return;
+        }
+        next = std::move(queue->work.front());
+        queue->work.pop_front();
+    }
+    next();
+    BackgroundWork::pool().start([queue] { probeNext(queue); });
+}
+
+} // namespace
+
 struct AppModel::ProbeQueue {
     std::mutex mutex;
+    std::condition_variable drained; // the last drainer returned
     std::deque<std::function<void()>> work;
     int drainers = 0;
     bool closed = false;
@@ -145,35 +174,23 @@ void AppModel::enqueueProbe(std::function<void()> work)
     {
         const std::lock_guard lock(m_probeQueue->mutex);
         m_probeQueue->work.push_back(std::move(work));
-        if (m_probeQueue->drainers < m_probePool.maxThreadCount()) {
+        if (m_probeQueue->drainers < BackgroundWork::pool().maxThreadCount()) {
             ++m_probeQueue->drainers;
             startDrainer = true;
         }
     }
     if (!startDrainer)
         return;
-    m_probePool.start([queue = m_probeQueue] {
-        for (;;) {
-            std::function<void()> next;
-            {
-                const std::lock_guard lock(queue->mutex);
-                if (queue->closed || queue->work.empty()) {
-                    --queue->drainers;
-                    return;
-                }
-                next = std::move(queue->work.front());
-                queue->work.pop_front();
-            }
-            next();
-        }
-    });
+    BackgroundWork::pool().start([queue = m_probeQueue] { probeNext(queue); });
 }
 
 void AppModel::closeProbeQueue()
 {
-    const std::lock_guard lock(m_probeQueue->mutex);
+    std::unique_lock lock(m_probeQueue->mutex);
     m_probeQueue->closed = true;
     m_probeQueue->work.clear();
+    // The probes call into what the environment gave, which goes with the model.
+    m_probeQueue->drained.wait(lock, [this] { return m_probeQueue->drainers == 0; });
 }
 
 void AppModel::probeReturned(const QUuid &id)

@@ -1,20 +1,18 @@
 #include "App/AppServices.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
 #include <QFileInfo>
 
 int AppServices::maxCacheLoads()
 {
-    // Thumbnails, film strips and waveforms decode whole pictures and sound tracks: two at a time keep the
-    // views responsive without taking the cores the jobs need.
-    return 2;
+    return BackgroundWork::lane(BackgroundWork::Lane::heavy).maxThreadCount();
 }
 
 int AppServices::maxLanguageRuns()
 {
-    // Each answer already spreads over the cores; two at once keep a chat answering while a summary runs.
-    return 2;
+    return BackgroundWork::lane(BackgroundWork::Lane::language).maxThreadCount();
 }
 
 namespace {
@@ -31,12 +29,11 @@ bool modelFileFound()
 
 AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
                          std::chrono::milliseconds languageModelIdle)
-    : m_thumbnails(m_cachePool), m_waveforms(m_cachePool), m_helperPrograms(std::move(helperPrograms)),
+    : m_thumbnails(previewPool()), m_waveforms(previewPool()), m_helperPrograms(std::move(helperPrograms)),
       m_toolUsage(settings), m_languageModel(&LanguageModelLocation::current, languageModelIdle),
-      m_intelligenceBackend(m_languageModel, &modelFileFound, m_languagePool), m_intelligence(&m_intelligenceBackend)
+      m_intelligenceBackend(m_languageModel, &modelFileFound, *language().pool),
+      m_intelligence(&m_intelligenceBackend)
 {
-    m_cachePool.setMaxThreadCount(maxCacheLoads());
-    m_languagePool.setMaxThreadCount(maxLanguageRuns());
     // The translation engine is the same local model, so one look answers both.
     const auto found = [this] { return m_intelligenceBackend.modelFileFound(); };
     m_requirements.setAvailabilityProbe(ToolRequirement::languageModel, found);
@@ -45,12 +42,21 @@ AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
 
 AppServices::~AppServices()
 {
-    // Both caches stop at once, then the queue is dropped and the running loads are waited for.
+    // Both caches stop at once; each waits for its own running loads as it goes, and its queued ones never
+    // start their work.
     m_thumbnails.cancelAll();
     m_waveforms.cancelAll();
-    m_cachePool.clear();
-    m_cachePool.waitForDone();
-    // The tool models went first and fired their runs' tokens; what is still queued never starts.
-    m_languagePool.clear();
-    m_languagePool.waitForDone();
+    // The language runs use the model and the gate's backend, which go with the services. The tool models
+    // went first and fired their runs' tokens, so the lane only holds runs that are stopping.
+    language().pool->waitForDone();
+}
+
+QThreadPool &AppServices::previewPool()
+{
+    return BackgroundWork::lane(BackgroundWork::Lane::heavy);
+}
+
+LanguageServices AppServices::language()
+{
+    return {&m_languageModel, &BackgroundWork::lane(BackgroundWork::Lane::language)};
 }

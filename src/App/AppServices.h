@@ -11,43 +11,42 @@
 #include "Util/ThumbnailCache.h"
 #include "Util/WaveformCache.h"
 
-#include <QThreadPool>
-
 #include <chrono>
 
 class QSettings;
+class QThreadPool;
 
 /// The services the application owns for its whole run and hands to whoever needs them: the thumbnail and
-/// waveform caches with their own small thread pool, where the helper programs are found, the availability
+/// waveform caches, which load in the heavy lane, where the helper programs are found, the availability
 /// probes of the tool requirements (the local language model's and the translation engine's answered from
 /// the last look for a model file: made at construction and again at each `recheckLanguageModel`), the tool usage counts (over the settings store it
 /// is given, which must outlive it), and the one local language model every language tool shares, with the
 /// pool their runs take and the gate the screens ask. Created before the first window and the application
 /// model, destroyed after them.
-/// GUI thread; the caches load on the pool, the probes may be asked from any thread.
+/// GUI thread; the caches load in their lane, the probes may be asked from any thread.
 class AppServices {
 public:
     /// At most this many preview loads (thumbnails, waveforms, film strips) run at once; the rest wait in the
-    /// pool's queue.
+    /// heavy lane's queue.
     static int maxCacheLoads();
 
     /// At most this many language runs (answers, transcriptions for them, index builds) go at once; the rest
-    /// wait in the pool's queue.
+    /// wait in the language lane's queue.
     static int maxLanguageRuns();
 
     /// `languageModelIdle`: how long the language model keeps its weights without a new session.
     explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms(),
                          std::chrono::milliseconds languageModelIdle = ResidentLanguageModel::defaultIdleRelease());
-    /// Cancels every cache load and waits for those still running, and for the language runs, so nothing
-    /// outlives the services.
+    /// Cancels every cache load and waits for those still running (the caches do), and for the language
+    /// runs, so nothing outlives the services.
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;
 
     ThumbnailCache &thumbnails() { return m_thumbnails; }
     WaveformCache &waveforms() { return m_waveforms; }
-    /// The preview pool the caches load on; film strips make their frames there too.
-    QThreadPool &previewPool() { return m_cachePool; }
+    /// The heavy lane the caches load on; film strips make their frames there too.
+    QThreadPool &previewPool();
     /// Copied into the jobs that run a helper program.
     const HelperPrograms &helperPrograms() const { return m_helperPrograms; }
     ToolRequirementProbes &requirements() { return m_requirements; }
@@ -56,8 +55,8 @@ public:
     const OutputPolicy &outputs() const { return m_outputs; }
     /// The language model over the file `LanguageModelLocation::current()` names.
     ResidentLanguageModel &languageModel() { return m_languageModel; }
-    /// The language model and the pool of the language tools' runs.
-    LanguageServices language() { return {&m_languageModel, &m_languagePool}; }
+    /// The language model and the lane of the language tools' runs.
+    LanguageServices language();
     /// Whether the language model can run, for the screens that use it.
     const IntelligenceGate &intelligence() const { return m_intelligence; }
     /// The gate's backend, which tells when the model's own answer arrives.
@@ -67,14 +66,12 @@ public:
     void recheckLanguageModel() { m_intelligenceBackend.recheck(); }
 
 private:
-    QThreadPool m_cachePool; // first: outlives the caches that use it
     ThumbnailCache m_thumbnails;
     WaveformCache m_waveforms;
     HelperPrograms m_helperPrograms;
     ToolRequirementProbes m_requirements;
     ToolUsage m_toolUsage;
     OutputPolicy m_outputs;
-    QThreadPool m_languagePool; // before the model and the gate's backend; the destructor waits for its runs
     ResidentLanguageModel m_languageModel;
     LanguageModelGateBackend m_intelligenceBackend;
     IntelligenceGate m_intelligence;

@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
 
+#include "App/ToolModels/BackgroundWork.h"
+
 #include <QSignalSpy>
 
 namespace {
@@ -66,7 +68,7 @@ TEST_F(AppModelList, AProbeReturningAfterItsFileLeftChangesNothing)
 
 TEST_F(AppModelList, QueuedProbesOfFilesThatLeftNeverRun)
 {
-    const int lanes = JobRunner::maxLightConcurrency(QThread::idealThreadCount());
+    const int lanes = BackgroundWork::pool().maxThreadCount();
     probes.hold();
     QList<QUrl> many;
     for (int i = 0; i < lanes + 6; ++i)

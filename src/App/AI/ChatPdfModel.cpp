@@ -25,8 +25,9 @@ ChatPdfModel::ChatPdfModel(const ToolServices &services, QObject *parent)
 }
 
 ChatPdfModel::ChatPdfModel(LanguageServices language, ChatHistory history, QObject *parent)
-    : QObject(parent), m_language(language), m_history(std::move(history)), m_indexing(*language.pool, this),
-      m_answering(*language.pool, this)
+    : QObject(parent), m_language(language), m_history(std::move(history)),
+      m_historyFiles(BackgroundWork::lane(BackgroundWork::Lane::io)), m_historyRead(m_historyFiles),
+      m_indexing(*language.pool, this), m_answering(*language.pool, this)
 {
 }
 
@@ -53,19 +54,37 @@ void ChatPdfModel::load(const FileItem &file)
     m_indexing.invalidate();
     m_answering.invalidate();
     m_index.reset(); // the index always belongs to `pdfURL`, so a failed one is retried by loading again
+    m_historyShown = false;
     setThinking(false);
     setPdfURL(file.url);
-    setMessages(m_history.load(file.url.toLocalFile()));
+    setMessages({});
     setStatus(Status::indexing());
 
     const QUrl url = file.url;
+    // No question is taken before the saved conversation is shown, so none is saved over it.
+    m_historyRead.run<QList<ChatMessage>>(
+        [history = m_history, path = url.toLocalFile()](const CancelToken &token) {
+            token.throwIfCancelled();
+            return history.load(path);
+        },
+        [this](QList<ChatMessage> saved) {
+            m_historyShown = true;
+            setMessages(std::move(saved));
+            refreshReady();
+        },
+        [this, url](std::exception_ptr error) {
+            qCWarning(lcAiTools).noquote() << "Could not read the conversation about" << url.toLocalFile() << "—"
+                                           << Error::describe(error);
+            m_historyShown = true; // it starts afresh
+            refreshReady();
+        });
     m_indexing.run<std::shared_ptr<const PdfIndex>>(
         [path = url.toLocalFile()](const CancelToken &) { return std::make_shared<const PdfIndex>(path); },
         [this, url](std::shared_ptr<const PdfIndex> index) {
             if (m_pdfURL != url)
                 return;
             m_index = std::move(index);
-            setStatus(Status::ready());
+            refreshReady();
         },
         [this, url](std::exception_ptr error) {
             if (m_pdfURL != url)
@@ -123,6 +142,8 @@ void ChatPdfModel::cancelAnswer()
 
 void ChatPdfModel::reset()
 {
+    m_historyRead.invalidate();
+    m_historyShown = false;
     m_indexing.invalidate();
     m_answering.invalidate();
     m_index.reset();
@@ -165,7 +186,15 @@ void ChatPdfModel::append(const ChatMessage &message, const QUrl &pdf)
     QList<ChatMessage> messages = m_messages;
     messages.append(message);
     setMessages(messages);
-    m_history.save(m_messages, pdf.toLocalFile());
+    m_historyFiles.post([history = m_history, messages = m_messages, path = pdf.toLocalFile()] {
+        history.save(messages, path);
+    });
+}
+
+void ChatPdfModel::refreshReady()
+{
+    if (m_index && m_historyShown && m_status.kind() == Status::Kind::indexing)
+        setStatus(Status::ready());
 }
 
 void ChatPdfModel::refreshCanSend()

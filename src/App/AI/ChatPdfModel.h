@@ -2,6 +2,7 @@
 
 #include "App/Records/ToolServices.h"
 #include "App/ToolModels/BackgroundWork.h"
+#include "App/ToolModels/SerialLane.h"
 #include "Model/FileItem.h"
 #include "Tools/Language/ChatHistory.h"
 #include "Tools/Language/ChatMessage.h"
@@ -16,9 +17,12 @@
 
 class PdfIndex;
 
-/// The chat-with-a-PDF tool: one conversation about one PDF. Loading a PDF shows its saved conversation and
-/// builds its search index on the language pool; each question is answered by the language model from the
-/// five passages that match it best, and every message is saved to the PDF's history at once.
+/// The chat-with-a-PDF tool: one conversation about one PDF. Loading a PDF reads its saved conversation in
+/// the I/O lane and builds its search index in the language lane; it is ready for questions once both are
+/// there. Each question is answered by the language model from the five passages that match it best, and
+/// every message is saved to the PDF's history at once, in the I/O lane: the history files are read and
+/// written one at a time in the order asked, so a read sees every earlier save and the last save wins.
+/// Destroying the model waits for the saves it asked for.
 ///
 /// An answer belongs to the question and the PDF it was asked about: it is kept only while that question is
 /// still the one being answered and that PDF still loaded, so `cancelAnswer`, `reset` or loading another PDF
@@ -72,7 +76,8 @@ public:
     bool canSend() const;
 
     /// Opens the conversation about `file`: ignored for a file that is not a PDF, and for the PDF already
-    /// loaded with its index built; otherwise its saved conversation is shown and its index built afresh.
+    /// loaded with its index built; otherwise its saved conversation is read (shown when it arrives) and its
+    /// index built afresh.
     void load(const FileItem &file);
     /// Sends the trimmed draft as a question, when `canSend`.
     void ask();
@@ -96,10 +101,14 @@ private:
     void setPdfURL(const QUrl &url);
     void setMessages(QList<ChatMessage> messages);
     void append(const ChatMessage &message, const QUrl &pdf);
+    /// Ready once the PDF's index is built and its saved conversation shown.
+    void refreshReady();
     void refreshCanSend();
 
     LanguageServices m_language;
     ChatHistory m_history;
+    SerialLane m_historyFiles; // before the work that posts to it; waits for the saves as the model goes
+    BackgroundWork m_historyRead;
     BackgroundWork m_indexing;
     BackgroundWork m_answering;
     Status m_status;
@@ -108,5 +117,6 @@ private:
     QString m_draft;
     QUrl m_pdfURL;
     std::shared_ptr<const PdfIndex> m_index;
+    bool m_historyShown = false;
     bool m_canSend = false;
 };

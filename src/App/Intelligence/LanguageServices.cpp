@@ -7,5 +7,5 @@ LanguageServices LanguageServices::none()
 {
     // Names no file, so it never loads anything and holds no state worth resetting.
     static LlamaLanguageModel noModel([] { return std::optional<QString>(); });
-    return {&noModel, &BackgroundWork::pool()};
+    return {&noModel, &BackgroundWork::lane(BackgroundWork::Lane::language)};
 }

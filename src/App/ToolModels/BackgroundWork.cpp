@@ -6,29 +6,78 @@
 #include <QMetaObject>
 #include <QThread>
 
-BackgroundWork::BackgroundWork(QObject *parent) : BackgroundWork(pool(), parent) {}
+#include <algorithm>
+#include <array>
+#include <utility>
 
-BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent) : QObject(parent), m_pool(pool) {}
+BackgroundWork::BackgroundWork(QObject *parent) : BackgroundWork(Lane::light, parent) {}
+
+BackgroundWork::BackgroundWork(Lane which, QObject *parent) : BackgroundWork(lane(which), parent) {}
+
+BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent)
+    : QObject(parent), m_start([&pool](std::function<void()> task) { pool.start(std::move(task)); })
+{
+}
+
+BackgroundWork::BackgroundWork(SerialLane &serial, QObject *parent)
+    : QObject(parent), m_start([&serial](std::function<void()> task) { serial.post(std::move(task)); })
+{
+}
 
 BackgroundWork::~BackgroundWork()
 {
     m_token.cancel();
 }
 
-QThreadPool &BackgroundWork::pool()
+BackgroundWork::LaneSizes BackgroundWork::laneSizes(int idealThreads)
 {
-    static QThreadPool shared;
-    static const bool capped = [] {
-        shared.setMaxThreadCount(JobRunner::maxLightConcurrency(QThread::idealThreadCount()));
-        // Look-ups still running when the application object goes are waited for there, while the program
-        // and the libraries they call into are whole; each honours its token, which its owner fired. Waiting
-        // only in this pool's own destructor, at exit, raced the libraries' exit-time teardown (a model
-        // still loading when the runtime it loads into was torn down).
-        qAddPostRoutine([] { shared.waitForDone(); });
+    // Every lane has a thread, so no kind of work waits for another; the cores beyond those go to the lanes
+    // one at a time in turn, until each has what it can use or none is left. Light look-ups use as many as
+    // the runner's light jobs; decoding and language runs two (one decoding while another waits on a file, a
+    // chat answering while a summary runs); the application's own small files one.
+    LaneSizes sizes;
+    const std::array<std::pair<int *, int>, kLaneCount> wanted{{
+        {&sizes.light, JobRunner::maxLightConcurrency(idealThreads)},
+        {&sizes.heavy, 2},
+        {&sizes.language, 2},
+        {&sizes.io, 1},
+    }};
+    int spare = std::max(idealThreads, kLaneCount) - sizes.total();
+    for (bool grew = true; grew && spare > 0;) {
+        grew = false;
+        for (const auto &[size, most] : wanted) {
+            if (spare > 0 && *size < most) {
+                ++*size;
+                --spare;
+                grew = true;
+            }
+        }
+    }
+    return sizes;
+}
+
+QThreadPool &BackgroundWork::lane(Lane which)
+{
+    static std::array<QThreadPool, kLaneCount> lanes;
+    static const bool sized = [] {
+        const LaneSizes sizes = laneSizes(QThread::idealThreadCount());
+        lanes[std::size_t(Lane::light)].setMaxThreadCount(sizes.light);
+        lanes[std::size_t(Lane::heavy)].setMaxThreadCount(sizes.heavy);
+        lanes[std::size_t(Lane::io)].setMaxThreadCount(sizes.io);
+        lanes[std::size_t(Lane::language)].setMaxThreadCount(sizes.language);
+        // Work still running when the application object goes is waited for there, while the program and
+        // the libraries it calls into are whole; each honours its token, which its owner fired. Waiting
+        // only in the pools' own destructors, at exit, raced the libraries' exit-time teardown (a model
+        // still loading when the runtime it loads into was torn down). A serial lane's queue drains within
+        // its lane, so a chat history saved at quit is written before this returns.
+        qAddPostRoutine([] {
+            for (QThreadPool &pool : lanes)
+                pool.waitForDone();
+        });
         return true;
     }();
-    Q_UNUSED(capped);
-    return shared;
+    Q_UNUSED(sized);
+    return lanes[std::size_t(which)];
 }
 
 void BackgroundWork::invalidate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
 
 #include <QObject>
@@ -16,13 +17,37 @@
 /// the previous one fires, and a result that arrives for an older generation is dropped unseen. Results are
 /// applied on the GUI thread through a queued call; nothing is applied once the owner is gone.
 ///
-/// GUI thread. By default the work runs on the pool every model shares, capped at the runner's light-job
-/// concurrency; long work (a language model's answer) takes a pool of its own. Work must honour its token,
-/// since the destructor of the owner does not wait for it.
+/// All work the application does off the GUI thread, apart from the batch runner's jobs, runs in one of the
+/// lanes below: a pool of threads each, sized together so that they never hold more threads between them
+/// than the machine has cores (or one per lane on a smaller machine). Work that must not overlap with its
+/// own kind takes a `SerialLane` over a lane.
+///
+/// GUI thread. By default the work runs in the light lane. Work must honour its token, since the destructor
+/// of the owner does not wait for it.
 class BackgroundWork : public QObject {
     Q_OBJECT
 
 public:
+    /// What kind of work a lane runs, so that one kind never waits behind another.
+    enum class Lane {
+        light,    ///< short look-ups: a file's facts, a folder's listing, a key frame
+        heavy,    ///< decoding: thumbnails, waveforms, film strips, PDF pages
+        io,       ///< reading and writing the application's own small files (chat histories, licences)
+        language, ///< language model runs, minutes long: never in the way of the previews
+    };
+    static constexpr int kLaneCount = 4;
+
+    /// The threads of each lane on a machine with `idealThreads` cores: at least one each, together no more
+    /// than `max(idealThreads, kLaneCount)`.
+    struct LaneSizes {
+        int light = 1;
+        int heavy = 1;
+        int io = 1;
+        int language = 1;
+        int total() const { return light + heavy + io + language; }
+    };
+    static LaneSizes laneSizes(int idealThreads);
+
     /// Hands a running request's reports (a status text) to the GUI thread, where each is applied only
     /// while that request is still the newest and the owner lives. Copyable; any thread.
     class Reporter {
@@ -36,13 +61,20 @@ public:
         quint64 m_generation;
     };
 
+    /// Runs the work in the light lane.
     explicit BackgroundWork(QObject *parent = nullptr);
-    /// Runs the work on `pool` (not owned; it must outlive the work) instead of the shared pool.
+    explicit BackgroundWork(Lane lane, QObject *parent = nullptr);
+    /// Runs the work on `pool` (not owned; it must outlive the work) instead of a lane.
     explicit BackgroundWork(QThreadPool &pool, QObject *parent = nullptr);
+    /// Runs the work one request at a time behind what `serial` (not owned; it must outlive the work) has
+    /// queued already.
+    explicit BackgroundWork(SerialLane &serial, QObject *parent = nullptr);
     ~BackgroundWork() override;
 
-    /// The pool every model's look-ups share.
-    static QThreadPool &pool();
+    /// The pool of `lane`, made on first use and waited for when the application object goes.
+    static QThreadPool &lane(Lane lane);
+    /// The light lane, which every model's look-ups share.
+    static QThreadPool &pool() { return lane(Lane::light); }
 
     /// The generation of the newest `run`; 0 before the first.
     quint64 generation() const { return m_generation; }
@@ -73,7 +105,7 @@ public:
         const CancelToken token = m_token;
         QPointer<BackgroundWork> self(this);
         const Reporter reporter(self, generation);
-        m_pool.start([self, generation, token, reporter, work = std::move(work), apply = std::move(apply),
+        m_start([self, generation, token, reporter, work = std::move(work), apply = std::move(apply),
                       failed = std::move(failed)]() mutable {
             auto outcome = std::make_shared<std::optional<Result>>();
             std::exception_ptr error;
@@ -102,7 +134,8 @@ private:
     static void deliver(const QPointer<BackgroundWork> &self, quint64 generation,
                         std::function<void()> applyOnGui);
 
-    QThreadPool &m_pool;
+    /// Hands a task to the pool or serial lane the work runs on.
+    std::function<void(std::function<void()>)> m_start;
     quint64 m_generation = 0;
     CancelToken m_token;
 };

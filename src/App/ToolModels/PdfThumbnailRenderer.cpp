@@ -1,5 +1,6 @@
 #include "App/ToolModels/PdfThumbnailRenderer.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfDocument.h"
 
@@ -8,24 +9,22 @@
 
 #include <cmath>
 
-/// The documents the worker opened, by URL; touched by the worker thread only.
+/// The documents the renders opened, by URL; touched by one render at a time.
 struct PdfThumbnailRenderer::OpenSources {
     QHash<QUrl, std::shared_ptr<PdfDocument>> documents;
 };
 
 PdfThumbnailRenderer::PdfThumbnailRenderer(QObject *parent)
-    : QObject(parent), m_open(std::make_shared<OpenSources>())
+    : QObject(parent), m_open(std::make_shared<OpenSources>()),
+      m_renders(BackgroundWork::lane(BackgroundWork::Lane::heavy))
 {
-    // One thread that never expires: the open documents stay with it.
-    m_worker.setMaxThreadCount(1);
-    m_worker.setExpiryTimeout(-1);
 }
 
 PdfThumbnailRenderer::~PdfThumbnailRenderer()
 {
     m_token.cancel();
-    m_worker.clear();
-    m_worker.waitForDone();
+    m_renders.clear();
+    m_renders.waitForDone();
 }
 
 void PdfThumbnailRenderer::addSource(const QUrl &url, int pageCount, std::optional<QString> password)
@@ -40,12 +39,12 @@ void PdfThumbnailRenderer::reset()
     m_token.cancel();
     m_token = CancelToken();
     ++m_generation;
-    m_worker.clear();
+    m_renders.clear();
     m_pageCounts.clear();
     m_passwords.clear();
     m_images.clear();
     m_queued.clear();
-    // The worker may still hold the old documents for a moment; a new set starts empty.
+    // The render in progress may still hold the old documents for a moment; a new set starts empty.
     m_open = std::make_shared<OpenSources>();
 }
 
@@ -69,7 +68,7 @@ std::optional<QImage> PdfThumbnailRenderer::thumbnail(const QUrl &url, qint64 in
         m_passwords.contains(url) ? std::optional<QString>(m_passwords.value(url)) : std::nullopt;
     // The newest request runs first: a page asked for as it scrolls into view does not wait behind pages
     // that have scrolled out of it since.
-    m_worker.start([self = QPointer<PdfThumbnailRenderer>(this), generation = m_generation, token = m_token,
+    m_renders.post([self = QPointer<PdfThumbnailRenderer>(this), generation = m_generation, token = m_token,
                     open = m_open, url, index = int(index), width, password, thumbnailKey] {
         if (token.isCancelled())
             return;

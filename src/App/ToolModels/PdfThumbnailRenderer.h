@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -15,8 +15,8 @@
 
 class PdfDocument;
 
-/// The page editor's thumbnails: served from memory, or rendered on one worker thread of its own that opens
-/// each source once and keeps it open, so a poppler document is only ever used by that thread. A miss
+/// The page editor's thumbnails: served from memory, or rendered in the heavy lane one page at a time, each
+/// source opened once and kept open, so a poppler document is only ever used by one thread at a time. A miss
 /// returns nothing and queues the render, newest first; `thumbnailReady(key)` says when the image is there.
 ///
 /// GUI thread. Destroying it waits for the render in progress (one page).
@@ -64,9 +64,9 @@ private:
     QHash<QString, QImage> m_images;
     QSet<QString> m_queued;
     quint64 m_generation = 0;
-    /// Grows with each queued render; the worker takes the highest first.
+    /// Grows with each queued render; the highest runs first.
     int m_requestOrder = 0;
     CancelToken m_token;
     std::shared_ptr<OpenSources> m_open;
-    QThreadPool m_worker;
+    SerialLane m_renders;
 };

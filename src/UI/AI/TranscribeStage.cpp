@@ -1,12 +1,12 @@
 #include "UI/AI/TranscribeStage.h"
 
 #include "UI/AI/AITexts.h"
-#include "UI/Components/WhenResult.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/KeepGoingRow.h"
 #include "UI/Stage/ResultActions.h"
 
 #include "App/AI/TranscribeModel.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QtConcurrent>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,14 +129,20 @@ TranscriptResult::TranscriptResult(StageServices services, FileResult output, Fi
 
 void TranscriptResult::load()
 {
-    whenResult(QtConcurrent::run(readTranscript, m_output.outputURL.toLocalFile()), this,
-               [this](const TranscriptRead &read) {
-                   m_preview = read.preview.value_or(QString());
-                   m_copy = read.copy;
-                   m_text->setPlainText(m_preview.isEmpty() ? fallback : m_preview);
-                   m_loaded = true;
-                   Q_EMIT loaded();
-               });
+    // A card closed while its transcript waits to be read never reads it, and one closed mid-read drops it.
+    auto *reading = new BackgroundWork(BackgroundWork::Lane::io, this);
+    reading->run<TranscriptRead>(
+        [path = m_output.outputURL.toLocalFile()](const CancelToken &token) {
+            token.throwIfCancelled();
+            return readTranscript(path);
+        },
+        [this](TranscriptRead read) {
+            m_preview = read.preview.value_or(QString());
+            m_copy = std::move(read.copy);
+            m_text->setPlainText(m_preview.isEmpty() ? fallback : m_preview);
+            m_loaded = true;
+            Q_EMIT loaded();
+        });
 }
 
 void TranscriptResult::copyText()

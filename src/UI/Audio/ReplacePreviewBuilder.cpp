@@ -1,23 +1,23 @@
 #include "UI/Audio/ReplacePreviewBuilder.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
 #include "Tools/Video/ReplaceAudio/ReplaceAudioPreview.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QThreadPool>
 
-ReplacePreviewBuilder::ReplacePreviewBuilder(QObject *parent) : QObject(parent)
+// One build at a time: a newer one cancels the older, which then stops at once.
+ReplacePreviewBuilder::ReplacePreviewBuilder(QObject *parent)
+    : QObject(parent), m_builds(BackgroundWork::lane(BackgroundWork::Lane::heavy))
 {
-    // One build at a time: a newer one cancels the older, which then stops at once.
-    m_pool.setMaxThreadCount(1);
 }
 
 ReplacePreviewBuilder::~ReplacePreviewBuilder()
 {
     m_cancel.cancel();
-    m_pool.waitForDone();
+    m_builds.waitForDone();
 }
 
 void ReplacePreviewBuilder::cancel()
@@ -34,7 +34,7 @@ void ReplacePreviewBuilder::build(const QString &videoPath, const QList<AudioCli
     const int generation = ++m_generation;
     m_building = true;
     QPointer<ReplacePreviewBuilder> self(this);
-    m_pool.start([self, generation, videoPath, clips, cancel = m_cancel] {
+    m_builds.post([self, generation, videoPath, clips, cancel = m_cancel] {
         std::shared_ptr<const ReplaceAudioPreview> preview;
         try {
             preview = std::make_shared<const ReplaceAudioPreview>(videoPath, clips, cancel);

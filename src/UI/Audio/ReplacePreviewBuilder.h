@@ -1,18 +1,18 @@
 #pragma once
 
+#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
 #include "Tools/Video/ReplaceAudio/AudioClip.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include <memory>
 
 class ReplaceAudioPreview;
 
-/// Makes the replace-audio preview files on a pool, newest only: each `build` cancels the one still running,
+/// Makes the replace-audio preview files in the heavy lane, newest only: each `build` cancels the one still running,
 /// and a build overtaken by a newer one never reports. The newest build's file is handed over through `built`
 /// (shared: the file stays while someone holds it, and goes with its last holder); a build that fails hands
 /// over nothing, so the video plays with its own sound. The builds run on a thread of the builder's own, so
@@ -44,5 +44,5 @@ private:
     CancelToken m_cancel;
     int m_generation = 0;
     bool m_building = false;
-    QThreadPool m_pool; // last: waits for its build before the rest goes
+    SerialLane m_builds; // last: waits for its build before the rest goes
 };

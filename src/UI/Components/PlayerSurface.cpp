@@ -2,6 +2,7 @@
 
 #include "UI/Components/HeroPlayerController.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Shape.h"
 
 #include <QCoreApplication>
@@ -12,11 +13,11 @@
 
 #include <utility>
 
-PlayerSurface::PlayerSurface(QWidget *parent) : QWidget(parent)
+PlayerSurface::PlayerSurface(QWidget *parent)
+    : QWidget(parent), m_converter(BackgroundWork::lane(BackgroundWork::Lane::light))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_converter.setMaxThreadCount(1);
     takeNewSink();
 }
 
@@ -112,7 +113,7 @@ void PlayerSurface::convertLatest()
     const QSize target = frameRect().size() * devicePixelRatioF();
     const quint64 generation = m_generation;
     QPointer<PlayerSurface> self(this);
-    m_converter.start([self, frame, target, generation]() mutable {
+    m_converter.post([self, frame, target, generation]() mutable {
         QImage image = frame.toImage();
         if (!image.isNull() && !target.isEmpty() && image.size() != target)
             image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "App/ToolModels/SerialLane.h"
+
 #include <QImage>
 #include <QPointer>
-#include <QThreadPool>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
@@ -65,5 +66,5 @@ private:
     QMediaPlayer *m_player = nullptr;
     QPointer<HeroPlayerController> m_controller;
     bool m_sinkLent = false; // the sink went to a controller's player, which may still hold it
-    QThreadPool m_converter; // last: waits for its work before the members it hands back to go away
+    SerialLane m_converter; // last: waits for its work before the members it hands back to go away
 };

@@ -4,6 +4,7 @@
 #include "UI/PDF/PdfPageCell.h"
 #include "UI/PDF/PdfTexts.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "App/ToolModels/PdfPagesModel.h"
 #include "DesignSystem/Kit/FlowGridLayout.h"
 #include "DesignSystem/Kit/ShadowUnderlay.h"
@@ -26,7 +27,9 @@ constexpr int kCardRadius = 8;
 
 } // namespace
 
-PdfPageGrid::PdfPageGrid(PdfPagesModel &model, QWidget *parent) : QWidget(parent), m_model(model)
+// One card at a time: cards are small, and the thumbnail renders are what take the time.
+PdfPageGrid::PdfPageGrid(PdfPagesModel &model, QWidget *parent)
+    : QWidget(parent), m_model(model), m_cardMaker(BackgroundWork::lane(BackgroundWork::Lane::heavy))
 {
     setObjectName(QStringLiteral("pdfPageGrid"));
     const QMargins bleed = PdfPageCell::bleed();
@@ -41,8 +44,6 @@ PdfPageGrid::PdfPageGrid(PdfPagesModel &model, QWidget *parent) : QWidget(parent
     m_askTimer.setSingleShot(true);
     m_askTimer.setInterval(0);
     connect(&m_askTimer, &QTimer::timeout, this, &PdfPageGrid::askWanted);
-    // One thread: cards are small, and the renderer's worker is the one that takes the time.
-    m_cardMaker.setMaxThreadCount(1);
 }
 
 void PdfPageGrid::setDoc(const PdfEditorDoc &doc)
@@ -218,7 +219,7 @@ void PdfPageGrid::thumbnailReady(const QString &key)
 void PdfPageGrid::makeCard(const QString &key, const QImage &thumbnail)
 {
     m_pending.insert(key);
-    m_cardMaker.start([grid = QPointer<PdfPageGrid>(this), key, thumbnail, ratio = devicePixelRatioF()] {
+    m_cardMaker.post([grid = QPointer<PdfPageGrid>(this), key, thumbnail, ratio = devicePixelRatioF()] {
         const QImage card = PdfPageCard::paint(thumbnail, ratio);
         QCoreApplication *application = QCoreApplication::instance();
         if (!application)

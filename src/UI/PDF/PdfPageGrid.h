@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/SerialLane.h"
 #include "Tools/PDF/Pages/PdfEditorDoc.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QSize>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <QWidget>
@@ -67,5 +67,5 @@ private:
     /// Thumbnail keys asked of the model and not yet arrived, or being made into cards.
     QSet<QString> m_pending;
     /// Declared last, so it is the first to go: its tasks finish before the rest of the grid does.
-    QThreadPool m_cardMaker;
+    SerialLane m_cardMaker;
 };

@@ -1,10 +1,10 @@
 #include "UI/Settings/AcknowledgementRow.h"
 
-#include "UI/Components/WhenResult.h"
 #include "UI/Settings/LinkButton.h"
 #include "UI/Settings/SelectableText.h"
 #include "UI/Settings/SettingsForm.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Symbols.h"
@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 
 using pv::TypeToken;
 
@@ -147,9 +146,12 @@ void AcknowledgementRow::loadLicense()
     if (m_loadStarted)
         return;
     m_loadStarted = true;
-    const auto read = [](Acknowledgement entry, QStringList folders) {
-        return entry.licenseText(folders).value_or(missingLicenseText());
-    };
-    whenResult(QtConcurrent::run(read, m_entry, m_licenseFolders), this,
-               [this](const QString &text) { m_license->setPlainText(text); });
+    // A row closed while its licence waits to be read never reads it, and one closed mid-read drops the text.
+    auto *reading = new BackgroundWork(BackgroundWork::Lane::io, this);
+    reading->run<QString>(
+        [entry = m_entry, folders = m_licenseFolders](const CancelToken &token) {
+            token.throwIfCancelled();
+            return entry.licenseText(folders).value_or(missingLicenseText());
+        },
+        [this](QString text) { m_license->setPlainText(text); });
 }

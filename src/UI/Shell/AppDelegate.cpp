@@ -6,6 +6,7 @@
 #include "App/QuickActions/FileManagerRequestInbox.h"
 #include "App/Settings.h"
 #include "App/SingleInstance.h"
+#include "App/ToolModels/BackgroundWork.h"
 #include "App/Updater.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Engine/OutputPolicy.h"
@@ -29,7 +30,6 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTextStream>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -228,8 +228,8 @@ void AppDelegate::build()
 
     m_services = std::make_unique<AppServices>(m_settings->store());
     // Batches stage their outputs in the results folder: what a run that ended abruptly left there goes
-    // now, on a worker (a day's grace keeps any batch of another process out of harm's way).
-    QThreadPool::globalInstance()->start(
+    // now, in the I/O lane (a day's grace keeps any batch of another process out of harm's way).
+    BackgroundWork::lane(BackgroundWork::Lane::io).start(
         [] { OutputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1)); });
     m_desktop = std::make_unique<pv::SystemDesktop>();
     AppModelEnvironment environment = m_setup.environment;

@@ -51,20 +51,20 @@ struct Look {
 WindowDropDelegate::WindowDropDelegate(QWidget *window)
     : QObject(window),
       m_window(window),
-      m_look(new BackgroundWork(m_pool, this)),
-      m_take(new BackgroundWork(m_pool, this))
+      m_looks(BackgroundWork::lane(BackgroundWork::Lane::light)),
+      m_look(new BackgroundWork(m_looks, this)),
+      m_take(new BackgroundWork(m_looks, this))
 {
-    m_pool.setMaxThreadCount(1);
     // The type database loads on its first use, which takes a few milliseconds: here, rather than in the
     // GUI thread's look at the first files of the first drag.
-    m_pool.start([] { QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.mp4")); });
+    m_looks.post([] { QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.mp4")); });
     m_window->setAcceptDrops(true);
     m_window->installEventFilter(this);
 }
 
 WindowDropDelegate::~WindowDropDelegate()
 {
-    // Work still running stops at its next file; the pool's destructor waits for it.
+    // Work still running stops at its next file; the serial lane's destructor waits for it.
     m_look->invalidate();
     m_take->invalidate();
 }

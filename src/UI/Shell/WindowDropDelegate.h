@@ -2,9 +2,10 @@
 
 #include "UI/Shell/DragClassification.h"
 
+#include "App/ToolModels/SerialLane.h"
+
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <optional>
@@ -63,8 +64,9 @@ private:
     static void answer(QDragMoveEvent *event, bool acceptable);
 
     QWidget *m_window;
-    // Its own worker: a drag's look never waits behind the thumbnails and probes of the shared pool.
-    QThreadPool m_pool;
+    // One look at a time, in the light lane: a drag's look never waits behind the thumbnails, and a large
+    // drop's probes give the lane back after each file.
+    SerialLane m_looks;
     BackgroundWork *m_look; // the summary of a long drag over the window
     BackgroundWork *m_take; // the openable files of a long drop
     std::optional<DragClassification> m_current;

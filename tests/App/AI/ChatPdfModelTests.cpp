@@ -1,9 +1,15 @@
 #include "App/AI/ChatPdfModel.h"
 
 #include "AiModelTestSupport.h"
+#include "App/ToolModels/BackgroundWork.h"
+#include "Support/LaneHold.h"
 #include "Support/PdfFixtures.h"
 
 #include <QCoreApplication>
+#include <QUuid>
+
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -50,11 +56,13 @@ TEST_F(ChatTest, AnAnswerCitesItsPagesAndKeepsAtMostFiveSources)
     EXPECT_EQ(answer.pages, QList<int>{3});
     EXPECT_EQ(answer.sources.size(), ChatPdfModel::kSourcePassages);
     // Saved at once: the same PDF shows the conversation again after a reset.
-    EXPECT_EQ(history.load(pdf.url.toLocalFile()), chat.messages());
+    ASSERT_TRUE(waitFor([&] { return history.load(pdf.url.toLocalFile()) == chat.messages(); }));
+    const QList<ChatMessage> said = chat.messages();
     chat.reset();
     EXPECT_TRUE(chat.messages().isEmpty());
     chat.load(pdf);
-    EXPECT_EQ(chat.messages().size(), 2);
+    ASSERT_TRUE(waitFor([&] { return chat.status() == ChatPdfModel::Status::ready(); }));
+    EXPECT_EQ(chat.messages(), said);
 }
 
 TEST_F(ChatTest, AnAnswerThatArrivesAfterAnotherPdfWasLoadedIsSavedNowhere)
@@ -79,6 +87,7 @@ TEST_F(ChatTest, AnAnswerThatArrivesAfterAnotherPdfWasLoadedIsSavedNowhere)
 
     EXPECT_TRUE(chat.messages().isEmpty());
     EXPECT_TRUE(history.load(second.url.toLocalFile()).isEmpty());
+    // The question's save went before the second PDF's history was read.
     const QList<ChatMessage> firstHistory = history.load(first.url.toLocalFile());
     ASSERT_EQ(firstHistory.size(), 1);
     EXPECT_EQ(firstHistory.first().role, ChatMessage::Role::user);
@@ -128,6 +137,71 @@ TEST_F(ChatTest, CancellingAnAnswerAddsNothing)
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(chat.messages().size(), 1);
     EXPECT_EQ(chat.messages().first().role, ChatMessage::Role::user);
+}
+
+TEST_F(ChatTest, TheHistoryIsReadAndWrittenOffTheGuiThreadInTheOrderItChanged)
+{
+    QThreadPool &files = BackgroundWork::lane(BackgroundWork::Lane::io);
+    const FileItem pdf = plans(QStringLiteral("plans.pdf"), 2);
+    const QString file = pdf.url.toLocalFile();
+    const QList<ChatMessage> earlier{{QUuid::createUuid(), ChatMessage::Role::user, QStringLiteral("Earlier?"), {}, {}},
+                                     {QUuid::createUuid(), ChatMessage::Role::assistant, QStringLiteral("Yes."), {}, {}}};
+    history.save(earlier, file);
+    int answers = 0;
+    model.setResponder([&answers](const ScriptedLanguageModel::Request &) {
+        return QStringLiteral("Answer %1 [p.1]").arg(++answers);
+    });
+    ChatPdfModel chat(language(), history);
+
+    auto hold = std::make_unique<LaneHold>(files);
+    chat.load(pdf);
+    pool.waitForDone(); // the index is built; the saved conversation is not read yet
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(chat.messages().isEmpty());
+    EXPECT_EQ(chat.status(), ChatPdfModel::Status::indexing());
+    chat.setDraft(QStringLiteral("When did the office open?"));
+    EXPECT_FALSE(chat.canSend());
+    hold.reset();
+    ASSERT_TRUE(waitFor([&] { return chat.canSend(); }));
+    EXPECT_EQ(chat.messages(), earlier);
+    EXPECT_EQ(chat.draft(), QStringLiteral("When did the office open?")); // typed while it was read
+
+    // Three questions answered while the files wait: nothing is written on the GUI thread, and once they
+    // are written the file holds the last state.
+    hold = std::make_unique<LaneHold>(files);
+    for (int question = 1; question <= 3; ++question) {
+        if (question > 1)
+            chat.setDraft(QStringLiteral("When did office number %1 open?").arg(question));
+        chat.ask();
+        ASSERT_TRUE(waitFor([&] { return !chat.thinking(); }));
+    }
+    ASSERT_EQ(chat.messages().size(), 8);
+    EXPECT_EQ(chat.messages().last().text, QStringLiteral("Answer 3 [p.1]"));
+    EXPECT_EQ(history.load(file), earlier);
+    hold.reset();
+    ASSERT_TRUE(waitFor([&] { return history.load(file) == chat.messages(); }));
+}
+
+TEST_F(ChatTest, SavesStillWaitingWhenTheModelGoesAreWrittenBeforeItIsGone)
+{
+    model.setResponder([](const ScriptedLanguageModel::Request &) { return QStringLiteral("Soon [p.1]"); });
+    const FileItem pdf = plans(QStringLiteral("plans.pdf"), 2);
+    auto chat = std::make_unique<ChatPdfModel>(language(), history);
+    chat->load(pdf);
+    ASSERT_TRUE(waitFor([&] { return chat->status() == ChatPdfModel::Status::ready(); }));
+
+    auto hold = std::make_unique<LaneHold>(BackgroundWork::lane(BackgroundWork::Lane::io));
+    chat->setDraft(QStringLiteral("When?"));
+    chat->ask();
+    ASSERT_TRUE(waitFor([&] { return !chat->thinking(); }));
+    const QList<ChatMessage> said = chat->messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(history.load(pdf.url.toLocalFile()).isEmpty());
+    // The files go on while the model is being destroyed (as at quit, with the lane busy elsewhere).
+    std::thread releasing([&hold] { hold.reset(); });
+    chat.reset();
+    EXPECT_EQ(history.load(pdf.url.toLocalFile()), said);
+    releasing.join();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "App/ToolModels/BackgroundWork.h"
 
+#include "Support/LaneHold.h"
+
 #include <QProcess>
 #include <QSemaphore>
 #include <QTest>
@@ -7,9 +9,80 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+
+TEST(BackgroundWork, TheLanesTogetherNeverTakeMoreThreadsThanTheMachineHasCores)
+{
+    for (const int cores : {1, 2, 3, 4, 5, 6, 8, 12, 16, 64}) {
+        SCOPED_TRACE(cores);
+        const BackgroundWork::LaneSizes sizes = BackgroundWork::laneSizes(cores);
+        for (const int size : {sizes.light, sizes.heavy, sizes.io, sizes.language})
+            EXPECT_GE(size, 1);
+        EXPECT_LE(sizes.light + sizes.heavy + sizes.io + sizes.language,
+                  std::max(cores, BackgroundWork::kLaneCount));
+        if (cores >= 8) { // room for what each kind can use
+            EXPECT_EQ(sizes.heavy, 2);
+            EXPECT_EQ(sizes.language, 2);
+            EXPECT_EQ(sizes.io, 1);
+            EXPECT_GE(sizes.light, 2);
+        }
+    }
+    const BackgroundWork::LaneSizes here = BackgroundWork::laneSizes(QThread::idealThreadCount());
+    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::light).maxThreadCount(), here.light);
+    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::heavy).maxThreadCount(), here.heavy);
+    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::io).maxThreadCount(), here.io);
+    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::language).maxThreadCount(), here.language);
+}
+
+TEST(BackgroundWork, WorkInOneLaneNeverWaitsBehindAnotherLane)
+{
+    using Lane = BackgroundWork::Lane;
+    for (const Lane busy : {Lane::light, Lane::heavy, Lane::io, Lane::language}) {
+        SCOPED_TRACE(int(busy));
+        const LaneHold hold(BackgroundWork::lane(busy));
+        for (const Lane other : {Lane::light, Lane::heavy, Lane::io, Lane::language}) {
+            if (other == busy)
+                continue;
+            BackgroundWork work(other);
+            std::optional<int> applied;
+            work.run<int>([](const CancelToken &) { return 7; }, [&](int value) { applied = value; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 5000));
+            EXPECT_EQ(*applied, 7);
+        }
+    }
+}
+
+TEST(BackgroundWork, WorkOnASerialLaneRunsAfterWhatWasPostedBefore)
+{
+    QThreadPool lane;
+    lane.setMaxThreadCount(3);
+    SerialLane serial(lane);
+    BackgroundWork work(serial);
+    QList<int> order; // written by one task at a time, read once all are done
+    QSemaphore release;
+    serial.post([&] {
+        release.acquire();
+        order << 1;
+    });
+    std::optional<int> applied;
+    work.run<int>(
+        [&](const CancelToken &) {
+            order << 2;
+            return int(order.size());
+        },
+        [&](int value) { applied = value; });
+    serial.post([&] { order << 3; });
+    release.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 5000));
+    serial.waitForDone();
+    EXPECT_EQ(order, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(*applied, 2);
+}
 
 TEST(BackgroundWork, OnlyTheNewestRequestIsAppliedAndOnTheGuiThread)
 {

@@ -187,6 +187,7 @@ TEST_F(ChatPdfScreen, StopKeepsTheQuestionAndTheHistoryComesBackOwnerOnlyWithBar
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->messages().size() == 3; }, 20000));
     const ChatHistory history;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.load(pdf) == model->chatPdf()->messages(); }, 5000));
     const QFileInfo saved(history.file(pdf));
     ASSERT_TRUE(saved.exists());
     EXPECT_EQ(saved.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
