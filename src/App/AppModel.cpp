@@ -2,7 +2,9 @@
 
 #include "App/Records/ToolRecords.h"
 #include "App/Records/ToolServices.h"
+#include "App/QuickActions/QuickActionCenter.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 
@@ -49,6 +51,12 @@ AppModel::~AppModel()
     closeProbeQueue();
     m_probePool.clear();
     m_probePool.waitForDone();
+}
+
+void AppModel::setHelperPrograms(const HelperPrograms &programs)
+{
+    m_tools.setHelperPrograms(programs);
+    m_quickActions->setHelperPrograms(programs);
 }
 
 void AppModel::setSelectedToolID(const QString &id)

@@ -2,6 +2,8 @@
 
 #include "App/AppModel.h"
 
+#include "App/ToolModels/BackgroundWork.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 

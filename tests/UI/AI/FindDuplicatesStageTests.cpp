@@ -6,6 +6,7 @@
 
 #include "DocumentAIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/DuplicateGroupCard.h"
 #include "UI/AI/DuplicatePreviewSheet.h"
 #include "UI/AI/FindDuplicatesStage.h"
@@ -70,7 +71,7 @@ protected:
         waitReady();
     }
 
-    FindDuplicatesModel &dupes() const { return *model->findDuplicates(); }
+    FindDuplicatesModel &dupes() const { return *model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates); }
 
     void waitReady()
     {

@@ -1,6 +1,8 @@
 // The caption list with hundreds of captions: rows measured as they come near the viewport and the rest a few
 // per turn must end up exactly where measuring every caption at once puts them.
 
+#include "App/ToolModels/SubtitlesModel.h"
+#include "Model/ToolIds.h"
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
 #include <QScrollBar>
@@ -33,12 +35,12 @@ protected:
     /// Where every caption's row starts, measured all at once, plus the end.
     QList<int> expectedOffsets() const
     {
-        const QList<Caption> &captions = model->subtitles()->captions();
+        const QList<Caption> &captions = model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->captions();
         const int width = list()->viewport()->width();
         QList<int> offsets{0};
         for (const Caption &caption : captions)
             offsets << offsets.last()
-                           + CaptionRow::heightFor(caption.text, width, model->subtitles()->selectedCaptionID() == caption.id)
+                           + CaptionRow::heightFor(caption.text, width, model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->selectedCaptionID() == caption.id)
                            + CaptionList::spacing;
         return offsets;
     }
@@ -47,7 +49,7 @@ protected:
     void expectRowsInPlace(const QList<int> &offsets) const
     {
         const int width = list()->viewport()->width();
-        const QList<Caption> &captions = model->subtitles()->captions();
+        const QList<Caption> &captions = model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->captions();
         ASSERT_FALSE(list()->rows().isEmpty());
         for (CaptionRow *made : list()->rows()) {
             const auto found = std::find_if(captions.begin(), captions.end(),
