@@ -8,6 +8,7 @@
 
 #include "App/AppModel.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 
 #include <QCoreApplication>
 #include <QDir>

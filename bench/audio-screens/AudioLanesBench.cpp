@@ -19,7 +19,9 @@
 #include "App/AppServices.h"
 #include "App/Settings.h"
 #include "App/ToolModels/ReplaceAudioModel.h"
+#include "App/Updater.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Audio/AudioClipLane.h"
@@ -200,7 +202,7 @@ int main(int argc, char *argv[])
         return fail("the window never showed");
     model.select(*ToolCatalog::tool(QStringLiteral("video.replaceAudio")));
     drop(window, urls.mid(0, 3));
-    ReplaceAudioModel *replace = model.replaceAudio();
+    ReplaceAudioModel *replace = model.toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio);
     const auto clipsKnown = [&](int count) {
         return [&, count] {
             const QList<AudioClip> &clips = replace->clips();

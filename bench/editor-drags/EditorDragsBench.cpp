@@ -14,7 +14,9 @@
 #include "App/Settings.h"
 #include "App/ToolModels/ImageWatermarkModel.h"
 #include "App/ToolModels/WatermarkModel.h"
+#include "App/Updater.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/ScrubberTrack.h"
@@ -102,8 +104,8 @@ int main(int argc, char *argv[])
     // Watermark: text and logo over the video.
     model.select(*ToolCatalog::tool(QStringLiteral("video.watermark")));
     settle();
-    model.watermark()->setLogo(logo);
-    model.watermark()->addText();
+    model.toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(logo);
+    model.toolModel<WatermarkModel>(ToolIds::videoWatermark)->addText();
     settle();
     auto *editor = shown<ImageWatermarkEditor>(window, QStringLiteral("watermarkEditor"));
     if (!editor)
@@ -112,7 +114,7 @@ int main(int argc, char *argv[])
     WatermarkCanvas *canvas = editor->canvas();
     const QPoint text = canvas->layer(WatermarkTarget::text)->contentRect(canvas->size()).center().toPoint();
     report("text-move", timedDrag(window, canvas, text, text + QPoint(-150, -100)));
-    model.watermark()->setSelected(WatermarkTarget::logo);
+    model.toolModel<WatermarkModel>(ToolIds::videoWatermark)->setSelected(WatermarkTarget::logo);
     settle();
     QWidget *knob = canvas->resizeKnob();
     report("logo-resize", timedDrag(window, knob, knob->rect().center(), knob->rect().center() + QPoint(-80, -40)));
@@ -141,13 +143,13 @@ int main(int argc, char *argv[])
         return 1;
     if (photoEditor->photo().isNull() && !QSignalSpy(photoEditor, &ImageWatermarkEditor::fileRead).wait(30000))
         return 1;
-    model.imageWatermark()->setLogo(logo);
-    model.imageWatermark()->addText();
+    model.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->setLogo(logo);
+    model.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->addText();
     settle();
     WatermarkCanvas *photoCanvas = photoEditor->canvas();
     const QPoint photoText = photoCanvas->layer(WatermarkTarget::text)->contentRect(photoCanvas->size()).center().toPoint();
     report("photo-text-move", timedDrag(window, photoCanvas, photoText, photoText + QPoint(-150, -100)));
-    model.imageWatermark()->setSelected(WatermarkTarget::logo);
+    model.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->setSelected(WatermarkTarget::logo);
     settle();
     QWidget *photoKnob = photoCanvas->resizeKnob();
     report("photo-logo-resize",

@@ -1,5 +1,6 @@
 #include "AiJobCases.h"
 
+#include "Model/ToolIds.h"
 #include "StallTimeline.h"
 #include "WindowBench.h"
 
@@ -119,7 +120,7 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
                            StallTimeline &timeline)
 {
     if (mode == QLatin1String("summarize")) {
-        SummarizeModel &summarize = *model.summarize();
+        SummarizeModel &summarize = *model.toolModel<SummarizeModel>(ToolIds::aiSummarize);
         const bool ready = listed(model, window, QStringLiteral("ai.summarize"), urls, false);
         return measured(timeline, QStringLiteral("started"), QStringLiteral("summary shown"), [&] {
             summarize.start(model.files()); // as its screen's Ctrl+Return does
@@ -133,7 +134,7 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
         });
     }
     if (mode == QLatin1String("removeBg")) {
-        RemoveBgModel &removeBg = *model.removeBg();
+        RemoveBgModel &removeBg = *model.toolModel<RemoveBgModel>(ToolIds::aiRemoveBg);
         if (!removeBg.subjectModel()->isAvailable()) {
             std::fprintf(stderr, "no background model or ONNX Runtime in this build (scripts/fetch-vision-models)\n");
             return std::nullopt;
@@ -157,7 +158,7 @@ std::optional<Measure> run(const QString &mode, AppModel &model, QWidget &window
             return runnerFinished(removeBg.runner(), int(urls.size()));
         });
     }
-    UpscaleModel &upscale = *model.upscale();
+    UpscaleModel &upscale = *model.toolModel<UpscaleModel>(ToolIds::aiUpscale);
     if (!Upscaler::locate(HelperPrograms())) {
         std::fprintf(stderr, "no upscaler program in this build (scripts/fetch-vision-models)\n");
         return std::nullopt;

@@ -28,9 +28,11 @@
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/ApplicationLook.h"
@@ -268,7 +270,7 @@ int main(int argc, char *argv[])
     } else if (mode == QLatin1String("chat")) {
         model.select(*ToolCatalog::tool(QStringLiteral("ai.chatPdf")));
         model.receive(urls, false);
-        ChatPdfModel &chat = *model.chatPdf();
+        ChatPdfModel &chat = *model.toolModel<ChatPdfModel>(ToolIds::aiChatPdf);
         const bool ready = QTest::qWaitFor([&] { return chat.status().kind() == ChatPdfModel::Status::Kind::ready; }, 60000);
         QTest::qWait(500);
         Heartbeat heartbeat(&timeline);
@@ -284,7 +286,7 @@ int main(int argc, char *argv[])
     } else if (mode == QLatin1String("translate")) {
         model.select(*ToolCatalog::tool(QStringLiteral("ai.translate")));
         model.receive(urls, false);
-        TranslateModel &translate = *model.translate();
+        TranslateModel &translate = *model.toolModel<TranslateModel>(ToolIds::aiTranslate);
         const bool listed = QTest::qWaitFor([&] { return model.files().size() == urls.size(); }, 60000);
         QTest::qWait(500);
         Heartbeat heartbeat(&timeline);
@@ -303,7 +305,7 @@ int main(int argc, char *argv[])
         timeline.mark(QStringLiteral("dropped"));
         clock.start();
         drop(window, urls);
-        FindDuplicatesModel &dupes = *model.findDuplicates();
+        FindDuplicatesModel &dupes = *model.toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates);
         finished = QTest::qWaitFor(
             [&] {
                 return model.files().size() == urls.size() && dupes.phase().kind() == FindDuplicatesModel::Phase::Kind::ready

@@ -10,7 +10,9 @@
 #include "App/AppServices.h"
 #include "App/Settings.h"
 #include "App/ToolModels/PdfPagesModel.h"
+#include "App/Updater.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/PDF/PdfDocSection.h"
 #include "UI/PDF/PdfPageCell.h"
@@ -127,7 +129,7 @@ int main(int argc, char *argv[])
 
     model.select(*ToolCatalog::tool(QStringLiteral("pdf.pages")));
     model.receive({QUrl::fromLocalFile(pdf)}, false);
-    PdfPagesModel &pages = *model.pdfPages();
+    PdfPagesModel &pages = *model.toolModel<PdfPagesModel>(ToolIds::pdfPages);
     if (!QTest::qWaitFor([&] { return !pages.isLoading() && pages.totalPages() == 300; }, 60000))
         return 1;
     settle();

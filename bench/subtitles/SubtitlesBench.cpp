@@ -14,6 +14,7 @@
 #include "App/Settings.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 #include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/MediaBackendWarmup.h"
@@ -221,7 +222,7 @@ struct Rig {
     {
         return QTest::qWaitFor([&] {
             auto *editor = find<CaptionEditor>(window.get(), QStringLiteral("captionEditor"));
-            return editor && model->subtitles()->captions().size() == count && editor->list()->rows()->rowCount() == count;
+            return editor && model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->captions().size() == count && editor->list()->rows()->rowCount() == count;
         }, 60000);
     }
 };
@@ -259,7 +260,7 @@ int main(int argc, char **argv)
     {
         // 200 captions arriving.
         Rig rig;
-        rig.model->subtitles()->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(200); });
+        rig.model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(200); });
         QTimer beat;
         beat.setTimerType(Qt::PreciseTimer);
         beat.setInterval(1);
@@ -274,8 +275,8 @@ int main(int argc, char **argv)
             cpuMark = now;
         });
         // From the engine's last report, so that opening the clip itself is not counted.
-        QObject::connect(rig.model->subtitles(), &SubtitlesModel::phaseChanged, &beat, [&] {
-            if (rig.model->subtitles()->phase().kind() == SubtitlesPhase::Kind::transcribing && !beat.isActive()) {
+        QObject::connect(rig.model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles), &SubtitlesModel::phaseChanged, &beat, [&] {
+            if (rig.model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->phase().kind() == SubtitlesPhase::Kind::transcribing && !beat.isActive()) {
                 gap.start();
                 cpuMark = threadCpuNs();
                 beat.start();
@@ -335,7 +336,7 @@ int main(int argc, char **argv)
     {
         // Wheel scrolling through 1,200 captions.
         Rig rig;
-        rig.model->subtitles()->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(1200); });
+        rig.model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->setTranscriberMaker([] { return std::make_unique<ScriptedEngine>(1200); });
         rig.drop(clip);
         if (!rig.ready(1200))
             return 1;

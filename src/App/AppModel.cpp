@@ -2,7 +2,9 @@
 
 #include "App/Records/ToolRecords.h"
 #include "App/Records/ToolServices.h"
+#include "App/QuickActions/QuickActionCenter.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 
@@ -45,6 +47,12 @@ AppModel::~AppModel()
     for (const CancelToken &probe : std::as_const(m_pendingProbes))
         probe.cancel();
     closeProbeQueue();
+}
+
+void AppModel::setHelperPrograms(const HelperPrograms &programs)
+{
+    m_tools.setHelperPrograms(programs);
+    m_quickActions->setHelperPrograms(programs);
 }
 
 void AppModel::setSelectedToolID(const QString &id)

@@ -1,18 +1,5 @@
 #pragma once
 
-#include "App/AI/BlurFacesModel.h"
-#include "App/AI/ChatPdfModel.h"
-#include "App/AI/FindDuplicatesModel.h"
-#include "App/AI/MeetingNotesModel.h"
-#include "App/AI/ReceiptsModel.h"
-#include "App/AI/RemoveBgModel.h"
-#include "App/AI/ScanToPdfModel.h"
-#include "App/AI/SmartRenameModel.h"
-#include "App/AI/SummarizeModel.h"
-#include "App/AI/TranscribeModel.h"
-#include "App/AI/TranslateModel.h"
-#include "App/AI/UpscaleModel.h"
-#include "App/AI/VideoChaptersModel.h"
 #include "App/AppModelTools.h"
 #include "App/Intelligence/LanguageServices.h"
 #include "App/DragInfo.h"
@@ -22,46 +9,18 @@
 #include "App/RecentFiles.h"
 #include "Engine/OutputPolicy.h"
 #include "App/ResultStatus.h"
-#include "App/ToolModels/AudioConvertModel.h"
-#include "App/ToolModels/AudioTrimModel.h"
-#include "App/ToolModels/CompressModel.h"
-#include "App/ToolModels/ConvertVideoModel.h"
-#include "App/ToolModels/ExtractAudioModel.h"
-#include "App/ToolModels/ExtractFramesModel.h"
-#include "App/ToolModels/GifModel.h"
-#include "App/ToolModels/ImageCompressModel.h"
-#include "App/ToolModels/ImageConvertModel.h"
-#include "App/ToolModels/ImageResizeModel.h"
-#include "App/ToolModels/ImageWatermarkModel.h"
-#include "App/ToolModels/ImagesPdfModel.h"
-#include "App/ToolModels/MergeModel.h"
-#include "App/ToolModels/MuteModel.h"
-#include "App/ToolModels/PageNumbersModel.h"
-#include "App/ToolModels/PdfCompressModel.h"
-#include "App/ToolModels/PdfOCRModel.h"
-#include "App/ToolModels/PdfPagesModel.h"
-#include "App/ToolModels/PdfPasswordModel.h"
-#include "App/ToolModels/PdfWatermarkModel.h"
-#include "App/ToolModels/ReplaceAudioModel.h"
-#include "App/ToolModels/ResizeCropModel.h"
-#include "App/ToolModels/SpeedModel.h"
-#include "App/ToolModels/StripMetadataModel.h"
-#include "App/ToolModels/SubtitlesModel.h"
-#include "App/ToolModels/TrimModel.h"
-#include "App/ToolModels/WatermarkModel.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Model/ToolCategory.h"
 #include "App/QuickActions/FileManagerIntegration.h"
 #include "App/QuickActions/QuickAction.h"
-#include "App/QuickActions/QuickActionCenter.h"
 #include "App/QuickActions/QuickActionHud.h"
-#include "App/Updater.h"
 #include "Util/ImageProbe.h"
 #include "Util/MediaProbe.h"
 #include "Util/PdfProbe.h"
 
 #include <QHash>
+#include <QLatin1StringView>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -79,7 +38,14 @@
 
 class BackgroundWork;
 class JobRunner;
+class PdfUnlockPrompt;
+class QuickActionCenter;
 class Settings;
+struct QuickActionOutput;
+class Updater;
+
+Q_MOC_INCLUDE("App/QuickActions/QuickActionCenter.h")
+Q_MOC_INCLUDE("App/Updater.h")
 
 /// What the application model needs from outside besides its settings: the blocking probes that fill in an
 /// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe; the
@@ -126,46 +92,6 @@ class AppModel final : public QObject {
     Q_PROPERTY(bool canAppendFiles READ canAppendFiles NOTIFY canAppendFilesChanged)
     Q_PROPERTY(QuickActionCenter *quickActions READ quickActions CONSTANT)
     Q_PROPERTY(Updater *updater READ updater CONSTANT)
-    Q_PROPERTY(CompressModel *compress READ compress CONSTANT)
-    Q_PROPERTY(ConvertVideoModel *convertVideo READ convertVideo CONSTANT)
-    Q_PROPERTY(TrimModel *trim READ trim CONSTANT)
-    Q_PROPERTY(GifModel *gif READ gif CONSTANT)
-    Q_PROPERTY(MuteModel *mute READ mute CONSTANT)
-    Q_PROPERTY(ExtractAudioModel *extractAudio READ extractAudio CONSTANT)
-    Q_PROPERTY(ExtractFramesModel *extractFrames READ extractFrames CONSTANT)
-    Q_PROPERTY(SpeedModel *speed READ speed CONSTANT)
-    Q_PROPERTY(ResizeCropModel *resizeCrop READ resizeCrop CONSTANT)
-    Q_PROPERTY(MergeModel *merge READ merge CONSTANT)
-    Q_PROPERTY(ReplaceAudioModel *replaceAudio READ replaceAudio CONSTANT)
-    Q_PROPERTY(WatermarkModel *watermark READ watermark CONSTANT)
-    Q_PROPERTY(SubtitlesModel *subtitles READ subtitles CONSTANT)
-    Q_PROPERTY(ImageConvertModel *imageConvert READ imageConvert CONSTANT)
-    Q_PROPERTY(ImageResizeModel *imageResize READ imageResize CONSTANT)
-    Q_PROPERTY(StripMetadataModel *stripMetadata READ stripMetadata CONSTANT)
-    Q_PROPERTY(ImageWatermarkModel *imageWatermark READ imageWatermark CONSTANT)
-    Q_PROPERTY(AudioTrimModel *audioTrim READ audioTrim CONSTANT)
-    Q_PROPERTY(AudioConvertModel *audioConvert READ audioConvert CONSTANT)
-    Q_PROPERTY(ImageCompressModel *imageCompress READ imageCompress CONSTANT)
-    Q_PROPERTY(PdfPagesModel *pdfPages READ pdfPages CONSTANT)
-    Q_PROPERTY(PdfCompressModel *pdfCompress READ pdfCompress CONSTANT)
-    Q_PROPERTY(PdfOCRModel *pdfOCR READ pdfOCR CONSTANT)
-    Q_PROPERTY(PdfPasswordModel *pdfPassword READ pdfPassword CONSTANT)
-    Q_PROPERTY(ImagesPdfModel *imagesPdf READ imagesPdf CONSTANT)
-    Q_PROPERTY(PageNumbersModel *pageNumbers READ pageNumbers CONSTANT)
-    Q_PROPERTY(PdfWatermarkModel *pdfWatermark READ pdfWatermark CONSTANT)
-    Q_PROPERTY(TranscribeModel *transcribe READ transcribe CONSTANT)
-    Q_PROPERTY(RemoveBgModel *removeBg READ removeBg CONSTANT)
-    Q_PROPERTY(ScanToPdfModel *scanToPdf READ scanToPdf CONSTANT)
-    Q_PROPERTY(SmartRenameModel *smartRename READ smartRename CONSTANT)
-    Q_PROPERTY(FindDuplicatesModel *findDuplicates READ findDuplicates CONSTANT)
-    Q_PROPERTY(BlurFacesModel *blurFaces READ blurFaces CONSTANT)
-    Q_PROPERTY(UpscaleModel *upscale READ upscale CONSTANT)
-    Q_PROPERTY(TranslateModel *translate READ translate CONSTANT)
-    Q_PROPERTY(SummarizeModel *summarize READ summarize CONSTANT)
-    Q_PROPERTY(MeetingNotesModel *meetingNotes READ meetingNotes CONSTANT)
-    Q_PROPERTY(VideoChaptersModel *videoChapters READ videoChapters CONSTANT)
-    Q_PROPERTY(ReceiptsModel *receipts READ receipts CONSTANT)
-    Q_PROPERTY(ChatPdfModel *chatPdf READ chatPdf CONSTANT)
 
 public:
     /// Files dropped on the menu-bar item that wait for the user's choice among two or more quick actions.
@@ -243,11 +169,7 @@ public:
     /// How the PDF tools ask for passwords; the window installs its prompt (not owned; it must outlive its use).
     void setPdfUnlockPrompt(PdfUnlockPrompt *prompt) { m_tools.setPdfUnlockPrompt(prompt); }
     /// Where the tools and the quick actions find the helper programs they call.
-    void setHelperPrograms(const HelperPrograms &programs)
-    {
-        m_tools.setHelperPrograms(programs);
-        m_quickActions->setHelperPrograms(programs);
-    }
+    void setHelperPrograms(const HelperPrograms &programs);
 
     // Starting and stopping a tool from its strip.
     /// Starts tool `toolId` on the working files with its model's current options; false when the tool
@@ -316,6 +238,14 @@ public:
     const ToolRecord *toolRecord(const QString &toolId) const { return m_tools.record(toolId); }
     /// The view model of `toolId`; null for planned tools and anything else.
     QObject *toolModel(const QString &toolId) const { return m_tools.model(toolId); }
+    /// The view model of `toolId` as its class, for the screens and tests that work with one tool: never null.
+    /// An identifier without a model, or a model of another class, is a programming error and ends the run
+    /// with a message naming both.
+    template <class Model>
+    Model *toolModel(QLatin1StringView toolId) const
+    {
+        return static_cast<Model *>(requireToolModel(toolId, Model::staticMetaObject));
+    }
     /// The identifier of the tool whose view model is `model` (as the screens that register a tool's views
     /// name it); empty for anything else.
     QString toolId(const QObject *model) const;
@@ -359,47 +289,6 @@ public:
     /// Receives the entry's output as the new list, or its source when the output is no longer a file.
     void openRecent(const RecentFile &entry);
 
-    // Tool models.
-    CompressModel *compress() const { return m_tools.model<CompressModel>(); }
-    ConvertVideoModel *convertVideo() const { return m_tools.model<ConvertVideoModel>(); }
-    TrimModel *trim() const { return m_tools.model<TrimModel>(); }
-    GifModel *gif() const { return m_tools.model<GifModel>(); }
-    MuteModel *mute() const { return m_tools.model<MuteModel>(); }
-    ExtractAudioModel *extractAudio() const { return m_tools.model<ExtractAudioModel>(); }
-    ExtractFramesModel *extractFrames() const { return m_tools.model<ExtractFramesModel>(); }
-    SpeedModel *speed() const { return m_tools.model<SpeedModel>(); }
-    ResizeCropModel *resizeCrop() const { return m_tools.model<ResizeCropModel>(); }
-    MergeModel *merge() const { return m_tools.model<MergeModel>(); }
-    ReplaceAudioModel *replaceAudio() const { return m_tools.model<ReplaceAudioModel>(); }
-    WatermarkModel *watermark() const { return m_tools.model<WatermarkModel>(); }
-    SubtitlesModel *subtitles() const { return m_tools.model<SubtitlesModel>(); }
-    ImageConvertModel *imageConvert() const { return m_tools.model<ImageConvertModel>(); }
-    ImageResizeModel *imageResize() const { return m_tools.model<ImageResizeModel>(); }
-    StripMetadataModel *stripMetadata() const { return m_tools.model<StripMetadataModel>(); }
-    ImageWatermarkModel *imageWatermark() const { return m_tools.model<ImageWatermarkModel>(); }
-    AudioTrimModel *audioTrim() const { return m_tools.model<AudioTrimModel>(); }
-    AudioConvertModel *audioConvert() const { return m_tools.model<AudioConvertModel>(); }
-    ImageCompressModel *imageCompress() const { return m_tools.model<ImageCompressModel>(); }
-    PdfPagesModel *pdfPages() const { return m_tools.model<PdfPagesModel>(); }
-    PdfCompressModel *pdfCompress() const { return m_tools.model<PdfCompressModel>(); }
-    PdfOCRModel *pdfOCR() const { return m_tools.model<PdfOCRModel>(); }
-    PdfPasswordModel *pdfPassword() const { return m_tools.model<PdfPasswordModel>(); }
-    ImagesPdfModel *imagesPdf() const { return m_tools.model<ImagesPdfModel>(); }
-    PageNumbersModel *pageNumbers() const { return m_tools.model<PageNumbersModel>(); }
-    PdfWatermarkModel *pdfWatermark() const { return m_tools.model<PdfWatermarkModel>(); }
-    TranscribeModel *transcribe() const { return m_tools.model<TranscribeModel>(); }
-    RemoveBgModel *removeBg() const { return m_tools.model<RemoveBgModel>(); }
-    ScanToPdfModel *scanToPdf() const { return m_tools.model<ScanToPdfModel>(); }
-    SmartRenameModel *smartRename() const { return m_tools.model<SmartRenameModel>(); }
-    FindDuplicatesModel *findDuplicates() const { return m_tools.model<FindDuplicatesModel>(); }
-    BlurFacesModel *blurFaces() const { return m_tools.model<BlurFacesModel>(); }
-    UpscaleModel *upscale() const { return m_tools.model<UpscaleModel>(); }
-    TranslateModel *translate() const { return m_tools.model<TranslateModel>(); }
-    SummarizeModel *summarize() const { return m_tools.model<SummarizeModel>(); }
-    MeetingNotesModel *meetingNotes() const { return m_tools.model<MeetingNotesModel>(); }
-    VideoChaptersModel *videoChapters() const { return m_tools.model<VideoChaptersModel>(); }
-    ReceiptsModel *receipts() const { return m_tools.model<ReceiptsModel>(); }
-    ChatPdfModel *chatPdf() const { return m_tools.model<ChatPdfModel>(); }
 
 Q_SIGNALS:
     void selectedToolIDChanged();
@@ -425,6 +314,9 @@ Q_SIGNALS:
     void canAppendFilesChanged();
 
 private:
+    /// The model of `toolId` when it is a `type`; otherwise a fatal error.
+    QObject *requireToolModel(QLatin1StringView toolId, const QMetaObject &type) const;
+
     void resetRunners();
     void refreshRunFlags();
     void setShowFileManagerTip(bool shown);

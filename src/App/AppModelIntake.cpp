@@ -3,6 +3,7 @@
 
 #include "App/AppModel.h"
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "Model/ToolCatalog.h"
 
 #include <QFileInfo>

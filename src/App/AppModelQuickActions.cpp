@@ -4,6 +4,7 @@
 #include "App/OpenableFiles.h"
 #include "App/QuickActions/FileManagerHandoff.h"
 #include "App/QuickActions/FileManagerRequest.h"
+#include "App/QuickActions/QuickActionCenter.h"
 #include "App/Settings.h"
 
 void AppModel::beginMenuBarDrop(const QList<QUrl> &urls)

@@ -57,6 +57,17 @@ QString AppModel::toolId(const QObject *model) const
     return {};
 }
 
+QObject *AppModel::requireToolModel(QLatin1StringView toolId, const QMetaObject &type) const
+{
+    QObject *model = m_tools.model(QString(toolId));
+    if (!model)
+        qFatal("AppModel: no tool model for \"%s\" (asked for a %s)", qPrintable(QString(toolId)), type.className());
+    if (!model->metaObject()->inherits(&type))
+        qFatal("AppModel: the model of \"%s\" is a %s, not a %s", qPrintable(QString(toolId)),
+               model->metaObject()->className(), type.className());
+    return model;
+}
+
 void AppModel::resetRunners()
 {
     m_tools.resetRuns();

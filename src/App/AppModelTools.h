@@ -29,16 +29,6 @@ public:
     const ToolRecord *record(const QString &toolId) const;
     /// The model of `toolId`, or null.
     QObject *model(const QString &toolId) const;
-    /// The one model of class `Model` (not of a subclass), or null.
-    template <class Model>
-    Model *model() const
-    {
-        for (const Entry &entry : m_entries) {
-            if (entry.model->metaObject() == &Model::staticMetaObject)
-                return static_cast<Model *>(entry.model);
-        }
-        return nullptr;
-    }
     /// The runner of a job-based tool; null for the others and for unknown identifiers.
     JobRunner *runner(const QString &toolId) const;
     /// Every runner, in record order.

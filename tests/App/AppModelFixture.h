@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "Model/ToolCatalog.h"
 
 #include "AppTestJobs.h"

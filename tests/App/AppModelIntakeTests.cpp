@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
 
+#include "App/AI/TranslateModel.h"
+#include "Model/ToolIds.h"
 #include "Support/FifoTrap.h"
 
 #include "App/ToolModels/BackgroundWork.h"
@@ -14,7 +16,7 @@ protected:
     void SetUp() override
     {
         AppModelTest::SetUp();
-        m_resetSpy = std::make_unique<QSignalSpy>(model->translate(), &TranslateModel::wasReset);
+        m_resetSpy = std::make_unique<QSignalSpy>(model->toolModel<TranslateModel>(ToolIds::aiTranslate), &TranslateModel::wasReset);
     }
     void TearDown() override
     {

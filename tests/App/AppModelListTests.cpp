@@ -1,4 +1,6 @@
+#include "App/AI/ChatPdfModel.h"
 #include "AppModelFixture.h"
+#include "Model/ToolIds.h"
 
 #include "App/ToolModels/BackgroundWork.h"
 
@@ -91,7 +93,7 @@ TEST_F(AppModelList, EditsResetTheRunnersOnlyWhenTheListCanHaveChanged)
     QList<QUuid> ids;
     for (const FileItem &item : model->files())
         ids.append(item.id);
-    QSignalSpy resets(model->chatPdf(), &ChatPdfModel::wasReset);
+    QSignalSpy resets(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf), &ChatPdfModel::wasReset);
 
     model->moveFile(ids.at(0), ids.at(2));
     EXPECT_EQ(listedNames(), (QStringList{"b.mp4", "a.mp4", "c.mp4"}));

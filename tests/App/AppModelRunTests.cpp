@@ -1,4 +1,20 @@
+#include "App/AI/ChatPdfModel.h"
+#include "App/AI/MeetingNotesModel.h"
+#include "App/AI/ReceiptsModel.h"
+#include "App/AI/SummarizeModel.h"
+#include "App/AI/TranscribeModel.h"
+#include "App/AI/TranslateModel.h"
+#include "App/AI/UpscaleModel.h"
+#include "App/AI/VideoChaptersModel.h"
+#include "App/QuickActions/QuickActionCenter.h"
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/ExtractFramesModel.h"
+#include "App/ToolModels/ImagesPdfModel.h"
+#include "App/ToolModels/ResizeCropModel.h"
+#include "App/ToolModels/SubtitlesModel.h"
+#include "App/ToolModels/WatermarkModel.h"
 #include "AppModelFixture.h"
+#include "Model/ToolIds.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +27,8 @@ using AppModelRuns = AppModelTest;
 
 TEST_F(AppModelRuns, RunnersBelongToTheJobBasedToolsOnly)
 {
-    EXPECT_EQ(model->runner(QStringLiteral("ai.upscale")), model->upscale()->runner());
-    EXPECT_EQ(model->runner(QStringLiteral("ai.transcribe")), model->transcribe()->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("ai.upscale")), model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("ai.transcribe")), model->toolModel<TranscribeModel>(ToolIds::aiTranscribe)->runner());
     for (const char *none : {"ai.summarize", "ai.chatPdf", "", "pdf.sign", "video.unknown"})
         EXPECT_EQ(model->runner(QString::fromUtf8(none)), nullptr) << none;
 }
@@ -21,12 +37,12 @@ TEST_F(AppModelRuns, AnyResetCancelsAnotherToolsBatchAndResetsTheTextModelsInOrd
 {
     QStringList order;
     const auto note = [&order](const char *name) { return [&order, name] { order.append(name); }; };
-    QObject::connect(model->translate(), &TranslateModel::wasReset, note("translate"));
-    QObject::connect(model->summarize(), &SummarizeModel::wasReset, note("summarize"));
-    QObject::connect(model->meetingNotes(), &MeetingNotesModel::wasReset, note("meetingNotes"));
-    QObject::connect(model->videoChapters(), &VideoChaptersModel::wasReset, note("videoChapters"));
-    QObject::connect(model->receipts(), &ReceiptsModel::wasReset, note("receipts"));
-    QObject::connect(model->chatPdf(), &ChatPdfModel::wasReset, note("chatPdf"));
+    QObject::connect(model->toolModel<TranslateModel>(ToolIds::aiTranslate), &TranslateModel::wasReset, note("translate"));
+    QObject::connect(model->toolModel<SummarizeModel>(ToolIds::aiSummarize), &SummarizeModel::wasReset, note("summarize"));
+    QObject::connect(model->toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes), &MeetingNotesModel::wasReset, note("meetingNotes"));
+    QObject::connect(model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters), &VideoChaptersModel::wasReset, note("videoChapters"));
+    QObject::connect(model->toolModel<ReceiptsModel>(ToolIds::aiReceiptsToSheet), &ReceiptsModel::wasReset, note("receipts"));
+    QObject::connect(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf), &ChatPdfModel::wasReset, note("chatPdf"));
 
     selectTool(QStringLiteral("ai.upscale"));
     JobRunner *other = model->runner(QStringLiteral("ai.removeBg"));
@@ -117,19 +133,19 @@ TEST_F(AppModelRuns, StatusFollowsTheSelectedToolsRunner)
 {
     selectTool(QStringLiteral("ai.upscale"));
     model->receive({png("a.png"), png("b.png"), png("c.png")}, false);
-    EXPECT_EQ(model->selectedJobRunner(), model->upscale()->runner());
+    EXPECT_EQ(model->selectedJobRunner(), model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner());
     EXPECT_FALSE(model->resultStatus());
-    runToEnd(*model->upscale()->runner(), model->files(), {1});
+    runToEnd(*model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner(), model->files(), {1});
     EXPECT_TRUE(model->showsFinishedRun());
     EXPECT_FALSE(model->showsResult());
     ASSERT_TRUE(model->resultStatus());
     EXPECT_EQ(*model->resultStatus(), (ResultStatus{"2 of 3 done", QStringLiteral("1 needs attention")}));
 
-    model->removeFailedFiles(model->upscale()->runner());
+    model->removeFailedFiles(model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner());
     EXPECT_EQ(listedNames(), (QStringList{"a.png", "c.png"}));
     EXPECT_EQ(model->resultStatus()->title, QStringLiteral("2 of 2 done"));
     QSignalSpy filesChanged(model.get(), &AppModel::filesChanged);
-    model->removeFailedFiles(model->upscale()->runner());
+    model->removeFailedFiles(model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner());
     EXPECT_EQ(filesChanged.size(), 0);
 
     model->setSelectedToolID(QStringLiteral("video.subtitles"));
@@ -141,7 +157,7 @@ TEST_F(AppModelRuns, FailedFilesOfARunningBatchStayListed)
 {
     selectTool(QStringLiteral("ai.upscale"));
     model->receive({png("a.png"), png("b.png")}, false);
-    JobRunner *runner = model->upscale()->runner();
+    JobRunner *runner = model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner();
     auto gate = std::make_shared<Gate>();
     QList<JobPtr> jobs{std::make_shared<ScriptedJob>(model->files().at(0), true),
                        std::make_shared<ScriptedJob>(model->files().at(1), false, gate)};
@@ -162,13 +178,13 @@ TEST_F(AppModelRuns, FinishedOutputsBecomeRecentsAndTheTipIsDecidedOnce)
     model->noteSuccessfulJob(); // no tool selected: nothing
     selectTool(QStringLiteral("ai.upscale"));
     model->receive({png("a.png"), png("b.png"), png("c.png")}, false);
-    runToEnd(*model->upscale()->runner(), model->files(), {0, 1, 2});
+    runToEnd(*model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner(), model->files(), {0, 1, 2});
     model->noteSuccessfulJob(); // every item failed: nothing recorded, nothing decided
     EXPECT_TRUE(model->recents().isEmpty());
     EXPECT_EQ(tip.size(), 0);
 
     model->receive({png("a.png"), png("b.png"), png("c.png")}, false);
-    runToEnd(*model->upscale()->runner(), model->files(), {1});
+    runToEnd(*model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner(), model->files(), {1});
     model->noteSuccessfulJob();
     ASSERT_EQ(model->recents().size(), 2);
     EXPECT_EQ(model->recents().at(0).sourceName, QStringLiteral("a.png"));
@@ -194,7 +210,7 @@ TEST_F(AppModelRuns, TheTipStaysHiddenOnceDismissedOrWhileTheIntegrationIsOn)
         AppModel fresh(store, std::make_unique<Updater>(), probes.environment([&c] { return c.integrationOn; }));
         fresh.select(*ToolCatalog::tool(QStringLiteral("ai.upscale")));
         fresh.receive({png("a.png")}, false);
-        runToEnd(*fresh.upscale()->runner(), fresh.files());
+        runToEnd(*fresh.toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner(), fresh.files());
         fresh.noteSuccessfulJob();
         EXPECT_EQ(fresh.recents().size(), 1) << c.name;
         EXPECT_FALSE(fresh.showFileManagerTip()) << c.name;
@@ -205,7 +221,7 @@ TEST_F(AppModelRuns, AQuickActionRecordsItsOwnOutputs)
 {
     selectTool(QStringLiteral("ai.upscale"));
     model->receive({png("a.png")}, false);
-    runToEnd(*model->upscale()->runner(), model->files());
+    runToEnd(*model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner(), model->files());
 
     const FileItem source = *FileItem::fromUrl(file("movie.mov"));
     const QuickActionOutput output{source, FileResult{QUrl::fromLocalFile(path("out/movie.mp4")), 99}};
@@ -239,10 +255,10 @@ TEST_F(AppModelRuns, ARecentResultReopensItsOutputOrElseItsSource)
 
 TEST_F(AppModelRuns, EveryJobBasedToolHasItsOwnRunner)
 {
-    EXPECT_EQ(model->runner(QStringLiteral("video.frames")), model->extractFrames()->runner());
-    EXPECT_EQ(model->runner(QStringLiteral("video.resize")), model->resizeCrop()->runner());
-    EXPECT_EQ(model->runner(QStringLiteral("pdf.imagesToPdf")), model->imagesPdf()->runner());
-    EXPECT_EQ(model->runner(QStringLiteral("video.subtitles")), model->subtitles()->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("video.frames")), model->toolModel<ExtractFramesModel>(ToolIds::videoFrames)->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("video.resize")), model->toolModel<ResizeCropModel>(ToolIds::videoResize)->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("pdf.imagesToPdf")), model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->runner());
+    EXPECT_EQ(model->runner(QStringLiteral("video.subtitles")), model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->runner());
     QSet<JobRunner *> runners;
     for (const Tool &tool : ToolCatalog::builtTools()) {
         if (JobRunner *runner = model->runner(tool.id))
@@ -254,7 +270,7 @@ TEST_F(AppModelRuns, EveryJobBasedToolHasItsOwnRunner)
 TEST_F(AppModelRuns, AnIntakeCancelsTheBatchOfAToolThatIsNotOpen)
 {
     selectTool(QStringLiteral("image.resize"));
-    JobRunner *compress = model->compress()->runner();
+    JobRunner *compress = model->toolModel<CompressModel>(ToolIds::videoCompress)->runner();
     auto gate = std::make_shared<Gate>();
     compress->start(scriptedJobs({sourceItem("a.mp4"), sourceItem("b.mp4")}, {}, gate));
     ASSERT_TRUE(compress->isRunning());
@@ -273,15 +289,15 @@ TEST_F(AppModelRuns, ADroppedImageBecomesTheVideoWatermarksLogoUntilHome)
     selectTool(QStringLiteral("video.watermark"));
     model->setInspectorVisible(false);
     model->receive({QUrl::fromLocalFile(path("in/logo.png"))}, false);
-    EXPECT_FALSE(model->watermark()->logoImage().isNull());
+    EXPECT_FALSE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->logoImage().isNull());
     EXPECT_TRUE(model->inspectorVisible());
     EXPECT_TRUE(model->files().isEmpty());
 
     model->receive({file("v.mp4")}, false);
     model->clearFiles(); // the video watermark keeps its logo
-    EXPECT_FALSE(model->watermark()->logoImage().isNull());
+    EXPECT_FALSE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->logoImage().isNull());
     model->goHome();
-    EXPECT_TRUE(model->watermark()->logoImage().isNull());
+    EXPECT_TRUE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->logoImage().isNull());
 }
 
 class CountingHud final : public QuickActionHud {

@@ -2,7 +2,12 @@
 #include "App/AppModel.h"
 #include "App/Records/ToolRecords.h"
 #include "App/Settings.h"
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/PdfWatermarkModel.h"
+#include "App/ToolModels/WatermarkModel.h"
+#include "App/Updater.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 
 #include "Support/TestSandbox.h"
 
@@ -104,9 +109,22 @@ TEST_F(ToolRecordModels, EveryModelIsMadeOnceUnderTheApplicationsResultsPolicy)
             EXPECT_EQ(runner->outputs(), environment.outputs) << record.id.toStdString();
         }
     }
-    EXPECT_EQ(model.compress(), model.toolModel(QStringLiteral("video.compress")));
-    EXPECT_EQ(model.pdfWatermark(), model.toolModel(QStringLiteral("pdf.watermark")));
-    EXPECT_EQ(model.watermark(), model.toolModel(QStringLiteral("video.watermark")));
+    EXPECT_EQ(model.toolModel<CompressModel>(ToolIds::videoCompress), model.toolModel(QStringLiteral("video.compress")));
+    EXPECT_EQ(model.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark), model.toolModel(QStringLiteral("pdf.watermark")));
+    EXPECT_EQ(model.toolModel<WatermarkModel>(ToolIds::videoWatermark), model.toolModel(QStringLiteral("video.watermark")));
+}
+
+// Asking for a model by the wrong identifier or as the wrong class stops the run with a message naming both,
+// rather than handing a screen a null or mistyped model.
+TEST_F(ToolRecordModels, TypedLookUpStopsOnAnUnknownIdentifierOrAnotherClass)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Settings settings(path(QStringLiteral("settings.ini")));
+    AppModel model(settings, std::make_unique<Updater>());
+
+    EXPECT_DEATH(model.toolModel<CompressModel>(ToolIds::videoTrim), "video.trim.* is a TrimModel, not a CompressModel");
+    EXPECT_DEATH(model.toolModel<CompressModel>(ToolIds::videoRemoveSilences), "no tool model for .video.removeSilences");
+    EXPECT_DEATH(model.toolModel<WatermarkModel>(ToolIds::pdfWatermark), "is a PdfWatermarkModel, not a WatermarkModel");
 }
 
 } // namespace

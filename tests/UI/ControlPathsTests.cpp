@@ -2,6 +2,8 @@
 // through the accessibility interface (its action on a button, its value on a slider: what the accessibility
 // bus calls). The controls are the real ones of the strips and option panels, over a real application model.
 
+#include "App/Updater.h"
+#include "Model/ToolIds.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/WatermarkChips.h"
 #include "UI/Components/WatermarkLayerCard.h"
@@ -67,49 +69,49 @@ struct ControlCase {
 
 const ControlCase controlCases[] = {
     {"StripTile",
-     [](AppModel &app, QWidget *parent) { return CompressStrip::destinations(app, *app.compress(), CompressStrip::tiles())(parent); },
+     [](AppModel &app, QWidget *parent) { return CompressStrip::destinations(app, *app.toolModel<CompressModel>(ToolIds::videoCompress), CompressStrip::tiles())(parent); },
      "presetTiles.discord",
-     [](const AppModel &app) { return CompressPresets::toString(app.compress()->options().preset); }, "discord",
+     [](const AppModel &app) { return CompressPresets::toString(app.toolModel<CompressModel>(ToolIds::videoCompress)->options().preset); }, "discord",
      QAccessible::RadioButton},
     {"RadioRow",
-     [](AppModel &app, QWidget *parent) -> QWidget * { return new VideoConvertInspector(*app.convertVideo(), parent); },
+     [](AppModel &app, QWidget *parent) -> QWidget * { return new VideoConvertInspector(*app.toolModel<ConvertVideoModel>(ToolIds::videoConvert), parent); },
      "optionRadioList.hevc",
-     [](const AppModel &app) { return ConvertCodecs::toString(app.convertVideo()->options().codec); }, "hevc",
+     [](const AppModel &app) { return ConvertCodecs::toString(app.toolModel<ConvertVideoModel>(ToolIds::videoConvert)->options().codec); }, "hevc",
      QAccessible::RadioButton},
     {"Segment",
-     [](AppModel &app, QWidget *parent) -> QWidget * { return new ExtractAudioInspector(*app.extractAudio(), parent); },
+     [](AppModel &app, QWidget *parent) -> QWidget * { return new ExtractAudioInspector(*app.toolModel<ExtractAudioModel>(ToolIds::videoExtractAudio), parent); },
      "segmented.mp3",
-     [](const AppModel &app) { return ExtractAudioFormats::toString(app.extractAudio()->options().format); }, "mp3",
+     [](const AppModel &app) { return ExtractAudioFormats::toString(app.toolModel<ExtractAudioModel>(ToolIds::videoExtractAudio)->options().format); }, "mp3",
      QAccessible::RadioButton},
     {"Switch",
      [](AppModel &app, QWidget *parent) -> QWidget * {
-         return new CompressImageInspector(app, *app.imageCompress(), {ImageFormat::jpeg}, parent);
+         return new CompressImageInspector(app, *app.toolModel<ImageCompressModel>(ToolIds::imageCompress), {ImageFormat::jpeg}, parent);
      },
      "compressImageInspector.stripGPS",
-     [](const AppModel &app) { return QString::fromLatin1(app.imageCompress()->options().stripGPS ? "on" : "off"); }, "on",
+     [](const AppModel &app) { return QString::fromLatin1(app.toolModel<ImageCompressModel>(ToolIds::imageCompress)->options().stripGPS ? "on" : "off"); }, "on",
      QAccessible::CheckBox},
     {"Chip",
-     [](AppModel &app, QWidget *parent) { return WatermarkChips::make(*app.pdfWatermark(), QStringLiteral("chips"), parent); },
+     [](AppModel &app, QWidget *parent) { return WatermarkChips::make(*app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark), QStringLiteral("chips"), parent); },
      "chips.text",
-     [](const AppModel &app) { return QString::fromLatin1(app.pdfWatermark()->spec().textEnabled ? "on" : "off"); }, "on",
+     [](const AppModel &app) { return QString::fromLatin1(app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark)->spec().textEnabled ? "on" : "off"); }, "on",
      QAccessible::CheckBox},
     {"TextStyleToggle",
      [](AppModel &app, QWidget *parent) -> QWidget * {
-         app.pdfWatermark()->addText();
-         return new WatermarkLayerCard(*app.pdfWatermark(), WatermarkTarget::text, QStringLiteral("card"), Qt::black, parent);
+         app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark)->addText();
+         return new WatermarkLayerCard(*app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark), WatermarkTarget::text, QStringLiteral("card"), Qt::black, parent);
      },
      "card.italic",
-     [](const AppModel &app) { return QString::fromLatin1(app.pdfWatermark()->spec().textItalic ? "on" : "off"); }, "on",
+     [](const AppModel &app) { return QString::fromLatin1(app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark)->spec().textItalic ? "on" : "off"); }, "on",
      QAccessible::CheckBox},
     {"Slider",
      [](AppModel &app, QWidget *parent) -> QWidget * {
-         PdfPagesOptions options = app.pdfPages()->options();
+         PdfPagesOptions options = app.toolModel<PdfPagesModel>(ToolIds::pdfPages)->options();
          options.mode = PdfOutputMode::splitEveryN;
-         app.pdfPages()->setOptions(options);
-         return new PdfPagesInspector(app, *app.pdfPages(), parent);
+         app.toolModel<PdfPagesModel>(ToolIds::pdfPages)->setOptions(options);
+         return new PdfPagesInspector(app, *app.toolModel<PdfPagesModel>(ToolIds::pdfPages), parent);
      },
      "pdfPagesInspector.splitEvery",
-     [](const AppModel &app) { return QString::number(app.pdfPages()->options().splitEvery); }, "11",
+     [](const AppModel &app) { return QString::number(app.toolModel<PdfPagesModel>(ToolIds::pdfPages)->options().splitEvery); }, "11",
      QAccessible::Slider},
 };
 

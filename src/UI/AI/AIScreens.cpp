@@ -1,5 +1,6 @@
 #include "UI/AI/AIScreens.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/AIStrips.h"
 #include "UI/AI/AITextStrips.h"
 #include "UI/AI/BlurFacesStage.h"
@@ -64,16 +65,16 @@ void addTextTool(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
 {
-    addJobTool<TranscribeStage, TranscribeStrip>(stages, strips, app, app.transcribe());
-    addJobTool<RemoveBgStage, RemoveBgStrip>(stages, strips, app, app.removeBg());
-    addJobTool<SmartRenameStage, SmartRenameStrip>(stages, strips, app, app.smartRename());
-    addJobTool<BlurFacesStage, BlurFacesStrip>(stages, strips, app, app.blurFaces());
-    addJobTool<ScanToPdfStage, ScanToPdfStrip>(stages, strips, app, app.scanToPdf());
-    addJobTool<UpscaleStage, UpscaleStrip>(stages, strips, app, app.upscale());
-    addTextTool<SummarizeStage, SummarizeStrip>(stages, strips, app, services, app.summarize());
-    addTextTool<MeetingNotesStage, MeetingNotesStrip>(stages, strips, app, services, app.meetingNotes());
-    addTextTool<VideoChaptersStage, VideoChaptersStrip>(stages, strips, app, services, app.videoChapters());
-    addTextTool<ReceiptsStage, ReceiptsStrip>(stages, strips, app, services, app.receipts());
+    addJobTool<TranscribeStage, TranscribeStrip>(stages, strips, app, app.toolModel<TranscribeModel>(ToolIds::aiTranscribe));
+    addJobTool<RemoveBgStage, RemoveBgStrip>(stages, strips, app, app.toolModel<RemoveBgModel>(ToolIds::aiRemoveBg));
+    addJobTool<SmartRenameStage, SmartRenameStrip>(stages, strips, app, app.toolModel<SmartRenameModel>(ToolIds::aiSmartRename));
+    addJobTool<BlurFacesStage, BlurFacesStrip>(stages, strips, app, app.toolModel<BlurFacesModel>(ToolIds::aiBlurFaces));
+    addJobTool<ScanToPdfStage, ScanToPdfStrip>(stages, strips, app, app.toolModel<ScanToPdfModel>(ToolIds::aiScanToPdf));
+    addJobTool<UpscaleStage, UpscaleStrip>(stages, strips, app, app.toolModel<UpscaleModel>(ToolIds::aiUpscale));
+    addTextTool<SummarizeStage, SummarizeStrip>(stages, strips, app, services, app.toolModel<SummarizeModel>(ToolIds::aiSummarize));
+    addTextTool<MeetingNotesStage, MeetingNotesStrip>(stages, strips, app, services, app.toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes));
+    addTextTool<VideoChaptersStage, VideoChaptersStrip>(stages, strips, app, services, app.toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters));
+    addTextTool<ReceiptsStage, ReceiptsStrip>(stages, strips, app, services, app.toolModel<ReceiptsModel>(ToolIds::aiReceiptsToSheet));
 }
 
 } // namespace AIScreens

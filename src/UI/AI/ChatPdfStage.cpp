@@ -1,5 +1,6 @@
 #include "UI/AI/ChatPdfStage.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/ChatAnswerText.h"
 #include "UI/AI/DocumentAIParts.h"
 #include "UI/AI/MessageBubble.h"
@@ -94,7 +95,7 @@ const QStringList &ChatPdfStage::suggestions()
 
 ChatPdfStage::ChatPdfStage(const ToolStageInputs &inputs, AppModel &app, const IntelligenceGate &intelligence,
                            LanguageModelGateBackend *gateAnswers, QWidget *parent)
-    : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_app(app), m_chat(*app.chatPdf()),
+    : QWidget(parent), m_tool(inputs.tool), m_context(inputs.context), m_app(app), m_chat(*app.toolModel<ChatPdfModel>(ToolIds::aiChatPdf)),
       m_intelligence(intelligence), m_host(new pv::SwapHost(this))
 {
     setObjectName(QStringLiteral("chatPdfStage"));

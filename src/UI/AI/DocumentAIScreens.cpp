@@ -1,5 +1,9 @@
 #include "UI/AI/DocumentAIScreens.h"
 
+#include "App/AI/ChatPdfModel.h"
+#include "App/AI/FindDuplicatesModel.h"
+#include "App/AI/TranslateModel.h"
+#include "Model/ToolIds.h"
 #include "UI/AI/ChatPdfStage.h"
 #include "UI/AI/FindDuplicatesStage.h"
 #include "UI/AI/FindDuplicatesStrip.h"
@@ -19,11 +23,11 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     const IntelligenceGate &intelligence = services.intelligence();
     // The gate answers for the model once it has looked at it; the stages then check again.
     LanguageModelGateBackend *answers = &services.intelligenceBackend();
-    stages.add(app.toolId(app.chatPdf()), [&app, &intelligence, answers](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
+    stages.add(app.toolId(app.toolModel<ChatPdfModel>(ToolIds::aiChatPdf)), [&app, &intelligence, answers](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new ChatPdfStage(inputs, app, intelligence, answers, parent);
     });
 
-    FindDuplicatesModel *dupes = app.findDuplicates();
+    FindDuplicatesModel *dupes = app.toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates);
     stages.add(app.toolId(dupes), [&app, dupes](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new FindDuplicatesStage(inputs, app, *dupes, parent);
     });
@@ -31,7 +35,7 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
         return new FindDuplicatesStrip(context, app, *dupes, parent);
     });
 
-    TranslateModel *translate = app.translate();
+    TranslateModel *translate = app.toolModel<TranslateModel>(ToolIds::aiTranslate);
     stages.add(app.toolId(translate), [&app, translate, &intelligence, answers](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new TranslateStage(inputs, app, *translate, intelligence, answers, parent);
     });

@@ -1,5 +1,6 @@
 #include "UI/Audio/AudioScreens.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Audio/AudioConvertStage.h"
 #include "UI/Audio/AudioConvertStrip.h"
 #include "UI/Audio/AudioTrimStage.h"
@@ -18,7 +19,7 @@ namespace AudioScreens {
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
 {
-    AudioConvertModel *convert = app.audioConvert();
+    AudioConvertModel *convert = app.toolModel<AudioConvertModel>(ToolIds::audioConvert);
     stages.add(app.toolId(convert), [convert](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new AudioConvertStage(inputs, *convert, parent);
     });
@@ -26,7 +27,7 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
         return new AudioConvertStrip(context, app, *convert, parent);
     });
 
-    AudioTrimModel *trim = app.audioTrim();
+    AudioTrimModel *trim = app.toolModel<AudioTrimModel>(ToolIds::audioTrim);
     stages.add(app.toolId(trim), [&app, &services, trim](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new AudioTrimStage(inputs, app, services, *trim, parent);
     });
@@ -34,7 +35,7 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
         return new AudioTrimStrip(context, app, *trim, parent);
     });
 
-    ReplaceAudioModel *replace = app.replaceAudio();
+    ReplaceAudioModel *replace = app.toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio);
     stages.add(app.toolId(replace), [&app, &services, replace](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new ReplaceAudioStage(inputs, app, services, *replace, parent);
     });

@@ -1,8 +1,11 @@
 #include "UI/Bindings/AppStripContext.h"
 
+#include "App/AI/FindDuplicatesModel.h"
+#include "App/AI/TranslateModel.h"
 #include "App/AppModel.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "Model/ToolCatalog.h"
+#include "Model/ToolIds.h"
 
 AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &requirements, pv::Desktop &desktop,
                                  QObject *parent)
@@ -16,9 +19,9 @@ AppStripContext::AppStripContext(AppModel &model, const ToolRequirementProbes &r
     connect(&model, &AppModel::isAnyRunActiveChanged, this, &StripContext::changed);
     connect(&model, &AppModel::anyRunFinishedChanged, this, &StripContext::changed);
     // The two tools whose strip shows by their own models' state.
-    connect(model.translate(), &TranslateModel::isFinishedChanged, this, &StripContext::changed);
-    connect(model.translate(), &TranslateModel::itemsChanged, this, &StripContext::changed);
-    connect(model.findDuplicates(), &FindDuplicatesModel::removeOutcomeChanged, this, &StripContext::changed);
+    connect(model.toolModel<TranslateModel>(ToolIds::aiTranslate), &TranslateModel::isFinishedChanged, this, &StripContext::changed);
+    connect(model.toolModel<TranslateModel>(ToolIds::aiTranslate), &TranslateModel::itemsChanged, this, &StripContext::changed);
+    connect(model.toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates), &FindDuplicatesModel::removeOutcomeChanged, this, &StripContext::changed);
 }
 
 QList<FileItem> AppStripContext::files() const
@@ -49,7 +52,7 @@ bool AppStripContext::isLanguageModelReady() const
 
 std::optional<int> AppStripContext::finishedTranslationCount() const
 {
-    const TranslateModel *translate = m_model.translate();
+    const TranslateModel *translate = m_model.toolModel<TranslateModel>(ToolIds::aiTranslate);
     if (m_model.selectedToolID() != m_model.toolId(translate) || !translate->isFinished())
         return std::nullopt;
     return int(translate->items().size());
@@ -57,7 +60,7 @@ std::optional<int> AppStripContext::finishedTranslationCount() const
 
 bool AppStripContext::hasRemovedDuplicates() const
 {
-    const FindDuplicatesModel *dupes = m_model.findDuplicates();
+    const FindDuplicatesModel *dupes = m_model.toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates);
     return m_model.selectedToolID() == m_model.toolId(dupes) && dupes->removeOutcome().has_value();
 }
 

@@ -1,5 +1,6 @@
 #include "UI/Images/ImageScreens.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Images/CompressImageStage.h"
 #include "UI/Images/ConvertStage.h"
 #include "UI/Images/ImageCompressStrip.h"
@@ -40,7 +41,7 @@ void add(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, Mo
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
 {
     const AppServices *helpers = &services;
-    ImageCompressModel *compress = app.imageCompress();
+    ImageCompressModel *compress = app.toolModel<ImageCompressModel>(ToolIds::imageCompress);
     stages.add(app.toolId(compress), [compress](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new CompressImageStage(inputs, *compress, parent);
     });
@@ -48,17 +49,17 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
     strips.add(app.toolId(compress), [&app, compress, helpers](StripContext &context, QWidget *parent) -> QWidget * {
         return new ImageCompressStrip(context, app, *compress, ImageFormats::writable(helpers->helperPrograms()), parent);
     });
-    ImageConvertModel *convert = app.imageConvert();
+    ImageConvertModel *convert = app.toolModel<ImageConvertModel>(ToolIds::imageConvert);
     stages.add(app.toolId(convert), [convert](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new ConvertStage(inputs, *convert, parent);
     });
     strips.add(app.toolId(convert), [&app, convert, helpers](StripContext &context, QWidget *parent) -> QWidget * {
         return new ImageConvertStrip(context, app, *convert, ImageFormats::writable(helpers->helperPrograms()), parent);
     });
-    add<ResizeImageStage, ImageResizeStrip>(stages, strips, app, app.imageResize());
-    add<StripMetadataStage, StripMetadataStrip>(stages, strips, app, app.stripMetadata());
+    add<ResizeImageStage, ImageResizeStrip>(stages, strips, app, app.toolModel<ImageResizeModel>(ToolIds::imageResize));
+    add<StripMetadataStage, StripMetadataStrip>(stages, strips, app, app.toolModel<StripMetadataModel>(ToolIds::imageStripMetadata));
 
-    ImageWatermarkModel *watermark = app.imageWatermark();
+    ImageWatermarkModel *watermark = app.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark);
     stages.add(app.toolId(watermark), [&app, watermark](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new ImageWatermarkStage(inputs, app, *watermark, parent);
     });

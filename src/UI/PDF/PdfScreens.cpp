@@ -1,5 +1,12 @@
 #include "UI/PDF/PdfScreens.h"
 
+#include "App/ToolModels/ImagesPdfModel.h"
+#include "App/ToolModels/PageNumbersModel.h"
+#include "App/ToolModels/PdfCompressModel.h"
+#include "App/ToolModels/PdfOCRModel.h"
+#include "App/ToolModels/PdfPagesModel.h"
+#include "App/ToolModels/PdfPasswordModel.h"
+#include "Model/ToolIds.h"
 #include "UI/PDF/CompressPdfStage.h"
 #include "UI/PDF/ImagesPdfStage.h"
 #include "UI/PDF/ImagesPdfStrip.h"
@@ -40,12 +47,12 @@ void add(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, Mo
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &)
 {
-    add<PdfPagesStage, PdfPagesStrip>(stages, strips, app, app.pdfPages(), app);
-    add<CompressPdfStage, PdfCompressStrip>(stages, strips, app, app.pdfCompress(), app);
-    add<ImagesPdfStage, ImagesPdfStrip>(stages, strips, app, app.imagesPdf(), app);
-    add<OcrPdfStage, PdfOcrStrip>(stages, strips, app, app.pdfOCR(), app);
-    add<PageNumbersStage, PageNumbersStrip>(stages, strips, app, app.pageNumbers());
-    add<PasswordPdfStage, PdfPasswordStrip>(stages, strips, app, app.pdfPassword());
+    add<PdfPagesStage, PdfPagesStrip>(stages, strips, app, app.toolModel<PdfPagesModel>(ToolIds::pdfPages), app);
+    add<CompressPdfStage, PdfCompressStrip>(stages, strips, app, app.toolModel<PdfCompressModel>(ToolIds::pdfCompress), app);
+    add<ImagesPdfStage, ImagesPdfStrip>(stages, strips, app, app.toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf), app);
+    add<OcrPdfStage, PdfOcrStrip>(stages, strips, app, app.toolModel<PdfOCRModel>(ToolIds::pdfOcr), app);
+    add<PageNumbersStage, PageNumbersStrip>(stages, strips, app, app.toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers));
+    add<PasswordPdfStage, PdfPasswordStrip>(stages, strips, app, app.toolModel<PdfPasswordModel>(ToolIds::pdfPassword));
 }
 
 } // namespace PdfScreens

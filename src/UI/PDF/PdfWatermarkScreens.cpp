@@ -1,5 +1,6 @@
 #include "UI/PDF/PdfWatermarkScreens.h"
 
+#include "Model/ToolIds.h"
 #include "UI/PDF/PdfWatermarkStage.h"
 #include "UI/PDF/PdfWatermarkStrip.h"
 #include "UI/Shell/ToolStageRegistry.h"
@@ -12,7 +13,7 @@ namespace PdfWatermarkScreens {
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &)
 {
-    PdfWatermarkModel *watermark = app.pdfWatermark();
+    PdfWatermarkModel *watermark = app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark);
     const QString id = app.toolId(watermark);
     stages.add(id, [&app, watermark](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new PdfWatermarkStage(inputs, app, *watermark, parent);

@@ -1,5 +1,6 @@
 #include "UI/QuickActions/QuickActionsRuntime.h"
 
+#include "App/QuickActions/QuickActionCenter.h"
 #include "UI/QuickActions/HUDWindowController.h"
 #include "UI/Tray/MenuBarController.h"
 

@@ -1,5 +1,6 @@
 #include "UI/Subtitles/SubtitlesScreens.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Strips/ToolStrip.h"
 #include "UI/Subtitles/SubtitlesStage.h"
@@ -12,7 +13,7 @@ namespace SubtitlesScreens {
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &, QUndoStack &undo)
 {
-    SubtitlesModel *subs = app.subtitles();
+    SubtitlesModel *subs = app.toolModel<SubtitlesModel>(ToolIds::videoSubtitles);
     const QString id = app.toolId(subs);
     stages.add(id, [&app, &undo, subs](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new SubtitlesStage(inputs, app, undo, *subs, parent);

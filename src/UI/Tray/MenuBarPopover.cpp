@@ -1,5 +1,6 @@
 #include "UI/Tray/MenuBarPopover.h"
 
+#include "App/QuickActions/QuickActionCenter.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/ProgressTrack.h"
 #include "UI/QuickActions/HUDText.h"

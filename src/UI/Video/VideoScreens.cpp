@@ -1,5 +1,16 @@
 #include "UI/Video/VideoScreens.h"
 
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/ConvertVideoModel.h"
+#include "App/ToolModels/ExtractAudioModel.h"
+#include "App/ToolModels/ExtractFramesModel.h"
+#include "App/ToolModels/GifModel.h"
+#include "App/ToolModels/MergeModel.h"
+#include "App/ToolModels/MuteModel.h"
+#include "App/ToolModels/ResizeCropModel.h"
+#include "App/ToolModels/SpeedModel.h"
+#include "App/ToolModels/TrimModel.h"
+#include "Model/ToolIds.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Strips/ToolStrip.h"
 #include "UI/Video/CompressBatchStrip.h"
@@ -78,7 +89,7 @@ QWidget *compressStrips(StripContext &context, AppModel &app, CompressModel &com
 
 void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel &app, AppServices &services)
 {
-    CompressModel *compress = app.compress();
+    CompressModel *compress = app.toolModel<CompressModel>(ToolIds::videoCompress);
     stages.add(app.toolId(compress), [compress](const ToolStageInputs &inputs, QWidget *parent) -> QWidget * {
         return new CompressStage(inputs, *compress, parent);
     });
@@ -86,18 +97,18 @@ void registerAll(ToolStageRegistry &stages, ToolStripRegistry &strips, AppModel 
         return compressStrips(context, app, *compress, parent);
     });
 
-    add<VideoConvertStage, VideoConvertStrip>(stages, strips, app, app.convertVideo());
-    add<MuteStage, MuteStrip>(stages, strips, app, app.mute());
-    add<ExtractAudioStage, ExtractAudioStrip>(stages, strips, app, app.extractAudio());
-    add<ExtractFramesStage, ExtractFramesStrip>(stages, strips, app, app.extractFrames());
-    add<SpeedStage, SpeedStrip>(stages, strips, app, app.speed());
-    add<MergeStage, MergeStrip>(stages, strips, app, app.merge(), app);
-    add<GifStage, GifStrip>(stages, strips, app, app.gif(), app, services);
-    add<TrimStage, TrimStrip>(stages, strips, app, app.trim(), app, services);
-    add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.resizeCrop(), app);
-    add<WatermarkStage, WatermarkStrip>(stages, strips, app, app.watermark(), app);
+    add<VideoConvertStage, VideoConvertStrip>(stages, strips, app, app.toolModel<ConvertVideoModel>(ToolIds::videoConvert));
+    add<MuteStage, MuteStrip>(stages, strips, app, app.toolModel<MuteModel>(ToolIds::videoMute));
+    add<ExtractAudioStage, ExtractAudioStrip>(stages, strips, app, app.toolModel<ExtractAudioModel>(ToolIds::videoExtractAudio));
+    add<ExtractFramesStage, ExtractFramesStrip>(stages, strips, app, app.toolModel<ExtractFramesModel>(ToolIds::videoFrames));
+    add<SpeedStage, SpeedStrip>(stages, strips, app, app.toolModel<SpeedModel>(ToolIds::videoSpeed));
+    add<MergeStage, MergeStrip>(stages, strips, app, app.toolModel<MergeModel>(ToolIds::videoMerge), app);
+    add<GifStage, GifStrip>(stages, strips, app, app.toolModel<GifModel>(ToolIds::videoGif), app, services);
+    add<TrimStage, TrimStrip>(stages, strips, app, app.toolModel<TrimModel>(ToolIds::videoTrim), app, services);
+    add<ResizeCropStage, ResizeCropStrip>(stages, strips, app, app.toolModel<ResizeCropModel>(ToolIds::videoResize), app);
+    add<WatermarkStage, WatermarkStrip>(stages, strips, app, app.toolModel<WatermarkModel>(ToolIds::videoWatermark), app);
     // The logo chip asks for one picture through the app's chooser.
-    app.watermark()->setLogoChooser([&app](std::function<void(const QUrl &)> chosen) {
+    app.toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogoChooser([&app](std::function<void(const QUrl &)> chosen) {
         app.chooseOneFile(FileKind::image, QStringLiteral("Choose a logo"), std::move(chosen));
     });
 }

@@ -1,5 +1,6 @@
 #include "App/QuickActions/FileManagerHandoff.h"
 #include "App/QuickActions/FileManagerRequestInbox.h"
+#include "App/QuickActions/QuickActionCenter.h"
 
 #include "App/AppModelFixture.h"
 #include "Support/FifoTrap.h"

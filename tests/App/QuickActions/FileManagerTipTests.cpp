@@ -1,4 +1,5 @@
 #include "App/AppModelFixture.h"
+#include "App/QuickActions/QuickActionCenter.h"
 
 #include <QSignalSpy>
 

@@ -4,6 +4,7 @@
 
 #include "AIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/AI/TranscribeStage.h"
 #include "UI/Strips/OptionsButton.h"
@@ -79,7 +80,7 @@ TEST_F(AIGallery, TheTextToolsAndTheJobToolsWithoutEngines)
     dropFiles({writeFile(QStringLiteral("Quarterly report.txt"), "Sales grew in every region this quarter.")});
     shoot(QStringLiteral("summarize-idle"));
     ctrlReturn();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model->summarize()->isDone(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->toolModel<SummarizeModel>(ToolIds::aiSummarize)->isDone(); }, 60000));
     shoot(QStringLiteral("summarize-done"));
     ctrlReturn();
     shoot(QStringLiteral("summarize-saved"));
@@ -90,7 +91,7 @@ TEST_F(AIGallery, TheTextToolsAndTheJobToolsWithoutEngines)
     dropFiles({bakery});
     shoot(QStringLiteral("receipts-idle"));
     ctrlReturn();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return model->receipts()->isReview(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return model->toolModel<ReceiptsModel>(ToolIds::aiReceiptsToSheet)->isReview(); }, 60000));
     shoot(QStringLiteral("receipts-review"));
 
     QStringList photos;

@@ -4,6 +4,7 @@
 
 #include "AIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/AI/TranscribeStage.h"
 #include "UI/Strips/GlassSegmented.h"
@@ -80,13 +81,13 @@ TEST_F(AIJobScreens, TranscribeWritesAnSrtPreviewsItsCaptionsAndHandsItToTransla
     settle();
     EXPECT_TRUE(sees(Format::duration(*model->files().first().durationSeconds)));
     clickSegment(QStringLiteral("transcribeStrip.format"), QStringLiteral("srt"));
-    EXPECT_EQ(model->transcribe()->options().format, TranscribeFormat::srt);
+    EXPECT_EQ(model->toolModel<TranscribeModel>(ToolIds::aiTranscribe)->options().format, TranscribeFormat::srt);
     auto *strip = window->findChild<ToolJobStrip *>(QStringLiteral("transcribeStrip"));
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->jobStrip()->spec().workingDetail, QStringLiteral("to SRT file"));
 
     ctrlReturn();
-    JobRunner *runner = model->transcribe()->runner();
+    JobRunner *runner = model->toolModel<TranscribeModel>(ToolIds::aiTranscribe)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString srt = output(runner);
     if (srt.isEmpty())
@@ -118,13 +119,13 @@ TEST_F(AIJobScreens, TranscribeWritesAnSrtPreviewsItsCaptionsAndHandsItToTransla
 
 TEST_F(AIJobScreens, RemoveBackgroundKeepsTheChosenSubjectOnBlack)
 {
-    if (!model->removeBg()->subjectModel()->isAvailable())
+    if (!model->toolModel<RemoveBgModel>(ToolIds::aiRemoveBg)->subjectModel()->isAvailable())
         GTEST_SKIP() << "no background model or ONNX Runtime in this build (scripts/fetch-vision-models)";
     const QString photo = path(QStringLiteral("discs.png"));
     ASSERT_TRUE(ImageFixtures::writeImage(ImageFixtures::discsOnGrey(), photo, "png"));
     open(QStringLiteral("ai.removeBg"));
     dropFiles({photo});
-    RemoveBgModel &removeBg = *model->removeBg();
+    RemoveBgModel &removeBg = *model->toolModel<RemoveBgModel>(ToolIds::aiRemoveBg);
     ASSERT_TRUE(QTest::qWaitFor([&] { return removeBg.phase().kind() != RemoveBgModel::Phase::Kind::detecting
                                              && removeBg.phase().kind() != RemoveBgModel::Phase::Kind::idle; },
                                 120000));
@@ -187,7 +188,7 @@ TEST_F(AIJobScreens, BlurFacesPixelatesTheFaceAndWaitsWhileNothingIsToBeHidden)
     clickSegment(QStringLiteral("blurFacesStrip.style"), QStringLiteral("pixelate"));
 
     ctrlReturn();
-    JobRunner *runner = model->blurFaces()->runner();
+    JobRunner *runner = model->toolModel<BlurFacesModel>(ToolIds::aiBlurFaces)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty()) << runner->items().first().state.message().toStdString();
@@ -228,7 +229,7 @@ TEST_F(AIJobScreens, UpscaleShowsTheNewSizeAndWritesIt)
     EXPECT_TRUE(sees(QStringLiteral("256 × 192")));
     EXPECT_TRUE(sees(QStringLiteral("from 64 × 48")));
     ctrlReturn();
-    JobRunner *runner = model->upscale()->runner();
+    JobRunner *runner = model->toolModel<UpscaleModel>(ToolIds::aiUpscale)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty()) << runner->items().first().state.message().toStdString();
@@ -267,11 +268,11 @@ TEST_F(AIJobScreens, ScanToPdfCountsThePhotosAndWritesGreyFreePagesInBlackAndWhi
     EXPECT_TRUE(sees(QStringLiteral("One page each, top to bottom")));
     EXPECT_EQ(mainTitle(), QStringLiteral("Scan 2 photos"));
     clickTile(QStringLiteral("blackAndWhite"));
-    EXPECT_EQ(model->scanToPdf()->options().colorMode, ScanColorMode::blackAndWhite);
+    EXPECT_EQ(model->toolModel<ScanToPdfModel>(ToolIds::aiScanToPdf)->options().colorMode, ScanColorMode::blackAndWhite);
     EXPECT_EQ(accessibilityFaults(window.get()), QStringList());
 
     ctrlReturn();
-    JobRunner *runner = model->scanToPdf()->runner();
+    JobRunner *runner = model->toolModel<ScanToPdfModel>(ToolIds::aiScanToPdf)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty()) << runner->items().first().state.message().toStdString();
@@ -309,14 +310,14 @@ TEST_F(AIJobScreens, SmartRenameMakesADatedDashedCopyAndSaysWhyATextlessPhotoFai
     open(QStringLiteral("ai.smartRename"));
     dropFiles({scan});
     clickSegment(QStringLiteral("smartRenameStrip.style"), QStringLiteral("kebab"));
-    SmartRenameOptions options = model->smartRename()->options();
+    SmartRenameOptions options = model->toolModel<SmartRenameModel>(ToolIds::aiSmartRename)->options();
     options.includeDate = true;
-    model->smartRename()->setOptions(options);
+    model->toolModel<SmartRenameModel>(ToolIds::aiSmartRename)->setOptions(options);
     settle();
     EXPECT_TRUE(sees(QStringLiteral("With the date · copies, originals kept")));
 
     ctrlReturn();
-    JobRunner *runner = model->smartRename()->runner();
+    JobRunner *runner = model->toolModel<SmartRenameModel>(ToolIds::aiSmartRename)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString renamed = output(runner);
     ASSERT_FALSE(renamed.isEmpty()) << runner->items().first().state.message().toStdString();

@@ -4,6 +4,7 @@
 
 #include "AIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/AI/ReceiptsReviewTable.h"
 #include "UI/Stage/TwoPanelStage.h"
@@ -42,7 +43,7 @@ TEST_F(AIScreensTest, ASummaryIsEditedSavedAndShownAndAnEditBringsBackSave)
     EXPECT_EQ(mainTitle(), QStringLiteral("Summarize"));
 
     ctrlReturn();
-    SummarizeModel &summarize = *model->summarize();
+    SummarizeModel &summarize = *model->toolModel<SummarizeModel>(ToolIds::aiSummarize);
     ASSERT_TRUE(QTest::qWaitFor([&] { return summarize.isDone(); }, 60000));
     settle();
     auto *editor = shown<QPlainTextEdit>(QStringLiteral("textOutput.text"));
@@ -91,7 +92,7 @@ TEST_F(AIScreensTest, AFailedSaveKeepsTheEditedSummaryAndSaysWhy)
     open(QStringLiteral("ai.summarize"));
     dropFiles({writeFile(QStringLiteral("Notes.txt"), "Some notes.")});
     ctrlReturn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->summarize()->isDone(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<SummarizeModel>(ToolIds::aiSummarize)->isDone(); }, 60000));
     settle();
     QFile blocker(resultsRoot());
     ASSERT_TRUE(QDir(resultsRoot()).removeRecursively());
@@ -123,7 +124,7 @@ TEST_F(AIScreensTest, ReceiptsAreReviewedEditedAndSavedAsASafeCsv)
     dropFiles({bakery, taxi});
     EXPECT_EQ(mainTitle(), QStringLiteral("Read 2 receipts"));
     ctrlReturn();
-    ReceiptsModel &receipts = *model->receipts();
+    ReceiptsModel &receipts = *model->toolModel<ReceiptsModel>(ToolIds::aiReceiptsToSheet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return receipts.isReview(); }, 60000));
     settle();
     EXPECT_TRUE(sees(QStringLiteral("2 receipts")));
@@ -189,13 +190,13 @@ TEST_F(AIScreensTest, MeetingNotesSaveAsAWordDocumentAndChaptersAsText)
     settle();
     EXPECT_EQ(mainTitle(), QStringLiteral("Take notes"));
     ctrlReturn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->meetingNotes()->isRunning(); }, 120000));
-    ASSERT_TRUE(model->meetingNotes()->isDone()) << model->meetingNotes()->phase().message().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes)->isRunning(); }, 120000));
+    ASSERT_TRUE(model->toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes)->isDone()) << model->toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes)->phase().message().toStdString();
     settle();
     EXPECT_EQ(mainTitle(), QStringLiteral("Save notes"));
     ctrlReturn();
     settle();
-    const QUrl notes = model->meetingNotes()->savedURL();
+    const QUrl notes = model->toolModel<MeetingNotesModel>(ToolIds::aiMeetingNotes)->savedURL();
     EXPECT_EQ(notes.fileName(), QStringLiteral("Standup notes.docx"));
     EXPECT_TRUE(ExternalTools::run(QStringLiteral("unzip"), {QStringLiteral("-t"), notes.toLocalFile()}).ok());
 
@@ -204,14 +205,14 @@ TEST_F(AIScreensTest, MeetingNotesSaveAsAWordDocumentAndChaptersAsText)
     settle();
     EXPECT_TRUE(sees(Format::duration(*model->files().first().durationSeconds)));
     ctrlReturn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->videoChapters()->isRunning(); }, 120000));
-    ASSERT_TRUE(model->videoChapters()->isDone()) << model->videoChapters()->phase().message().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters)->isRunning(); }, 120000));
+    ASSERT_TRUE(model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters)->isDone()) << model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters)->phase().message().toStdString();
     settle();
     EXPECT_EQ(mainTitle(), QStringLiteral("Save .txt"));
     ctrlReturn();
     settle();
-    EXPECT_EQ(model->videoChapters()->savedURL().fileName(), QStringLiteral("Standup chapters.txt"));
-    EXPECT_FALSE(contents(model->videoChapters()->savedURL()).isEmpty());
+    EXPECT_EQ(model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters)->savedURL().fileName(), QStringLiteral("Standup chapters.txt"));
+    EXPECT_FALSE(contents(model->toolModel<VideoChaptersModel>(ToolIds::aiVideoChapters)->savedURL()).isEmpty());
 }
 
 class NoModelFile : public AIScreensTest {

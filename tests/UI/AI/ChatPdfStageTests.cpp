@@ -5,6 +5,7 @@
 
 #include "DocumentAIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/ChatPdfStage.h"
 #include "UI/AI/MessageBubble.h"
 #include "UI/Stage/ChatPagePanel.h"
@@ -42,7 +43,7 @@ protected:
     {
         open(QStringLiteral("ai.chatPdf"));
         add({pdf});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
         settle();
     }
 
@@ -78,15 +79,15 @@ TEST_F(ChatPdfScreen, AChipIsAnsweredWithALinkedCitationAndTheCitedSentenceMarke
         return QStringLiteral("It is due 5 March [P 2].");
     });
     QList<ChatPdfModel::Status::Kind> statuses;
-    QObject::connect(model->chatPdf(), &ChatPdfModel::statusChanged, window.get(),
-                     [&] { statuses << model->chatPdf()->status().kind(); });
+    QObject::connect(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf), &ChatPdfModel::statusChanged, window.get(),
+                     [&] { statuses << model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind(); });
     open(QStringLiteral("ai.chatPdf"));
     add({pdf});
     // While it indexes, the column says so.
-    if (model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::indexing) {
+    if (model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind() == ChatPdfModel::Status::Kind::indexing) {
         EXPECT_EQ(label(QStringLiteral("chatPdf.statusTitle")), QStringLiteral("Reading the document…"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
     EXPECT_TRUE(statuses.contains(ChatPdfModel::Status::Kind::indexing));
     settle();
 
@@ -96,7 +97,7 @@ TEST_F(ChatPdfScreen, AChipIsAnsweredWithALinkedCitationAndTheCitedSentenceMarke
     ASSERT_TRUE(chip->isEnabled());
     chip->click();
     settle();
-    EXPECT_TRUE(model->chatPdf()->thinking());
+    EXPECT_TRUE(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->thinking());
     EXPECT_EQ(label(QStringLiteral("chatPdf.thinking")), QStringLiteral("Looking through the document…"));
     EXPECT_NE(shown<QAbstractButton>(QStringLiteral("chatPdf.stop")), nullptr);
     gate->release();
@@ -134,7 +135,7 @@ TEST_P(ChatPdfHostileAnswers, StayPlainTextAndOpenNothing)
 {
     openChat(threePages());
     language.setResponder([text = GetParam().text](const ScriptedLanguageModel::Request &) { return text; });
-    model->chatPdf()->setDraft(QStringLiteral("What are the key dates?"));
+    model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->setDraft(QStringLiteral("What are the key dates?"));
     QTest::keyClick(window->findChild<QPlainTextEdit *>(QStringLiteral("chatPdf.field")), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers().size() == 1; }, 20000));
     QTextBrowser *view = answers().first()->answerView();
@@ -169,25 +170,25 @@ TEST_F(ChatPdfScreen, StopKeepsTheQuestionAndTheHistoryComesBackOwnerOnlyWithBar
     QTest::keyClicks(field, QStringLiteral("What is the deadline?"));
     // Shift+Return breaks the line; Return sends.
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_TRUE(model->chatPdf()->draft().contains(QLatin1Char('\n')));
+    EXPECT_TRUE(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->draft().contains(QLatin1Char('\n')));
     QTest::keyClick(field, Qt::Key_Return);
     settle();
-    ASSERT_TRUE(model->chatPdf()->thinking());
+    ASSERT_TRUE(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->thinking());
     shown<QAbstractButton>(QStringLiteral("chatPdf.stop"))->click();
     gate->release();
     settle();
-    EXPECT_FALSE(model->chatPdf()->thinking());
-    ASSERT_EQ(model->chatPdf()->messages().size(), 1);
-    EXPECT_EQ(model->chatPdf()->messages().first().role, ChatMessage::Role::user);
+    EXPECT_FALSE(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->thinking());
+    ASSERT_EQ(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size(), 1);
+    EXPECT_EQ(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().first().role, ChatMessage::Role::user);
     EXPECT_TRUE(field->toPlainText().isEmpty());
 
     // Asked again and answered; the history file is the owner's alone.
     language.setResponder([](const ScriptedLanguageModel::Request &) { return QStringLiteral("The deadline is 5 March [p. 2]."); });
-    model->chatPdf()->setDraft(QStringLiteral("What is the deadline?"));
+    model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->setDraft(QStringLiteral("What is the deadline?"));
     QTest::keyClick(field, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->messages().size() == 3; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size() == 3; }, 20000));
     const ChatHistory history;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return history.load(pdf) == model->chatPdf()->messages(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.load(pdf) == model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages(); }, 5000));
     const QFileInfo saved(history.file(pdf));
     ASSERT_TRUE(saved.exists());
     EXPECT_EQ(saved.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
@@ -202,11 +203,11 @@ TEST_F(ChatPdfScreen, StopKeepsTheQuestionAndTheHistoryComesBackOwnerOnlyWithBar
     // Another tool and back: the conversation is still there; listing the PDF again loads it again.
     open(QStringLiteral("ai.translate"));
     open(QStringLiteral("ai.chatPdf"));
-    EXPECT_EQ(model->chatPdf()->messages().size(), 3);
+    EXPECT_EQ(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size(), 3);
     EXPECT_EQ(window->findChildren<MessageBubble *>().size(), 3);
     add({pdf});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
-    EXPECT_EQ(model->chatPdf()->messages().size(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
+    EXPECT_EQ(model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size(), 3);
 }
 
 TEST_F(ChatPdfScreen, ThePagePanelIsHeldToTheDocument)

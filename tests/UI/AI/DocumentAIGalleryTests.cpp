@@ -4,6 +4,7 @@
 
 #include "DocumentAIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 
 #include "App/AI/ChatPdfModel.h"
@@ -64,11 +65,11 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
         return QStringLiteral("The deadline is **5 March 2025** [p. 2]. Nothing else is dated [p. 9].");
     });
     add({pdf});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->status().kind() == ChatPdfModel::Status::Kind::ready; }, 20000));
     capture(QStringLiteral("chat-starter"));
-    model->chatPdf()->setDraft(QStringLiteral("What are the key dates?"));
-    model->chatPdf()->ask();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->messages().size() == 2; }, 20000));
+    model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->setDraft(QStringLiteral("What are the key dates?"));
+    model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->ask();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size() == 2; }, 20000));
     QTest::qWait(500);
     capture(QStringLiteral("chat-answer"));
 
@@ -84,11 +85,11 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     picture.fill(QColor(200, 60, 60));
     ASSERT_TRUE(picture.save(path(QStringLiteral("b.jpg")), "JPEG", 95));
     add({a, path(QStringLiteral("a copy.jpg")), path(QStringLiteral("b.jpg"))});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->findDuplicates()->phase().kind() == FindDuplicatesModel::Phase::Kind::ready; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->phase().kind() == FindDuplicatesModel::Phase::Kind::ready; }, 60000));
     QTest::qWait(500);
     capture(QStringLiteral("duplicates-sets"));
-    model->findDuplicates()->removeDuplicates(model->files(), [](const QString &) { return false; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->findDuplicates()->removeOutcome().has_value(); }, 20000));
+    model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->removeDuplicates(model->files(), [](const QString &) { return false; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->removeOutcome().has_value(); }, 20000));
     capture(QStringLiteral("duplicates-trash"));
 
     // Translate: two documents waiting, then done.
@@ -104,8 +105,8 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     add({writeFile(QStringLiteral("report.txt"), "The quarterly report shows that sales grew in every region.\n\nOur team opened two new offices."),
          writeFile(QStringLiteral("notes.txt"), "Meeting notes from the planning session about the new offices.")});
     capture(QStringLiteral("translate-queue"));
-    model->translate()->start(model->files());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->translate()->isFinished(); }, 60000));
+    model->toolModel<TranslateModel>(ToolIds::aiTranslate)->start(model->files());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<TranslateModel>(ToolIds::aiTranslate)->isFinished(); }, 60000));
     capture(QStringLiteral("translate-done"));
     add({writeFile(QStringLiteral("one.txt"), "The quarterly report shows that sales grew in every region.")});
     capture(QStringLiteral("translate-file"));

@@ -5,6 +5,7 @@
 #include "App/Intelligence/LanguageModelGateBackend.h"
 #include "App/Settings.h"
 #include "App/ToolModels/BackgroundWork.h"
+#include "App/Updater.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
 #include "Model/ToolCatalog.h"

@@ -8,6 +8,7 @@
 
 #include "DocumentAIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/DuplicateGroupCard.h"
 #include "UI/AI/DuplicateSetDelegate.h"
 #include "UI/AI/DuplicateSetList.h"
@@ -82,7 +83,7 @@ protected:
         waitReady();
     }
 
-    FindDuplicatesModel &dupes() const { return *model->findDuplicates(); }
+    FindDuplicatesModel &dupes() const { return *model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates); }
 
     void waitReady()
     {
@@ -374,7 +375,7 @@ protected:
         ASSERT_EQ(dupes().groups().size(), pairs);
     }
 
-    FindDuplicatesModel &dupes() const { return *model->findDuplicates(); }
+    FindDuplicatesModel &dupes() const { return *model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates); }
     DuplicateSetList *list() const { return shown<DuplicateSetList>(QStringLiteral("findDuplicates.sets")); }
     QScrollArea *scroll() const { return shown<QScrollArea>(QStringLiteral("findDuplicates.scroll")); }
 

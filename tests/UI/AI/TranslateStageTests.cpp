@@ -5,6 +5,7 @@
 
 #include "DocumentAIScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AI/TranslatePanel.h"
 #include "UI/AI/TranslateStage.h"
 #include "UI/AI/TranslateStrip.h"
@@ -64,7 +65,7 @@ protected:
             text += "Paragraph number " + QByteArray::number(i) + " of the quarterly report about our sales.\n\n";
         return writeFile(name, text);
     }
-    TranslateModel &translate() const { return *model->translate(); }
+    TranslateModel &translate() const { return *model->toolModel<TranslateModel>(ToolIds::aiTranslate); }
     void run()
     {
         settle();

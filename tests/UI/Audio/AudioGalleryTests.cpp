@@ -4,6 +4,8 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
+#include "App/ToolModels/AudioTrimModel.h"
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 
 #include "UI/Components/FileSlot.h"
@@ -70,23 +72,23 @@ TEST_F(AudioGallery, ReplaceAudioSlotAndEditor)
 
     // The editor without clips, then with two lanes: a looped, faded song and a voice of which part is used.
     model->clearFiles();
-    model->replaceAudio()->setClips({});
+    model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio)->setClips({});
     model->receive({QUrl::fromLocalFile(clip(QStringLiteral("gallery-video-12.mp4"), 12, QStringLiteral("640x360")))}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && model->files().first().durationSeconds; }, 20000));
     ASSERT_TRUE(previewSettles(editor()));
     capture(QStringLiteral("replace-editor-empty"));
     model->addSlotAudios({QUrl::fromLocalFile(song), QUrl::fromLocalFile(voice)});
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return model->replaceAudio()->clips().size() == 2 && model->replaceAudio()->clips().at(1).sourceDuration > 0;
+        return model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio)->clips().size() == 2 && model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio)->clips().at(1).sourceDuration > 0;
     }, 20000));
-    QList<AudioClip> clips = model->replaceAudio()->clips();
+    QList<AudioClip> clips = model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio)->clips();
     clips[0].audioStart = 2;
     clips[0].loop = true;
     clips[0].fade = true;
     clips[1].audioStart = 5;
     clips[1].trimStart = 1;
     clips[1].trimEnd = 3;
-    model->replaceAudio()->setClips(clips);
+    model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio)->setClips(clips);
     ASSERT_TRUE(previewSettles(editor()));
     editor()->seek(4.5);
     capture(QStringLiteral("replace-editor-lanes"));
@@ -104,9 +106,9 @@ TEST_F(AudioGallery, ConvertAndTrimScreensAndStrips)
     capture(QStringLiteral("convert-options-mp3"));
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->audioConvert()->runner()->isRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<AudioConvertModel>(ToolIds::audioConvert)->runner()->isRunning(); }, 5000));
     capture(QStringLiteral("convert-running"));
-    ASSERT_TRUE(finishes(model->audioConvert()->runner()));
+    ASSERT_TRUE(finishes(model->toolModel<AudioConvertModel>(ToolIds::audioConvert)->runner()));
 
     open(QStringLiteral("audio.trim"));
     // A file whose length never comes: the file's preview stays.
@@ -114,9 +116,9 @@ TEST_F(AudioGallery, ConvertAndTrimScreensAndStrips)
     settle();
     capture(QStringLiteral("trim-preview"));
     dropFiles({tone(QStringLiteral("gallery-trim-95.m4a"), 95)});
-    TrimOptions options = model->audioTrim()->options();
+    TrimOptions options = model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options();
     options.segments = {TrimSegment{QUuid::createUuid(), 10, 40}};
-    model->audioTrim()->setOptions(options);
+    model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->setOptions(options);
     capture(QStringLiteral("trim-scrubber"));
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);

@@ -3,6 +3,7 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Audio/AudioConvertStage.h"
 #include "UI/Audio/AudioConvertStrip.h"
 #include "UI/Audio/AudioTrimStage.h"
@@ -47,9 +48,9 @@ protected:
     /// Marks one range on the trim model, as the scrubber does.
     void markRange(double start, double end)
     {
-        TrimOptions options = model->audioTrim()->options();
+        TrimOptions options = model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options();
         options.segments = {TrimSegment{QUuid::createUuid(), start, end}};
-        model->audioTrim()->setOptions(options);
+        model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->setOptions(options);
         settle();
     }
 
@@ -155,7 +156,7 @@ TEST_P(AudioConvertRuns, WriteTheChosenFormatAndLeaveTheSourceAlone)
         closeOptions();
     }
     startWithKeys();
-    JobRunner *runner = model->audioConvert()->runner();
+    JobRunner *runner = model->toolModel<AudioConvertModel>(ToolIds::audioConvert)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty());
@@ -190,10 +191,10 @@ TEST_F(AudioToolScreens, TheConvertPanelShowsMp3QualityOnlyForMp3AndKeepsIt)
     EXPECT_EQ(quality->accessibleName(), QStringLiteral("Quality"));
     quality->setCurrentIndex(3);
     Q_EMIT quality->activated(3);
-    EXPECT_EQ(model->audioConvert()->options().mp3Preset, Mp3Preset::cbr192);
+    EXPECT_EQ(model->toolModel<AudioConvertModel>(ToolIds::audioConvert)->options().mp3Preset, Mp3Preset::cbr192);
     click(panel->findChild<pv::Segmented *>(QStringLiteral("audioConvertInspector.format"))->segment(QStringLiteral("wav")));
     EXPECT_FALSE(section->isVisibleTo(panel));
-    EXPECT_EQ(model->audioConvert()->options().mp3Preset, Mp3Preset::cbr192);
+    EXPECT_EQ(model->toolModel<AudioConvertModel>(ToolIds::audioConvert)->options().mp3Preset, Mp3Preset::cbr192);
     EXPECT_EQ(panel->findChild<pv::Label *>(QStringLiteral("audioConvertInspector.formatCaption"))->text(),
               QStringLiteral("Uncompressed PCM — bigger, but lossless. Widely supported for editing."));
 }
@@ -203,7 +204,7 @@ TEST_F(AudioToolScreens, TrimFiguresFollowTheMarkedRangeAndTheMode)
     open(QStringLiteral("audio.trim"));
     dropFiles({tone(QStringLiteral("trim-95.m4a"), 95)});
     ASSERT_NE(shown<QWidget>(QStringLiteral("audioTrimStage.scrubber")), nullptr);
-    ASSERT_EQ(model->audioTrim()->options().segments.size(), 1) << "the whole file is marked at first";
+    ASSERT_EQ(model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options().segments.size(), 1) << "the whole file is marked at first";
     EXPECT_FALSE(mainButton()->isEnabled());
     EXPECT_EQ(figure(), QStringLiteral("1:35 | Mark the part on the waveform"));
 
@@ -229,7 +230,7 @@ TEST_F(AudioToolScreens, TrimFiguresFollowTheMarkedRangeAndTheMode)
     EXPECT_FALSE(mp3->isVisibleTo(panel));
     click(panel->findChild<pv::Segmented *>(QStringLiteral("audioTrimInspector.format"))->segment(QStringLiteral("mp3")));
     EXPECT_TRUE(mp3->isVisibleTo(panel));
-    EXPECT_EQ(model->audioTrim()->format(), AudioTrimFormat::mp3);
+    EXPECT_EQ(model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->format(), AudioTrimFormat::mp3);
     closeOptions();
     EXPECT_EQ(shown<pv::Segmented>(QStringLiteral("audioTrimStrip.format"))->selection(), QStringLiteral("mp3"));
 }
@@ -241,7 +242,7 @@ TEST_F(AudioToolScreens, TrimKeepsThenCutsOutTheMarkedRange)
     dropFiles({source});
     markRange(10, 40);
     startWithKeys();
-    JobRunner *runner = model->audioTrim()->runner();
+    JobRunner *runner = model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->runner();
     ASSERT_TRUE(finishes(runner));
     QString out = output(runner);
     EXPECT_EQ(codec(out), QStringLiteral("aac"));
@@ -251,7 +252,7 @@ TEST_F(AudioToolScreens, TrimKeepsThenCutsOutTheMarkedRange)
 
     chooseSegment(QStringLiteral("audioTrimStrip.mode"), QStringLiteral("remove"));
     chooseSegment(QStringLiteral("audioTrimStrip.format"), QStringLiteral("mp3"));
-    model->audioTrim()->setMp3Preset(Mp3Preset::cbr192);
+    model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->setMp3Preset(Mp3Preset::cbr192);
     settle();
     startWithKeys();
     ASSERT_TRUE(finishes(runner));
@@ -270,7 +271,7 @@ TEST_F(AudioToolScreens, TrimWorksOnTheFirstAudioFileAndSaysSo)
     EXPECT_TRUE(note.startsWith(QStringLiteral("Trim works on one file at a time, using ")) && note.endsWith(QStringLiteral("trim-second.m4a.")))
         << note.toStdString();
     ASSERT_NE(shown<QWidget>(QStringLiteral("audioTrimStage.scrubber")), nullptr);
-    EXPECT_NEAR(model->audioTrim()->options().segments.value(0).end, 4.0, 0.1);
+    EXPECT_NEAR(model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options().segments.value(0).end, 4.0, 0.1);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
+#include "App/ToolModels/BackgroundWork.h"
+#include "Model/ToolIds.h"
 #include "UI/Audio/AudioTexts.h"
 #include "UI/Audio/ReplaceAudioPlayback.h"
 #include "UI/Audio/ReplacePreviewBuilder.h"
@@ -68,7 +70,7 @@ protected:
         return file;
     }
 
-    ReplaceAudioModel *replace() const { return model->replaceAudio(); }
+    ReplaceAudioModel *replace() const { return model->toolModel<ReplaceAudioModel>(ToolIds::videoReplaceAudio); }
 };
 
 TEST_F(ReplaceAudioScreens, AudioAloneShowsTheVideoSlotThenAVideoGivesOneWholeLanePerAudio)

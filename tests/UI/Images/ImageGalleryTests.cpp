@@ -3,6 +3,7 @@
 // and drawn, and that a screen reader walking the window in each state finds every painted text named.
 #include "UI/Images/ImageScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/Strips/StripChip.h"
@@ -80,9 +81,9 @@ TEST_F(ImageGallery, EveryImageToolStageStripAndPanel)
     closeOptions();
 
     // A batch under way: the strip's running face and the stage's queue.
-    model->imageConvert()->start(model->files());
+    model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->start(model->files());
     capture(QStringLiteral("convert-running"));
-    ASSERT_TRUE(finishes(model->imageConvert()->runner()));
+    ASSERT_TRUE(finishes(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()));
     capture(QStringLiteral("convert-done"));
 }
 
@@ -98,7 +99,7 @@ TEST_F(ImageGallery, TheWatermarkEditors)
         ASSERT_TRUE(QSignalSpy(editor, &ImageWatermarkEditor::fileRead).wait(10000));
     }
     capture(QStringLiteral("watermark-one"));
-    model->imageWatermark()->setLogo(QUrl::fromLocalFile(solidPng(QStringLiteral("logo.png"), QColor(40, 90, 220), {160, 60})));
+    model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->setLogo(QUrl::fromLocalFile(solidPng(QStringLiteral("logo.png"), QColor(40, 90, 220), {160, 60})));
     capture(QStringLiteral("watermark-logo"));
     click(shown<StripChip>(QStringLiteral("imageWatermarkStrip.text")));
     capture(QStringLiteral("watermark-text"));

@@ -2,6 +2,7 @@
 // real application model; the outputs are read back with identify and exiv2.
 #include "UI/Images/ImageScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Images/CompressImagePanel.h"
 #include "UI/Images/CompressImageStage.h"
@@ -61,8 +62,8 @@ TEST_F(ImageScreens, CompressHeadsForTheTargetAndLeavesTheSourcesAlone)
     EXPECT_EQ(jobStage()->workingTitle(), QStringLiteral("Compressing to 500 KB"));
 
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageCompress()->runner()));
-    const QStringList written = outputs(model->imageCompress()->runner());
+    ASSERT_TRUE(finishes(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->runner()));
+    const QStringList written = outputs(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->runner());
     ASSERT_EQ(written.size(), 3);
     for (const QString &out : written) {
         EXPECT_LE(QFileInfo(out).size(), 500'000) << out.toStdString();
@@ -90,7 +91,7 @@ TEST_F(ImageScreens, CompressOptionsSetACustomSizeHeicAndNoLocation)
     slide(target, 50, 50, 5000, 10);
     EXPECT_EQ(target->valueText(), QStringLiteral("50 KB"));
     slide(target, 750, 50, 5000, 10);
-    EXPECT_EQ(model->imageCompress()->options().targetKB, 750);
+    EXPECT_EQ(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->options().targetKB, 750);
     EXPECT_EQ(shown<PresetTiles>(QStringLiteral("presetTiles"))->selection(), QStringLiteral("custom"));
 
     auto *format = panel->findChild<pv::Segmented *>(QStringLiteral("compressImageInspector.format"));
@@ -103,12 +104,12 @@ TEST_F(ImageScreens, CompressOptionsSetACustomSizeHeicAndNoLocation)
     ASSERT_NE(gps, nullptr);
     EXPECT_EQ(spoken(gps), QStringLiteral("Remove location data"));
     click(gps);
-    EXPECT_TRUE(model->imageCompress()->options().stripGPS);
+    EXPECT_TRUE(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->options().stripGPS);
     closeOptions();
 
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageCompress()->runner()));
-    const QStringList written = outputs(model->imageCompress()->runner());
+    ASSERT_TRUE(finishes(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->runner()));
+    const QStringList written = outputs(model->toolModel<ImageCompressModel>(ToolIds::imageCompress)->runner());
     ASSERT_EQ(written.size(), 1);
     EXPECT_LE(QFileInfo(written.first()).size(), 750'000);
     QFile head(written.first());
@@ -156,8 +157,8 @@ TEST_F(ImageScreens, ConvertToPngIsLosslessAndPixelEqual)
     closeOptions();
 
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageConvert()->runner()));
-    const QStringList written = outputs(model->imageConvert()->runner());
+    ASSERT_TRUE(finishes(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()));
+    const QStringList written = outputs(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner());
     ASSERT_EQ(written.size(), 2);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(identify(written[i], QStringLiteral("%m")), QStringLiteral("PNG"));
@@ -183,8 +184,8 @@ TEST_F(ImageScreens, ConvertQualitySliderReachesTheEncoder)
     EXPECT_EQ(figureCaption(), QStringLiteral("30% quality"));
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageConvert()->runner()));
-    const QStringList written = outputs(model->imageConvert()->runner());
+    ASSERT_TRUE(finishes(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()));
+    const QStringList written = outputs(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner());
     ASSERT_EQ(written.size(), 1);
     EXPECT_NEAR(identify(written.first(), QStringLiteral("%Q")).toInt(), 30, 2);
 }
@@ -194,19 +195,19 @@ TEST_F(ImageScreens, ConvertToWebPWithAndWithoutItsHelper)
     open(QStringLiteral("image.convert"));
     dropPictures({solidPng(QStringLiteral("w.png"), Qt::blue, {64, 48})});
     clickTile(QStringLiteral("webp"));
-    EXPECT_EQ(model->imageConvert()->options().format, ImageFormat::webp);
+    EXPECT_EQ(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->options().format, ImageFormat::webp);
     if (!ImageFormats::writable(services->helperPrograms()).contains(ImageFormat::webp))
         GTEST_SKIP() << "cwebp is not installed here";
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageConvert()->runner()));
-    ASSERT_EQ(outputs(model->imageConvert()->runner()).size(), 1);
-    EXPECT_EQ(identify(outputs(model->imageConvert()->runner()).first(), QStringLiteral("%m")), QStringLiteral("WEBP"));
+    ASSERT_TRUE(finishes(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()));
+    ASSERT_EQ(outputs(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()).size(), 1);
+    EXPECT_EQ(identify(outputs(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()).first(), QStringLiteral("%m")), QStringLiteral("WEBP"));
 
     // Without the helper, every file fails with the helper's sentence.
-    model->imageConvert()->setHelperPrograms(HelperPrograms(QStringList{path(QStringLiteral("no-helpers"))}));
-    model->imageConvert()->start(model->files());
-    ASSERT_TRUE(finishes(model->imageConvert()->runner()));
-    const QList<JobRunner::Item> items = model->imageConvert()->runner()->items();
+    model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->setHelperPrograms(HelperPrograms(QStringList{path(QStringLiteral("no-helpers"))}));
+    model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->start(model->files());
+    ASSERT_TRUE(finishes(model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()));
+    const QList<JobRunner::Item> items = model->toolModel<ImageConvertModel>(ToolIds::imageConvert)->runner()->items();
     ASSERT_EQ(items.size(), 1);
     ASSERT_TRUE(items.first().state.isFailed());
     EXPECT_EQ(items.first().state.message(),
@@ -225,13 +226,13 @@ TEST_F(ImageScreens, ResizeTilesNoteAndOutputs)
     EXPECT_EQ(label(QStringLiteral("resizeImageInspector.note")), QStringLiteral("4032 × 3024 → 1920 × 1440"));
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageResize()->runner()));
-    EXPECT_EQ(identify(outputs(model->imageResize()->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("1920x1440"));
-    model->imageResize()->runner()->reset();
+    ASSERT_TRUE(finishes(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()));
+    EXPECT_EQ(identify(outputs(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("1920x1440"));
+    model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()->reset();
     settle();
 
     clickTile(QStringLiteral("half"));
-    EXPECT_EQ(model->imageResize()->options().mode, ImageResizeMode::percentage);
+    EXPECT_EQ(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->options().mode, ImageResizeMode::percentage);
     EXPECT_EQ(figureValue(), QStringLiteral("2016 × 1512"));
     clickTile(QStringLiteral("1080"));
     panel = openOptions();
@@ -243,12 +244,12 @@ TEST_F(ImageScreens, ResizeTilesNoteAndOutputs)
     side->setCurrentIndex(side->findData(640));
     Q_EMIT side->activated(side->currentIndex());
     settle();
-    EXPECT_EQ(model->imageResize()->options().longestSide, 640);
+    EXPECT_EQ(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->options().longestSide, 640);
     EXPECT_EQ(side->count(), 6); // the extra row goes once another size is chosen
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageResize()->runner()));
-    EXPECT_EQ(identify(outputs(model->imageResize()->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("640x480"));
+    ASSERT_TRUE(finishes(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()));
+    EXPECT_EQ(identify(outputs(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()).first(), QStringLiteral("%wx%h")), QStringLiteral("640x480"));
 }
 
 TEST_F(ImageScreens, ResizeWithoutTheCapEnlargesAtTheChosenQuality)
@@ -258,13 +259,13 @@ TEST_F(ImageScreens, ResizeWithoutTheCapEnlargesAtTheChosenQuality)
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     click(panel->findChild<pv::Switch *>(QStringLiteral("resizeImageInspector.dontEnlarge")));
-    EXPECT_FALSE(model->imageResize()->options().dontEnlarge);
+    EXPECT_FALSE(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->options().dontEnlarge);
     slide(panel->findChild<LabeledSlider *>(QStringLiteral("resizeImageInspector.quality")), 0.5, 0.1, 1.0, 0.05);
-    EXPECT_DOUBLE_EQ(model->imageResize()->options().quality, 0.5);
+    EXPECT_DOUBLE_EQ(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->options().quality, 0.5);
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(finishes(model->imageResize()->runner()));
-    const QString out = outputs(model->imageResize()->runner()).first();
+    ASSERT_TRUE(finishes(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()));
+    const QString out = outputs(model->toolModel<ImageResizeModel>(ToolIds::imageResize)->runner()).first();
     EXPECT_EQ(identify(out, QStringLiteral("%wx%h")), QStringLiteral("1920x1440"));
     EXPECT_NEAR(identify(out, QStringLiteral("%Q")).toInt(), 50, 2);
 }
@@ -279,11 +280,11 @@ TEST_F(ImageScreens, MetadataLocationThenEverything)
     EXPECT_EQ(mainTitle(), QStringLiteral("Clean"));
     EXPECT_EQ(jobStage()->workingTitle(), QStringLiteral("Removing the location"));
     startWithKeys();
-    ASSERT_TRUE(finishes(model->stripMetadata()->runner()));
-    const QString located = outputs(model->stripMetadata()->runner()).first();
+    ASSERT_TRUE(finishes(model->toolModel<StripMetadataModel>(ToolIds::imageStripMetadata)->runner()));
+    const QString located = outputs(model->toolModel<StripMetadataModel>(ToolIds::imageStripMetadata)->runner()).first();
     EXPECT_FALSE(ImageFixtures::hasAnyLocation(located));
     EXPECT_TRUE(ImageFixtures::exivValue(located, QStringLiteral("Exif.Image.Make")).has_value());
-    model->stripMetadata()->runner()->reset();
+    model->toolModel<StripMetadataModel>(ToolIds::imageStripMetadata)->runner()->reset();
     settle();
 
     clickTile(QStringLiteral("all"));
@@ -294,8 +295,8 @@ TEST_F(ImageScreens, MetadataLocationThenEverything)
     EXPECT_EQ(panel->findChild<pv::Segmented *>(QStringLiteral("stripMetadataInspector.scope"))->selection(), QStringLiteral("all"));
     closeOptions();
     startWithKeys();
-    ASSERT_TRUE(finishes(model->stripMetadata()->runner()));
-    const QString clean = outputs(model->stripMetadata()->runner()).first();
+    ASSERT_TRUE(finishes(model->toolModel<StripMetadataModel>(ToolIds::imageStripMetadata)->runner()));
+    const QString clean = outputs(model->toolModel<StripMetadataModel>(ToolIds::imageStripMetadata)->runner()).first();
     EXPECT_TRUE(ImageFixtures::exivTags(clean).isEmpty());
     QImage shown(clean);
     EXPECT_TRUE(ImageFixtures::isUprightPicture(shown));

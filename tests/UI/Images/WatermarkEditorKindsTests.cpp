@@ -1,5 +1,6 @@
 // The one watermark editor under the traits of each kind of file it serves (photo, PDF page, video): what each
 // kind adds or changes must reach the editor, and nothing of one kind may leak into another.
+#include "Model/ToolIds.h"
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/PDF/PdfWatermarkEditor.h"
@@ -126,9 +127,9 @@ TEST_P(WatermarkEditorKinds, EscInTheInlineFieldCommitsOnlyWhereTheKindSaysSo)
     }
 }
 
-WatermarkEditorModel *videoModel(const AppModel &app) { return app.watermark(); }
-WatermarkEditorModel *photoModel(const AppModel &app) { return app.imageWatermark(); }
-WatermarkEditorModel *pdfModel(const AppModel &app) { return app.pdfWatermark(); }
+WatermarkEditorModel *videoModel(const AppModel &app) { return app.toolModel<WatermarkModel>(ToolIds::videoWatermark); }
+WatermarkEditorModel *photoModel(const AppModel &app) { return app.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark); }
+WatermarkEditorModel *pdfModel(const AppModel &app) { return app.toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark); }
 
 INSTANTIATE_TEST_SUITE_P(
     FileKinds, WatermarkEditorKinds,

@@ -2,6 +2,7 @@
 // model; the outputs are read back with identify (photos) and qpdf, pdfinfo and pdftoppm (PDFs).
 #include "UI/Images/ImageScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/WatermarkCanvas.h"
 #include "UI/Images/ImageWatermarkEditor.h"
@@ -89,7 +90,7 @@ TEST_F(PhotoWatermarkScreens, TextChipDragsDropsAndResizes)
     EXPECT_EQ(shown<WatermarkBatchList>(QStringLiteral("watermarkBatchList")), nullptr);
 
     click(shown<StripChip>(QStringLiteral("imageWatermarkStrip.text")));
-    ImageWatermarkModel *watermark = model->imageWatermark();
+    ImageWatermarkModel *watermark = model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark);
     EXPECT_EQ(watermark->spec().text, QStringLiteral("Your text"));
     EXPECT_EQ(watermark->selected(), WatermarkTarget::text);
     EXPECT_NE(shown<QWidget>(QStringLiteral("imageWatermarkEditor.textControls")), nullptr);
@@ -148,7 +149,7 @@ TEST_F(PhotoWatermarkScreens, InlineTextCommitsOnReturnAndABlankTurnsTheTextOff)
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), {}, QSize(640, 480))});
     ASSERT_TRUE(read(editor()));
     click(shown<StripChip>(QStringLiteral("imageWatermarkStrip.text")));
-    ImageWatermarkModel *watermark = model->imageWatermark();
+    ImageWatermarkModel *watermark = model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark);
     WatermarkCanvas *onCanvas = canvas();
 
     QTest::mouseDClick(onCanvas, Qt::LeftButton, {}, centreOf(onCanvas, WatermarkTarget::text));
@@ -191,7 +192,7 @@ TEST_F(PhotoWatermarkScreens, StyledTextIsStampedOnEveryPhoto)
     ASSERT_TRUE(read(editor()));
     EXPECT_EQ(mainTitle(), QStringLiteral("Add watermark 2 images"));
     click(shown<StripChip>(QStringLiteral("imageWatermarkStrip.text")));
-    ImageWatermarkModel *watermark = model->imageWatermark();
+    ImageWatermarkModel *watermark = model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark);
     WatermarkSpec spec = watermark->spec();
     spec.text = QStringLiteral("MMMM");
     spec.textPlacement.sizeFraction = 0.2;
@@ -276,7 +277,7 @@ TEST_F(PhotoWatermarkScreens, ThePhotosOfAMixedListAreListedUnderTheEditor)
     ASSERT_TRUE(read(editor()));
     EXPECT_NEAR(editor()->previewAspect(), 240.0 / 320.0, 0.01);
     EXPECT_EQ(shown<WatermarkBatchList>(QStringLiteral("watermarkBatchList")), nullptr);
-    EXPECT_EQ(model->imageWatermark()->spec().text, QStringLiteral("Your text")); // the watermark stays
+    EXPECT_EQ(model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->spec().text, QStringLiteral("Your text")); // the watermark stays
 }
 
 TEST_F(PhotoWatermarkScreens, PdfWatermarkIsStampedOnEveryPage)
@@ -293,7 +294,7 @@ TEST_F(PhotoWatermarkScreens, PdfWatermarkIsStampedOnEveryPage)
     EXPECT_EQ(spoken(shown<QWidget>(QStringLiteral("pdfWatermarkEditor.remove"))), QStringLiteral("Remove this PDF"));
 
     click(shown<StripChip>(QStringLiteral("pdfWatermarkStrip.text")));
-    PdfWatermarkModel *watermark = model->pdfWatermark();
+    PdfWatermarkModel *watermark = model->toolModel<PdfWatermarkModel>(ToolIds::pdfWatermark);
     EXPECT_EQ(watermark->spec().text, QStringLiteral("CONFIDENTIAL"));
     EXPECT_EQ(figureCaption(), QStringLiteral("On every page"));
     EXPECT_EQ(label(QStringLiteral("pdfWatermarkEditor.hint")), QStringLiteral("Applied to every page."));

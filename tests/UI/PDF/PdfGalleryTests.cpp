@@ -4,6 +4,8 @@
 
 #include "PdfScreensFixture.h"
 
+#include "App/ToolModels/PdfOCRModel.h"
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/PDF/PdfDocSection.h"
 #include "UI/PDF/PdfPageCell.h"
@@ -55,7 +57,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
     dropFiles({textPdf(QStringLiteral("Report.pdf"), {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"),
                                                       QStringLiteral("R4"), QStringLiteral("R5")}),
                textPdf(QStringLiteral("Annex.pdf"), {QStringLiteral("X1"), QStringLiteral("X2")})});
-    PdfPagesModel &pages = *model->pdfPages();
+    PdfPagesModel &pages = *model->toolModel<PdfPagesModel>(ToolIds::pdfPages);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isLoading() && pages.docs().size() == 2; }, 20000));
     settle();
     const QList<PdfPageCell *> cells = window->findChild<PdfPagesEditor *>()->sections().first()->grid()->cells();
@@ -88,7 +90,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
     closeOptions();
 
     open(QStringLiteral("pdf.ocr"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pdfOCR()->totalPages() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<PdfOCRModel>(ToolIds::pdfOcr)->totalPages() == 2; }, 20000));
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("ocr-options"));
     closeOptions();

@@ -1,5 +1,6 @@
 #include "PdfScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/PasswordPromptDialog.h"
 #include "UI/Strips/GlassSegmented.h"
 #include "UI/Strips/PresetTiles.h"
@@ -116,25 +117,25 @@ TEST_F(PdfJobScreensTest, CompressTilesAndRowsAgreeAndTheOutputIsSmallerAndSound
     dropFiles({photos, form});
     EXPECT_EQ(mainTitle(), QStringLiteral("Compress 2 PDFs"));
     clickTile(QStringLiteral("low"));
-    EXPECT_EQ(model->pdfCompress()->options().level, PdfCompressLevel::low);
+    EXPECT_EQ(model->toolModel<PdfCompressModel>(ToolIds::pdfCompress)->options().level, PdfCompressLevel::low);
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     auto *low = panel->findChild<pv::Button *>(QStringLiteral("pdfLevelPicker.low"));
     ASSERT_NE(low, nullptr);
     EXPECT_TRUE(low->isChecked()) << "the Smallest tile is the Low row";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pdfCompress()->filesWithForms() == 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<PdfCompressModel>(ToolIds::pdfCompress)->filesWithForms() == 1; }, 20000));
     settle();
     EXPECT_EQ(label(QStringLiteral("compressPdfInspector.warning")),
               QStringLiteral("One PDF has form fields, so it's kept as-is to avoid losing them."));
     EXPECT_EQ(label(QStringLiteral("compressPdfInspector.note")),
               QStringLiteral("Images are downsampled to about 96 DPI. Text stays sharp and selectable."));
     click(panel->findChild<pv::Button *>(QStringLiteral("pdfLevelPicker.high")));
-    EXPECT_EQ(model->pdfCompress()->options().level, PdfCompressLevel::high);
+    EXPECT_EQ(model->toolModel<PdfCompressModel>(ToolIds::pdfCompress)->options().level, PdfCompressLevel::high);
     click(panel->findChild<pv::Button *>(QStringLiteral("pdfLevelPicker.low")));
     closeOptions();
 
-    ASSERT_TRUE(runSelectedTool(*model->pdfCompress()->runner()));
-    const QStringList written = outputs(model->pdfCompress()->runner());
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<PdfCompressModel>(ToolIds::pdfCompress)->runner()));
+    const QStringList written = outputs(model->toolModel<PdfCompressModel>(ToolIds::pdfCompress)->runner());
     ASSERT_EQ(written.size(), 2);
     for (const QString &file : written)
         EXPECT_TRUE(PdfFixtures::qpdfCheck(file));
@@ -165,8 +166,8 @@ TEST_F(PdfJobScreensTest, PasswordsAreComparedExactlyUsedAsTypedAndTakenOffAgain
     // Both rows of the strip show what was typed in either.
     for (QLineEdit *field : window->findChildren<QLineEdit *>(QStringLiteral("pdfPasswordStrip.confirm")))
         EXPECT_EQ(field->text(), typed);
-    ASSERT_TRUE(runSelectedTool(*model->pdfPassword()->runner()));
-    const QString locked = outputs(model->pdfPassword()->runner()).value(0);
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<PdfPasswordModel>(ToolIds::pdfPassword)->runner()));
+    const QString locked = outputs(model->toolModel<PdfPasswordModel>(ToolIds::pdfPassword)->runner()).value(0);
     ASSERT_FALSE(locked.isEmpty());
     EXPECT_TRUE(PdfFixtures::qpdfCheck(locked, typed));
     EXPECT_NE(ExternalTools::run(QStringLiteral("qpdf"), {QStringLiteral("--password=secret"), QStringLiteral("--check"), locked}).exitCode, 0)
@@ -186,8 +187,8 @@ TEST_F(PdfJobScreensTest, PasswordsAreComparedExactlyUsedAsTypedAndTakenOffAgain
     ASSERT_TRUE(QTest::qWaitFor([&] { return (prompt = window->findChild<PasswordPromptDialog *>()) != nullptr; }, 20000));
     prompt->passwordField()->setText(typed);
     prompt->accept();
-    ASSERT_TRUE(finishes(model->pdfPassword()->runner()));
-    const QString open = outputs(model->pdfPassword()->runner()).value(0);
+    ASSERT_TRUE(finishes(model->toolModel<PdfPasswordModel>(ToolIds::pdfPassword)->runner()));
+    const QString open = outputs(model->toolModel<PdfPasswordModel>(ToolIds::pdfPassword)->runner()).value(0);
     ASSERT_FALSE(open.isEmpty());
     EXPECT_TRUE(ExternalTools::run(QStringLiteral("pdfinfo"), {open}).ok());
     EXPECT_EQ(PdfFixtures::pageTexts(open), QStringList{QStringLiteral("Secret plans")});
@@ -210,13 +211,13 @@ TEST_F(PdfJobScreensTest, PageNumbersFollowTheOptionsAndAskBeforeFlattening)
     settle();
     EXPECT_EQ(label(QStringLiteral("pageNumbersInspector.startAt")), QStringLiteral("First page is “1”"));
     closeOptions();
-    EXPECT_EQ(model->pageNumbers()->options().position, PageNumberPosition::topLeft);
+    EXPECT_EQ(model->toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers)->options().position, PageNumberPosition::topLeft);
     auto *custom = shown<QAbstractButton>(QStringLiteral("presetTiles.topLeft"));
     ASSERT_NE(custom, nullptr) << "a fourth tile stands for the position chosen in the panel";
     EXPECT_TRUE(custom->isChecked());
 
-    ASSERT_TRUE(runSelectedTool(*model->pageNumbers()->runner()));
-    const QString numbered = outputs(model->pageNumbers()->runner()).value(0);
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers)->runner()));
+    const QString numbered = outputs(model->toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers)->runner()).value(0);
     ASSERT_FALSE(numbered.isEmpty());
     EXPECT_TRUE(PdfFixtures::qpdfCheck(numbered));
     const QStringList texts = PdfFixtures::pageTexts(numbered);
@@ -239,8 +240,8 @@ TEST_F(PdfJobScreensTest, PageNumbersFollowTheOptionsAndAskBeforeFlattening)
     EXPECT_EQ(confirm->text(), QStringLiteral("This PDF has fillable fields. Adding page numbers will flatten them."));
     QTest::keyClick(confirm, Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(model->pageNumbers()->runner()->isRunning());
-    EXPECT_TRUE(model->pageNumbers()->runner()->items().isEmpty());
+    EXPECT_FALSE(model->toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers)->runner()->isRunning());
+    EXPECT_TRUE(model->toolModel<PageNumbersModel>(ToolIds::pdfPageNumbers)->runner()->items().isEmpty());
 }
 
 TEST_F(PdfJobScreensTest, ImagesBecomeOnePdfAndAPdfBecomesImages)
@@ -252,9 +253,9 @@ TEST_F(PdfJobScreensTest, ImagesBecomeOnePdfAndAPdfBecomesImages)
     EXPECT_EQ(label(QStringLiteral("imagesPdfPageList.count")), QStringLiteral("3 images become one PDF"));
     EXPECT_EQ(mainTitle(), QStringLiteral("Make PDF"));
     clickTile(QStringLiteral("a4"));
-    EXPECT_EQ(model->imagesPdf()->options().pageSize, PdfPageSize::a4);
-    ASSERT_TRUE(runSelectedTool(*model->imagesPdf()->runner()));
-    const QString made = outputs(model->imagesPdf()->runner()).value(0);
+    EXPECT_EQ(model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->options().pageSize, PdfPageSize::a4);
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->runner()));
+    const QString made = outputs(model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->runner()).value(0);
     ASSERT_FALSE(made.isEmpty());
     EXPECT_TRUE(PdfFixtures::qpdfCheck(made));
     EXPECT_EQ(PdfFixtures::qpdfPageCount(made), 3);
@@ -285,9 +286,9 @@ TEST_F(PdfJobScreensTest, ImagesBecomeOnePdfAndAPdfBecomesImages)
     ASSERT_NE(panel, nullptr);
     click(panel->findChild<pv::Button *>(QStringLiteral("imagesPdfInspector.resolution.300")));
     closeOptions();
-    EXPECT_EQ(model->imagesPdf()->options().resolution, PageImageResolution::print);
-    ASSERT_TRUE(runSelectedTool(*model->imagesPdf()->runner()));
-    const QString folder = outputs(model->imagesPdf()->runner()).value(0);
+    EXPECT_EQ(model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->options().resolution, PageImageResolution::print);
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->runner()));
+    const QString folder = outputs(model->toolModel<ImagesPdfModel>(ToolIds::pdfImagesToPdf)->runner()).value(0);
     ASSERT_FALSE(folder.isEmpty());
     const QStringList jpegs = QDir(folder).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.jpeg")}, QDir::Files);
     EXPECT_EQ(jpegs.size(), 12) << folder.toStdString();
@@ -318,16 +319,16 @@ TEST_F(PdfJobScreensTest, OcrCountsTheTextPagesAndMakesTheScansSearchable)
     english->trigger();
     menu->menu()->close();
     settle();
-    EXPECT_TRUE(model->pdfOCR()->options().language.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->pdfOCR()->totalPages() == 7; }, 20000));
+    EXPECT_TRUE(model->toolModel<PdfOCRModel>(ToolIds::pdfOcr)->options().language.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<PdfOCRModel>(ToolIds::pdfOcr)->totalPages() == 7; }, 20000));
     QWidget *panel = openOptions();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(label(QStringLiteral("ocrPdfInspector.note")),
               QStringLiteral("4 of 7 pages already have text — those are kept as-is. The other 3 get OCR."));
     closeOptions();
 
-    ASSERT_TRUE(runSelectedTool(*model->pdfOCR()->runner()));
-    const QString searchable = outputs(model->pdfOCR()->runner()).value(0);
+    ASSERT_TRUE(runSelectedTool(*model->toolModel<PdfOCRModel>(ToolIds::pdfOcr)->runner()));
+    const QString searchable = outputs(model->toolModel<PdfOCRModel>(ToolIds::pdfOcr)->runner()).value(0);
     ASSERT_FALSE(searchable.isEmpty());
     EXPECT_TRUE(PdfFixtures::qpdfCheck(searchable));
     const QStringList pages = PdfFixtures::pageTexts(searchable);

@@ -1,5 +1,6 @@
 #include "PdfScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/OptionRadioList.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/PasswordPromptDialog.h"
@@ -28,7 +29,7 @@ namespace {
 
 class PdfPagesScreenTest : public PdfScreensTest {
 protected:
-    PdfPagesModel &pages() const { return *model->pdfPages(); }
+    PdfPagesModel &pages() const { return *model->toolModel<PdfPagesModel>(ToolIds::pdfPages); }
 
     /// Waits until the editor shows `count` documents.
     void waitForDocs(int count)

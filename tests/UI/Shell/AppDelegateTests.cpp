@@ -1,6 +1,7 @@
 #include "UI/Shell/AppDelegate.h"
 
 #include "App/AppModelFixture.h"
+#include "App/QuickActions/QuickActionCenter.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Support/FifoTrap.h"
 #include "UI/Settings/SettingsView.h"

@@ -1,3 +1,4 @@
+#include "App/QuickActions/QuickActionCenter.h"
 #include "UI/Shell/FileManagerTipBanner.h"
 #include "UI/Shell/MainWindow.h"
 

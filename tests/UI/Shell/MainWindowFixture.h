@@ -4,6 +4,7 @@
 #include "App/AppServices.h"
 #include "App/ToolModels/BackgroundWork.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "Engine/JobRunner.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/MainWindow.h"

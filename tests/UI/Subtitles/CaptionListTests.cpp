@@ -4,6 +4,8 @@
 
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
+#include "App/ToolModels/SubtitlesModel.h"
+#include "Model/ToolIds.h"
 #include "UI/Subtitles/CaptionListModel.h"
 
 #include "UI/AccessibilityWalk.h"
@@ -44,12 +46,12 @@ protected:
     /// Where every caption's row starts, measured all at once, plus the end.
     QList<int> expectedOffsets() const
     {
-        const QList<Caption> &captions = model->subtitles()->captions();
+        const QList<Caption> &captions = model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->captions();
         const int width = list()->viewport()->width();
         QList<int> offsets{0};
         for (const Caption &caption : captions)
             offsets << offsets.last()
-                           + CaptionRow::heightFor(caption.text, width, model->subtitles()->selectedCaptionID() == caption.id)
+                           + CaptionRow::heightFor(caption.text, width, model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->selectedCaptionID() == caption.id)
                            + CaptionList::spacing;
         return offsets;
     }
@@ -59,7 +61,7 @@ protected:
     {
         const int width = list()->viewport()->width();
         const int scrolled = list()->verticalScrollBar()->value();
-        const qsizetype count = model->subtitles()->captions().size();
+        const qsizetype count = model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->captions().size();
         for (qsizetype index = 0; index < count; ++index) {
             const QRect place = list()->visualRect(list()->rows()->index(int(index)));
             const int spacing = index + 1 < count ? CaptionList::spacing : 0;

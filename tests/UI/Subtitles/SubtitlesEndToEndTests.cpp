@@ -3,6 +3,8 @@
 
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
+#include "App/ToolModels/SubtitlesModel.h"
+#include "Model/ToolIds.h"
 #include "UI/Strips/GlassSegmented.h"
 #include "UI/Subtitles/SubtitlesTexts.h"
 
@@ -34,7 +36,7 @@ protected:
         return out;
     }
 
-    SubtitlesModel &subs() { return *model->subtitles(); }
+    SubtitlesModel &subs() { return *model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles); }
 
     void waitForCaptions()
     {

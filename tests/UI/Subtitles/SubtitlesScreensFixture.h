@@ -2,6 +2,7 @@
 
 #include "UI/Video/VideoScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Subtitles/CaptionEditor.h"
 #include "UI/Subtitles/CaptionList.h"
 #include "UI/Subtitles/CaptionListModel.h"
@@ -101,7 +102,7 @@ protected:
         VideoScreensTest::TearDown();
     }
 
-    SubtitlesModel &subs() { return *model->subtitles(); }
+    SubtitlesModel &subs() { return *model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles); }
 
     void speak(FakeTranscriber::Script script)
     {

@@ -1,3 +1,4 @@
+#include "App/QuickActions/QuickActionCenter.h"
 #include "UI/Tray/MenuBarController.h"
 #include "UI/Tray/MenuBarPopover.h"
 #include "UI/Tray/PopoverDropArea.h"

@@ -4,6 +4,7 @@
 
 #include "UI/Video/VideoScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/FileSlot.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/ScrubberTrack.h"
@@ -161,7 +162,7 @@ TEST_F(EditorScreens, TrimMarksTheWholeClipAndKeepsTheFirstTenSecondsByCopying)
     scrubber->setActiveEnd(10);
     settle();
     EXPECT_TRUE(exportSection->isVisibleTo(panel));
-    EXPECT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::passthrough);
+    EXPECT_EQ(model->toolModel<TrimModel>(ToolIds::videoTrim)->predictedMode(), VideoTrimmer::Mode::passthrough);
     EXPECT_EQ(label(QStringLiteral("trimInspector.exportSentence")), VideoTrimmer::sentence(VideoTrimmer::Mode::passthrough));
     QTest::keyClick(window.get(), Qt::Key_Escape);
     settle();
@@ -170,7 +171,7 @@ TEST_F(EditorScreens, TrimMarksTheWholeClipAndKeepsTheFirstTenSecondsByCopying)
     ASSERT_TRUE(mainButton()->isEnabled());
 
     startWithKeys();
-    JobRunner *runner = model->trim()->runner();
+    JobRunner *runner = model->toolModel<TrimModel>(ToolIds::videoTrim)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty()) << runner->items().first().state.message().toStdString();
@@ -193,7 +194,7 @@ TEST_F(EditorScreens, TrimPredictionWaitsForAMovedStartAndAnswersASecondRangeAtO
 
     // A later start (5 s, between key frames 10 s apart) needs the key frames: the old sentence stays for the
     // look-up's wait, then the answer shows.
-    QSignalSpy predicted(model->trim(), &TrimModel::predictedModeChanged);
+    QSignalSpy predicted(model->toolModel<TrimModel>(ToolIds::videoTrim), &TrimModel::predictedModeChanged);
     QElapsedTimer clock;
     clock.start();
     scrubber->setActiveStart(5);
@@ -202,17 +203,17 @@ TEST_F(EditorScreens, TrimPredictionWaitsForAMovedStartAndAnswersASecondRangeAtO
     ASSERT_TRUE(QTest::qWaitFor([&] { return predicted.count() > 0; }, 10000));
     EXPECT_GE(clock.elapsed(), TrimModel::lookUpDelayMs); // a lower bound: a busy machine only makes it later
     settle();
-    EXPECT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::reencode);
+    EXPECT_EQ(model->toolModel<TrimModel>(ToolIds::videoTrim)->predictedMode(), VideoTrimmer::Mode::reencode);
     EXPECT_EQ(label(QStringLiteral("trimInspector.exportSentence")), EditorTexts::trimModeSentence(VideoTrimmer::Mode::reencode));
 
     // Back to the start: a copy again at once; then two kept ranges can only be re-encoded, known without a wait.
     scrubber->setActiveStart(0);
     settle();
-    ASSERT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::passthrough);
+    ASSERT_EQ(model->toolModel<TrimModel>(ToolIds::videoTrim)->predictedMode(), VideoTrimmer::Mode::passthrough);
     scrubber->seek(10);
     scrubber->addRange();
     settle();
-    EXPECT_EQ(model->trim()->predictedMode(), VideoTrimmer::Mode::reencode);
+    EXPECT_EQ(model->toolModel<TrimModel>(ToolIds::videoTrim)->predictedMode(), VideoTrimmer::Mode::reencode);
     EXPECT_EQ(label(QStringLiteral("trimInspector.exportSentence")), VideoTrimmer::sentence(VideoTrimmer::Mode::reencode));
 }
 
@@ -229,7 +230,7 @@ TEST_F(EditorScreens, NineBySixteenCropsA1080pClipTo608By1080)
     EXPECT_EQ(figureValue(), QStringLiteral("—"));
 
     clickTile(QStringLiteral("r9x16"));
-    const QRectF box = model->resizeCrop()->options().cropNorm;
+    const QRectF box = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().cropNorm;
     EXPECT_NEAR(box.x(), 0.341796875, 1e-9);
     EXPECT_NEAR(box.y(), 0, 1e-9);
     EXPECT_NEAR(box.width(), 0.31640625, 1e-9);
@@ -241,7 +242,7 @@ TEST_F(EditorScreens, NineBySixteenCropsA1080pClipTo608By1080)
     EXPECT_FALSE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
 
     startWithKeys();
-    JobRunner *runner = model->resizeCrop()->runner();
+    JobRunner *runner = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->runner();
     ASSERT_TRUE(finishes(runner));
     const QJsonObject stream = videoStream(output(runner));
     EXPECT_EQ(stream.value(QStringLiteral("width")).toInt(), 608);
@@ -255,10 +256,10 @@ TEST_F(EditorScreens, DraggingTheBoxWritesOnceOnReleaseAndStaysInsideThePicture)
     clickTile(QStringLiteral("r1x1"));
     auto *overlay = shown<CropOverlay>(QStringLiteral("cropOverlay"));
     ASSERT_NE(overlay, nullptr);
-    QSignalSpy writes(model->resizeCrop(), &BatchToolModel::optionsChanged);
+    QSignalSpy writes(model->toolModel<ResizeCropModel>(ToolIds::videoResize), &BatchToolModel::optionsChanged);
 
     // Move the box 60 points to the right: nothing is written until the release.
-    const QRectF before = model->resizeCrop()->options().cropNorm;
+    const QRectF before = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().cropNorm;
     const QPoint centre = overlay->pixelRect().center().toPoint();
     QTest::mousePress(overlay, Qt::LeftButton, {}, centre);
     for (int step = 1; step <= 6; ++step) {
@@ -270,14 +271,14 @@ TEST_F(EditorScreens, DraggingTheBoxWritesOnceOnReleaseAndStaysInsideThePicture)
     EXPECT_GT(overlay->shownNorm().x(), before.x());
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, centre + QPoint(60, 0));
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_NEAR(model->resizeCrop()->options().cropNorm.x(), before.x() + 60.0 / overlay->width(), 1e-9);
+    EXPECT_NEAR(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().cropNorm.x(), before.x() + 60.0 / overlay->width(), 1e-9);
 
     // A corner dragged far past the picture's edge leaves a box inside it.
     writes.clear();
     const QPoint corner = overlay->pixelRect().bottomRight().toPoint() - QPoint(2, 2);
     dragOn(overlay, corner, corner + QPoint(2000, 2000));
     EXPECT_EQ(writes.count(), 1);
-    const QRectF after = model->resizeCrop()->options().cropNorm;
+    const QRectF after = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().cropNorm;
     EXPECT_GE(after.left(), 0);
     EXPECT_GE(after.top(), 0);
     EXPECT_LE(after.right(), 1 + 1e-9);
@@ -295,9 +296,9 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
     auto *resizeOn = panel->findChild<pv::Switch *>(QStringLiteral("resizeCropInspector.resize"));
     ASSERT_NE(resizeOn, nullptr);
     click(resizeOn);
-    ASSERT_TRUE(model->resizeCrop()->options().resizeEnabled);
-    EXPECT_EQ(model->resizeCrop()->options().outputWidth, 608);
-    EXPECT_EQ(model->resizeCrop()->options().outputHeight, 1080);
+    ASSERT_TRUE(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().resizeEnabled);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().outputWidth, 608);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().outputHeight, 1080);
     auto *width = panel->findChild<QLineEdit *>(QStringLiteral("resizeCropInspector.width"));
     auto *height = panel->findChild<QLineEdit *>(QStringLiteral("resizeCropInspector.height"));
     ASSERT_TRUE(width && height);
@@ -307,12 +308,12 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
     QTest::keyClicks(width, QStringLiteral("304"));
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("540"));
-    EXPECT_EQ(model->resizeCrop()->options().outputWidth, 304);
-    EXPECT_EQ(model->resizeCrop()->options().outputHeight, 540);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().outputWidth, 304);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().outputHeight, 540);
     // A side past the cap reads and stores as the cap.
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("100000"));
-    EXPECT_EQ(model->resizeCrop()->options().outputHeight, ResizeCropOptions::maxSide);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().outputHeight, ResizeCropOptions::maxSide);
     QTest::keyClick(height, Qt::Key_Return);
     EXPECT_EQ(height->text(), QLocale().toString(ResizeCropOptions::maxSide));
     height->selectAll();
@@ -323,7 +324,7 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
     EXPECT_EQ(figureValue(), QStringLiteral("304 × 540"));
 
     startWithKeys();
-    JobRunner *runner = model->resizeCrop()->runner();
+    JobRunner *runner = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->runner();
     ASSERT_TRUE(finishes(runner));
     const QJsonObject stream = videoStream(output(runner));
     EXPECT_EQ(stream.value(QStringLiteral("width")).toInt(), 304);
@@ -371,25 +372,25 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
     // Picked as soon as the clip is on the stage, while its size is still being read.
     ASSERT_EQ(model->files().size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return model->resizeCrop()->preparedFileID() == model->files().first().id &&
+        return model->toolModel<ResizeCropModel>(ToolIds::videoResize)->preparedFileID() == model->files().first().id &&
                shown<QAbstractButton>(QStringLiteral("presetTiles.r9x16"));
     }, 5000));
     ASSERT_FALSE(model->files().first().pixelSize.has_value());
     auto *tile = shown<QAbstractButton>(QStringLiteral("presetTiles.r9x16"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
-    EXPECT_EQ(model->resizeCrop()->options().aspect, CropAspect::r9x16);
+    EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().aspect, CropAspect::r9x16);
     *release = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().first().pixelSize.has_value(); }, 20000));
     // The stage sees the size on its next refresh and centres the 9:16 box.
     const auto ratio = [&] {
-        const QRectF box = model->resizeCrop()->options().cropNorm;
+        const QRectF box = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().cropNorm;
         return box.width() * 640 / (box.height() * 360);
     };
     (void)QTest::qWaitFor([&] { return std::abs(ratio() - 9.0 / 16.0) < 0.01; }, 5000);
     EXPECT_NEAR(ratio(), 9.0 / 16.0, 0.01);
 
     startWithKeys();
-    JobRunner *runner = model->resizeCrop()->runner();
+    JobRunner *runner = model->toolModel<ResizeCropModel>(ToolIds::videoResize)->runner();
     ASSERT_TRUE(finishes(runner));
     const QJsonObject stream = videoStream(output(runner));
     EXPECT_EQ(stream.value(QStringLiteral("width")).toInt(), 202);
@@ -476,18 +477,18 @@ TEST_F(WatermarkScreens, TextIsEditedInPlaceAndStoredOnce)
     dropFiles({clip(QStringLiteral("wm-text.mp4"), 2, QStringLiteral("320x180"), false)});
     ASSERT_NE(editor(), nullptr);
     click(shown<StripChip>(QStringLiteral("watermarkStrip.text")));
-    EXPECT_EQ(model->watermark()->selected(), WatermarkTarget::text);
-    EXPECT_EQ(model->watermark()->spec().text, QStringLiteral("Your text"));
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->selected(), WatermarkTarget::text);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text, QStringLiteral("Your text"));
     ASSERT_NE(canvas()->layer(WatermarkTarget::text), nullptr);
     EXPECT_EQ(figureValue(), QStringLiteral("Text"));
     EXPECT_TRUE(mainButton()->isEnabled());
 
     int textWrites = 0;
-    QString last = model->watermark()->spec().text;
-    QObject::connect(model->watermark(), &WatermarkEditorModel::specChanged, [&] {
-        if (model->watermark()->spec().text != last) {
+    QString last = model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text;
+    QObject::connect(model->toolModel<WatermarkModel>(ToolIds::videoWatermark), &WatermarkEditorModel::specChanged, [&] {
+        if (model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text != last) {
             ++textWrites;
-            last = model->watermark()->spec().text;
+            last = model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text;
         }
     });
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centreOf(WatermarkTarget::text));
@@ -501,10 +502,10 @@ TEST_F(WatermarkScreens, TextIsEditedInPlaceAndStoredOnce)
     QTest::keyClick(field, Qt::Key_Return);
     settle();
     click(canvas(), QPoint(5, 5)); // the background: the edit is already committed
-    EXPECT_EQ(model->watermark()->spec().text, QStringLiteral("Hello"));
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text, QStringLiteral("Hello"));
     EXPECT_EQ(textWrites, 1);
     EXPECT_FALSE(editor()->isEditingText());
-    EXPECT_EQ(model->watermark()->selected(), std::nullopt);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->selected(), std::nullopt);
 
     // A blank draft turns the text off and keeps the text.
     QTest::mouseDClick(canvas(), Qt::LeftButton, {}, centreOf(WatermarkTarget::text));
@@ -513,8 +514,8 @@ TEST_F(WatermarkScreens, TextIsEditedInPlaceAndStoredOnce)
     editor()->textField()->setText(QStringLiteral("   "));
     QTest::keyClick(editor()->textField(), Qt::Key_Escape);
     settle();
-    EXPECT_FALSE(model->watermark()->spec().textEnabled);
-    EXPECT_EQ(model->watermark()->spec().text, QStringLiteral("Hello"));
+    EXPECT_FALSE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textEnabled);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().text, QStringLiteral("Hello"));
 }
 
 TEST_F(WatermarkScreens, LayersMoveAndResizeOnceAndTheControlsFollowTheSelection)
@@ -523,22 +524,22 @@ TEST_F(WatermarkScreens, LayersMoveAndResizeOnceAndTheControlsFollowTheSelection
     dropFiles({clip(QStringLiteral("wm-move.mp4"), 2, QStringLiteral("320x180"), false)});
     click(shown<StripChip>(QStringLiteral("watermarkStrip.text")));
     ASSERT_NE(canvas()->layer(WatermarkTarget::text), nullptr);
-    QSignalSpy writes(model->watermark(), &WatermarkEditorModel::specChanged);
+    QSignalSpy writes(model->toolModel<WatermarkModel>(ToolIds::videoWatermark), &WatermarkEditorModel::specChanged);
 
     const QPoint from = centreOf(WatermarkTarget::text);
     dragOn(canvas(), from, from - QPoint(2000, 2000));
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_EQ(model->watermark()->spec().textPlacement.centerX, 0);
-    EXPECT_EQ(model->watermark()->spec().textPlacement.centerY, 0);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textPlacement.centerX, 0);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textPlacement.centerY, 0);
 
     writes.clear();
-    const double size = model->watermark()->spec().textPlacement.sizeFraction;
+    const double size = model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textPlacement.sizeFraction;
     QWidget *knob = canvas()->resizeKnob();
     ASSERT_TRUE(knob->isVisible());
     EXPECT_EQ(spoken(knob), QStringLiteral("Drag to resize"));
     dragOn(knob, knob->rect().center(), knob->rect().center() + QPoint(40, 0));
     EXPECT_EQ(writes.count(), 1);
-    EXPECT_NEAR(model->watermark()->spec().textPlacement.sizeFraction, size + 40 * 0.5 / canvas()->height(), 1e-9);
+    EXPECT_NEAR(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textPlacement.sizeFraction, size + 40 * 0.5 / canvas()->height(), 1e-9);
 
     // The panel of the selected text: its controls read their names, and its slider the rounded percentage.
     auto *controls = shown<QWidget>(QStringLiteral("watermarkEditor.textControls"));
@@ -550,9 +551,9 @@ TEST_F(WatermarkScreens, LayersMoveAndResizeOnceAndTheControlsFollowTheSelection
     }
     EXPECT_EQ(spoken(controls->findChild<QPushButton *>(QStringLiteral("watermarkEditor.color"))), QStringLiteral("Color"));
     click(controls->findChild<QPushButton *>(QStringLiteral("watermarkEditor.italic")));
-    EXPECT_TRUE(model->watermark()->spec().textItalic);
+    EXPECT_TRUE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textItalic);
     click(controls->findChild<QPushButton *>(QStringLiteral("watermarkEditor.removeText")));
-    EXPECT_FALSE(model->watermark()->spec().textEnabled);
+    EXPECT_FALSE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().textEnabled);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("watermarkEditor.textControls")), nullptr);
     EXPECT_EQ(spoken(shown<QWidget>(QStringLiteral("watermarkEditor.removeVideo"))), QStringLiteral("Remove the video"));
 }
@@ -567,8 +568,8 @@ TEST_F(WatermarkScreens, ALogoDroppedOnTheAddRowIsBurntInWhereItIsShown)
     const QString logo = png(QStringLiteral("logo.png"), Qt::red);
     EXPECT_TRUE(dropOn(editor(), {pdf(QStringLiteral("skip.pdf")), logo}, addRow->geometry().center()));
     settle();
-    EXPECT_TRUE(model->watermark()->spec().logoEnabled);
-    EXPECT_EQ(model->watermark()->selected(), WatermarkTarget::logo);
+    EXPECT_TRUE(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().logoEnabled);
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->selected(), WatermarkTarget::logo);
     ASSERT_NE(canvas()->layer(WatermarkTarget::logo), nullptr);
     auto *controls = shown<QWidget>(QStringLiteral("watermarkEditor.logoControls"));
     ASSERT_NE(controls, nullptr);
@@ -578,8 +579,8 @@ TEST_F(WatermarkScreens, ALogoDroppedOnTheAddRowIsBurntInWhereItIsShown)
     // A FIFO named like a picture never reaches the picture reader.
     const QString fifo = path(QStringLiteral("pipe.png"));
     ASSERT_EQ(ExternalTools::run(QStringLiteral("mkfifo"), {fifo}).exitCode, 0);
-    model->watermark()->setLogo(QUrl::fromLocalFile(fifo));
-    EXPECT_EQ(model->watermark()->spec().logoURL, QUrl::fromLocalFile(logo));
+    model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(QUrl::fromLocalFile(fifo));
+    EXPECT_EQ(model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->spec().logoURL, QUrl::fromLocalFile(logo));
 
     // The logo's box as the editor shows it, in the frame's pixels.
     const QRectF onScreen = canvas()->layer(WatermarkTarget::logo)->contentRect(canvas()->size());
@@ -587,7 +588,7 @@ TEST_F(WatermarkScreens, ALogoDroppedOnTheAddRowIsBurntInWhereItIsShown)
     const QRect logoBox = QRectF(onScreen.topLeft() * scale, onScreen.size() * scale).toRect();
 
     startWithKeys();
-    JobRunner *runner = model->watermark()->runner();
+    JobRunner *runner = model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     ASSERT_FALSE(out.isEmpty());

@@ -5,6 +5,7 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
+#include "Model/ToolIds.h"
 #include "UI/Components/Filmstrip.h"
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Components/Waveform.h"
@@ -87,20 +88,20 @@ protected:
     VideoScrubber *scrubber() const { return shown<VideoScrubber>(named(".scrubber")); }
     QWidget *editor() const { return shown<QWidget>(named(".editor")); }
 
-    TrimOptions options() const { return trimCase().audio ? model->audioTrim()->options() : model->trim()->options(); }
+    TrimOptions options() const { return trimCase().audio ? model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options() : model->toolModel<TrimModel>(ToolIds::videoTrim)->options(); }
     void setOptions(const TrimOptions &options)
     {
         if (trimCase().audio)
-            model->audioTrim()->setOptions(options);
+            model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->setOptions(options);
         else
-            model->trim()->setOptions(options);
+            model->toolModel<TrimModel>(ToolIds::videoTrim)->setOptions(options);
     }
     void setActiveSegmentID(const std::optional<QUuid> &id)
     {
         if (trimCase().audio)
-            model->audioTrim()->setActiveSegmentID(id);
+            model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->setActiveSegmentID(id);
         else
-            model->trim()->setActiveSegmentID(id);
+            model->toolModel<TrimModel>(ToolIds::videoTrim)->setActiveSegmentID(id);
     }
 
     /// Adds `path` after the listed files and waits until it is probed.
@@ -242,8 +243,8 @@ TEST_F(AudioTrimStages, ShowAListWithoutAudioAsItIs)
     EXPECT_NE(shown<QWidget>(QStringLiteral("audioTrimStage.editor")), nullptr);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("audioTrimStage.scrubber")), nullptr);
     EXPECT_EQ(shown<QWidget>(QStringLiteral("stageNote")), nullptr);
-    EXPECT_TRUE(model->audioTrim()->options().segments.isEmpty());
-    EXPECT_TRUE(model->trim()->options().segments.isEmpty());
+    EXPECT_TRUE(model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options().segments.isEmpty());
+    EXPECT_TRUE(model->toolModel<TrimModel>(ToolIds::videoTrim)->options().segments.isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 
 #include "UI/Video/VideoScreensFixture.h"
 
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/WatermarkModel.h"
+#include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 
 #include "UI/Components/LabeledSlider.h"
@@ -135,20 +138,20 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     closeOptions();
     clickNamed(QStringLiteral("presetTiles.discord"));
     startWithKeys();
-    ASSERT_TRUE(finishes(model->compress()->runner()));
+    ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
     capture(QStringLiteral("compress-result"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
                clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
     capture(QStringLiteral("compress-queue"));
     startWithKeys();
-    ASSERT_TRUE(finishes(model->compress()->runner()));
+    ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
     capture(QStringLiteral("compress-queue-done"));
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("notes.mp4")))}, false);
     settle();
-    model->compress()->start(model->files());
-    ASSERT_TRUE(finishes(model->compress()->runner()));
+    model->toolModel<CompressModel>(ToolIds::videoCompress)->start(model->files());
+    ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
     capture(QStringLiteral("compress-failed"));
 
@@ -272,7 +275,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     logo.fill(QColor(0xE8, 0x59, 0x0C));
     const QString logoPath = path(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(logoPath));
-    model->watermark()->setLogo(QUrl::fromLocalFile(logoPath));
+    model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(QUrl::fromLocalFile(logoPath));
     settle();
     capture(QStringLiteral("watermark-logo"));
     clickNamed(QStringLiteral("watermarkStrip.text"));

@@ -3,6 +3,15 @@
 
 #include "UI/Video/VideoScreensFixture.h"
 
+#include "App/ToolModels/CompressModel.h"
+#include "App/ToolModels/ConvertVideoModel.h"
+#include "App/ToolModels/ExtractAudioModel.h"
+#include "App/ToolModels/ExtractFramesModel.h"
+#include "App/ToolModels/GifModel.h"
+#include "App/ToolModels/MergeModel.h"
+#include "App/ToolModels/MuteModel.h"
+#include "App/ToolModels/SpeedModel.h"
+#include "Model/ToolIds.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Shell/StageContainer.h"
 #include "UI/Stage/JobStage.h"
@@ -170,7 +179,7 @@ TEST_F(VideoScreens, CompressTwoClipsShowsEstimatesThenTimeLeftThenTook)
     QStringList runningLabels, tileNames;
     QString timeLeftNote;
     bool tilesTakeClicks = true;
-    JobRunner *runner = model->compress()->runner();
+    JobRunner *runner = model->toolModel<CompressModel>(ToolIds::videoCompress)->runner();
     // Read at the first progress tick, when every view has taken the running state in.
     QObject::connect(runner, &JobRunner::itemChanged, window.get(), [&] {
         if (!runner->isRunning() || !runningLabels.isEmpty())
@@ -214,8 +223,8 @@ TEST_F(VideoScreens, CompressOneClipForQualityInHevcHasNoLimit)
     ASSERT_NE(codec, nullptr);
     codec->setCurrentIndex(codec->findData(QStringLiteral("hevc")));
     Q_EMIT codec->activated(codec->currentIndex());
-    EXPECT_EQ(model->compress()->options().customAim, CustomAim::quality);
-    EXPECT_EQ(model->compress()->options().codec, Compress::VideoCodec::hevc);
+    EXPECT_EQ(model->toolModel<CompressModel>(ToolIds::videoCompress)->options().customAim, CustomAim::quality);
+    EXPECT_EQ(model->toolModel<CompressModel>(ToolIds::videoCompress)->options().codec, Compress::VideoCodec::hevc);
     QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.get(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(shown<OptionsButton>(QStringLiteral("controlStrip.options"))->popover(), nullptr) << "Esc closes Options";
@@ -226,7 +235,7 @@ TEST_F(VideoScreens, CompressOneClipForQualityInHevcHasNoLimit)
     EXPECT_TRUE(SizeGauge::referenceText(gauge->values()).startsWith(QStringLiteral("from ")));
 
     QString heading;
-    JobRunner *runner = model->compress()->runner();
+    JobRunner *runner = model->toolModel<CompressModel>(ToolIds::videoCompress)->runner();
     QObject::connect(runner, &JobRunner::itemChanged, window.get(), [&] {
         if (auto *progress = shown<StripProgress>(QStringLiteral("stripProgress")); progress && heading.isEmpty())
             heading = progress->values().trailing.value_or(QString());
@@ -247,11 +256,11 @@ TEST_F(VideoScreens, ARefusedFileShowsItsSentenceAndTryAgainBringsBackThePreview
     settle();
     auto *compressStage = static_cast<CompressStage *>(stage());
     ASSERT_TRUE(compressStage->stateKey().startsWith(QStringLiteral("preview:")));
-    model->compress()->start(model->files());
-    ASSERT_TRUE(finishes(model->compress()->runner()));
+    model->toolModel<CompressModel>(ToolIds::videoCompress)->start(model->files());
+    ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
     ASSERT_TRUE(compressStage->stateKey().startsWith(QStringLiteral("failed:")));
-    const QString sentence = model->compress()->runner()->items().first().state.message();
+    const QString sentence = model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()->items().first().state.message();
     EXPECT_FALSE(sentence.isEmpty());
     EXPECT_EQ(label(QStringLiteral("failedResult.message")), sentence);
     click(shown<QPushButton>(QStringLiteral("failedResult.retry")));
@@ -289,7 +298,7 @@ TEST_F(VideoScreens, ConvertToProResSaysMovAndEstimatesNothing)
     settle();
 
     startWithKeys();
-    JobRunner *runner = model->convertVideo()->runner();
+    JobRunner *runner = model->toolModel<ConvertVideoModel>(ToolIds::videoConvert)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     EXPECT_TRUE(out.endsWith(QStringLiteral(".mov"))) << out.toStdString();
@@ -307,13 +316,13 @@ TEST_F(VideoScreens, RewrapWithoutAudioKeepsTheCodecAndEveryFrame)
     auto *keepAudio = panel->findChild<pv::Switch *>(QStringLiteral("videoConvertInspector.keepAudio"));
     ASSERT_NE(keepAudio, nullptr);
     click(keepAudio);
-    EXPECT_FALSE(model->convertVideo()->options().keepAudio);
+    EXPECT_FALSE(model->toolModel<ConvertVideoModel>(ToolIds::videoConvert)->options().keepAudio);
     EXPECT_TRUE(panel->findChild<pv::Label *>(QStringLiteral("videoConvertInspector.audioNote"))->isVisibleTo(panel));
     shown<OptionsButton>(QStringLiteral("controlStrip.options"))->popover()->dismiss();
     settle();
     clickTile(QStringLiteral("sameAsSource"));
     startWithKeys();
-    JobRunner *runner = model->convertVideo()->runner();
+    JobRunner *runner = model->toolModel<ConvertVideoModel>(ToolIds::videoConvert)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     EXPECT_TRUE(ExternalTools::firstStream(out, QStringLiteral("audio")).isEmpty());
@@ -340,7 +349,7 @@ TEST_F(VideoScreens, ExtractAudioAsMp3At320)
     shown<OptionsButton>(QStringLiteral("controlStrip.options"))->popover()->dismiss();
     settle();
     startWithKeys();
-    JobRunner *runner = model->extractAudio()->runner();
+    JobRunner *runner = model->toolModel<ExtractAudioModel>(ToolIds::videoExtractAudio)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     EXPECT_TRUE(out.endsWith(QStringLiteral(".mp3"))) << out.toStdString();
@@ -362,7 +371,7 @@ TEST_F(VideoScreens, FramesEveryTwoSecondsAsJpeg)
     for (int step = 0; step < 3; ++step)
         QTest::keyClick(interval->slider(), Qt::Key_Right);
     settle();
-    EXPECT_EQ(model->extractFrames()->options().intervalSeconds, 2.0) << "arrows step the slider by 0.5 s";
+    EXPECT_EQ(model->toolModel<ExtractFramesModel>(ToolIds::videoFrames)->options().intervalSeconds, 2.0) << "arrows step the slider by 0.5 s";
     EXPECT_EQ(interval->valueText(), QStringLiteral("2s"));
     EXPECT_EQ(panel->findChild<pv::Label *>(QStringLiteral("extractFramesInspector.note"))->text(), QStringLiteral("About 5 frames."));
     click(panel->findChild<QAbstractButton *>(QStringLiteral("segmented.jpeg")));
@@ -373,7 +382,7 @@ TEST_F(VideoScreens, FramesEveryTwoSecondsAsJpeg)
     for (int step = 0; step < 7; ++step)
         QTest::keyClick(quality->slider(), Qt::Key_Right);
     settle();
-    EXPECT_DOUBLE_EQ(model->extractFrames()->options().jpegQuality, 0.85);
+    EXPECT_DOUBLE_EQ(model->toolModel<ExtractFramesModel>(ToolIds::videoFrames)->options().jpegQuality, 0.85);
     EXPECT_EQ(quality->valueText(), QStringLiteral("85%"));
     EXPECT_EQ(spoken(quality->valueLabel()), QStringLiteral("85%"));
     shown<OptionsButton>(QStringLiteral("controlStrip.options"))->popover()->dismiss();
@@ -381,7 +390,7 @@ TEST_F(VideoScreens, FramesEveryTwoSecondsAsJpeg)
     EXPECT_TRUE(shown<QAbstractButton>(QStringLiteral("presetTiles.custom"))->isChecked()) << "2 s is no preset";
 
     startWithKeys();
-    JobRunner *runner = model->extractFrames()->runner();
+    JobRunner *runner = model->toolModel<ExtractFramesModel>(ToolIds::videoFrames)->runner();
     ASSERT_TRUE(finishes(runner));
     const QDir folder(output(runner));
     EXPECT_EQ(folder.entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 5) << folder.path().toStdString();
@@ -397,8 +406,8 @@ TEST_F(VideoScreens, GifOfAMarkedRangeWithAPreview)
     EXPECT_DOUBLE_EQ(scrubber->segments().first().end, model->files().first().durationSeconds.value());
     scrubber->setActiveStart(2);
     scrubber->setActiveEnd(4);
-    EXPECT_EQ(model->gif()->options().rangeStart, 2.0);
-    EXPECT_EQ(model->gif()->options().rangeEnd, 4.0);
+    EXPECT_EQ(model->toolModel<GifModel>(ToolIds::videoGif)->options().rangeStart, 2.0);
+    EXPECT_EQ(model->toolModel<GifModel>(ToolIds::videoGif)->options().rangeEnd, 4.0);
 
     clickTile(QStringLiteral("custom"));
     QWidget *panel = openOptions();
@@ -409,7 +418,7 @@ TEST_F(VideoScreens, GifOfAMarkedRangeWithAPreview)
     QTest::keyClick(width->slider(), Qt::Key_Home);
     for (int step = 0; step < 4; ++step)
         QTest::keyClick(width->slider(), Qt::Key_Right);
-    EXPECT_EQ(model->gif()->options().customWidth, 320.0);
+    EXPECT_EQ(model->toolModel<GifModel>(ToolIds::videoGif)->options().customWidth, 320.0);
     shown<OptionsButton>(QStringLiteral("controlStrip.options"))->popover()->dismiss();
     settle();
 
@@ -425,7 +434,7 @@ TEST_F(VideoScreens, GifOfAMarkedRangeWithAPreview)
     scrubber->setActiveStart(2);
 
     startWithKeys();
-    JobRunner *runner = model->gif()->runner();
+    JobRunner *runner = model->toolModel<GifModel>(ToolIds::videoGif)->runner();
     ASSERT_TRUE(finishes(runner));
     const QString out = output(runner);
     EXPECT_EQ(ExternalTools::firstStream(out, QStringLiteral("video")).value(QStringLiteral("width")).toInt(), 320);
@@ -529,7 +538,7 @@ TEST_F(VideoScreens, SpeedDoubleHalvesTheLengthAndCustomSlowsDown)
     dropFiles({clip(QStringLiteral("speed.mp4"), 10)});
     clickTile(QStringLiteral("double"));
     startWithKeys();
-    JobRunner *runner = model->speed()->runner();
+    JobRunner *runner = model->toolModel<SpeedModel>(ToolIds::videoSpeed)->runner();
     ASSERT_TRUE(finishes(runner));
     EXPECT_NEAR(probedDuration(output(runner)), 5.0, 0.05);
     runner->reset();
@@ -545,7 +554,7 @@ TEST_F(VideoScreens, SpeedDoubleHalvesTheLengthAndCustomSlowsDown)
     for (int step = 0; step < 4; ++step)
         QTest::keyClick(custom->slider(), Qt::Key_Right);
     settle();
-    EXPECT_DOUBLE_EQ(model->speed()->options().customFactor, 0.45);
+    EXPECT_DOUBLE_EQ(model->toolModel<SpeedModel>(ToolIds::videoSpeed)->options().customFactor, 0.45);
     EXPECT_EQ(custom->valueText(), QStringLiteral("0.45×"));
     EXPECT_TRUE(panel->findChild<pv::Label *>(QStringLiteral("speedInspector.pitch"))->text().startsWith(QStringLiteral("At this speed")));
     auto *speedStage = static_cast<SpeedStage *>(stage());
@@ -605,7 +614,7 @@ TEST_F(VideoScreens, MergeRowsReorderByDropAndRefuseOtherText)
     clickTile(QStringLiteral("portrait"));
     EXPECT_EQ(mainButton()->spec().title, QStringLiteral("Merge 3 videos"));
     startWithKeys();
-    JobRunner *runner = model->merge()->runner();
+    JobRunner *runner = model->toolModel<MergeModel>(ToolIds::videoMerge)->runner();
     ASSERT_TRUE(finishes(runner));
     const QJsonObject video = ExternalTools::firstStream(output(runner), QStringLiteral("video"));
     EXPECT_GT(video.value(QStringLiteral("height")).toInt(), video.value(QStringLiteral("width")).toInt());
@@ -623,7 +632,7 @@ TEST_F(VideoScreens, MuteKeepsThePictureAndDropsTheSound)
         EXPECT_EQ(row.afterEstimate, row.file.byteSize);
     EXPECT_EQ(mainButton()->spec().title, QStringLiteral("Mute 2 videos"));
     startWithKeys();
-    JobRunner *runner = model->mute()->runner();
+    JobRunner *runner = model->toolModel<MuteModel>(ToolIds::videoMute)->runner();
     ASSERT_TRUE(finishes(runner));
     ASSERT_EQ(runner->results().size(), 2);
     const QString out = runner->results().first().outputURL.toLocalFile();
@@ -637,7 +646,7 @@ TEST_F(VideoScreens, CtrlPeriodCancelsARunningJob)
     open(QStringLiteral("video.convert"));
     dropFiles({clip(QStringLiteral("long.mp4"), 10, QStringLiteral("640x360"))});
     clickTile(QStringLiteral("proRes422"));
-    JobRunner *runner = model->convertVideo()->runner();
+    JobRunner *runner = model->toolModel<ConvertVideoModel>(ToolIds::videoConvert)->runner();
     startWithKeys();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown<MainButton>(QStringLiteral("jobStrip.cancel")) != nullptr; }, 5000));
     QTest::keyClick(window.get(), Qt::Key_Period, Qt::ControlModifier);
