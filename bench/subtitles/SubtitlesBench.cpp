@@ -12,6 +12,7 @@
 #include "App/AppModel.h"
 #include "App/AppServices.h"
 #include "App/Settings.h"
+#include "App/Updater.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolIds.h"

@@ -12,6 +12,7 @@
 #include "App/ToolModels/ImageWatermarkModel.h"
 #include "App/ToolModels/PdfWatermarkModel.h"
 #include "App/ToolModels/WatermarkModel.h"
+#include "App/Updater.h"
 #include "DesignSystem/Kit/Label.h"
 #include "Support/TestSandbox.h"
 #include "Util/ThumbnailCache.h"
