@@ -20,7 +20,6 @@
 #include "App/Settings.h"
 #include "App/ToolModels/ReplaceAudioModel.h"
 #include "Model/ToolCatalog.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Audio/AudioClipLane.h"
 #include "UI/Audio/ReplaceAudioEditor.h"
@@ -173,7 +172,6 @@ void report(const char *name, const PaintTimer::Frames &frames)
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -15,7 +15,6 @@
 #include "App/ToolModels/ImageWatermarkModel.h"
 #include "App/ToolModels/WatermarkModel.h"
 #include "Model/ToolCatalog.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
@@ -59,7 +58,6 @@ template <class T> T *shown(QWidget &window, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);

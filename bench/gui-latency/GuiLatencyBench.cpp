@@ -31,7 +31,6 @@
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
@@ -160,7 +159,6 @@ constexpr int fadeTailMs = 800;
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QTemporaryDir scratch;
     for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QFile::encodeName(scratch.path()));
