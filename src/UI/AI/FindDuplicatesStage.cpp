@@ -368,7 +368,7 @@ void FindDuplicatesStage::buildSomeCards()
     }
     m_cardsShown = i;
     if (m_cardsShown < end)
-        m_moreCards.start();
+        m_moreCards->request();
 }
 
 QWidget *FindDuplicatesStage::buildTrashDone(QWidget *parent)

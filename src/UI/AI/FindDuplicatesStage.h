@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSystem/Kit/PacedTimer.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 #include "Model/FileItem.h"
 #include "Model/Tool.h"
 #include "Tools/AI/FindDuplicates/FindDuplicatesOptions.h"
@@ -84,6 +84,6 @@ private:
     QHash<QUuid, FileItem> m_filesById;
     int m_cardsShown = 0;
     int m_cardTarget = 0;
-    pv::PacedTimer m_moreCards{[this] { buildSomeCards(); }};
+    pv::UpdateGate *m_moreCards = new pv::UpdateGate([this] { buildSomeCards(); }, this);
     QPointer<DuplicatePreviewSheet> m_sheet;
 };

@@ -123,7 +123,7 @@ void CaptionList::showEvent(QShowEvent *event)
     QScrollArea::showEvent(event);
     // The turn that shows the list has laid out and built its surroundings: the rows come the next turn.
     forgetHeights();
-    m_more.start();
+    m_more->request();
 }
 
 void CaptionList::userScrolled()
@@ -231,7 +231,7 @@ void CaptionList::measureMore()
         return;
     measureThrough(count - 1, measureBudgetNs);
     if (m_offsets.size() - 1 < count)
-        m_measureRest.start();
+        m_measureRest->request();
 }
 
 void CaptionList::layoutRows()
@@ -241,7 +241,7 @@ void CaptionList::layoutRows()
         return;
     // Sizing the canvas may move the scroll bar, which lays the rows out again: that waits for the next turn.
     if (m_laying) {
-        m_more.start();
+        m_more->request();
         return;
     }
     const QScopedValueRollback laying(m_laying, true);
@@ -300,9 +300,9 @@ void CaptionList::layoutRows()
     if (made)
         chainInReadingOrder(order);
     if (unmade)
-        m_more.start();
+        m_more->request();
     if (m_offsets.size() - 1 < captions.size())
-        m_measureRest.start();
+        m_measureRest->request();
 }
 
 void CaptionList::chainInReadingOrder(const QList<int> &order)

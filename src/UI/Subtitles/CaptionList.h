@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesignSystem/Kit/PacedTimer.h"
+#include "DesignSystem/Kit/UpdateGate.h"
 #include "Tools/Speech/Caption.h"
 
 #include <QHash>
@@ -85,8 +85,10 @@ private:
     QHash<QUuid, CaptionRow *> m_rows;
     mutable QHash<QString, int> m_heights; // by text, width and selection
     std::optional<QUuid> m_active;        // the caption whose row was last drawn as playing
-    pv::PacedTimer m_more{[this] { layoutRows(); }};         // makes the rows a turn could not make
-    pv::PacedTimer m_measureRest{[this] { measureMore(); }}; // measures the rows below the viewport, a few per turn
+    // makes the rows a turn could not make
+    pv::UpdateGate *m_more = new pv::UpdateGate([this] { layoutRows(); }, this);
+    // measures the rows below the viewport, a few per turn
+    pv::UpdateGate *m_measureRest = new pv::UpdateGate([this] { measureMore(); }, this);
     QString m_query;
     bool m_held = false;
     bool m_laying = false; // inside layoutRows
