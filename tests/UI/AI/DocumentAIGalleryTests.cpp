@@ -5,6 +5,8 @@
 #include "DocumentAIScreensFixture.h"
 
 #include "UI/AccessibilityWalk.h"
+#include "UI/Components/MediaThumbnail.h"
+#include "UI/Stage/ChatPagePanel.h"
 
 #include "App/AI/ChatPdfModel.h"
 #include "App/AI/FindDuplicatesModel.h"
@@ -30,10 +32,23 @@ protected:
         return path;
     }
 
+    /// Whether every picture shown has arrived: the file thumbnails and the cited page.
+    bool picturesArrived() const
+    {
+        for (const MediaThumbnail *thumbnail : window->findChildren<MediaThumbnail *>())
+            if (thumbnail->isVisibleTo(window.get()) && thumbnail->isLoading())
+                return false;
+        for (const ChatPagePanel *page : window->findChildren<ChatPagePanel *>())
+            if (page->isVisibleTo(window.get()) && page->isRendering())
+                return false;
+        return true;
+    }
+
     void capture(const QString &state)
     {
         settle();
-        QTest::qWait(50);
+        window->repaint(); // the thumbnails start loading at their first paint
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picturesArrived(); }, 20000)) << state.toStdString();
         settle();
         const QStringList faults = accessibilityFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
@@ -69,7 +84,6 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     model->chatPdf()->setDraft(QStringLiteral("What are the key dates?"));
     model->chatPdf()->ask();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->chatPdf()->messages().size() == 2; }, 20000));
-    QTest::qWait(500);
     capture(QStringLiteral("chat-answer"));
 
     // Duplicates: the sets found, then the Trash outcome.
@@ -85,7 +99,6 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     ASSERT_TRUE(picture.save(path(QStringLiteral("b.jpg")), "JPEG", 95));
     add({a, path(QStringLiteral("a copy.jpg")), path(QStringLiteral("b.jpg"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->findDuplicates()->phase().kind() == FindDuplicatesModel::Phase::Kind::ready; }, 60000));
-    QTest::qWait(500);
     capture(QStringLiteral("duplicates-sets"));
     model->findDuplicates()->removeDuplicates(model->files(), [](const QString &) { return false; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->findDuplicates()->removeOutcome().has_value(); }, 20000));
