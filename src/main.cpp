@@ -1,6 +1,5 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/DesktopPortal.h"
-#include "Platform/Core/HeapTuning.h"
 #include "UI/Shell/AppDelegate.h"
 #include "UI/Shell/ApplicationLook.h"
 
@@ -8,7 +7,6 @@
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Pellovane"));
     QApplication::setApplicationName(QStringLiteral("Pellovane"));

@@ -22,7 +22,6 @@
 #include "App/Updater.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolIds.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Audio/AudioClipLane.h"
 #include "UI/Audio/ReplaceAudioEditor.h"
@@ -175,7 +174,6 @@ void report(const char *name, const PaintTimer::Frames &frames)
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);

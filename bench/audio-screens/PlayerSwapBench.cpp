@@ -12,7 +12,6 @@
 //
 //   pellovane-bench-player-swap <1080p clip>
 
-#include "Platform/Core/HeapTuning.h"
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Components/PlayerSurface.h"
@@ -45,7 +44,6 @@ void show(PlayerSurface &surface, HeroPlayerController *player)
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     ApplicationLook::install(); // as the application does
     if (argc < 2) {

@@ -17,7 +17,6 @@
 #include "App/Updater.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolIds.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
@@ -60,7 +59,6 @@ template <class T> T *shown(QWidget &window, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QApplication application(argc, argv);
     ApplicationLook::install(); // as the application does
     const QStringList arguments = QCoreApplication::arguments().mid(1);

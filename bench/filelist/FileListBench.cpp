@@ -8,7 +8,6 @@
 // memory. A timeline of calls, slow event deliveries and stalls goes to stderr.
 
 #include "App/AppServices.h"
-#include "Platform/Core/HeapTuning.h"
 #include "UI/Components/FileRowDelegate.h"
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/PlayerSurface.h"
@@ -285,7 +284,6 @@ int benchPlayerSteps(const QString &clip, StallTimeline &timeline)
 
 int main(int argc, char **argv)
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     TimingApplication app(argc, argv);
     ApplicationLook::install(); // as the application does
     static StallTimeline timeline; // static: the message handler below reaches it

@@ -33,7 +33,6 @@
 #include "Engine/OutputPolicy.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolIds.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
@@ -162,7 +161,6 @@ constexpr int fadeTailMs = 800;
 
 int main(int argc, char *argv[])
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     QTemporaryDir scratch;
     for (const char *variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, QFile::encodeName(scratch.path()));

@@ -16,7 +16,6 @@
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolIds.h"
-#include "Platform/Core/HeapTuning.h"
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/MediaBackendWarmup.h"
 #include "UI/Shell/ApplicationLook.h"
@@ -246,7 +245,6 @@ void report(const char *name, int count, const std::vector<double> &paints, qint
 
 int main(int argc, char **argv)
 {
-    pv::keepFreedMemoryForReuse(); // as the application does
     TimedApplication app(argc, argv);
     ApplicationLook::install(); // as the application does
     if (argc < 2) {

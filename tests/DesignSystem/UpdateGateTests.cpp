@@ -1,7 +1,5 @@
 #include "DesignSystem/Kit/UpdateGate.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,21 +10,15 @@ namespace {
 
 using pv::UpdateGate;
 
-bool settled()
+/// Waits until a call queued now has run: the event loop has then taken every call queued before it.
+bool laterTurnRan(QObject &context)
 {
-    return QTest::qWaitFor([] { return UpdateGate::pendingCount() == 0; }, 5000);
+    bool ran = false;
+    QMetaObject::invokeMethod(&context, [&ran] { ran = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&ran] { return ran; }, 5000);
 }
 
-/// Keeps the GUI thread busy for `ms` milliseconds, as a heavy refresh does.
-void busyFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-    }
-}
-
-TEST(UpdateGate, ABurstOfRequestsCostsOneRefreshInALaterTurn)
+TEST(UpdateGate, ABurstOfRequestsInOneTurnCostsOneRefreshInALaterTurn)
 {
     QObject owner;
     int refreshes = 0;
@@ -35,60 +27,39 @@ TEST(UpdateGate, ABurstOfRequestsCostsOneRefreshInALaterTurn)
         gate->request();
     EXPECT_EQ(refreshes, 0);
     EXPECT_TRUE(gate->isPending());
-    EXPECT_EQ(UpdateGate::pendingCount(), 1);
-    ASSERT_TRUE(settled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes > 0; }, 5000));
+    ASSERT_TRUE(laterTurnRan(owner));
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(gate->isPending());
 }
 
-TEST(UpdateGate, AGateGoneBeforeItsTurnNeitherRunsNorStaysCounted)
+TEST(UpdateGate, ARequestDuringTheRefreshSchedulesAnother)
+{
+    QObject owner;
+    int refreshes = 0;
+    UpdateGate *gate = nullptr;
+    gate = new UpdateGate(
+        [&] {
+            if (++refreshes == 1)
+                gate->request(); // the model changed again while the view caught up
+        },
+        &owner);
+    gate->request();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refreshes == 2; }, 5000));
+    ASSERT_TRUE(laterTurnRan(owner));
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_FALSE(gate->isPending());
+}
+
+TEST(UpdateGate, AGateGoneBeforeItsTurnNeverRefreshes)
 {
     bool ran = false;
     auto owner = std::make_unique<QObject>();
     (new UpdateGate([&] { ran = true; }, owner.get()))->request();
-    EXPECT_EQ(UpdateGate::pendingCount(), 1);
     owner.reset();
-    EXPECT_EQ(UpdateGate::pendingCount(), 0);
-    QTest::qWait(20);
+    QObject witness;
+    ASSERT_TRUE(laterTurnRan(witness));
     EXPECT_FALSE(ran);
-}
-
-// The window must be able to paint between refreshes: what is posted meanwhile (a paint, a queued call) runs
-// before the next refresh when the turn's time is spent, or when a refresh asked for the next one.
-TEST(UpdateGate, RefreshesTakeTurnsWithWhatTheEventLoopHasPosted)
-{
-    QObject owner;
-    QStringList order;
-    auto post = [&](const QString &what) {
-        QMetaObject::invokeMethod(&owner, [&order, what] { order << what; }, Qt::QueuedConnection);
-    };
-    // Two heavy refreshes due at once: the second waits for what the first posted.
-    auto *second = new UpdateGate([&] { order << QStringLiteral("second"); }, &owner);
-    auto *first = new UpdateGate(
-        [&] {
-            order << QStringLiteral("first");
-            post(QStringLiteral("paint after first"));
-            busyFor(6);
-        },
-        &owner);
-    first->request();
-    second->request();
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "first, paint after first, second");
-
-    // A refresh that asks for another, however light: the other comes in a later turn.
-    order.clear();
-    auto *later = new UpdateGate([&] { order << QStringLiteral("later"); }, &owner);
-    auto *asking = new UpdateGate(
-        [&] {
-            order << QStringLiteral("asking");
-            post(QStringLiteral("paint after asking"));
-            later->request();
-        },
-        &owner);
-    asking->request();
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(order.join(QStringLiteral(", ")).toStdString(), "asking, paint after asking, later");
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "UI/Components/MediaThumbnail.h"
-#include "DesignSystem/Kit/TurnQueue.h"
 
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/ThumbnailCache.h"
@@ -11,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -196,91 +193,5 @@ TEST_P(ThumbnailContentMode, WidePictureInSquareTile)
 INSTANTIATE_TEST_SUITE_P(Modes, ThumbnailContentMode,
                          ::testing::Values(ModeCase{MediaThumbnail::ContentMode::fit, true},
                                            ModeCase{MediaThumbnail::ContentMode::fill, false}));
-
-/// What a paced view shows at one turn of its queue: whether it has a picture, of which colour, whether it
-/// counts as loading, and whether its result was waiting in the queue.
-struct PacedLook {
-    bool image;
-    QColor colour;
-    bool loading;
-    bool resultQueued;
-};
-
-/// Reposts itself on `turns` (one piece per turn), writing down `view` each turn until `done` says so, and
-/// runs `onQueued` once, the first turn the view's result waits behind it.
-void watchEachTurn(pv::TurnQueue &turns, QObject &context, MediaThumbnail &view, std::vector<PacedLook> &looks,
-                   std::function<bool()> done, std::function<void()> onQueued = {})
-{
-    auto step = std::make_shared<std::function<void()>>();
-    auto once = std::make_shared<std::function<void()>>(std::move(onQueued));
-    *step = [&turns, &context, &view, &looks, weak = std::weak_ptr(step), done, once] {
-        const bool queued = turns.pending() > 0; // nothing but the view posts there meanwhile
-        looks.push_back({view.image().has_value(), view.image() ? view.image()->pixelColor(5, 5) : QColor(),
-                         view.isLoading(), queued});
-        if (queued && *once) {
-            (*once)();
-            *once = {};
-        }
-        if (done())
-            return;
-        if (const auto self = weak.lock())
-            turns.post(&context, [self] { (*self)(); });
-    };
-    // The queued piece keeps the step alive; the step itself holds only a weak reference to itself.
-    turns.post(&context, [step] { (*step)(); });
-}
-
-TEST_F(MediaThumbnailTest, APacedResultCountsAsLoadingUntilItsTurn)
-{
-    using namespace std::chrono_literals;
-    pv::TurnQueue turns(10s, 1); // one piece a turn: the watcher and the view's result take turns
-    QObject context;
-    MediaThumbnail view(cache, {picture(QStringLiteral("paced"), Qt::red), FileKind::image, 6,
-                                MediaThumbnail::ContentMode::fill, Qt::AlignCenter, 320, &turns});
-    std::vector<PacedLook> looks;
-    const auto gate = holdPool(); // the load waits until the watcher takes its turns
-    showAndPaint(view);
-    ASSERT_TRUE(view.isLoading());
-    watchEachTurn(turns, context, view, looks, [&] { return view.image().has_value(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !looks.empty(); }, 5000));
-    gate->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value() && turns.pending() == 0; }, 10000));
-    EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::red));
-    EXPECT_FALSE(view.isLoading());
-    bool sawQueued = false;
-    for (const PacedLook &look : looks) {
-        EXPECT_TRUE(look.image || look.loading) << "a view without its picture must count as loading until shown";
-        sawQueued = sawQueued || (look.resultQueued && !look.image);
-    }
-    EXPECT_TRUE(sawQueued) << "the result was never seen waiting for its turn";
-}
-
-TEST_F(MediaThumbnailTest, APacedResultOfAFileLeftMeanwhileIsNotShown)
-{
-    using namespace std::chrono_literals;
-    pv::TurnQueue turns(10s, 1);
-    QObject context;
-    const QUrl second = picture(QStringLiteral("second"), Qt::green);
-    MediaThumbnail view(cache, {picture(QStringLiteral("first"), Qt::red), FileKind::image, 6,
-                                MediaThumbnail::ContentMode::fill, Qt::AlignCenter, 320, &turns});
-    std::vector<PacedLook> looks;
-    const auto gate = holdPool();
-    showAndPaint(view);
-    // The red result waits in the queue when the view moves on to the green file.
-    watchEachTurn(turns, context, view, looks, [&] { return view.image().has_value(); }, [&] {
-        view.setUrl(second);
-        view.repaint();
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !looks.empty(); }, 5000));
-    gate->release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value() && turns.pending() == 0; }, 10000));
-    EXPECT_EQ(view.image()->pixelColor(5, 5), QColor(Qt::green));
-    bool sawQueued = false;
-    for (const PacedLook &look : looks) {
-        EXPECT_NE(look.colour, QColor(Qt::red)) << "the left file's picture was shown";
-        sawQueued = sawQueued || look.resultQueued;
-    }
-    EXPECT_TRUE(sawQueued) << "the red result was never seen waiting for its turn";
-}
 
 } // namespace

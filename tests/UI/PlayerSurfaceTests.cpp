@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVideoFrame>
@@ -78,6 +79,7 @@ TEST(PlayerSurface, ShowsOnlyTheNewControllersFramesOnceItIsSwapped)
     EXPECT_EQ(surface.frameRect(), QRect(0, 40, 320, 240));
 
     // The first player still holds the surface's old sink on its thread; it goes at once, as owners let it.
+    const QPointer<QVideoSink> oldSink = surface.videoSink();
     HeroPlayerController second(wide, 1.0);
     surface.setController(&second);
     EXPECT_TRUE(surface.frameRect().isEmpty());
@@ -85,7 +87,9 @@ TEST(PlayerSurface, ShowsOnlyTheNewControllersFramesOnceItIsSwapped)
     first.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !surface.frameRect().isEmpty(); }, 10000));
     EXPECT_EQ(surface.frameRect(), QRect(0, 100, 320, 120)) << "a frame of the old file was shown";
-    QTest::qWait(200); // no late frame of the first file replaces it
+    // The old sink is deleted once the first player has let go of it, after every frame it sent: none of
+    // those late frames replaces the new file's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return oldSink.isNull(); }, 10000)) << "the first player kept the old sink";
     EXPECT_EQ(surface.frameRect(), QRect(0, 100, 320, 120));
 
     surface.setPlayer(nullptr); // lets go of a controller too

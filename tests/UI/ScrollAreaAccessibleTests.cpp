@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ TEST(ScrollAreaAccessible, AChildIndexCountedBeforeAScrollBarHidesReadsAsNoChild
     content->setMinimumSize(150, 600);
     area.setWidget(content);
     area.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.verticalScrollBar()->isVisible(); }, 5000));
 
     QAccessibleInterface *element = QAccessible::queryAccessibleInterface(&area);
     ASSERT_NE(element, nullptr);
@@ -35,8 +36,7 @@ TEST(ScrollAreaAccessible, AChildIndexCountedBeforeAScrollBarHidesReadsAsNoChild
 
     content->setMinimumSize(100, 50);
     content->resize(100, 50);
-    QApplication::processEvents();
-    ASSERT_FALSE(area.verticalScrollBar()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !area.verticalScrollBar()->isVisible(); }, 5000));
     EXPECT_EQ(element->childCount(), 1);
     EXPECT_EQ(element->child(counted - 1), nullptr);
     EXPECT_EQ(element->child(-1), nullptr);

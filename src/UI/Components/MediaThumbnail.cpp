@@ -1,6 +1,5 @@
 #include "UI/Components/MediaThumbnail.h"
 
-#include "DesignSystem/Kit/TurnQueue.h"
 #include "UI/Components/WhenResult.h"
 
 #include "DesignSystem/Colors.h"
@@ -71,14 +70,7 @@ void MediaThumbnail::startLoad()
         if (generation != m_generation)
             return; // an older file's or a dropped load
         m_deadline.stop();
-        if (!m_spec.turns) {
-            applyResult(image);
-            return;
-        }
-        m_spec.turns->post(this, [this, generation, image] {
-            if (generation == m_generation)
-                applyResult(image);
-        });
+        applyResult(image);
     });
 }
 

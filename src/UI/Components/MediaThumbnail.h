@@ -14,10 +14,6 @@
 class QPainter;
 class ThumbnailCache;
 
-namespace pv {
-class TurnQueue;
-}
-
 /// A file's picture on a rounded tile tinted by its kind: the cached thumbnail at once when there is one,
 /// otherwise the kind's symbol until the thumbnail arrives. The load starts at the first paint after the view
 /// appears (so rows scrolled past never load), is dropped when the view hides or its file changes, and gives
@@ -36,9 +32,6 @@ public:
         ContentMode contentMode = ContentMode::fill;
         Qt::Alignment alignment = Qt::AlignCenter;
         double requestSize = 320; ///< points asked of the cache
-        /// When given, a result is shown in its turn of this queue rather than as soon as it arrives, so that
-        /// a list whose many thumbnails arrive together spreads them over a few turns. Must outlive the view.
-        pv::TurnQueue *turns = nullptr;
     };
 
     static constexpr std::chrono::seconds loadDeadline{10};

@@ -1,6 +1,5 @@
 #include "UI/Shell/ApplicationLook.h"
 
-#include "DesignSystem/Kit/RepaintPacing.h"
 #include "DesignSystem/Style.h"
 #include "DesignSystem/Typography.h"
 #include "UI/Components/ScrollAreaAccessible.h"
@@ -14,7 +13,6 @@ void install()
     QApplication::setFont(pv::font(pv::TypeToken::body));
     QApplication::setStyle(new pv::Style);
     ScrollAreaAccessible::install();
-    pv::RepaintPacing::install();
 }
 
 } // namespace ApplicationLook

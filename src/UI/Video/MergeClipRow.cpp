@@ -21,8 +21,8 @@
 
 const QString MergeClipRow::mimeType = QStringLiteral("application/x-pellovane-file-id");
 
-MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, pv::TurnQueue *turns, const FileItem &file,
-                           int position, QWidget *parent)
+MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const FileItem &file, int position,
+                           QWidget *parent)
     : QWidget(parent), m_app(app), m_file(file), m_position(position)
 {
     setObjectName(QStringLiteral("mergeClipRow"));
@@ -39,7 +39,7 @@ MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, pv::TurnQu
     row->addWidget(m_number);
 
     m_thumbnail = new MediaThumbnail(thumbnails, {file.url, FileKind::video, 6, MediaThumbnail::ContentMode::fill,
-                                                  Qt::AlignCenter, thumbnailRequestSize, turns},
+                                                  Qt::AlignCenter, thumbnailRequestSize},
                                      this);
     m_thumbnail->setFixedSize(thumbnailSize);
     row->addWidget(m_thumbnail);

@@ -14,7 +14,6 @@ class ThumbnailCache;
 
 namespace pv {
 class Label;
-class TurnQueue;
 }
 
 /// One clip of the merge list: its place in the order, thumbnail, name and facts, the reorder grip and a
@@ -34,8 +33,7 @@ public:
     /// The drag type that carries a file id between rows.
     static const QString mimeType;
 
-    /// `turns` (not owned, may be null) paces the thumbnail's arrival; it must outlive the row.
-    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, pv::TurnQueue *turns, const FileItem &file, int position,
+    MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const FileItem &file, int position,
                  QWidget *parent = nullptr);
 
     /// The row's file again (facts filled in) at its new place.

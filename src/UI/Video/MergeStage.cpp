@@ -14,7 +14,6 @@
 #include "DesignSystem/Kit/Form.h"
 #include "DesignSystem/Kit/KeyedList.h"
 #include "DesignSystem/Kit/Label.h"
-#include "DesignSystem/Kit/TurnQueue.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 #include "DesignSystem/Shape.h"
 #include "Model/ToolIds.h"
@@ -62,7 +61,7 @@ public:
                 rows,
                 [this](const QUuid &id, QWidget *parent) -> QWidget * {
                     const auto [file, position] = find(id);
-                    return new MergeClipRow(m_app, m_thumbnails, &m_thumbnailTurns, file, position, parent);
+                    return new MergeClipRow(m_app, m_thumbnails, file, position, parent);
                 },
                 [this](QWidget *row, const QUuid &id) {
                     const auto [file, position] = find(id);
@@ -99,9 +98,8 @@ private:
         for (const FileItem &file : files)
             ids << file.id;
         // A long list arrives a few rows per turn of the event loop, top first, so the window keeps answering
-        // while hundreds of rows are made. The next rows wait for a later turn: a posted call would run in the
-        // same pass as this one, with no paint or input in between. One gate, so that refreshes asked for by
-        // the files' changes meanwhile do not start further chains of turns.
+        // while hundreds of rows are made. One gate, so that refreshes asked for by the files' changes
+        // meanwhile do not start further chains of turns.
         int made = 0;
         QList<QUuid> shown;
         for (const QUuid &id : ids) {
@@ -132,9 +130,6 @@ private:
     AppModel &m_app;
     ThumbnailCache &m_thumbnails;
     pv::UpdateGate *m_moreRows = new pv::UpdateGate([this] { refresh(); }, this);
-    // The rows' thumbnails tend to arrive together, dozens in one pass: they are shown a dozen per turn of
-    // the event loop, each turn's own work kept to a few milliseconds, so that paints and input get through.
-    pv::TurnQueue m_thumbnailTurns{std::chrono::milliseconds(6), 12};
     pv::Label *m_hint = nullptr;
     std::unique_ptr<pv::KeyedList<QUuid>> m_rows;
 };

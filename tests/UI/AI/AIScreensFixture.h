@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Shell/MainWindowFixture.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
@@ -73,8 +73,8 @@ protected:
         settle();
     }
 public:
-    /// Lets coalesced refreshes and deferred deletes run.
-    static void settle() { settleViews(4); }
+    /// Waits until the views have caught up with the model.
+    static void settle() { EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due"; }
 protected:
     void ctrlReturn() { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier); }
 

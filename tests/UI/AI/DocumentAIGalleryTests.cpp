@@ -6,6 +6,8 @@
 
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/Components/MediaThumbnail.h"
+#include "UI/Stage/ChatPagePanel.h"
 
 #include "App/AI/ChatPdfModel.h"
 #include "App/AI/FindDuplicatesModel.h"
@@ -31,10 +33,23 @@ protected:
         return path;
     }
 
+    /// Whether every picture shown has arrived: the file thumbnails and the cited page.
+    bool picturesArrived() const
+    {
+        for (const MediaThumbnail *thumbnail : window->findChildren<MediaThumbnail *>())
+            if (thumbnail->isVisibleTo(window.get()) && thumbnail->isLoading())
+                return false;
+        for (const ChatPagePanel *page : window->findChildren<ChatPagePanel *>())
+            if (page->isVisibleTo(window.get()) && page->isRendering())
+                return false;
+        return true;
+    }
+
     void capture(const QString &state)
     {
         settle();
-        QTest::qWait(50);
+        window->repaint(); // the thumbnails start loading at their first paint
+        ASSERT_TRUE(QTest::qWaitFor([&] { return picturesArrived(); }, 20000)) << state.toStdString();
         settle();
         const QStringList faults = accessibilityFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
@@ -70,7 +85,6 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->setDraft(QStringLiteral("What are the key dates?"));
     model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->ask();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<ChatPdfModel>(ToolIds::aiChatPdf)->messages().size() == 2; }, 20000));
-    QTest::qWait(500);
     capture(QStringLiteral("chat-answer"));
 
     // Duplicates: the sets found, then the Trash outcome.
@@ -86,7 +100,6 @@ TEST_F(DocumentAIGallery, ChatDuplicatesAndTranslate)
     ASSERT_TRUE(picture.save(path(QStringLiteral("b.jpg")), "JPEG", 95));
     add({a, path(QStringLiteral("a copy.jpg")), path(QStringLiteral("b.jpg"))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->phase().kind() == FindDuplicatesModel::Phase::Kind::ready; }, 60000));
-    QTest::qWait(500);
     capture(QStringLiteral("duplicates-sets"));
     model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->removeDuplicates(model->files(), [](const QString &) { return false; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->toolModel<FindDuplicatesModel>(ToolIds::aiFindDuplicates)->removeOutcome().has_value(); }, 20000));

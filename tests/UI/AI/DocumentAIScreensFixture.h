@@ -12,7 +12,7 @@
 #include "Platform/Desktop/Desktop.h"
 #include "Tools/Language/LanguageModelLocation.h"
 #include "UI/Shell/MainWindow.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "Support/ScriptedLanguageModel.h"
 #include "Support/TestSandbox.h"
@@ -90,7 +90,8 @@ protected:
         settle();
     }
 
-    static void settle() { settleViews(); }
+    /// Waits until the views have caught up with the model.
+    static void settle() { EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due"; }
 
     /// The first `T` named `name` that is visible in the window.
     template <class T> T *shown(const QString &name) const

@@ -2,7 +2,7 @@
 
 #include "UI/Shell/MainWindowFixture.h"
 #include "UI/Strips/OptionsButton.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
@@ -58,8 +58,8 @@ protected:
         settle();
     }
 
-    /// Lets coalesced refreshes run.
-    static void settle() { settleViews(); }
+    /// Waits until the views have caught up with the model.
+    static void settle() { EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due"; }
 
     /// The first `T` named `name` that is visible in the window (strips build a full and a compact row).
     template <class T> T *shown(const QString &name) const

@@ -11,7 +11,7 @@
 #include "Tools/Language/LanguageModelLocation.h"
 
 #include "Support/TinyModelFile.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +46,7 @@ protected:
 
     QStringList namesNow()
     {
-        settleViews();
+        EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due";
         return accessibleNames(window.get());
     }
 };

@@ -9,7 +9,7 @@
 #include "DesignSystem/Kit/Animator.h"
 #include "Engine/JobRunner.h"
 #include "Model/ToolCatalog.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include <QTest>
 
@@ -31,7 +31,7 @@ protected:
     static void settle()
     {
         // The views follow the model in later turns of the event loop.
-        settleViews();
+        EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due";
     }
 };
 

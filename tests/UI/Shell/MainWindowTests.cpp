@@ -150,14 +150,14 @@ TEST_F(MainWindowTest, ReturnInTheSearchOpensTheHighlightedToolEvenWhenItIsSelec
             QTest::keyClick(field, Qt::Key_Down);
         const QString highlighted = panel->results().value(panel->selection()).id();
         QTest::keyClick(field, Qt::Key_Return);
-        // The panel goes once the tool opens; the checks below say what is left if it never does.
-        static_cast<void>(QTest::qWaitFor([this] { return !model->isSearchPresented() && !window->root()->searchPanel(); }));
         return highlighted;
     };
     for (const auto &[query, down] : {std::pair{QStringLiteral("Compress"), false}, std::pair{QStringLiteral("Compress"), false},
                                       std::pair{QStringLiteral("Merge"), true}}) {
         const QString opened = search(query, down);
-        EXPECT_FALSE(model->isSearchPresented()) << query.toStdString();
+        // The panel goes once the tool opens.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model->isSearchPresented() && !window->root()->searchPanel(); }, 5000))
+            << query.toStdString() << ": the panel stayed";
         EXPECT_EQ(model->selectedToolID(), opened) << query.toStdString();
         EXPECT_EQ(window->root()->searchPanel(), nullptr);
     }

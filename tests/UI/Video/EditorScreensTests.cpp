@@ -6,6 +6,7 @@
 
 #include "Model/ToolIds.h"
 #include "UI/Components/FileSlot.h"
+#include "UI/Components/HeroPlayerController.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/VideoScrubber.h"
@@ -624,7 +625,11 @@ TEST_F(WatermarkScreens, PlaysAndPausesUnderTheLayers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber->value() > 100; }, 10000)) << scrubber->value();
     click(play);
     EXPECT_FALSE(playback->isPlaying());
-    EXPECT_FALSE(QTest::qWaitFor([&] { return playback->isPlaying(); }, 200)) << "playing resumed by itself";
+    // Once the player itself reports the pause, nothing it still had on its way may start the view again.
+    const auto *player = playback->findChild<HeroPlayerController *>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->playbackState() == QMediaPlayer::PausedState; }, 5000));
+    EXPECT_FALSE(playback->isPlaying()) << "playing resumed by itself";
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("play.fill"));
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
     EXPECT_GT(playback->playhead(), 0.1);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "UI/Shell/MainWindowFixture.h"
-#include "UI/ViewsSettle.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "DesignSystem/Kit/Label.h"
 #include "Engine/JobRunner.h"
@@ -57,8 +57,8 @@ protected:
         settle();
     }
 
-    /// Lets coalesced refreshes run.
-    static void settle() { settleViews(); }
+    /// Waits until the views have caught up with the model.
+    static void settle() { EXPECT_TRUE(viewsCaughtUp()) << "a view still has a refresh due"; }
 
     void startWithKeys() { QTest::keyClick(window.get(), Qt::Key_Return, Qt::ControlModifier); }
 

@@ -520,8 +520,15 @@ TEST_F(VideoScreens, MergeRowsArrivingOverSeveralTurnsStackInOrder)
         return rows.size() == files.size()
                && std::all_of(rows.begin(), rows.end(), [](MergeClipRow *row) { return row->isVisible(); });
     }, 5000)) << rows.size() << " rows";
-    settle();
-    std::sort(rows.begin(), rows.end(), [](MergeClipRow *a, MergeClipRow *b) { return a->y() < b->y(); });
+    const auto stacked = [&] {
+        std::sort(rows.begin(), rows.end(), [](MergeClipRow *a, MergeClipRow *b) { return a->y() < b->y(); });
+        for (int index = 1; index < rows.size(); ++index)
+            if (rows[index]->y() != rows[index - 1]->geometry().bottom() + 1)
+                return false;
+        return true;
+    };
+    // The list is laid out once, when the layout's request comes.
+    EXPECT_TRUE(QTest::qWaitFor(stacked, 5000)) << "the rows never stood one under the other";
     for (int index = 0; index < rows.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(rows[index]->file().id, files[index].id);
