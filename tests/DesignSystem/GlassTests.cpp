@@ -143,6 +143,37 @@ TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
     EXPECT_TRUE(kept.isNull()) << "the shadow outlived its card";
 }
 
+// A card first shown with room around it in its container, then laid out with the container fitted closely
+// around it: its shadow still reaches past the container. The shadow is made anew there, not moved over.
+TEST(Glass, AShadowStaysWholeWhenTheCardsContainerIsLaterFittedAroundIt)
+{
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(400, 330);
+    auto *container = new QWidget(&window);
+    container->setGeometry(20, 20, 360, 290);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, container);
+    frame->setGeometry(60, 50, 240, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointer<pv::CardShadow> first = window.findChild<pv::CardShadow *>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->parentWidget(), container) << "with room, the container holds the shadow";
+
+    container->setGeometry(80, 70, 240, 150);
+    frame->setGeometry(0, 0, 240, 150);
+    const QImage image = window.grab().toImage();
+    const int x = 80 + 120;
+    const int containerBottom = 70 + 150;
+    EXPECT_LT(image.pixelColor(x, containerBottom + 4).lightness(), image.pixelColor(x, 325).lightness())
+        << "the shadow reaches past the container fitted around its card";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000)) << "the first shadow changed parent or stayed";
+    const QList<pv::CardShadow *> shadows = window.findChildren<pv::CardShadow *>();
+    ASSERT_EQ(shadows.size(), 1);
+    EXPECT_EQ(shadows.first()->parentWidget(), &window);
+}
+
 struct ShadowCase {
     const char *name;
     pv::GlassSpec spec;

@@ -26,75 +26,48 @@ bool scrolls(const QWidget &widget)
 
 } // namespace
 
-CardShadow *CardShadow::cast(QWidget &card, const GlassSpec &spec)
+CardShadow::Place CardShadow::placeFor(QWidget &card)
 {
-    if (!spec.shadow || !card.parentWidget() || card.isWindow())
-        return nullptr;
-    // The nearest widget holding all of the shadow that the window shows: a container fitted closely around
-    // its card (an editor's frame is inset a few points) would cut it off in a straight line.
-    QWidget *host = card.parentWidget();
-    QWidget *branch = &card;
+    Place place{card.parentWidget(), &card};
+    if (!place.host)
+        return place;
     QRect shadow = glass_shadow::area(card.geometry());
-    while (!host->isWindow() && host->parentWidget() && !scrolls(*host)) {
-        const QRect inWindow(host->mapFrom(host->window(), QPoint()), host->window()->size());
-        if (host->rect().contains(shadow & inWindow))
+    while (!place.host->isWindow() && place.host->parentWidget() && !scrolls(*place.host)) {
+        const QRect inWindow(place.host->mapFrom(place.host->window(), QPoint()), place.host->window()->size());
+        if (place.host->rect().contains(shadow & inWindow))
             break;
-        shadow.translate(host->pos());
-        branch = host;
-        host = host->parentWidget();
+        shadow.translate(place.host->pos());
+        place.branch = place.host;
+        place.host = place.host->parentWidget();
     }
-    return new CardShadow(card, *host, *branch, spec);
+    return place;
 }
 
-CardShadow::CardShadow(QWidget &card, QWidget &host, QWidget &branch, const GlassSpec &spec)
-    : QWidget(&host), m_card(&card), m_branch(&branch), m_spec(spec)
+CardShadow::CardShadow(QWidget &card, const Place &place, const GlassSpec &spec)
+    : QWidget(place.host), m_card(&card), m_spec(spec)
 {
     setObjectName(QStringLiteral("cardShadow"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    follow();
+    follow(*place.branch);
 }
 
-QRect CardShadow::placeNow() const
+QRect CardShadow::areaNow() const
 {
     return glass_shadow::area(QRect(m_card->mapTo(parentWidget(), QPoint()), m_card->size()));
 }
 
-void CardShadow::follow()
+void CardShadow::follow(QWidget &branch)
 {
-    m_followQueued = false;
-    if (!m_card || !m_branch)
+    if (!m_card)
         return;
-    setGeometry(placeNow());
+    setGeometry(areaNow());
     setVisible(m_card->isVisibleTo(parentWidget()));
     // Restacking repaints it: only when something was raised over it or lowered under it.
     const QObjectList &siblings = parentWidget()->children();
-    if (siblings.indexOf(this) + 1 != siblings.indexOf(m_branch.data()))
-        stackUnder(m_branch);
-}
-
-void CardShadow::cardEvent(const QEvent &event)
-{
-    switch (event.type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        follow();
-        break;
-    case QEvent::Paint:
-        // A widget between the card and the host moved the card: it repaints where it now lies. The shadow
-        // follows once this paint is done, not in the middle of it.
-        if (!m_followQueued && m_card && geometry() != placeNow()) {
-            m_followQueued = true;
-            QMetaObject::invokeMethod(this, &CardShadow::follow, Qt::QueuedConnection);
-        }
-        break;
-    default:
-        break;
-    }
+    if (siblings.indexOf(this) + 1 != siblings.indexOf(&branch))
+        stackUnder(&branch);
 }
 
 void CardShadow::paintEvent(QPaintEvent *)
@@ -112,15 +85,55 @@ ShadowCaster::~ShadowCaster()
     delete m_shadow.data();
 }
 
+void ShadowCaster::place(QWidget &card)
+{
+    m_placeQueued = false;
+    const CardShadow::Place now = CardShadow::placeFor(card);
+    if (!now.host)
+        return;
+    if (m_shadow && m_shadow->parentWidget() == now.host) {
+        m_shadow->follow(*now.branch);
+        return;
+    }
+    // Laid out afresh, the card needs another host: a new shadow there rather than one moved between parents.
+    delete m_shadow.data();
+    m_shadow = new CardShadow(card, now, m_spec);
+}
+
 void ShadowCaster::cardEvent(QWidget &card, const QEvent &event)
 {
-    if (!m_cast && event.type() == QEvent::Show && card.parentWidget()) {
-        m_cast = true;
-        m_shadow = CardShadow::cast(card, m_spec);
-        return; // placed as it is made
+    if (!m_spec.shadow)
+        return;
+    switch (event.type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Only the visibility once cast: a show or a hide runs through every widget of a branch, not the time
+        // to make the shadow anew elsewhere.
+        if (m_shadow) {
+            m_shadow->setVisible(card.isVisibleTo(m_shadow->parentWidget()));
+        } else if (!m_cast && event.type() == QEvent::Show && card.parentWidget() && !card.isWindow()) {
+            m_cast = true;
+            place(card);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        if (m_cast)
+            place(card);
+        break;
+    case QEvent::Paint:
+        // A widget between the card and the host moved the card: it repaints where it now lies. The shadow
+        // follows once this paint is done, not in the middle of it.
+        if (m_shadow && !m_placeQueued && m_shadow->geometry() != m_shadow->areaNow()) {
+            m_placeQueued = true;
+            QMetaObject::invokeMethod(
+                m_shadow.data(), [this, &card] { place(card); }, Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
     }
-    if (m_shadow)
-        m_shadow->cardEvent(event);
 }
 
 } // namespace pv
