@@ -143,36 +143,57 @@ TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
     EXPECT_TRUE(kept.isNull()) << "the shadow outlived its card";
 }
 
-// A card first shown with room around it in its container, then laid out with the container fitted closely
-// around it: its shadow still reaches past the container. The shadow is made anew there, not moved over.
-TEST(Glass, AShadowStaysWholeWhenTheCardsContainerIsLaterFittedAroundIt)
+// A card first shown with room for its shadow in its container, then laid out where that container has none:
+// by its own move, or by its container's move with the card still in place. Its shadow still reaches past
+// the container, from one shadow made anew where there is room, never moved over from another parent.
+struct Relayout {
+    const char *name;
+    QRect inner, card;          // first: `inner` in `outer`, the card in `inner`
+    QRect innerAfter, cardAfter; // then
+    bool hostedByWindow;        // after: `outer` (inside the window) or the window holds the shadow
+};
+
+class ShadowRelayout : public testing::TestWithParam<Relayout> {};
+
+TEST_P(ShadowRelayout, KeepsTheShadowWhole)
 {
+    const Relayout &c = GetParam();
     QWidget window;
     window.setPalette(pv::Appearance::makePalette(false));
-    window.resize(400, 330);
-    auto *container = new QWidget(&window);
-    container->setGeometry(20, 20, 360, 290);
-    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, container);
-    frame->setGeometry(60, 50, 240, 150);
+    window.resize(400, 400);
+    auto *outer = new QWidget(&window);
+    outer->setGeometry(0, 0, 300, 300);
+    auto *inner = new QWidget(outer);
+    inner->setGeometry(c.inner);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, inner);
+    frame->setGeometry(c.card);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QPointer<pv::CardShadow> first = window.findChild<pv::CardShadow *>();
     ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->parentWidget(), container) << "with room, the container holds the shadow";
 
-    container->setGeometry(80, 70, 240, 150);
-    frame->setGeometry(0, 0, 240, 150);
-    const QImage image = window.grab().toImage();
-    const int x = 80 + 120;
-    const int containerBottom = 70 + 150;
-    EXPECT_LT(image.pixelColor(x, containerBottom + 4).lightness(), image.pixelColor(x, 325).lightness())
-        << "the shadow reaches past the container fitted around its card";
-
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 5000)) << "the first shadow changed parent or stayed";
+    inner->setGeometry(c.innerAfter);
+    frame->setGeometry(c.cardAfter);
+    // Past the bottom of the widget the shadow first lay in, a little under the card.
+    const QPoint below(c.innerAfter.x() + c.cardAfter.center().x(), c.innerAfter.y() + c.cardAfter.bottom() + 13);
+    const auto shadowed = [&] {
+        const QImage image = window.grab().toImage();
+        return image.pixelColor(below).lightness() < image.pixelColor(below.x(), 395).lightness();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shadowed, 5000)) << "the shadow is cut off under the card";
+    EXPECT_TRUE(first.isNull()) << "the first shadow was moved over or stayed";
     const QList<pv::CardShadow *> shadows = window.findChildren<pv::CardShadow *>();
     ASSERT_EQ(shadows.size(), 1);
-    EXPECT_EQ(shadows.first()->parentWidget(), &window);
+    EXPECT_EQ(shadows.first()->parentWidget(), c.hostedByWindow ? &window : outer);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Glass, ShadowRelayout,
+    testing::Values(Relayout{"containerFittedAroundTheCard", {20, 20, 260, 260}, {40, 40, 180, 120},
+                             {40, 40, 180, 120}, {0, 0, 180, 120}, false},
+                    Relayout{"containerMovedToItsHostsEdge", {50, 50, 200, 150}, {0, 0, 200, 150},
+                             {50, 140, 200, 150}, {0, 0, 200, 150}, true}),
+    [](const testing::TestParamInfo<Relayout> &info) { return std::string(info.param.name); });
 
 struct ShadowCase {
     const char *name;

@@ -124,11 +124,12 @@ void ShadowCaster::cardEvent(QWidget &card, const QEvent &event)
         break;
     case QEvent::Paint:
         // A widget between the card and the host moved the card: it repaints where it now lies. The shadow
-        // follows once this paint is done, not in the middle of it.
+        // follows once this paint is done, not in the middle of it. The card carries the call: placing may
+        // delete the shadow, which must not be what the call is delivered to.
         if (m_shadow && !m_placeQueued && m_shadow->geometry() != m_shadow->areaNow()) {
             m_placeQueued = true;
             QMetaObject::invokeMethod(
-                m_shadow.data(), [this, &card] { place(card); }, Qt::QueuedConnection);
+                &card, [this, &card] { place(card); }, Qt::QueuedConnection);
         }
         break;
     default:

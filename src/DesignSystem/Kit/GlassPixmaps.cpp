@@ -6,7 +6,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
-#include <qdrawutil.h>
+#include <QTileRules> // and qDrawBorderPixmap
 
 #include <algorithm>
 #include <cmath>
