@@ -14,7 +14,7 @@ double glassLightReach(double height);
 void paintGlassEdgePiece(QPainter &painter, const GlassContext &context, const QRectF &rect, const GlassSpec &spec,
                          double lightReach);
 /// How far in from each side a `size` glass surface's fill, and its edge, still change: further in they are
-/// the same along each side, so they can be drawn small and stretched (`drawNinePieces`).
+/// the same along each side, so they can be drawn small and stretched.
 QSize glassFillCorner(const GlassSpec &spec, QSizeF size);
 QSize glassEdgeCorner(const GlassSpec &spec, QSizeF size);
 

@@ -3,10 +3,12 @@
 #include "DesignSystem/Kit/Env.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/GroupedCard.h"
-#include "DesignSystem/Kit/ShadowUnderlay.h"
+#include "DesignSystem/Kit/CardShadow.h"
+#include "DesignSystem/Kit/GlassShadow.h"
 
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,7 +86,7 @@ TEST(Glass, AShadowedFrameCastsItsShadowBelowAndAClickUnderItsEdgeReachesTheCont
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, frame->mapTo(&window, QPoint(frame->width() / 2, 1)));
     EXPECT_EQ(clicked.count(), 1);
 
-    auto *shadow = window.findChild<pv::ShadowUnderlay *>();
+    auto *shadow = window.findChild<pv::CardShadow *>();
     ASSERT_NE(shadow, nullptr);
     EXPECT_TRUE(shadow->testAttribute(Qt::WA_TransparentForMouseEvents));
     const QImage image = window.grab().toImage();
@@ -107,7 +109,7 @@ TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
     frame->setGeometry(6, 6, 300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto *shadow = window.findChild<pv::ShadowUnderlay *>();
+    auto *shadow = window.findChild<pv::CardShadow *>();
     ASSERT_NE(shadow, nullptr);
     EXPECT_EQ(shadow->parentWidget(), &window);
 
@@ -120,18 +122,78 @@ TEST(Glass, AShadowReachesPastAContainerFittedCloselyAroundItsCard)
     const int outside = image.pixelColor(x, containerBottom).lightness();
     EXPECT_LE(std::abs(inside - outside), 2) << "the shadow is cut along the container's edge";
 
+    // The container moves the card without the card moving in it: the shadow follows once the card repaints
+    // where it now lies.
     tight->move(60, 50);
-    QCoreApplication::processEvents();
     const QRect card = frame->geometry().translated(tight->pos());
-    constexpr int reach = 2 * pv::ShadowUnderlay::blur;
-    constexpr int drop = pv::ShadowUnderlay::offsetY;
-    EXPECT_EQ(shadow->geometry(), card.adjusted(-reach, -reach + drop, reach, reach + drop));
+    constexpr int reach = 2 * pv::glass_shadow::blur;
+    constexpr int drop = pv::glass_shadow::offsetY;
+    const QRect expected = card.adjusted(-reach, -reach + drop, reach, reach + drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shadow->geometry() == expected; }, 5000))
+        << "the shadow stayed at " << shadow->geometry().x() << "," << shadow->geometry().y();
 
-    const QPointer<pv::ShadowUnderlay> kept(shadow);
+    // Hidden and shown with its container, it goes and comes with its card.
+    tight->hide();
+    EXPECT_FALSE(shadow->isVisible());
+    tight->show();
+    EXPECT_TRUE(shadow->isVisible());
+
+    const QPointer<pv::CardShadow> kept(shadow);
     delete frame;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(kept.isNull()) << "the shadow outlived its card";
 }
+
+// A card first shown with room for its shadow in its container, then laid out where that container has none:
+// by its own move, or by its container's move with the card still in place. Its shadow still reaches past
+// the container, from one shadow made anew where there is room, never moved over from another parent.
+struct Relayout {
+    const char *name;
+    QRect inner, card;          // first: `inner` in `outer`, the card in `inner`
+    QRect innerAfter, cardAfter; // then
+    bool hostedByWindow;        // after: `outer` (inside the window) or the window holds the shadow
+};
+
+class ShadowRelayout : public testing::TestWithParam<Relayout> {};
+
+TEST_P(ShadowRelayout, KeepsTheShadowWhole)
+{
+    const Relayout &c = GetParam();
+    QWidget window;
+    window.setPalette(pv::Appearance::makePalette(false));
+    window.resize(400, 400);
+    auto *outer = new QWidget(&window);
+    outer->setGeometry(0, 0, 300, 300);
+    auto *inner = new QWidget(outer);
+    inner->setGeometry(c.inner);
+    auto *frame = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, inner);
+    frame->setGeometry(c.card);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointer<pv::CardShadow> first = window.findChild<pv::CardShadow *>();
+    ASSERT_NE(first, nullptr);
+
+    inner->setGeometry(c.innerAfter);
+    frame->setGeometry(c.cardAfter);
+    // Past the bottom of the widget the shadow first lay in, a little under the card.
+    const QPoint below(c.innerAfter.x() + c.cardAfter.center().x(), c.innerAfter.y() + c.cardAfter.bottom() + 13);
+    const auto shadowed = [&] {
+        const QImage image = window.grab().toImage();
+        return image.pixelColor(below).lightness() < image.pixelColor(below.x(), 395).lightness();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(shadowed, 5000)) << "the shadow is cut off under the card";
+    EXPECT_TRUE(first.isNull()) << "the first shadow was moved over or stayed";
+    const QList<pv::CardShadow *> shadows = window.findChildren<pv::CardShadow *>();
+    ASSERT_EQ(shadows.size(), 1);
+    EXPECT_EQ(shadows.first()->parentWidget(), c.hostedByWindow ? &window : outer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glass, ShadowRelayout,
+    testing::Values(Relayout{"containerFittedAroundTheCard", {20, 20, 260, 260}, {40, 40, 180, 120},
+                             {40, 40, 180, 120}, {0, 0, 180, 120}, false},
+                    Relayout{"containerMovedToItsHostsEdge", {50, 50, 200, 150}, {0, 0, 200, 150},
+                             {50, 140, 200, 150}, {0, 0, 200, 150}, true}),
+    [](const testing::TestParamInfo<Relayout> &info) { return std::string(info.param.name); });
 
 struct ShadowCase {
     const char *name;
@@ -149,13 +211,16 @@ TEST_P(ShadowPieces, MatchTheShadowBlurredWhole)
     QWidget window;
     window.setPalette(pv::Appearance::makePalette(false));
     window.resize(c.surface + QSize(200, 200));
-    auto *surface = new QWidget(&window);
+    auto *surface = new pv::GlassFrame(c.spec, &window);
     surface->setGeometry(QRect(QPoint(100, 80), c.surface));
-    auto *shadow = new pv::ShadowUnderlay(surface, c.spec);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *shadow = window.findChild<pv::CardShadow *>();
+    ASSERT_NE(shadow, nullptr);
     QImage drawn(shadow->size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     shadow->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QImage whole = pv::ShadowUnderlay::blurred(shadow->size(), c.spec, *pv::glassShadowColor(false, true))
+    const QImage whole = pv::glass_shadow::blurred(shadow->size(), c.spec, *pv::glassShadowColor(false, true))
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     int worst = 0;
     QPoint where;
@@ -199,35 +264,49 @@ struct FrameCase {
     QSize size;
     bool dark;
     bool increasedContrast;
+    qreal ratio;
 };
 
 class FramePieces : public testing::TestWithParam<FrameCase> {};
 
+/// `frame` rendered on its own into a clear image at `ratio` pixels a point.
+QImage rendered(QWidget &frame, qreal ratio)
+{
+    QImage image(frame.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    frame.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 // A large frame's fill and edge are put together from small pieces: what it shows must be the glass painted
-// whole (a seam, a misplaced piece or a top light stretched from the small piece shows as a difference).
+// whole (a seam, a misplaced piece or a top light stretched from the small piece shows as a difference), and
+// a piece kept for one look must never show in another.
 TEST_P(FramePieces, MatchTheGlassPaintedWhole)
 {
     const FrameCase &c = GetParam();
     QWidget window;
-    window.setPalette(pv::Appearance::makePalette(c.dark));
+    window.setPalette(pv::Appearance::makePalette(!c.dark));
     pv::env::set(&window, pv::env::increasedContrast, c.increasedContrast);
     auto *frame = new pv::GlassFrame(c.spec, &window);
-    // Drawn first at another size, as a card the window lays out again: what it keeps of that size must not
-    // show at this one (the edge's light reaches a share of the whole height).
-    frame->resize(c.size + QSize(37, 151));
-    QImage before(frame->size(), QImage::Format_ARGB32_Premultiplied);
-    before.fill(Qt::transparent);
-    frame->render(&before, QPoint(), QRegion(), QWidget::DrawChildren);
+    // Drawn first in the other appearance and at another size, as a card the window lays out again: what is
+    // kept of that look or of that size must not show at this one (the edge's light reaches a share of the
+    // whole height).
     frame->resize(c.size);
-    QImage drawn(c.size, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    frame->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    rendered(*frame, c.ratio);
+    window.setPalette(pv::Appearance::makePalette(c.dark));
+    frame->resize(c.size + QSize(37, 151));
+    rendered(*frame, c.ratio);
+    frame->resize(c.size);
+    const QImage drawn = rendered(*frame, c.ratio);
 
-    QImage whole(c.size, QImage::Format_ARGB32_Premultiplied);
+    QImage whole(c.size * c.ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(c.ratio);
     whole.fill(Qt::transparent);
     {
         QPainter painter(&whole);
         const pv::GlassContext context = pv::GlassContext::of(frame);
+        ASSERT_EQ(context.dark, c.dark);
         pv::paintGlassFill(painter, context, QRectF(frame->rect()), c.spec);
         pv::paintGlassEdge(painter, context, QRectF(frame->rect()), c.spec);
     }
@@ -244,17 +323,88 @@ TEST_P(FramePieces, MatchTheGlassPaintedWhole)
             }
         }
     EXPECT_LE(worst, 2) << "at " << where.x() << "," << where.y();
-    EXPECT_GT(qAlpha(drawn.pixel(c.size.width() / 2, c.size.height() / 2)), 0) << "the middle is filled";
+    EXPECT_GT(qAlpha(drawn.pixel(drawn.width() / 2, drawn.height() / 2)), 0) << "the middle is filled";
     EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0) << "the outer corner is clear";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Glass, FramePieces,
-    testing::Values(FrameCase{"largeCardLight", {pv::GlassSpec::Shape::rounded, 24, true, false}, QSize(916, 674), false, false},
-                    FrameCase{"largeOverlayDarkContrast", {pv::GlassSpec::Shape::rounded, 18, false, true}, QSize(780, 564), true, true},
-                    FrameCase{"capsuleStrip", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(903, 98), false, false},
-                    FrameCase{"smallCard", {pv::GlassSpec::Shape::rounded, 12, true, false}, QSize(40, 30), true, false}),
+    testing::Values(FrameCase{"largeCardLight", {pv::GlassSpec::Shape::rounded, 24, true, false}, QSize(916, 674), false, false, 1},
+                    FrameCase{"largeOverlayDarkContrast", {pv::GlassSpec::Shape::rounded, 18, false, true}, QSize(780, 564), true, true, 1},
+                    FrameCase{"capsuleStrip", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(903, 98), false, false, 1},
+                    FrameCase{"smallCard", {pv::GlassSpec::Shape::rounded, 12, true, false}, QSize(40, 30), true, false, 1},
+                    FrameCase{"largeCardAtTwice", {pv::GlassSpec::Shape::rounded, 24, true, false}, QSize(600, 420), true, false, 2},
+                    FrameCase{"capsuleAtAFraction", {pv::GlassSpec::Shape::capsule, 0, true, false}, QSize(500, 60), false, true, 1.5}),
     [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+/// A widget that fills itself with one colour the test changes, as a progress bar, a playing video or a
+/// spinner repaints itself.
+class LiveWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor colour = QColor(30, 120, 220);
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
+};
+
+/// What `window` shows on screen now, not a fresh render.
+QImage onScreen(QWidget &window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// Whether what `window` shows on screen is what a fresh render of it shows (a blend rendered into another
+/// format may round one level apart).
+bool showsItsRender(QWidget &window)
+{
+    const QImage shown = onScreen(window);
+    const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != fresh.size())
+        return false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y), q = fresh.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 1)
+                return false;
+        }
+    return true;
+}
+
+// A widget that changes under a glass card, through its translucent fill and shadow, shows its new pixels
+// through the card as it would with nothing kept: what lands on screen is what a fresh render of the window
+// shows, for a card straight in the window and for one in a plain container.
+TEST(Glass, ALiveWidgetUnderACardShowsThroughItAsItChanges)
+{
+    for (const bool inContainer : {false, true}) {
+        SCOPED_TRACE(inContainer ? "in a container" : "in the window");
+        QWidget window;
+        window.setPalette(pv::Appearance::makePalette(false));
+        window.resize(420, 320);
+        auto *live = new LiveWidget(&window);
+        live->setGeometry(40, 60, 340, 120); // under the card's top half and its shadow's sides
+        QWidget *host = &window;
+        if (inContainer) {
+            host = new QWidget(&window);
+            host->setGeometry(window.rect());
+        }
+        auto *card = new pv::GlassFrame(pv::GlassSpec{pv::GlassSpec::Shape::rounded, 24, true, false}, host);
+        card->setGeometry(80, 40, 260, 200);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QPoint throughCard(210, 100); // inside the card, over the live widget
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsItsRender(window); }, 5000));
+        const QColor before = onScreen(window).pixelColor(throughCard);
+
+        live->colour = QColor(220, 40, 30);
+        live->update();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen(window).pixelColor(throughCard) != before; }, 5000))
+            << "the card still shows the widget's old pixels";
+        EXPECT_TRUE(showsItsRender(window));
+        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(fresh.pixelColor(throughCard).red(), fresh.pixelColor(throughCard).blue()) << "the new colour shows";
+    }
+}
 
 TEST(GroupedCard, ThreeRowsGetTwoSeparatorsStarting100PixelsIn)
 {

@@ -7,7 +7,7 @@
 #include "App/ToolModels/BackgroundWork.h"
 #include "App/ToolModels/PdfPagesModel.h"
 #include "DesignSystem/Kit/FlowGridLayout.h"
-#include "DesignSystem/Kit/ShadowUnderlay.h"
+#include "DesignSystem/Kit/GlassShadow.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 
@@ -95,12 +96,12 @@ QList<PdfPageCell *> PdfPageGrid::cells() const
     return m_order;
 }
 
-const QImage &PdfPageGrid::shadow(const QSize &frame)
+QPixmap PdfPageGrid::shadow(const QSize &frame)
 {
-    const quint64 key = (quint64(frame.width()) << 32) | quint64(frame.height());
-    auto found = m_shadows.find(key);
-    if (found != m_shadows.end())
-        return *found;
+    const QString key = QStringLiteral("pv.pdfPageShadow/%1x%2").arg(frame.width()).arg(frame.height());
+    QPixmap found;
+    if (QPixmapCache::find(key, &found))
+        return found;
     // The frame's outline in alpha, blurred three times: close to a Gaussian, made once per frame size.
     QImage alpha(frame + QSize(4 * kShadowBlur, 4 * kShadowBlur), QImage::Format_Alpha8);
     alpha.fill(0);
@@ -124,7 +125,9 @@ const QImage &PdfPageGrid::shadow(const QSize &frame)
                              .adjusted(kCardRadius, kCardRadius, -kCardRadius, -kCardRadius),
                          Qt::transparent);
     }
-    return *m_shadows.insert(key, shadow);
+    found = QPixmap::fromImage(shadow);
+    QPixmapCache::insert(key, found);
+    return found;
 }
 
 void PdfPageGrid::paintEvent(QPaintEvent *event)
@@ -138,7 +141,7 @@ void PdfPageGrid::paintEvent(QPaintEvent *event)
         const QRect area = frame.toAlignedRect().adjusted(-2 * kShadowBlur, -2 * kShadowBlur + kShadowOffset,
                                                           2 * kShadowBlur, 2 * kShadowBlur + kShadowOffset);
         if (exposed.intersects(area))
-            painter.drawImage(area.topLeft(), shadow(frame.size().toSize()));
+            painter.drawPixmap(area.topLeft(), shadow(frame.size().toSize()));
     }
     const qreal ratio = devicePixelRatioF();
     painter.setPen(pv::color(this, Palette::fg2));

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QSet>
 #include <QSize>
@@ -47,7 +48,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QImage &shadow(const QSize &frame);
+    /// The blurred shadow of a card of `frame` size, kept in `QPixmapCache`.
+    static QPixmap shadow(const QSize &frame);
     void want(PdfPageCell *cell);
     void askWanted();
     void ask(PdfPageCell *cell);
@@ -60,7 +62,6 @@ private:
     QHash<QUuid, PdfPageCell *> m_cells;
     QList<PdfPageCell *> m_order;
     QMultiHash<QString, PdfPageCell *> m_byThumbnail;
-    QHash<quint64, QImage> m_shadows;
     /// Cells that painted without their card since the last round of asking.
     QList<QPointer<PdfPageCell>> m_wanted;
     QTimer m_askTimer;

@@ -6,7 +6,6 @@
 #include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
-#include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Motion.h"
 #include "Util/ThumbnailCache.h"
 
@@ -20,8 +19,8 @@
 namespace {
 
 constexpr double thumbnailPoints = 64;
-// What shows through the cards in front follows a cross-fade in this many steps.
-constexpr double fadeSteps = 4;
+// A cross-fade this far from its start goes on from what it fades from rather than starting again.
+constexpr double firstStep = 0.25;
 
 QColor rgb(int r, int g, int b, double alpha = 1.0)
 {
@@ -47,6 +46,23 @@ QColor withAlpha(QColor colour, double alpha)
 {
     colour.setAlphaF(float(alpha));
     return colour;
+}
+
+/// A clear image of `pixels` at `ratio`, to draw a look into (on any thread).
+QImage blank(QSize pixels, qreal ratio)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+/// Copies `region` of `image` (a view-sized drawing) with `painter`, at its opacity.
+void copy(QPainter &painter, const QRegion &region, const QImage &image)
+{
+    const qreal ratio = image.devicePixelRatio();
+    for (const QRect &dirty : region)
+        painter.drawImage(dirty, image, QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 }
 
 } // namespace
@@ -115,7 +131,7 @@ void AmbientBackground::paintModeWhenDrawn()
                 return;
             QImage shown = shownImage();
             if (pv::isDark(this) == dark)
-                m_plain.adopt(*this, std::move(look), RenderKey{wanted, dark, 0});
+                adopt(m_plain, std::move(look), RenderKey{wanted, dark, 0});
             m_paintedMode = wanted;
             crossFadeFrom(std::move(shown));
         });
@@ -125,12 +141,12 @@ QImage AmbientBackground::shownImage()
 {
     if (!isVisible() || size().isEmpty())
         return {}; // nothing shown to fade from
-    if (!m_before.isNull() && m_beforeOpacity > 1 - 1 / fadeSteps)
+    if (!m_before.isNull() && m_beforeOpacity > 1 - firstStep)
         return {}; // a cross-fade in its first step goes on from what it fades from
     const qreal ratio = devicePixelRatioF();
-    QImage image = pv::PaintCache<RenderKey>::blank(size() * ratio, ratio);
+    QImage image = blank(size() * ratio, ratio);
     QPainter painter(&image);
-    paintLayer(painter, rect());
+    paintRegion(painter, rect());
     return image;
 }
 
@@ -150,8 +166,8 @@ void AmbientBackground::crossFadeFrom(QImage shown)
     };
     m_before = std::move(shown);
     m_beforeOpacity = 1;
-    // The new look starts hidden under what the window shows already: nothing in front has to repaint yet.
-    m_look = m_cardsLook = currentLook();
+    // The new look starts hidden under what the window shows already: nothing has to repaint yet.
+    m_look = currentLook();
     m_animator->jump(QStringLiteral("crossFade"), 0.0, apply);
     m_animator->animate(QStringLiteral("crossFade"), 1.0, pv::Motion::wash, apply);
 }
@@ -180,29 +196,11 @@ AmbientBackground::Look AmbientBackground::currentLook() const
 
 void AmbientBackground::lookChanged()
 {
-    // Cards in front keep what lies under them as pixels: tell them only when those pixels change.
     const Look look = currentLook();
     if (look == m_look)
         return;
     m_look = look;
-    // While the look cross-fades, the backdrop around the cards follows every frame, and what shows through
-    // them follows in steps: each step repaints every card and all that lies on it, a frame of the whole window.
-    if (m_cardsLook && fadeStepOf(*m_cardsLook, look)) {
-        update(pv::Backdrop::uncovered(*this));
-        return;
-    }
-    m_cardsLook = look;
     update();
-    pv::Backdrop::changed();
-}
-
-bool AmbientBackground::fadeStepOf(const Look &shown, const Look &look)
-{
-    // Within a step, what the cards show is as far from the look as a step is, whatever the look faded to: a new
-    // one taken on in the first step lies under at least three quarters of the look faded from.
-    const double from = 1 - shown.beforeOpacity, to = 1 - look.beforeOpacity; // the fade's progress
-    return shown.dark == look.dark && shown.size == look.size && look.before != 0 && shown.before == look.before
-           && std::floor(to * fadeSteps) == std::floor(from * fadeSteps);
 }
 
 void AmbientBackground::resizeEvent(QResizeEvent *event)
@@ -286,14 +284,14 @@ void AmbientBackground::showWashLook(const QUrl &url, bool dark, const QImage &w
     // another appearance comes with the whole window's new look, at once.
     QImage shown = m_washUrl == url ? QImage() : shownImage();
     if (!wash.isNull() && mode() == Mode::wash && pv::isDark(this) == dark)
-        m_washed.adopt(*this, std::move(look), RenderKey{Mode::wash, dark, wash.cacheKey()});
+        adopt(m_washed, std::move(look), RenderKey{Mode::wash, dark, wash.cacheKey()});
     setWash(wash, std::move(shown));
     m_washUrl = url;
 }
 
 QImage AmbientBackground::lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash)
 {
-    QImage look = pv::PaintCache<RenderKey>::blank(size * ratio, ratio);
+    QImage look = blank(size * ratio, ratio);
     QPainter painter(&look);
     paintLook(painter, QRectF(QPointF(), QSizeF(size)), mode, dark, wash);
     return look;
@@ -325,10 +323,10 @@ bool AmbientBackground::washes() const
 void AmbientBackground::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintLayer(painter, event->region());
+    paintRegion(painter, event->region());
 }
 
-void AmbientBackground::paintLayer(QPainter &painter, const QRegion &region)
+void AmbientBackground::paintRegion(QPainter &painter, const QRegion &region)
 {
     // The gradients cover the whole window; everything in front of the backdrop repaints often (progress,
     // hover), so the backdrop is drawn once per look and size and then copied. While the look cross-fades,
@@ -336,25 +334,38 @@ void AmbientBackground::paintLayer(QPainter &painter, const QRegion &region)
     const bool before = !m_before.isNull() && m_beforeOpacity > 0;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     if (before && m_beforeOpacity >= 1) {
-        pv::PaintCache<RenderKey>::copy(painter, region, m_before);
+        copy(painter, region, m_before);
         return;
     }
     const bool dark = pv::isDark(this);
-    if (washes()) {
-        const QImage &washed =
-            m_washed.image(*this, RenderKey{Mode::wash, dark, m_wash.cacheKey()},
-                           [&](QPainter &p) { paintLook(p, rect(), Mode::wash, dark, m_wash); });
-        pv::PaintCache<RenderKey>::copy(painter, region, washed);
-    } else {
-        const QImage &plain = m_plain.image(*this, RenderKey{m_paintedMode, dark, 0},
-                                            [&](QPainter &p) { paintLook(p, rect(), m_paintedMode, dark, QImage()); });
-        pv::PaintCache<RenderKey>::copy(painter, region, plain);
-    }
+    if (washes())
+        copy(painter, region, drawn(m_washed, RenderKey{Mode::wash, dark, m_wash.cacheKey()}, m_wash));
+    else
+        copy(painter, region, drawn(m_plain, RenderKey{m_paintedMode, dark, 0}, QImage()));
     if (before) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setOpacity(m_beforeOpacity);
-        pv::PaintCache<RenderKey>::copy(painter, region, m_before);
+        copy(painter, region, m_before);
     }
+}
+
+const QImage &AmbientBackground::drawn(Drawn &slot, const RenderKey &key, const QImage &wash)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (slot.image.isNull() || slot.image.size() != size() * ratio || !(slot.key == key)) {
+        slot.image = lookImage(size(), ratio, key.mode, key.dark, wash);
+        slot.key = key;
+    }
+    return slot.image;
+}
+
+void AmbientBackground::adopt(Drawn &slot, QImage image, const RenderKey &key) const
+{
+    // Drawn for another size, it is not taken: the next paint draws afresh.
+    if (image.size() != size() * devicePixelRatioF())
+        return;
+    slot.image = std::move(image);
+    slot.key = key;
 }
 
 void AmbientBackground::paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "DesignSystem/Kit/Backdrop.h"
-#include "DesignSystem/Kit/PaintCache.h"
 #include "Model/FileItem.h"
 
 #include <QFuture>
@@ -25,9 +23,10 @@ class Animator;
 /// of the file's thumbnail under a soft veil. The wash is looked up in `washes`, else rendered on a worker
 /// from the 64-point thumbnail; a newer file or appearance drops a late result. A file with no thumbnail
 /// shows the base and veil only. A new mode, a wash arriving, leaving or giving way to another cross-fades
-/// from what the window showed; a new size or appearance changes it at once. Takes no input. GUI thread; the
-/// caches must outlive the view.
-class AmbientBackground final : public QWidget, public pv::Backdrop::Layer {
+/// from what the window showed; a new size or appearance changes it at once. It paints every pixel, copied
+/// from one window-sized image per look: what lies in front of it (translucent cards, their shadows) repaints
+/// over a copy. Takes no input. GUI thread; the caches must outlive the view.
+class AmbientBackground final : public QWidget {
     Q_OBJECT
 
 public:
@@ -46,8 +45,6 @@ public:
     /// The whole look of `mode` with `wash` (none: without), at `size` points and `ratio` pixels a point.
     /// Any thread.
     static QImage lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash);
-
-    void paintLayer(QPainter &painter, const QRegion &region) override;
 
 Q_SIGNALS:
     /// A wash arrived or went away.
@@ -74,6 +71,12 @@ private:
         bool operator==(const RenderKey &) const = default;
     };
 
+    /// One look drawn at the view's size, and what it was drawn for.
+    struct Drawn {
+        QImage image;
+        RenderKey key;
+    };
+
     /// Everything the pixels depend on.
     struct Look {
         Mode mode = Mode::neutral;
@@ -85,10 +88,13 @@ private:
         bool operator==(const Look &) const = default;
     };
 
-    /// Whether `look` is a frame of the cross-fade `shown`, the look the cards in front last drew, was in,
-    /// within the same step.
-    static bool fadeStepOf(const Look &shown, const Look &look);
     Look currentLook() const;
+    /// Paints `region` of what the view shows now.
+    void paintRegion(QPainter &painter, const QRegion &region);
+    /// `slot`'s image, drawn afresh with `paintLook` for `key` when the size, the pixel ratio or the key changed.
+    const QImage &drawn(Drawn &slot, const RenderKey &key, const QImage &wash);
+    /// Takes `image`, drawn on a worker for `key`, into `slot` when it has the view's size and pixel ratio.
+    void adopt(Drawn &slot, QImage image, const RenderKey &key) const;
     /// What the window shows now, as one image to cross-fade from: none while hidden, nor while a cross-fade
     /// is in its first step, which goes on from what it fades from.
     QImage shownImage();
@@ -99,7 +105,7 @@ private:
     /// Shows the look cross-faded to at once (a new size, a new appearance).
     void endCrossFade();
     WashKey currentKey() const;
-    /// Repaints, and tells what shows the backdrop, when the look changed.
+    /// Repaints when the look changed.
     void lookChanged();
     /// Paints the whole look in `bounds`, with `wash` (none: without) at full strength. Any thread.
     static void paintLook(QPainter &painter, const QRectF &bounds, Mode mode, bool dark, const QImage &wash);
@@ -127,9 +133,8 @@ private:
     QImage m_before; // what the window showed before the look changed, shown over the new look as it fades out
     double m_beforeOpacity = 0;
     std::optional<Look> m_look;
-    std::optional<Look> m_cardsLook; // the look the cards showing the backdrop were last told of
-    pv::PaintCache<RenderKey> m_plain;
-    pv::PaintCache<RenderKey> m_washed;
+    Drawn m_plain;
+    Drawn m_washed;
     QFuture<std::optional<QImage>> m_thumbnailLoad;
     BackgroundWork *m_work;
     BackgroundWork *m_plainWork;

@@ -4,7 +4,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Glass.h"
-#include "DesignSystem/Kit/ShadowUnderlay.h"
+#include "DesignSystem/Kit/GlassPixmaps.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -24,7 +24,7 @@ const pv::GlassSpec cardSpec{pv::GlassSpec::Shape::rounded, 14, true, false};
 
 FileManagerTipBanner::FileManagerTipBanner(std::function<void()> onEnable, std::function<void()> onDismiss,
                                            QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_shadow(cardSpec)
 {
     setObjectName(QStringLiteral("fileManagerTipBanner"));
     setMaximumWidth(maxWidth);
@@ -88,17 +88,15 @@ void FileManagerTipBanner::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area(rect());
-    pv::paintGlassFill(painter, pv::GlassContext::of(this), area, cardSpec);
+    pv::paintCachedGlassFill(painter, pv::GlassContext::of(this), rect(), cardSpec);
     painter.setPen(QPen(pv::color(this, Palette::separator), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(pv::shape::rounded(area.adjusted(0.5, 0.5, -0.5, -0.5), cardSpec.radius - 0.5));
 }
 
-void FileManagerTipBanner::showEvent(QShowEvent *event)
+bool FileManagerTipBanner::event(QEvent *event)
 {
-    if (!m_shadowMade && parentWidget()) {
-        new pv::ShadowUnderlay(this, cardSpec);
-        m_shadowMade = true;
-    }
-    QWidget::showEvent(event);
+    const bool handled = QWidget::event(event);
+    m_shadow.cardEvent(*this, *event);
+    return handled;
 }

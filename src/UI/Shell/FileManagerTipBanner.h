@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DesignSystem/Kit/CardShadow.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -28,11 +30,11 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     QPushButton *m_enable;
     pv::Button *m_dismiss;
-    bool m_shadowMade = false;
+    pv::ShadowCaster m_shadow;
 };

@@ -8,7 +8,7 @@
 #include "UI/Stage/StagePaint.h"
 
 #include "DesignSystem/Kit/Label.h"
-#include "DesignSystem/Kit/ShadowUnderlay.h"
+#include "DesignSystem/Kit/CardShadow.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
@@ -55,13 +55,20 @@ private:
 /// The compared area: takes the clicks and drags that move the divider.
 class CompareSlider::Area final : public QWidget {
 public:
-    Area(CompareSlider *slider) : QWidget(slider), m_slider(slider)
+    Area(CompareSlider *slider)
+        : QWidget(slider), m_slider(slider), m_shadow(pv::GlassSpec{pv::GlassSpec::Shape::rounded, radius, true, false})
     {
         setObjectName(QStringLiteral("compareSlider.area"));
         setCursor(Qt::SizeHorCursor);
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QWidget::event(event);
+        m_shadow.cardEvent(*this, *event);
+        return handled;
+    }
     void mousePressEvent(QMouseEvent *event) override { follow(event); }
     void mouseMoveEvent(QMouseEvent *event) override
     {
@@ -83,6 +90,7 @@ private:
         event->accept();
     }
     CompareSlider *m_slider;
+    pv::ShadowCaster m_shadow;
 };
 
 /// The white divider line and its round grip.
@@ -126,7 +134,6 @@ CompareSlider::CompareSlider(double aspect, std::function<void()> onRemove, cons
     m_beforeChip = new PreviewChip(QStringLiteral("Before"), m_area);
     m_afterChip = new PreviewChip(QStringLiteral("After"), m_area);
     m_handle = new Handle(m_area);
-    new pv::ShadowUnderlay(m_area, pv::GlassSpec{pv::GlassSpec::Shape::rounded, radius, true, false});
     if (onRemove) {
         m_remove = new RemoveButton(std::move(onRemove), m_area);
         m_remove->setObjectName(QStringLiteral("compareSlider.remove"));

@@ -9,7 +9,6 @@
 #include "UI/Stage/TransportBar.h"
 
 #include "DesignSystem/Glass.h"
-#include "DesignSystem/Kit/ShadowUnderlay.h"
 #include "DesignSystem/Shape.h"
 #include "Util/Format.h"
 
@@ -42,13 +41,16 @@ protected:
 };
 
 FilePreview::FilePreview(StageServices services, Spec spec, QWidget *parent)
-    : QWidget(parent), m_services(services), m_spec(std::move(spec)), m_box(new QWidget(this))
+    : QWidget(parent),
+      m_services(services),
+      m_spec(std::move(spec)),
+      m_box(new QWidget(this)),
+      m_boxShadow(pv::GlassSpec{pv::GlassSpec::Shape::rounded, radius, true, false})
 {
     setObjectName(QStringLiteral("filePreview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_box->setObjectName(QStringLiteral("filePreview.media"));
     m_box->installEventFilter(this);
-    new pv::ShadowUnderlay(m_box, pv::GlassSpec{pv::GlassSpec::Shape::rounded, radius, true, false});
     build();
 }
 
@@ -249,8 +251,11 @@ void FilePreview::resizeEvent(QResizeEvent *)
 
 bool FilePreview::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_box && event->type() == QEvent::Resize)
-        layoutBox();
+    if (watched == m_box) {
+        if (event->type() == QEvent::Resize)
+            layoutBox();
+        m_boxShadow.cardEvent(*m_box, *event);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "UI/Components/HeroPlayerController.h"
 #include "UI/Stage/StageServices.h"
 
+#include "DesignSystem/Kit/CardShadow.h"
 #include "DesignSystem/Kit/Factory.h"
 #include "Model/FileItem.h"
 
@@ -85,6 +86,7 @@ private:
     StageServices m_services;
     Spec m_spec;
     QWidget *m_box;
+    pv::ShadowCaster m_boxShadow; // the media box's
     MediaThumbnail *m_thumbnail = nullptr;
     AudioBackdrop *m_backdrop = nullptr;
     PlayerSurface *m_surface = nullptr;

@@ -2,12 +2,12 @@
 
 #include "UI/Components/ProgressTrack.h"
 #include "UI/Components/WhenResult.h"
+#include "UI/Stage/RowTexts.h"
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/StageRules.h"
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/EmptyLayout.h"
-#include "DesignSystem/Kit/KeptTexts.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Shape.h"
@@ -238,7 +238,7 @@ private:
     QueueCard *m_card;
     // The rows' texts, shaped once: progress and the window's look repaint the rows far more often than their
     // texts change.
-    mutable pv::KeptTexts m_texts;
+    mutable RowTexts m_texts;
 };
 
 namespace {

@@ -3,12 +3,12 @@
 #include "App/Previews/AmbientWash.h"
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/Kit/Animator.h"
-#include "DesignSystem/Kit/Backdrop.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "Support/TestSandbox.h"
 #include "Util/ThumbnailCache.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int waitMs = 10000;
-// A fade looks done a little before it is: the last levels of an eased curve take this long at most.
-constexpr int fadeTailMs = 300;
 
 FileItem item(const QString &path, FileKind kind)
 {
@@ -146,20 +144,6 @@ TEST_F(AmbientBackgroundTest, ShowsTheWashOfAFileAddedAfterTheListWasCleared)
     EXPECT_TRUE(shows(QColor(200, 60, 40)));
 }
 
-/// Counts the paints a widget gets.
-class PaintCount final : public QObject {
-public:
-    explicit PaintCount(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 /// A glass card over the backdrop, in a window of its own, with animations running.
 struct CardOverBackdrop {
     QWidget window;
@@ -176,23 +160,32 @@ struct CardOverBackdrop {
         card->setGeometry(60, 40, 300, 200);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_TRUE(card->showsBackdrop());
         pv::Animator::setInstant(false);
     }
     ~CardOverBackdrop() { pv::Animator::setInstant(true); }
 
-    /// What the card shows is what it shows once told the backdrop changed.
-    bool cardIsUpToDate() const
+    /// Whether what the window shows on screen, the card and what shows through it included, is what a fresh
+    /// render of it shows: nothing stale is left on screen.
+    bool showsItsRender()
     {
-        const QImage shown = card->grab().toImage();
-        pv::Backdrop::changed();
-        return card->grab().toImage() == shown;
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != fresh.size())
+            return false;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = fresh.pixel(x, y);
+                // A blend rendered into another format may round one level apart.
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 1)
+                    return false;
+            }
+        return true;
     }
 };
 
-// A fading wash repaints the window around a card every frame; the card, and all that lies on it, repaints only
-// at a few steps of the fade, and at its end shows the wash at full strength.
-TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
+// A fading wash shows through the card in front as it fades, and at its end the window shows the wash at full
+// strength, through the card too.
+TEST_F(AmbientBackgroundTest, AFadingWashShowsThroughTheCardsInFront)
 {
     CardOverBackdrop scene(washes, thumbnails);
     AmbientBackground &backdrop = *scene.backdrop;
@@ -206,16 +199,12 @@ TEST_F(AmbientBackgroundTest, AFadingWashReachesTheCardsInFrontInAFewSteps)
 
     backdrop.setFile(item(picture(QColor(40, 90, 200)), FileKind::image));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
-    const PaintCount cardPaints(scene.card), backdropPaints(&backdrop);
     ASSERT_TRUE(comesToShow(backdrop, washedLook(backdrop, false)));
-    QTest::qWait(fadeTailMs);
-    EXPECT_LE(cardPaints.paints, 5);
-    EXPECT_GT(backdropPaints.paints, cardPaints.paints);
-    EXPECT_TRUE(scene.cardIsUpToDate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.showsItsRender(); }, waitMs));
 }
 
-// A new mode's look cross-fades from the one shown, through looks that are neither, reaching the card in front
-// in a few steps as a wash does.
+// A new mode's look cross-fades from the one shown, through looks that are neither, and the card in front ends
+// showing the new look through it.
 TEST_F(AmbientBackgroundTest, ANewModeCrossFadesFromTheLookShown)
 {
     CardOverBackdrop scene(washes, thumbnails);
@@ -227,7 +216,6 @@ TEST_F(AmbientBackgroundTest, ANewModeCrossFadesFromTheLookShown)
     const QImage neutral = look(AmbientBackground::Mode::neutral), pdf = look(AmbientBackground::Mode::pdf);
     ASSERT_TRUE(comesToShow(backdrop, neutral));
 
-    const PaintCount cardPaints(scene.card);
     backdrop.setFile(item(path(QStringLiteral("a.pdf")), FileKind::pdf));
     bool between = false;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -238,9 +226,7 @@ TEST_F(AmbientBackgroundTest, ANewModeCrossFadesFromTheLookShown)
         },
         waitMs));
     EXPECT_TRUE(between) << "the look changed at once";
-    QTest::qWait(fadeTailMs);
-    EXPECT_LE(cardPaints.paints, 5);
-    EXPECT_TRUE(scene.cardIsUpToDate());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.showsItsRender(); }, waitMs));
 }
 
 TEST_F(AmbientBackgroundTest, PaintsItsLooksInTheirAppearance)

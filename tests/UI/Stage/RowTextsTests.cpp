@@ -1,4 +1,4 @@
-#include "DesignSystem/Kit/KeptTexts.h"
+#include "UI/Stage/RowTexts.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,7 +12,7 @@
 
 namespace {
 
-struct KeptCase {
+struct RowTextCase {
     const char *name;
     QString text;
     QRectF rect;
@@ -21,7 +21,7 @@ struct KeptCase {
     double ratio;
 };
 
-class KeptText : public ::testing::TestWithParam<KeptCase> {};
+class RowText : public ::testing::TestWithParam<RowTextCase> {};
 
 /// A 320 × 80 picture painted with `paint`, in the queue's text font, at `ratio`.
 QImage painted(double ratio, const std::function<void(QPainter &)> &paint)
@@ -40,16 +40,16 @@ QImage painted(double ratio, const std::function<void(QPainter &)> &paint)
 
 // A kept text must land on the very pixels the painter's own call puts it on: drawn fresh, drawn again from
 // what was kept, and drawn kept in another row (as a list's rows share their texts).
-TEST_P(KeptText, PaintsWhatDrawTextPaints)
+TEST_P(RowText, PaintsWhatDrawTextPaints)
 {
-    const KeptCase &c = GetParam();
+    const RowTextCase &c = GetParam();
     const auto direct = [&](const QRectF &rect) {
         return painted(c.ratio, [&](QPainter &painter) {
             const QString shown = c.elide ? QFontMetricsF(painter.font()).elidedText(c.text, *c.elide, rect.width()) : c.text;
             painter.drawText(rect, int(c.alignment), shown);
         });
     };
-    pv::KeptTexts kept;
+    RowTexts kept;
     const auto viaKept = [&](const QRectF &rect) {
         return painted(c.ratio, [&](QPainter &painter) { kept.draw(painter, rect, c.alignment, c.text, c.elide); });
     };
@@ -62,13 +62,13 @@ TEST_P(KeptText, PaintsWhatDrawTextPaints)
 const QString name = QStringLiteral("holiday-footage-from-the-coast-2024-final-version.mp4");
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, KeptText,
-    testing::Values(KeptCase{"leftCentred", QStringLiteral("Waiting"), QRectF(10, 10, 190, 40), Qt::AlignLeft | Qt::AlignVCenter, {}, 1},
-                    KeptCase{"rightCentred", QStringLiteral("~1.2 MB"), QRectF(100, 10, 100, 40), Qt::AlignRight | Qt::AlignVCenter, {}, 1},
-                    KeptCase{"elidedInTheMiddle", name, QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle, 1},
-                    KeptCase{"fitsUnelided", QStringLiteral("clip.mp4"), QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight, 1},
-                    KeptCase{"elidedAtTwice", name, QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight, 2},
-                    KeptCase{"tooWideUnelidedIsClipped", name, QRectF(10, 10, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, {}, 1}),
-    [](const testing::TestParamInfo<KeptCase> &info) { return std::string(info.param.name); });
+    Texts, RowText,
+    testing::Values(RowTextCase{"leftCentred", QStringLiteral("Waiting"), QRectF(10, 10, 190, 40), Qt::AlignLeft | Qt::AlignVCenter, {}, 1},
+                    RowTextCase{"rightCentred", QStringLiteral("~1.2 MB"), QRectF(100, 10, 100, 40), Qt::AlignRight | Qt::AlignVCenter, {}, 1},
+                    RowTextCase{"elidedInTheMiddle", name, QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle, 1},
+                    RowTextCase{"fitsUnelided", QStringLiteral("clip.mp4"), QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight, 1},
+                    RowTextCase{"elidedAtTwice", name, QRectF(10, 10, 150, 20), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideRight, 2},
+                    RowTextCase{"tooWideUnelidedIsClipped", name, QRectF(10, 10, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, {}, 1}),
+    [](const testing::TestParamInfo<RowTextCase> &info) { return std::string(info.param.name); });
 
 } // namespace
