@@ -136,7 +136,6 @@ PaintTimer::Frames timedScrub(QWidget &window, ReplaceAudioEditor *editor, doubl
     const auto send = [&](QEvent::Type type, QPointF inTimeline, Qt::MouseButton button, Qt::MouseButtons buttons) {
         const QPointF at = handle->mapFrom(timeline, inTimeline);
         QMouseEvent event(type, at, handle->mapToGlobal(at), button, buttons, Qt::NoModifier);
-        beginPass();
         QCoreApplication::sendEvent(handle, &event);
     };
     settle();

@@ -77,9 +77,10 @@ struct Frames {
 
     void paint(QWidget &window)
     {
-        const double before = threadCpuMs();
-        wall << frame(window);
-        cpu << threadCpuMs() - before;
+        QElapsedTimer clock;
+        clock.start();
+        cpu << frame(window);
+        wall << clock.nsecsElapsed() / 1e6;
     }
     /// Lets what arrived meanwhile (thumbnails, cards) be handled, and times it.
     void between()

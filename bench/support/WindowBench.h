@@ -1,11 +1,12 @@
 #pragma once
 
-// What the window benches share: a desktop that opens nothing, files dropped on the window, and each frame's
-// paint timed as the repaint an event asked for, run at once. Header-only; GUI thread.
+// What the window benches share: a desktop that opens nothing, files dropped on the window, and each frame
+// timed as the GUI thread's work from an input until the window has painted what it asked for, with the
+// real event loop delivering the repaint. Header-only; GUI thread.
 
+#include "GuiThreadWatch.h"
 #include "Platform/Desktop/Desktop.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,12 +29,32 @@ public:
     void reveal(const QList<QUrl> &) override {}
 };
 
-/// Lets queued work and pending repaints run.
-inline void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
+/// Lets queued work and pending repaints run: the event loop for a tenth of a second.
+inline void settle() { GuiThreadWatch::runFor(100); }
+
+/// Notes a repaint of the window: the update request its widgets posted (to the widget or to its window)
+/// being delivered by the event loop.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QWidget &window)
+    {
+        window.installEventFilter(this);
+        if (QWindow *handle = window.windowHandle())
+            handle->installEventFilter(this);
+    }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            m_painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
 
 /// `urls` dragged onto the middle of `window` and dropped there.
 inline void drop(QWidget &window, const QList<QUrl> &urls)
@@ -47,24 +68,14 @@ inline void drop(QWidget &window, const QList<QUrl> &urls)
     QCoreApplication::sendEvent(&window, &dropped);
 }
 
-/// The benches send input and run repaints themselves, outside the event loop. Each such step is told to the
-/// program as the start of a pass of the loop, as the loop itself would tell it: the program paces its
-/// repaints by the passes.
-inline void beginPass()
+/// Runs the event loop until the window has repainted, or for one frame (16 ms) when nothing asked for a
+/// repaint, and returns the GUI thread's CPU time since `sinceCpuMs` (by default: since the call), in ms: the
+/// work one frame of an interaction costs, whatever the input, the timers it started and the paint did.
+inline double frame(QWidget &window, double sinceCpuMs = GuiThreadWatch::threadCpuMs())
 {
-    if (auto *dispatcher = QAbstractEventDispatcher::instance())
-        Q_EMIT dispatcher->awake();
-}
-
-/// Runs the repaint the last event asked for and returns how long it took, in ms.
-inline double frame(QWidget &window)
-{
-    beginPass();
-    QElapsedTimer clock;
-    clock.start();
-    QCoreApplication::sendPostedEvents(window.windowHandle(), QEvent::UpdateRequest);
-    QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
-    return clock.nsecsElapsed() / 1e6;
+    PaintWatch watch(window);
+    GuiThreadWatch::runUntil([&] { return watch.painted(); }, 16);
+    return GuiThreadWatch::threadCpuMs() - sinceCpuMs;
 }
 
 /// A drag of `steps` pointer moves on `widget` from `from` to `to`; returns each frame's paint time in ms.
@@ -76,9 +87,9 @@ inline QList<double> timedDrag(QWidget &window, QWidget *widget, QPointF from, Q
     for (int step = 1; step <= steps; ++step) {
         const QPointF at = from + (to - from) * step / steps;
         QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        beginPass();
+        const double before = GuiThreadWatch::threadCpuMs();
         QCoreApplication::sendEvent(widget, &move);
-        frames << frame(window);
+        frames << frame(window, before);
     }
     QMouseEvent release(QEvent::MouseButtonRelease, to, widget->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
