@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 /// Whether any view in a window has a coalesced refresh due.
 inline bool anyRefreshDue()
@@ -34,4 +36,31 @@ inline bool viewsCaughtUp()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (anyRefreshDue() && !deadline.hasExpired());
     return !anyRefreshDue();
+}
+
+inline constexpr BackgroundWork::Lane kLanes[] = {BackgroundWork::Lane::light, BackgroundWork::Lane::heavy,
+                                                  BackgroundWork::Lane::io, BackgroundWork::Lane::language};
+
+/// Whether no lane of the application's background work has a task running or queued.
+inline bool backgroundIdle()
+{
+    using Lane = BackgroundWork::Lane;
+    return std::all_of(std::begin(kLanes), std::end(kLanes),
+                       [](Lane lane) { return BackgroundWork::lane(lane).activeThreadCount() == 0; });
+}
+
+/// Waits until the pictures a view asked for off the GUI thread (the window's wash, thumbnails, frames, pages)
+/// are in: no background lane has work left and the views have taken in what it delivered, with nothing new
+/// started by it. For captures that must show what a person would see once the window is still. False when
+/// the work is still going after twenty seconds.
+inline bool picturesCaughtUp()
+{
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (!QTest::qWaitFor([] { return backgroundIdle(); }, int(deadline.remainingTime())) || !viewsCaughtUp())
+            return false;
+        if (backgroundIdle())
+            return true;
+    }
+    return false;
 }

@@ -6,6 +6,7 @@
 
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/ViewsCaughtUp.h"
 #include "UI/AI/TranscribeStage.h"
 #include "UI/Strips/OptionsButton.h"
 
@@ -36,12 +37,14 @@ void capture(QWidget *widget, const QString &state)
     for (const bool dark : {false, true}) {
         widget->setPalette(pv::Appearance::makePalette(dark));
         AIScreensTest::settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         const QString path = QStringLiteral("%1/ai-%2-%3.png")
                                  .arg(galleryFolder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
         ASSERT_TRUE(widget->grab().toImage().save(path)) << path.toStdString();
     }
     widget->setPalette(pv::Appearance::makePalette(false));
     AIScreensTest::settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
 }
 
 class AIGallery : public AIScreensTest {
@@ -49,6 +52,7 @@ protected:
     void shoot(const QString &state)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         capture(window.get(), state);
     }
@@ -58,10 +62,12 @@ protected:
         ASSERT_NE(options, nullptr) << state.toStdString();
         QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         shoot(state);
         if (options->popover())
             options->popover()->dismiss();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/ViewsCaughtUp.h"
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Stage/ChatPagePanel.h"
 
@@ -48,20 +49,24 @@ protected:
     void capture(const QString &state)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         window->repaint(); // the thumbnails start loading at their first paint
         ASSERT_TRUE(QTest::qWaitFor([&] { return picturesArrived(); }, 20000)) << state.toStdString();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         const QStringList faults = accessibilityFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
+            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
             const QImage image = window->grab().toImage();
             const QString file = QStringLiteral("%1/docai-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
             ASSERT_TRUE(image.save(file)) << file.toStdString();
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 };
 

@@ -7,6 +7,7 @@
 #include "App/ToolModels/AudioTrimModel.h"
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "UI/Components/FileSlot.h"
 
@@ -35,10 +36,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
+            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
             const QImage image = window->grab().toImage();
             const QString file = QStringLiteral("%1/audio-%2-%3.png")
                                      .arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -46,6 +49,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 };
 
@@ -54,6 +58,7 @@ TEST_F(AudioGallery, ReplaceAudioSlotAndEditor)
     window->resize(1240, 900);
     open(QStringLiteral("video.replaceAudio"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("replace-empty"));
     const QString song = tone(QStringLiteral("gallery-song-20.m4a"), 20);
     const QString voice = tone(QStringLiteral("gallery-voice-4.m4a"), 4, 660);
@@ -114,6 +119,7 @@ TEST_F(AudioGallery, ConvertAndTrimScreensAndStrips)
     // A file whose length never comes: the file's preview stays.
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.m4a")))}, false);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("trim-preview"));
     dropFiles({tone(QStringLiteral("gallery-trim-95.m4a"), 95)});
     TrimOptions options = model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options();

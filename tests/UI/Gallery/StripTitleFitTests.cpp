@@ -4,6 +4,8 @@
 
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
+#include "UI/ViewsCaughtUp.h"
+
 #include "UI/Strips/MainButton.h"
 
 #include "DesignSystem/Kit/Label.h"
@@ -103,6 +105,7 @@ protected:
                                                      : bool(item.durationSeconds);
         }, 20000)) << tool.id.toStdString();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     void fit(QSize size)
@@ -110,6 +113,7 @@ protected:
         window->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     void shoot(const QString &name)

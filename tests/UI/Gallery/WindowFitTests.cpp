@@ -5,6 +5,8 @@
 
 #include "UI/Subtitles/SubtitlesScreensFixture.h"
 
+#include "UI/ViewsCaughtUp.h"
+
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
 
@@ -111,6 +113,7 @@ protected:
             return true;
         }, 20000)) << tool.toStdString();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     void fit(QSize size)
@@ -118,11 +121,13 @@ protected:
         window->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     void shoot(const QString &name)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
         QDir().mkpath(folder);
         const QString file = QStringLiteral("%1/fit-%2.png").arg(folder, name);
@@ -139,6 +144,7 @@ protected:
         if (!options->isPresented())
             QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
@@ -147,6 +153,7 @@ protected:
         if (OptionsButton *options = optionsButton(); options && options->popover())
             options->popover()->dismiss();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     /// Empty when `control` is in sight now or comes into sight once it has the keyboard focus.

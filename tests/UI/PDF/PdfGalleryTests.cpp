@@ -7,6 +7,7 @@
 #include "App/ToolModels/PdfOCRModel.h"
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/ViewsCaughtUp.h"
 #include "UI/PDF/PdfDocSection.h"
 #include "UI/PDF/PdfPageCell.h"
 #include "UI/PDF/PdfPageGrid.h"
@@ -32,10 +33,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
+            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
             const QImage image = window->grab().toImage();
             const QString path =
                 QStringLiteral("%1/pdf-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -44,6 +47,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     int m_shots = 0;
@@ -60,6 +64,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
     PdfPagesModel &pages = *model->toolModel<PdfPagesModel>(ToolIds::pdfPages);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isLoading() && pages.docs().size() == 2; }, 20000));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     const QList<PdfPageCell *> cells = window->findChild<PdfPagesEditor *>()->sections().first()->grid()->cells();
     // The thumbnails are asked for as the cells first paint, and arrive from the renderer's worker; the picture
     // waits for every page's.
@@ -81,6 +86,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
 
     model->clearFiles();
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     const QString report = textPdf(QStringLiteral("Letter.pdf"), {QStringLiteral("Dear"), QStringLiteral("Yours")});
 
     open(QStringLiteral("pdf.compress"));

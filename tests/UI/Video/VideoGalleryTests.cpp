@@ -8,6 +8,7 @@
 #include "App/ToolModels/WatermarkModel.h"
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
+#include "UI/ViewsCaughtUp.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
@@ -42,10 +43,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
+            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
             const QImage image = window->grab().toImage();
             const QString path =
                 QStringLiteral("%1/video-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -54,6 +57,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     void clickNamed(const QString &name)
@@ -62,6 +66,7 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     QWidget *openOptions()
@@ -71,6 +76,7 @@ protected:
             return nullptr;
         QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
@@ -79,6 +85,7 @@ protected:
         if (auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options")); options && options->popover())
             options->popover()->dismiss();
         settle();
+        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     }
 
     /// Lays the captures of one scheme out three to a row, at a third of their size.
@@ -120,6 +127,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // Compress: empty, one clip, its panel, its result; two clips as a queue; a failed file.
     open(QStringLiteral("video.compress"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("compress-empty"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360"))});
     capture(QStringLiteral("compress-single"));
@@ -140,6 +148,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     startWithKeys();
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("compress-result"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
                clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
@@ -147,12 +156,15 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     startWithKeys();
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("compress-queue-done"));
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("notes.mp4")))}, false);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     model->toolModel<CompressModel>(ToolIds::videoCompress)->start(model->files());
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("compress-failed"));
 
     // Convert with ProRes and its panel; extract audio with MP3 and its panel.
@@ -164,6 +176,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     closeOptions();
     open(QStringLiteral("video.extractAudio"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     clickNamed(QStringLiteral("presetTiles.mp3"));
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("extract-audio-options"));
@@ -172,18 +185,22 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // Frames panel in JPEG; speed panel at a custom speed.
     open(QStringLiteral("video.frames"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     QWidget *frames = openOptions();
     ASSERT_NE(frames, nullptr);
     QTest::mouseClick(frames->findChild<QAbstractButton *>(QStringLiteral("segmented.jpeg")), Qt::LeftButton);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("frames-options"));
     closeOptions();
     open(QStringLiteral("video.speed"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     QWidget *speed = openOptions();
     ASSERT_NE(speed, nullptr);
     QTest::mouseClick(speed->findChild<QAbstractButton *>(QStringLiteral("speedPresetPicker.custom")), Qt::LeftButton);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("speed-options"));
     closeOptions();
     capture(QStringLiteral("speed-single"));
@@ -193,6 +210,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // A file whose length never comes: the clip stays "being read".
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("gif-reading"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
                clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
@@ -202,6 +220,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     auto *preview = shown<GifPreviewPanel>(QStringLiteral("gifPreview"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->state() == QLatin1String("ready"); }, 30000));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("gif-editor"));
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("gif-options"));
@@ -214,6 +233,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     capture(QStringLiteral("merge-editor"));
     open(QStringLiteral("video.mute"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("mute-queue"));
     EXPECT_EQ(m_light.size(), 17);
 }
@@ -226,9 +246,11 @@ TEST_F(VideoGallery, TheOneClipEditors)
     // Trim: empty, the clip being read, the scrubber, two ranges with the panel.
     open(QStringLiteral("video.trim"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("trim-empty"));
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("trim-reading"));
     dropFiles({wide});
     capture(QStringLiteral("trim-editor"));
@@ -237,6 +259,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     scrubber->setActiveEnd(1.5);
     scrubber->addRange();
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("trim-options"));
     closeOptions();
@@ -244,6 +267,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     // Resize and crop: the whole picture, 9:16 with the box, free with resizing on in the panel.
     open(QStringLiteral("video.resize"));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("crop-original"));
     clickNamed(QStringLiteral("presetTiles.r9x16"));
     capture(QStringLiteral("crop-9x16"));
@@ -251,10 +275,12 @@ TEST_F(VideoGallery, TheOneClipEditors)
     ASSERT_NE(cropPanel, nullptr);
     QTest::mouseClick(cropPanel->findChild<QAbstractButton *>(QStringLiteral("cropAspectPicker.free")), Qt::LeftButton);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     auto *resizeOn = cropPanel->findChild<QAbstractButton *>(QStringLiteral("resizeCropInspector.resize"));
     ASSERT_NE(resizeOn, nullptr);
     QTest::mouseClick(resizeOn, Qt::LeftButton);
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("crop-options"));
     closeOptions();
 
@@ -262,6 +288,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     open(QStringLiteral("video.watermark"));
     model->clearFiles();
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("watermark-empty"));
     dropFiles({MediaFixtures::sineWav()});
     capture(QStringLiteral("watermark-slot"));
@@ -271,12 +298,14 @@ TEST_F(VideoGallery, TheOneClipEditors)
         return model->files().size() == 2 && model->files().last().durationSeconds.has_value();
     }, 20000));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     QImage logo(QSize(60, 30), QImage::Format_ARGB32);
     logo.fill(QColor(0xE8, 0x59, 0x0C));
     const QString logoPath = path(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(logoPath));
     model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(QUrl::fromLocalFile(logoPath));
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("watermark-logo"));
     clickNamed(QStringLiteral("watermarkStrip.text"));
     capture(QStringLiteral("watermark-text"));
@@ -284,9 +313,11 @@ TEST_F(VideoGallery, TheOneClipEditors)
     ASSERT_NE(editor, nullptr);
     editor->startEditingText();
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     capture(QStringLiteral("watermark-editing"));
     editor->commitEditingText();
     settle();
+    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
     EXPECT_EQ(m_light.size(), 12);
 }
 
