@@ -1,6 +1,7 @@
 #include "DesignSystem/Appearance.h"
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Env.h"
+#include "Support/ShowsItsRender.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/GroupedCard.h"
 #include "DesignSystem/Kit/CardShadow.h"
@@ -347,29 +348,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), colour); }
 };
-
-/// What `window` shows on screen now, not a fresh render.
-QImage onScreen(QWidget &window)
-{
-    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-/// Whether what `window` shows on screen is what a fresh render of it shows (a blend rendered into another
-/// format may round one level apart).
-bool showsItsRender(QWidget &window)
-{
-    const QImage shown = onScreen(window);
-    const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != fresh.size())
-        return false;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb p = shown.pixel(x, y), q = fresh.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 1)
-                return false;
-        }
-    return true;
-}
 
 // A widget that changes under a glass card, through its translucent fill and shadow, shows its new pixels
 // through the card as it would with nothing kept: what lands on screen is what a fresh render of the window

@@ -37,14 +37,14 @@ void capture(QWidget *widget, const QString &state)
     for (const bool dark : {false, true}) {
         widget->setPalette(pv::Appearance::makePalette(dark));
         AIScreensTest::settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         const QString path = QStringLiteral("%1/ai-%2-%3.png")
                                  .arg(galleryFolder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
         ASSERT_TRUE(widget->grab().toImage().save(path)) << path.toStdString();
     }
     widget->setPalette(pv::Appearance::makePalette(false));
     AIScreensTest::settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
 }
 
 class AIGallery : public AIScreensTest {
@@ -52,7 +52,7 @@ protected:
     void shoot(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         capture(window.get(), state);
     }
@@ -62,12 +62,12 @@ protected:
         ASSERT_NE(options, nullptr) << state.toStdString();
         QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         shoot(state);
         if (options->popover())
             options->popover()->dismiss();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 };
 

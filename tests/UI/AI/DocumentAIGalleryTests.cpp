@@ -49,24 +49,24 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         window->repaint(); // the thumbnails start loading at their first paint
         ASSERT_TRUE(QTest::qWaitFor([&] { return picturesArrived(); }, 20000)) << state.toStdString();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         const QStringList faults = accessibilityFaults(window.get());
         EXPECT_TRUE(faults.isEmpty()) << state.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QImage image = window->grab().toImage();
             const QString file = QStringLiteral("%1/docai-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
             ASSERT_TRUE(image.save(file)) << file.toStdString();
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 };
 

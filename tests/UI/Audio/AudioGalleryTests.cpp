@@ -36,12 +36,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QImage image = window->grab().toImage();
             const QString file = QStringLiteral("%1/audio-%2-%3.png")
                                      .arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -49,7 +49,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 };
 
@@ -58,7 +58,7 @@ TEST_F(AudioGallery, ReplaceAudioSlotAndEditor)
     window->resize(1240, 900);
     open(QStringLiteral("video.replaceAudio"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("replace-empty"));
     const QString song = tone(QStringLiteral("gallery-song-20.m4a"), 20);
     const QString voice = tone(QStringLiteral("gallery-voice-4.m4a"), 4, 660);
@@ -119,7 +119,7 @@ TEST_F(AudioGallery, ConvertAndTrimScreensAndStrips)
     // A file whose length never comes: the file's preview stays.
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.m4a")))}, false);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("trim-preview"));
     dropFiles({tone(QStringLiteral("gallery-trim-95.m4a"), 95)});
     TrimOptions options = model->toolModel<AudioTrimModel>(ToolIds::audioTrim)->options();

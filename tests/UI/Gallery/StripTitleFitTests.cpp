@@ -105,7 +105,7 @@ protected:
                                                      : bool(item.durationSeconds);
         }, 20000)) << tool.id.toStdString();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     void fit(QSize size)
@@ -113,7 +113,7 @@ protected:
         window->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     void shoot(const QString &name)

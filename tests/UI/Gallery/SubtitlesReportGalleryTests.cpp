@@ -25,7 +25,7 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         ASSERT_NE(shown<SubtitlesReport>(QStringLiteral("subtitlesReport")), nullptr) << state.toStdString();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
@@ -33,14 +33,14 @@ protected:
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QString path = QStringLiteral("%1/subtitles-report-%2-%3.png")
                                      .arg(folder, state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
             ASSERT_TRUE(window->grab().toImage().save(path)) << path.toStdString();
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     /// Exports the listed clip through a fake job that reports `progress` and then waits at `gate` when

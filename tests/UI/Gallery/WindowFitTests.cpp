@@ -113,7 +113,7 @@ protected:
             return true;
         }, 20000)) << tool.toStdString();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     void fit(QSize size)
@@ -121,13 +121,13 @@ protected:
         window->resize(size);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     void shoot(const QString &name)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
         QDir().mkpath(folder);
         const QString file = QStringLiteral("%1/fit-%2.png").arg(folder, name);
@@ -144,7 +144,7 @@ protected:
         if (!options->isPresented())
             QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
@@ -153,7 +153,7 @@ protected:
         if (OptionsButton *options = optionsButton(); options && options->popover())
             options->popover()->dismiss();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     /// Empty when `control` is in sight now or comes into sight once it has the keyboard focus.

@@ -36,19 +36,19 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QString file =
                 QStringLiteral("%1/images-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
             ASSERT_TRUE(window->grab().toImage().save(file)) << file.toStdString();
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     /// Empty, two files queued and the options panel of `toolId`.
@@ -56,7 +56,7 @@ protected:
     {
         open(toolId);
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         capture(name + QStringLiteral("-empty"));
         dropPictures(files);
         capture(name + QStringLiteral("-queued"));
@@ -65,7 +65,7 @@ protected:
         closeOptions();
         model->clearFiles();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(ImageGallery, TheWatermarkEditors)
 {
     open(QStringLiteral("image.watermark"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("watermark-empty"));
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("w1.jpg")), {}, QSize(1600, 1200))});
     auto *editor = shown<ImageWatermarkEditor>(QStringLiteral("imageWatermarkEditor"));
@@ -118,13 +118,13 @@ TEST_F(ImageGallery, TheWatermarkEditors)
          true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().size() >= 2; }, 10000));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("watermark-batch"));
 
     model->clearFiles();
     open(QStringLiteral("pdf.watermark"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("pdfwatermark-empty"));
     const QString doc = path(QStringLiteral("doc.pdf"));
     {

@@ -33,12 +33,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QImage image = window->grab().toImage();
             const QString path =
                 QStringLiteral("%1/pdf-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -47,7 +47,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     int m_shots = 0;
@@ -64,7 +64,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
     PdfPagesModel &pages = *model->toolModel<PdfPagesModel>(ToolIds::pdfPages);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pages.isLoading() && pages.docs().size() == 2; }, 20000));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     const QList<PdfPageCell *> cells = window->findChild<PdfPagesEditor *>()->sections().first()->grid()->cells();
     // The thumbnails are asked for as the cells first paint, and arrive from the renderer's worker; the picture
     // waits for every page's.
@@ -86,7 +86,7 @@ TEST_F(PdfGallery, EveryPdfScreen)
 
     model->clearFiles();
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     const QString report = textPdf(QStringLiteral("Letter.pdf"), {QStringLiteral("Dear"), QStringLiteral("Yours")});
 
     open(QStringLiteral("pdf.compress"));

@@ -2,6 +2,7 @@
 
 #include "App/Previews/AmbientWash.h"
 #include "DesignSystem/Appearance.h"
+#include "Support/ShowsItsRender.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "Support/TestSandbox.h"
@@ -163,24 +164,6 @@ struct CardOverBackdrop {
         pv::Animator::setInstant(false);
     }
     ~CardOverBackdrop() { pv::Animator::setInstant(true); }
-
-    /// Whether what the window shows on screen, the card and what shows through it included, is what a fresh
-    /// render of it shows: nothing stale is left on screen.
-    bool showsItsRender()
-    {
-        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (shown.size() != fresh.size())
-            return false;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y), q = fresh.pixel(x, y);
-                // A blend rendered into another format may round one level apart.
-                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 1)
-                    return false;
-            }
-        return true;
-    }
 };
 
 // A fading wash shows through the card in front as it fades, and at its end the window shows the wash at full
@@ -200,7 +183,7 @@ TEST_F(AmbientBackgroundTest, AFadingWashShowsThroughTheCardsInFront)
     backdrop.setFile(item(picture(QColor(40, 90, 200)), FileKind::image));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
     ASSERT_TRUE(comesToShow(backdrop, washedLook(backdrop, false)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.showsItsRender(); }, waitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsItsRender(scene.window); }, waitMs));
 }
 
 // A new mode's look cross-fades from the one shown, through looks that are neither, and the card in front ends
@@ -226,7 +209,7 @@ TEST_F(AmbientBackgroundTest, ANewModeCrossFadesFromTheLookShown)
         },
         waitMs));
     EXPECT_TRUE(between) << "the look changed at once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.showsItsRender(); }, waitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsItsRender(scene.window); }, waitMs));
 }
 
 TEST_F(AmbientBackgroundTest, PaintsItsLooksInTheirAppearance)

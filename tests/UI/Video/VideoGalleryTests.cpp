@@ -43,12 +43,12 @@ protected:
     void capture(const QString &state)
     {
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         EXPECT_EQ(accessibilityFaults(window.get()), QStringList()) << state.toStdString();
         for (const bool dark : {false, true}) {
             window->setPalette(pv::Appearance::makePalette(dark));
             settle();
-            EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+            waitForPictures();
             const QImage image = window->grab().toImage();
             const QString path =
                 QStringLiteral("%1/video-%2-%3.png").arg(folder(), state, dark ? QStringLiteral("dark") : QStringLiteral("light"));
@@ -57,7 +57,7 @@ protected:
         }
         window->setPalette(pv::Appearance::makePalette(false));
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     void clickNamed(const QString &name)
@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(target, nullptr) << name.toStdString();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     QWidget *openOptions()
@@ -76,7 +76,7 @@ protected:
             return nullptr;
         QTest::mouseClick(options, Qt::LeftButton, {}, options->rect().center());
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
         return options->popover() ? options->popover()->panel() : nullptr;
     }
 
@@ -85,7 +85,7 @@ protected:
         if (auto *options = shown<OptionsButton>(QStringLiteral("controlStrip.options")); options && options->popover())
             options->popover()->dismiss();
         settle();
-        EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+        waitForPictures();
     }
 
     /// Lays the captures of one scheme out three to a row, at a third of their size.
@@ -127,7 +127,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // Compress: empty, one clip, its panel, its result; two clips as a queue; a failed file.
     open(QStringLiteral("video.compress"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("compress-empty"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360"))});
     capture(QStringLiteral("compress-single"));
@@ -148,7 +148,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     startWithKeys();
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("compress-result"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
                clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
@@ -156,15 +156,15 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     startWithKeys();
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("compress-queue-done"));
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("notes.mp4")))}, false);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     model->toolModel<CompressModel>(ToolIds::videoCompress)->start(model->files());
     ASSERT_TRUE(finishes(model->toolModel<CompressModel>(ToolIds::videoCompress)->runner()));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("compress-failed"));
 
     // Convert with ProRes and its panel; extract audio with MP3 and its panel.
@@ -176,7 +176,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     closeOptions();
     open(QStringLiteral("video.extractAudio"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     clickNamed(QStringLiteral("presetTiles.mp3"));
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("extract-audio-options"));
@@ -185,22 +185,22 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // Frames panel in JPEG; speed panel at a custom speed.
     open(QStringLiteral("video.frames"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     QWidget *frames = openOptions();
     ASSERT_NE(frames, nullptr);
     QTest::mouseClick(frames->findChild<QAbstractButton *>(QStringLiteral("segmented.jpeg")), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("frames-options"));
     closeOptions();
     open(QStringLiteral("video.speed"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     QWidget *speed = openOptions();
     ASSERT_NE(speed, nullptr);
     QTest::mouseClick(speed->findChild<QAbstractButton *>(QStringLiteral("speedPresetPicker.custom")), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("speed-options"));
     closeOptions();
     capture(QStringLiteral("speed-single"));
@@ -210,7 +210,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     // A file whose length never comes: the clip stays "being read".
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("gif-reading"));
     dropFiles({clip(QStringLiteral("gallery-a.mp4"), 4, QStringLiteral("640x360")),
                clip(QStringLiteral("gallery-b.mp4"), 3, QStringLiteral("320x240"))});
@@ -220,7 +220,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     auto *preview = shown<GifPreviewPanel>(QStringLiteral("gifPreview"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return preview->state() == QLatin1String("ready"); }, 30000));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("gif-editor"));
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("gif-options"));
@@ -233,7 +233,7 @@ TEST_F(VideoGallery, EveryStageStateStripFaceAndPanel)
     capture(QStringLiteral("merge-editor"));
     open(QStringLiteral("video.mute"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("mute-queue"));
     EXPECT_EQ(m_light.size(), 17);
 }
@@ -246,11 +246,11 @@ TEST_F(VideoGallery, TheOneClipEditors)
     // Trim: empty, the clip being read, the scrubber, two ranges with the panel.
     open(QStringLiteral("video.trim"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("trim-empty"));
     model->receive({QUrl::fromLocalFile(MediaFixtures::notMedia(root(), QStringLiteral("reading.mp4")))}, false);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("trim-reading"));
     dropFiles({wide});
     capture(QStringLiteral("trim-editor"));
@@ -259,7 +259,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     scrubber->setActiveEnd(1.5);
     scrubber->addRange();
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     ASSERT_NE(openOptions(), nullptr);
     capture(QStringLiteral("trim-options"));
     closeOptions();
@@ -267,7 +267,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     // Resize and crop: the whole picture, 9:16 with the box, free with resizing on in the panel.
     open(QStringLiteral("video.resize"));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("crop-original"));
     clickNamed(QStringLiteral("presetTiles.r9x16"));
     capture(QStringLiteral("crop-9x16"));
@@ -275,12 +275,12 @@ TEST_F(VideoGallery, TheOneClipEditors)
     ASSERT_NE(cropPanel, nullptr);
     QTest::mouseClick(cropPanel->findChild<QAbstractButton *>(QStringLiteral("cropAspectPicker.free")), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     auto *resizeOn = cropPanel->findChild<QAbstractButton *>(QStringLiteral("resizeCropInspector.resize"));
     ASSERT_NE(resizeOn, nullptr);
     QTest::mouseClick(resizeOn, Qt::LeftButton);
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("crop-options"));
     closeOptions();
 
@@ -288,7 +288,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     open(QStringLiteral("video.watermark"));
     model->clearFiles();
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("watermark-empty"));
     dropFiles({MediaFixtures::sineWav()});
     capture(QStringLiteral("watermark-slot"));
@@ -298,14 +298,14 @@ TEST_F(VideoGallery, TheOneClipEditors)
         return model->files().size() == 2 && model->files().last().durationSeconds.has_value();
     }, 20000));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     QImage logo(QSize(60, 30), QImage::Format_ARGB32);
     logo.fill(QColor(0xE8, 0x59, 0x0C));
     const QString logoPath = path(QStringLiteral("logo.png"));
     ASSERT_TRUE(logo.save(logoPath));
     model->toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(QUrl::fromLocalFile(logoPath));
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("watermark-logo"));
     clickNamed(QStringLiteral("watermarkStrip.text"));
     capture(QStringLiteral("watermark-text"));
@@ -313,11 +313,11 @@ TEST_F(VideoGallery, TheOneClipEditors)
     ASSERT_NE(editor, nullptr);
     editor->startEditingText();
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     capture(QStringLiteral("watermark-editing"));
     editor->commitEditingText();
     settle();
-    EXPECT_TRUE(picturesCaughtUp()) << "a picture is still loading";
+    waitForPictures();
     EXPECT_EQ(m_light.size(), 12);
 }
 
