@@ -4,6 +4,7 @@
 #include "Engine/ToolError.h"
 
 #include "Support/FifoTrap.h"
+#include "Support/FolderListing.h"
 #include "Support/TestSandbox.h"
 
 #include <QDir>
@@ -466,18 +467,6 @@ TEST_F(OutputPolicyTest, AFileWhereAResultsFolderShouldBeIsNamed)
 } // namespace
 
 namespace {
-
-/// Everything under `folder`, hidden items included, as paths relative to it.
-QStringList everythingIn(const QString &folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
-}
 
 /// A save whose writing fails: a refusal of the system gets the results folder's sentence, anything else
 /// stays itself; either way no staged file, no staging folder and nothing in the day's folder remains.

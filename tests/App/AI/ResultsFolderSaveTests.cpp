@@ -12,6 +12,7 @@
 #include "Support/PdfFixtures.h"
 #include "Support/TestSandbox.h"
 #include "Tools/Language/TextExport.h"
+#include "Support/FolderListing.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,18 +61,6 @@ QUrl savedURL(LanguageRunModel &tool)
     if (auto *text = qobject_cast<TextResultModel *>(&tool))
         return text->savedURL();
     return qobject_cast<ReceiptsModel *>(&tool)->savedURL();
-}
-
-/// Everything under `folder`, hidden items included, as paths relative to it.
-QStringList everythingIn(const QString &folder)
-{
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
 }
 
 class SaveIntoResults : public LanguageToolTest, public ::testing::WithParamInterface<SavePath> {
