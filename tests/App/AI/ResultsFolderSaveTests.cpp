@@ -9,10 +9,10 @@
 #include "AiModelTestSupport.h"
 #include "Engine/FileMove.h"
 #include "Engine/FileSystemError.h"
+#include "Support/FolderListing.h"
 #include "Support/PdfFixtures.h"
 #include "Support/TestSandbox.h"
 #include "Tools/Language/TextExport.h"
-#include "Support/FolderListing.h"
 
 #include <QDateTime>
 #include <QDir>
