@@ -8,15 +8,8 @@
 
 namespace {
 
-TEST(Palette, EachFileKindHasItsOwnTint)
+TEST(Palette, ATintsFillIsItsBaseAtTwelvePercent)
 {
-    const std::pair<FileKind, Palette::FileTint> cases[] = {
-        {FileKind::video, Palette::FileTint::video}, {FileKind::audio, Palette::FileTint::audio},
-        {FileKind::image, Palette::FileTint::image}, {FileKind::pdf, Palette::FileTint::pdf},
-        {FileKind::document, Palette::FileTint::document},
-    };
-    for (const auto &[kind, tint] : cases)
-        EXPECT_EQ(Palette::tint(kind), tint) << FileKinds::toString(kind).toStdString();
     EXPECT_NEAR(Palette::fill(Palette::FileTint::video).alphaF(), 0.12, 0.005);
     const QColor documentFill = Palette::fill(Palette::FileTint::document);
     EXPECT_NEAR(documentFill.alphaF(), 0.12, 0.005);
@@ -26,11 +19,12 @@ TEST(Palette, EachFileKindHasItsOwnTint)
 TEST(Palette, GradientsEndInTheEmberOfTheBrand)
 {
     const QRectF tile(0, 0, 40, 40);
-    const QGradientStops ai = Palette::tileGradient(ToolCategory::ai, tile).stops();
-    EXPECT_EQ(ai.last().second, pv::hex(0xE8590C));
-    EXPECT_EQ(ai.last().second, Palette::emberBottom);
-    for (const ToolCategory category : ToolCategories::allCases()) {
-        const QLinearGradient gradient = Palette::tileGradient(category, tile);
+    const QGradientStops ember = Palette::tileGradient(Palette::TileHue::ember, tile).stops();
+    EXPECT_EQ(ember.last().second, pv::hex(0xE8590C));
+    EXPECT_EQ(ember.last().second, Palette::emberBottom);
+    for (const Palette::TileHue hue : {Palette::TileHue::indigo, Palette::TileHue::pink, Palette::TileHue::teal,
+                                       Palette::TileHue::red, Palette::TileHue::ember}) {
+        const QLinearGradient gradient = Palette::tileGradient(hue, tile);
         EXPECT_EQ(gradient.start(), tile.topLeft());
         EXPECT_EQ(gradient.finalStop(), tile.bottomLeft()) << "tiles run top to bottom";
         EXPECT_EQ(gradient.stops().first().second.alpha(), 255);

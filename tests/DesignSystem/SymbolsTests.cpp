@@ -1,33 +1,10 @@
 #include "DesignSystem/Symbols.h"
 
-#include "Model/FileKind.h"
-#include "Model/ToolCatalog.h"
-#include "Model/ToolCategory.h"
-
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(Symbols, EveryNameTheCatalogueAndTheViewsUseResolvesToABundledDrawing)
-{
-    ASSERT_EQ(qEnvironmentVariable("PV_ICONS"), QStringLiteral("bundled"));
-    QStringList used;
-    for (const Tool &tool : ToolCatalog::all())
-        used.append(tool.symbol);
-    for (const FileKind kind : FileKinds::allCases())
-        used.append(FileKinds::fallbackSymbol(kind));
-    for (const ToolCategory category : ToolCategories::allCases())
-        used.append(ToolCategories::tileSymbol(category));
-    used << QStringLiteral("folder") << QStringLiteral("plus") << QStringLiteral("checkmark.circle.fill")
-         << QStringLiteral("circle");
-    used.removeDuplicates();
-    for (const QString &name : used)
-        EXPECT_TRUE(pv::resolvesBundled(name)) << name.toStdString();
-    for (const QString &name : pv::symbolNames())
-        EXPECT_TRUE(pv::resolvesBundled(name)) << name.toStdString() << " is in the table but does not load";
-}
 
 /// How many fully inked pixels `pixmap` has, and how many of them are not `tint`.
 std::pair<int, int> inkOf(const QPixmap &pixmap, const QColor &tint)

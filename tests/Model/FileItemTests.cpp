@@ -42,6 +42,17 @@ TEST(FileItem, MetadataLineJoinsKnownFactsInOrder)
     pdf.pageCount = 0;
     EXPECT_EQ(pdf.metadataLine(), QStringLiteral("0 pages \u00B7 2.1 MB"));
 
+    // What the media probe fills in for small clips: a size with no common name reads as width×height, sound has
+    // no picture facts.
+    FileItem small(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/x/small.mp4")), FileKind::video, 3'200'000);
+    small.durationSeconds = 1;
+    small.pixelSize = QSizeF(120, 160);
+    small.codecSummary = QStringLiteral("HEVC");
+    EXPECT_EQ(small.metadataLine(), QStringLiteral("0:01 \u00B7 120\u00D7160 \u00B7 HEVC \u00B7 3.2 MB"));
+    FileItem sound(QUuid::createUuid(), QUrl::fromLocalFile(QStringLiteral("/x/a.m4a")), FileKind::audio, 3'200'000);
+    sound.durationSeconds = 1;
+    EXPECT_EQ(sound.metadataLine(), QStringLiteral("0:01 \u00B7 3.2 MB"));
+
     FileItem probed = pdf;
     probed.pageCount = 12;
     EXPECT_NE(probed, pdf); // equality covers the probe facts too

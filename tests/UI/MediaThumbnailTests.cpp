@@ -1,4 +1,5 @@
 #include "UI/Components/MediaThumbnail.h"
+#include "UI/Components/CatalogueColors.h"
 
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/ThumbnailCache.h"
@@ -78,7 +79,7 @@ TEST_F(MediaThumbnailTest, PdfWithoutUrlShowsTintedTileWithSymbolAndNeverLoads)
     EXPECT_FALSE(view.image());
 
     const QImage image = rendered(view);
-    const QColor tint = Palette::fill(Palette::tint(FileKind::pdf));
+    const QColor tint = Palette::fill(CatalogueColors::tint(FileKind::pdf));
     EXPECT_NEAR(tint.alphaF(), 0.12, 0.005);
     EXPECT_TRUE(near(image.pixelColor(40, 6), tint)) << image.pixelColor(40, 6).name(QColor::HexArgb).toStdString();
     // The symbol stays inside its 20-px box in the middle.
@@ -184,7 +185,7 @@ TEST_P(ThumbnailContentMode, WidePictureInSquareTile)
     showAndPaint(view);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.image().has_value(); }, 10000));
     const QImage image = rendered(view);
-    EXPECT_EQ(near(image.pixelColor(40, 10), Palette::fill(Palette::tint(FileKind::video))), GetParam().topIsTint)
+    EXPECT_EQ(near(image.pixelColor(40, 10), Palette::fill(CatalogueColors::tint(FileKind::video))), GetParam().topIsTint)
         << image.pixelColor(40, 10).name(QColor::HexArgb).toStdString() << " image " << view.image()->width() << "x" << view.image()->height();
     EXPECT_TRUE(near(image.pixelColor(40, 40), Qt::red));
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0); // the corners stay rounded

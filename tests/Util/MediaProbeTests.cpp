@@ -1,6 +1,5 @@
 #include "Util/MediaProbe.h"
 
-#include "Model/FileItem.h"
 #include "Platform/Media/MediaTrack.h"
 
 #include "Support/ExternalTools.h"
@@ -8,7 +7,6 @@
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
 
-#include <QFileInfo>
 #include <QJsonObject>
 
 #include <cmath>
@@ -21,7 +19,6 @@ struct ProbeCase {
     std::function<QString()> make;
     std::optional<QSizeF> pixelSize;
     std::optional<QString> codec;
-    const char *metadataTail; // what follows the duration in the row's line, before the size in bytes
 };
 
 void PrintTo(const ProbeCase &c, std::ostream *os)
@@ -33,7 +30,7 @@ class MediaProbeFacts : public TestSandbox, public ::testing::WithParamInterface
 
 } // namespace
 
-TEST_P(MediaProbeFacts, MatchFfprobeAndFillTheRow)
+TEST_P(MediaProbeFacts, MatchFfprobe)
 {
     const ProbeCase &c = GetParam();
     const QString path = c.make();
@@ -44,26 +41,19 @@ TEST_P(MediaProbeFacts, MatchFfprobeAndFillTheRow)
     EXPECT_NEAR(info->duration, probed, 1e-6);
     EXPECT_EQ(info->pixelSize, c.pixelSize);
     EXPECT_EQ(info->codec, c.codec);
-
-    FileItem item(QUuid::createUuid(), QUrl::fromLocalFile(path), FileKind::video, QFileInfo(path).size());
-    item.durationSeconds = info->duration;
-    item.pixelSize = info->pixelSize;
-    item.codecSummary = info->codec;
-    EXPECT_TRUE(item.metadataLine().startsWith(QStringLiteral("0:0")));
-    EXPECT_TRUE(item.metadataLine().contains(QString::fromUtf8(c.metadataTail))) << item.metadataLine().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MediaProbeFacts,
     ::testing::Values(
-        ProbeCase{"h264", MediaFixtures::h264WithAudio, QSizeF(160, 120), QStringLiteral("H.264"), " · 160×120 · H.264 · "},
-        ProbeCase{"rotated", MediaFixtures::rotated90, QSizeF(120, 160), QStringLiteral("H.264"), " · 120×160 · H.264 · "},
-        ProbeCase{"hvc1", MediaFixtures::hevc, QSizeF(160, 120), QStringLiteral("HEVC"), " · HEVC · "},
-        ProbeCase{"hev1IsUnnamed", MediaFixtures::hevcHev1, QSizeF(160, 120), QStringLiteral("Video"), " · Video · "},
-        ProbeCase{"matroskaByCodec", MediaFixtures::matroska, QSizeF(160, 120), QStringLiteral("H.264"), " · H.264 · "},
-        ProbeCase{"mp3", MediaFixtures::mp3, std::nullopt, std::nullopt, "0:01 · "},
-        ProbeCase{"m4a", MediaFixtures::monoM4a, std::nullopt, std::nullopt, "0:01 · "},
-        ProbeCase{"wav", MediaFixtures::sineWav, std::nullopt, std::nullopt, "0:01 · "}),
+        ProbeCase{"h264", MediaFixtures::h264WithAudio, QSizeF(160, 120), QStringLiteral("H.264")},
+        ProbeCase{"rotated", MediaFixtures::rotated90, QSizeF(120, 160), QStringLiteral("H.264")},
+        ProbeCase{"hvc1", MediaFixtures::hevc, QSizeF(160, 120), QStringLiteral("HEVC")},
+        ProbeCase{"hev1IsUnnamed", MediaFixtures::hevcHev1, QSizeF(160, 120), QStringLiteral("Video")},
+        ProbeCase{"matroskaByCodec", MediaFixtures::matroska, QSizeF(160, 120), QStringLiteral("H.264")},
+        ProbeCase{"mp3", MediaFixtures::mp3, std::nullopt, std::nullopt},
+        ProbeCase{"m4a", MediaFixtures::monoM4a, std::nullopt, std::nullopt},
+        ProbeCase{"wav", MediaFixtures::sineWav, std::nullopt, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class MediaProbeFailures : public TestSandbox {};

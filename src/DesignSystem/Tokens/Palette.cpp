@@ -1,23 +1,8 @@
 #include "DesignSystem/Tokens/Palette.h"
 
-namespace Palette {
+#include <utility>
 
-FileTint tint(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::video:
-        return FileTint::video;
-    case FileKind::audio:
-        return FileTint::audio;
-    case FileKind::image:
-        return FileTint::image;
-    case FileKind::pdf:
-        return FileTint::pdf;
-    case FileKind::document:
-        return FileTint::document;
-    }
-    return FileTint::document;
-}
+namespace Palette {
 
 QColor base(FileTint tint, Appearance appearance)
 {
@@ -65,15 +50,15 @@ QLinearGradient emberBar(const QRectF &rect)
     return twoStops(rect.topLeft(), rect.topRight(), emberBarStart, emberBottom);
 }
 
-QLinearGradient tileGradient(ToolCategory category, const QRectF &rect)
+QLinearGradient tileGradient(TileHue hue, const QRectF &rect)
 {
     std::pair<quint32, quint32> stops{0x6F74F0, 0x5157D8};
-    switch (category) {
-    case ToolCategory::video: stops = {0x6F74F0, 0x5157D8}; break;
-    case ToolCategory::audio: stops = {0xF2668F, 0xD9416F}; break;
-    case ToolCategory::images: stops = {0x35C3C0, 0x1EA5A3}; break;
-    case ToolCategory::pdf: stops = {0xF1645A, 0xD8443B}; break;
-    case ToolCategory::ai: stops = {0xFF8A45, 0xE8590C}; break;
+    switch (hue) {
+    case TileHue::indigo: stops = {0x6F74F0, 0x5157D8}; break;
+    case TileHue::pink: stops = {0xF2668F, 0xD9416F}; break;
+    case TileHue::teal: stops = {0x35C3C0, 0x1EA5A3}; break;
+    case TileHue::red: stops = {0xF1645A, 0xD8443B}; break;
+    case TileHue::ember: stops = {0xFF8A45, 0xE8590C}; break;
     }
     return twoStops(rect.topLeft(), rect.bottomLeft(), pv::hex(stops.first), pv::hex(stops.second));
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Model/FileKind.h"
-#include "Model/ToolCategory.h"
-
 #include <QColor>
 #include <QLinearGradient>
 #include <QRectF>
@@ -38,11 +35,9 @@ namespace Palette {
 
 enum class Appearance { light, dark };
 
-/// One tint per file kind, in the order video, audio, image, pdf, document.
+/// One tint per file kind, in the order video, audio, image, pdf, document. The screens pick a file's tint
+/// (`CatalogueColors::tint`): the design system knows colours, not files.
 enum class FileTint { video, audio, image, pdf, document };
-
-/// The tint a file kind is shown with.
-FileTint tint(FileKind kind);
 
 /// The tint's own colour: indigo, pink, teal, red and gray.
 QColor base(FileTint tint, Appearance appearance = Appearance::light);
@@ -97,7 +92,10 @@ inline const QColor paper = pv::hex(0xFBFAF8);
 QLinearGradient emberGradient(const QRectF &rect);
 /// `emberBarStart` → `emberBottom`, leading to trailing across `rect`.
 QLinearGradient emberBar(const QRectF &rect);
-/// The opaque top-to-bottom gradient of a category's tile across `rect`.
-QLinearGradient tileGradient(ToolCategory category, const QRectF &rect);
+/// The hues of the tool categories' tiles. The screens pick a category's hue (`CatalogueColors::hue`).
+enum class TileHue { indigo, pink, teal, red, ember };
+
+/// The opaque top-to-bottom gradient of a tile of `hue` across `rect`.
+QLinearGradient tileGradient(TileHue hue, const QRectF &rect);
 
 } // namespace Palette

@@ -10,12 +10,12 @@
 #include "UI/Components/ResultCard.h"
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Shell/ToolStageRegistry.h"
+#include "UI/Stage/JobQueueModel.h"
 #include "UI/Stage/QueueCard.h"
 #include "UI/Stage/StageContext.h"
 
 #include "App/AI/FindDuplicatesModel.h"
 #include "App/AppModel.h"
-#include "App/JobQueueModel.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"

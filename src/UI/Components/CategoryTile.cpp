@@ -1,5 +1,7 @@
 #include "UI/Components/CategoryTile.h"
 
+#include "UI/Components/CatalogueColors.h"
+
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -31,7 +33,7 @@ void CategoryTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF square(0, 0, m_size, m_size);
     const double radius = cornerRadius(m_size);
-    painter.fillPath(pv::shape::rounded(square, radius), Palette::tileGradient(m_category, square));
+    painter.fillPath(pv::shape::rounded(square, radius), Palette::tileGradient(CatalogueColors::hue(m_category), square));
 
     // A 1-px rim inside the shape, lit at the top and fading out by the middle.
     QLinearGradient rim(square.topLeft(), QPointF(square.left(), square.center().y()));

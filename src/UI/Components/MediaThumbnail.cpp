@@ -1,5 +1,6 @@
 #include "UI/Components/MediaThumbnail.h"
 
+#include "UI/Components/CatalogueColors.h"
 #include "UI/Components/WhenResult.h"
 
 #include "DesignSystem/Colors.h"
@@ -111,7 +112,7 @@ void MediaThumbnail::paintTile(QPainter &painter, const QWidget *style, const QR
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QPainterPath outline = pv::shape::rounded(QRectF(tile), cornerRadius);
     const auto appearance = pv::isDark(style) ? Palette::Appearance::dark : Palette::Appearance::light;
-    painter.fillPath(outline, Palette::fill(Palette::tint(kind), appearance));
+    painter.fillPath(outline, Palette::fill(CatalogueColors::tint(kind), appearance));
     painter.setClipPath(outline);
 
     if (image && !image->isNull()) {

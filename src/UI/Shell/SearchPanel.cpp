@@ -1,5 +1,6 @@
 #include "UI/Shell/SearchPanel.h"
 
+#include "UI/Components/CatalogueColors.h"
 #include "UI/Components/KeyHint.h"
 #include "UI/Shell/Padded.h"
 #include "UI/Shell/ShellContext.h"
@@ -56,7 +57,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF tile(rect());
-        painter.fillPath(pv::shape::rounded(tile, 9), Palette::tileGradient(m_tool.category, tile));
+        painter.fillPath(pv::shape::rounded(tile, 9), Palette::tileGradient(CatalogueColors::hue(m_tool.category), tile));
         const int px = 14;
         painter.drawPixmap(QPointF((width() - px) / 2.0, (height() - px) / 2.0),
                            pv::symbolPixmap(m_tool.symbol, px, Qt::white, devicePixelRatioF()));

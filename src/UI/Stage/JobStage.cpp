@@ -3,12 +3,12 @@
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePreview.h"
+#include "UI/Stage/JobQueueModel.h"
 #include "UI/Stage/QueueCard.h"
 #include "UI/Stage/ResultHero.h"
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/WorkingOverlay.h"
 
-#include "App/JobQueueModel.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"

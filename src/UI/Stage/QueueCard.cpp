@@ -1,7 +1,9 @@
 #include "UI/Stage/QueueCard.h"
 
+#include "UI/Components/CatalogueColors.h"
 #include "UI/Components/ProgressTrack.h"
 #include "UI/Components/WhenResult.h"
+#include "UI/Stage/JobQueueModel.h"
 #include "UI/Stage/RowTexts.h"
 #include "UI/Stage/StagePaint.h"
 #include "UI/Stage/StageRules.h"
@@ -13,7 +15,6 @@
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
-#include "App/JobQueueModel.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/Format.h"
 #include "Util/ThumbnailCache.h"
@@ -145,7 +146,7 @@ private:
         const QRectF thumb(cell.left(), cell.center().y() - 17, 58, 34);
         const QPainterPath clip = pv::shape::rounded(thumb, 7);
         const Palette::Appearance appearance = dark ? Palette::Appearance::dark : Palette::Appearance::light;
-        painter->fillPath(clip, Palette::fill(Palette::tint(row.file.kind), appearance));
+        painter->fillPath(clip, Palette::fill(CatalogueColors::tint(row.file.kind), appearance));
         if (const auto image = m_card->thumbnail(index)) {
             painter->save();
             painter->setClipPath(clip);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/QueueRow.h"
+#include "UI/Stage/QueueRow.h"
 
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include "UI/Gallery/StagePage.h"
 
 #include "UI/Components/AddMoreRow.h"
+#include "UI/Components/CatalogueColors.h"
 #include "UI/Components/OptionRadioList.h"
 #include "UI/Components/PrimaryActionBar.h"
 #include "UI/Components/ToolEmptyState.h"
@@ -138,7 +139,7 @@ QWidget *palettePage()
         ++index;
     }
     for (const FileKind kind : FileKinds::allCases()) {
-        const Palette::FileTint tint = Palette::tint(kind);
+        const Palette::FileTint tint = CatalogueColors::tint(kind);
         const pv::Dyn fill{Palette::fill(tint, Palette::Appearance::dark), Palette::fill(tint)};
         grid->addWidget(new Swatch(QStringLiteral("fill ") + FileKinds::toString(kind), fill, page), index / 4,
                         index % 4);

@@ -4,6 +4,7 @@
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePill.h"
 #include "UI/Stage/FilePreview.h"
+#include "UI/Stage/JobQueueModel.h"
 #include "UI/Stage/ProgressRing.h"
 #include "UI/Stage/QueueCard.h"
 #include "UI/Stage/ResultHero.h"
@@ -11,7 +12,6 @@
 #include "UI/Stage/StageRules.h"
 #include "UI/Stage/TwoPanelStage.h"
 
-#include "App/JobQueueModel.h"
 #include "Model/ToolCatalog.h"
 #include "Platform/Desktop/Desktop.h"
 #include "Util/ThumbnailCache.h"

@@ -3,10 +3,10 @@
 #include "UI/Components/ToolEmptyState.h"
 #include "UI/Stage/FailedResult.h"
 #include "UI/Stage/FilePreview.h"
+#include "UI/Stage/JobQueueModel.h"
 #include "UI/Stage/JobStage.h"
 #include "UI/Stage/ProgressRing.h"
 #include "UI/Stage/QueueCard.h"
-#include "App/JobQueueModel.h"
 #include "UI/Stage/ResultActions.h"
 #include "UI/Stage/ResultHero.h"
 

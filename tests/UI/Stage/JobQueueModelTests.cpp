@@ -1,4 +1,4 @@
-#include "App/JobQueueModel.h"
+#include "UI/Stage/JobQueueModel.h"
 
 #include "Engine/ToolError.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "App/QueueRow.h"
+#include "UI/Stage/QueueRow.h"
+
 #include "Engine/JobRunner.h"
 
 #include <QAbstractListModel>
@@ -18,8 +19,8 @@
 /// Changes reach views as narrowly as they can: a progress report or state change of one item is
 /// `dataChanged` of its row; rows that stay the same files in the same order change in place (also when the
 /// listed files become a batch's items); removed files are row removals; a first list, and files listed
-/// after the rows shown, are inserts; anything else is a model reset. GUI thread, like the runner; the model does not own the runner and falls back to
-/// its listed rows when the runner goes away.
+/// after the rows shown, are inserts; anything else is a model reset. GUI thread, like the runner; the model
+/// does not own the runner and falls back to its listed rows when the runner goes away.
 class JobQueueModel : public QAbstractListModel {
     Q_OBJECT
 
