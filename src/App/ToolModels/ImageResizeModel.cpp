@@ -11,7 +11,12 @@ void ImageResizeModel::setOptions(const ImageResizeOptions &options)
     storeOptions(m_options, options);
 }
 
+void ImageResizeModel::setHelperPrograms(HelperPrograms programs)
+{
+    m_programs = std::move(programs);
+}
+
 void ImageResizeModel::start(const QList<FileItem> &files)
 {
-    startEach<ResizeImageJob>(files, m_options);
+    startEach<ResizeImageJob>(files, m_options, m_programs);
 }

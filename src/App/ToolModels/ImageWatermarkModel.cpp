@@ -9,7 +9,12 @@ ImageWatermarkModel::ImageWatermarkModel(const OutputPolicy &outputs, QObject *p
 {
 }
 
+void ImageWatermarkModel::setHelperPrograms(HelperPrograms programs)
+{
+    m_programs = std::move(programs);
+}
+
 void ImageWatermarkModel::start(const QList<FileItem> &files)
 {
-    startEach<WatermarkImageJob>(files, spec());
+    startEach<WatermarkImageJob>(files, spec(), m_programs);
 }

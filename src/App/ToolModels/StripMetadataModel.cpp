@@ -11,7 +11,12 @@ void StripMetadataModel::setOptions(const StripMetadataOptions &options)
     storeOptions(m_options, options);
 }
 
+void StripMetadataModel::setHelperPrograms(HelperPrograms programs)
+{
+    m_programs = std::move(programs);
+}
+
 void StripMetadataModel::start(const QList<FileItem> &files)
 {
-    startEach<StripMetadataJob>(files, m_options);
+    startEach<StripMetadataJob>(files, m_options, m_programs);
 }

@@ -2,6 +2,7 @@
 
 #include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Images/StripMetadata/StripMetadataOptions.h"
 
 #include <QList>
@@ -21,6 +22,9 @@ public:
     const StripMetadataOptions &options() const { return m_options; }
     /// Emits `optionsChanged` only when `options` differs from the current value.
     void setOptions(const StripMetadataOptions &options);
+    /// Where the jobs built from now on find the WebP helper program that writes a WebP source (by default
+    /// the application's helper folder, then /usr/bin).
+    void setHelperPrograms(HelperPrograms programs);
 
     /// Hands one job per file, in file order, to the runner (an empty list starts an empty batch); the runner
     /// ignores it while a batch runs.
@@ -28,4 +32,5 @@ public:
 
 private:
     StripMetadataOptions m_options;
+    HelperPrograms m_programs;
 };

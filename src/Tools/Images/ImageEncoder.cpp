@@ -20,6 +20,11 @@ ToolError readError()
 
 } // namespace
 
+QString noWriterFor(ImageType type)
+{
+    return QStringLiteral("no writer for %1 pictures on this computer").arg(toString(type));
+}
+
 QImage uprightImage(const QUrl &url)
 {
     if (!url.isLocalFile())

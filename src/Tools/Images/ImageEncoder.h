@@ -16,6 +16,10 @@ namespace ImageEncoder {
 /// the file is missing, not a picture, corrupt or truncated; each caller reports its own error.
 QImage uprightImage(const QUrl &url);
 
+/// The detail of a tool's "couldn't write" failure for a picture type no writer here makes (TIFF, GIF and BMP;
+/// HEIC without an HEVC encoder): "no writer for <type> pictures on this computer".
+QString noWriterFor(ImageType type);
+
 /// Re-encodes the picture at `source` into `destination` as `format`:
 /// - PNG: the upright pixels and no metadata at all (quality and `stripGPS` have no effect);
 /// - JPEG and HEIC: the pixels as stored at `quality` (0 to 1, passed on unclamped), with the source's EXIF,

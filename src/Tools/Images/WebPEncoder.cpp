@@ -24,6 +24,14 @@ std::optional<QString> decodeUtf8(const QByteArray &bytes)
     return text;
 }
 
+QString requireHelper(const HelperPrograms &programs)
+{
+    const std::optional<QString> helper = helperURL(programs);
+    if (!helper)
+        throw ToolError(QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
+    return *helper;
+}
+
 } // namespace
 
 QString programName()
@@ -78,13 +86,17 @@ QByteArray pamBytes(const QImage &image)
 void encode(const QUrl &sourceURL, const QUrl &outputURL, double quality, bool /*stripGPS*/,
             const HelperPrograms &programs, const CancelToken &cancel)
 {
-    const std::optional<QString> helper = helperURL(programs);
-    if (!helper)
-        throw ToolError(QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
-
+    requireHelper(programs);
     const QImage picture = ImageEncoder::uprightImage(sourceURL);
     if (picture.isNull())
         throw ToolError(QStringLiteral("Pellovane couldn't read this image."));
+    encodePicture(picture, outputURL, quality, programs, cancel);
+}
+
+void encodePicture(const QImage &picture, const QUrl &outputURL, double quality, const HelperPrograms &programs,
+                   const CancelToken &cancel)
+{
+    const QString helper = requireHelper(programs);
     const QByteArray pam = pamBytes(picture);
     cancel.throwIfCancelled();
 
@@ -93,7 +105,7 @@ void encode(const QUrl &sourceURL, const QUrl &outputURL, double quality, bool /
 
     // Terminates cwebp and throws Cancelled when the token fires while it runs.
     const HelperProgram::Outcome outcome =
-        HelperProgram::run(*helper, arguments(quality, handOff.path(), outputURL.toLocalFile()), cancel);
+        HelperProgram::run(helper, arguments(quality, handOff.path(), outputURL.toLocalFile()), cancel);
     if (!outcome.succeeded())
         throw ToolError(QStringLiteral("Pellovane couldn't write the WebP file."), decodeUtf8(outcome.standardError));
 }

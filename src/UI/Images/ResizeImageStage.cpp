@@ -24,7 +24,8 @@ std::optional<qint64> ResizeImageStage::estimate(const FileItem &file, const Ima
 {
     if (!file.pixelSize)
         return std::nullopt;
-    return ResizeImageJob(file, options, QUuid::createUuid()).estimatedOutputBytes();
+    // The estimate runs no helper program, so the job needs no place to look for one.
+    return ResizeImageJob(file, options, HelperPrograms(QStringList())).estimatedOutputBytes();
 }
 
 ResizeImageStage::ResizeImageStage(const ToolStageInputs &inputs, ImageResizeModel &resize, QWidget *parent)

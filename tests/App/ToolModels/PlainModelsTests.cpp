@@ -7,6 +7,7 @@
 #include "App/ToolModels/ImageCompressModel.h"
 #include "App/ToolModels/ImageConvertModel.h"
 #include "App/ToolModels/ImageResizeModel.h"
+#include "App/ToolModels/ImageWatermarkModel.h"
 #include "App/ToolModels/MergeModel.h"
 #include "App/ToolModels/MuteModel.h"
 #include "App/ToolModels/SpeedModel.h"
@@ -362,6 +363,21 @@ const QList<RunCase> &runCases()
                  owner, files, ImageResizeOptions{ImageResizeMode::longestSide, 80, 50.0, true, 0.9});
          },
          ".jpg", [](const QString &output) { EXPECT_EQ(QImageReader(output).size(), QSize(80, 60)); }},
+        {"imageResizeWebP",
+         [](const QString &folder) {
+             const QString webp = folder + QStringLiteral("/wallpaper.webp");
+             EXPECT_TRUE(ImageFixtures::writeImage(ImageFixtures::uprightPicture(), webp, "webp"));
+             return one(webp);
+         },
+         [](QObject &owner, const QList<FileItem> &files) {
+             return startEdited<ImageResizeModel>(
+                 owner, files, ImageResizeOptions{ImageResizeMode::longestSide, 80, 50.0, true, 0.9});
+         },
+         ".webp",
+         [](const QString &output) {
+             EXPECT_EQ(QImageReader(output).format(), QByteArray("webp"));
+             EXPECT_EQ(QImageReader(output).size(), QSize(80, 60));
+         }},
         {"stripMetadata",
          [](const QString &folder) {
              ImageFixtures::Tags tags;
@@ -461,6 +477,11 @@ TEST_F(HelperProgramsReachTheJobs, AJobBuiltAfterwardsLooksOnlyWhereItWasTold)
     const FileItem clip = existingFile(MediaFixtures::h264WithAudio());
     const FileItem photo = existingFile(ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg"))));
     const QString noLame = QStringLiteral("MP3 needs Pellovane's LAME helper, which isn't installed yet.");
+    // The tools that keep a picture's own format write a WebP through the WebP helper program too.
+    const QString webp = path(QStringLiteral("picture.webp"));
+    ASSERT_TRUE(ImageFixtures::writeImage(ImageFixtures::uprightPicture(), webp, "webp"));
+    const FileItem picture = existingFile(webp);
+    const QString noCwebp = QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet.");
     struct Case {
         const char *name;
         std::function<JobRunner *(QObject &owner)> start;
@@ -503,7 +524,35 @@ TEST_F(HelperProgramsReachTheJobs, AJobBuiltAfterwardsLooksOnlyWhereItWasTold)
              model->start({photo});
              return model->runner();
          },
-         QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet.")},
+         noCwebp},
+        {"imageResize",
+         [&](QObject &owner) {
+             auto *model = new ImageResizeModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->start({picture});
+             return model->runner();
+         },
+         noCwebp},
+        {"imageWatermark",
+         [&](QObject &owner) {
+             auto *model = new ImageWatermarkModel(&owner);
+             model->setHelperPrograms(nowhere);
+             WatermarkSpec spec;
+             spec.textEnabled = true;
+             spec.text = QStringLiteral("Mine");
+             model->setSpec(spec);
+             model->start({picture});
+             return model->runner();
+         },
+         noCwebp},
+        {"stripMetadata",
+         [&](QObject &owner) {
+             auto *model = new StripMetadataModel(&owner);
+             model->setHelperPrograms(nowhere);
+             model->start({picture});
+             return model->runner();
+         },
+         noCwebp},
     };
     for (const Case &c : cases) {
         QObject owner;

@@ -2,6 +2,7 @@
 #include "Tools/Images/Resize/ResizeImageJob.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Support/ImageFixtures.h"
@@ -87,11 +88,12 @@ protected:
         return options;
     }
 
-    QString resizeFailure(const QString &source, const ImageResizeOptions &options)
+    QString resizeFailure(const QString &source, const ImageResizeOptions &options,
+                          const HelperPrograms &programs = ImageToolTestSupport::systemPrograms())
     {
         return ImageToolTestSupport::toolErrorOf([&] {
             ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("out.img"))),
-                                 options);
+                                 options, programs, CancelToken::none());
         });
     }
 };
@@ -107,7 +109,8 @@ TEST_F(ImageResizerTests, TurnsThePhotoUprightAndDropsItsMetadata)
         ASSERT_TRUE(ImageFixtures::hasAnyLocation(source));
         const QString output = path(QStringLiteral("out-") + name);
         const QSizeF used =
-            ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(80));
+            ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(80),
+                                 ImageToolTestSupport::systemPrograms(), CancelToken::none());
 
         EXPECT_EQ(used, QSizeF(80, 60)); // measured after turning
         const QImage written = ImageFile::readStored(output);
@@ -124,7 +127,8 @@ TEST_F(ImageResizerTests, SmallPictureIsStillRewrittenAtItsOwnSize)
 {
     const QString source = ImageFixtures::makeJpeg(path(QStringLiteral("small.jpg")), Tags{}, QSize(64, 48));
     const QString output = path(QStringLiteral("small-out.jpg"));
-    EXPECT_EQ(ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(1920)),
+    EXPECT_EQ(ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(1920),
+                                   ImageToolTestSupport::systemPrograms(), CancelToken::none()),
               QSizeF(64, 48));
     EXPECT_EQ(ImageFile::readStored(output).size(), QSize(64, 48));
 }
@@ -142,7 +146,8 @@ TEST_F(ImageResizerTests, KeepsTheSourceTypeAndTransparency)
     ImageResizeOptions options;
     options.mode = ImageResizeMode::percentage;
     options.percentage = 50;
-    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), options);
+    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), options,
+                         ImageToolTestSupport::systemPrograms(), CancelToken::none());
 
     EXPECT_EQ(ImageFile::detectType(output), ImageType::png);
     const QImage written = ImageFile::readStored(output);
@@ -158,7 +163,8 @@ TEST_F(ImageResizerTests, HeicStaysHeic)
     const QString source = path(QStringLiteral("photo.heic"));
     ImageWriter::write(ImageFixtures::uprightPicture(QSize(128, 96)), source, ImageType::heic, 0.9);
     const QString output = path(QStringLiteral("photo-out.heic"));
-    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(64));
+    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), longestSide(64),
+                         ImageToolTestSupport::systemPrograms(), CancelToken::none());
     EXPECT_EQ(ImageFile::detectType(output), ImageType::heic);
     const QImage written = ImageFile::readUpright(output);
     EXPECT_EQ(written.size(), QSize(64, 48));
@@ -179,8 +185,10 @@ TEST_F(ImageResizerTests, QualityChangesLossyOutputSize)
     high.quality = 0.95;
     const QString lowPath = path(QStringLiteral("low.jpg"));
     const QString highPath = path(QStringLiteral("high.jpg"));
-    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(lowPath), low);
-    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(highPath), high);
+    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(lowPath), low,
+                         ImageToolTestSupport::systemPrograms(), CancelToken::none());
+    ImageResizer::resize(QUrl::fromLocalFile(source), QUrl::fromLocalFile(highPath), high,
+                         ImageToolTestSupport::systemPrograms(), CancelToken::none());
     EXPECT_LT(QFileInfo(lowPath).size(), QFileInfo(highPath).size());
 }
 
@@ -200,7 +208,10 @@ TEST_F(ImageResizerTests, UnreadableAndUnwritableSourcesFailWithTheirSentences)
 
     const QString webp = path(QStringLiteral("picture.webp"));
     ASSERT_TRUE(ImageFixtures::writeImage(ImageFixtures::uprightPicture(), webp, "webp"));
-    EXPECT_EQ(resizeFailure(webp, longestSide(10)), QStringLiteral("Pellovane couldn't write the resized image."));
+    // A WebP is written by the WebP encoder's helper program: without it, its own sentence says why.
+    EXPECT_EQ(resizeFailure(webp, longestSide(10), HelperPrograms(QStringList{root()})),
+              QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("out.img"))));
 
     // A target no bitmap can hold.
     ImageResizeOptions huge;
@@ -215,7 +226,8 @@ TEST_F(ImageResizerTests, UnwritableOutputFailsWithTheFinishSentence)
     const QString source = ImageFixtures::makeJpeg(path(QStringLiteral("ok.jpg")));
     try {
         ImageResizer::resize(QUrl::fromLocalFile(source),
-                             QUrl::fromLocalFile(path(QStringLiteral("no/such/folder/out.jpg"))), longestSide(10));
+                             QUrl::fromLocalFile(path(QStringLiteral("no/such/folder/out.jpg"))), longestSide(10),
+                             ImageToolTestSupport::systemPrograms(), CancelToken::none());
         FAIL() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't finish the resized image."));
@@ -228,7 +240,7 @@ TEST_F(ImageResizerTests, JobWritesTheSourceNameIntoItsStagingFolder)
     const auto item = FileItem::fromUrl(QUrl::fromLocalFile(source));
     ASSERT_TRUE(item.has_value());
     ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("staging"))));
-    const ResizeImageJob job(*item, longestSide(40));
+    const ResizeImageJob job(*item, longestSide(40), ImageToolTestSupport::systemPrograms());
     EXPECT_EQ(job.jobClass(), JobClass::light);
     EXPECT_EQ(ResizeImageJob::outputName(*item), QStringLiteral("photo.jpg"));
 
@@ -246,12 +258,13 @@ TEST(ResizeImageJobTests, EstimatesTheOutputFromThePixelsKept)
     ImageResizeOptions half;
     half.mode = ImageResizeMode::percentage;
     half.percentage = 50;
-    EXPECT_EQ(ResizeImageJob(item, half).estimatedOutputBytes(), 4000000); // no pixel size yet
+    const HelperPrograms none{QStringList()};
+    EXPECT_EQ(ResizeImageJob(item, half, none).estimatedOutputBytes(), 4000000); // no pixel size yet
     item.pixelSize = QSizeF(4000, 3000);
-    EXPECT_EQ(ResizeImageJob(item, half).estimatedOutputBytes(), 1000000);
+    EXPECT_EQ(ResizeImageJob(item, half, none).estimatedOutputBytes(), 1000000);
     item.byteSize = 3;
     half.percentage = 1;
-    EXPECT_EQ(ResizeImageJob(item, half).estimatedOutputBytes(), 1); // never below 1
+    EXPECT_EQ(ResizeImageJob(item, half, none).estimatedOutputBytes(), 1); // never below 1
 }
 
 } // namespace

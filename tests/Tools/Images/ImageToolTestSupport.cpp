@@ -8,6 +8,11 @@
 
 namespace ImageToolTestSupport {
 
+HelperPrograms systemPrograms()
+{
+    return HelperPrograms(QStringList{QStringLiteral("/usr/bin")});
+}
+
 QString toolErrorOf(const std::function<void()> &call)
 {
     try {

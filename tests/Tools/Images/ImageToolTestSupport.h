@@ -3,6 +3,7 @@
 // Small routines shared by the image tool tests of this folder.
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,9 @@
 #include <functional>
 
 namespace ImageToolTestSupport {
+
+/// Where the tests find the WebP helper program: Debian's `cwebp` in /usr/bin, never the build's own folders.
+HelperPrograms systemPrograms();
 
 /// The user message of the ToolError `call` throws, or "(no ToolError)" when it returns normally.
 QString toolErrorOf(const std::function<void()> &call);

@@ -2,6 +2,7 @@
 #include "Tools/Images/Watermark/WatermarkImageJob.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
@@ -72,15 +73,18 @@ protected:
     QString run(const QString &source, const WatermarkSpec &spec, const QString &outputName)
     {
         const QString output = path(outputName);
-        ImageWatermarker::watermark(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), spec);
+        ImageWatermarker::watermark(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), spec,
+                                    ImageToolTestSupport::systemPrograms(), CancelToken::none());
         return output;
     }
 
-    QString failure(const QString &source, const WatermarkSpec &spec)
+    QString failure(const QString &source, const WatermarkSpec &spec,
+                    const HelperPrograms &programs = ImageToolTestSupport::systemPrograms())
     {
         const QString output = path(QStringLiteral("failed-output.png"));
         try {
-            ImageWatermarker::watermark(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), spec);
+            ImageWatermarker::watermark(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), spec, programs,
+                                        CancelToken::none());
         } catch (const ToolError &error) {
             EXPECT_FALSE(QFileInfo::exists(output)) << "a failed watermark left a file";
             return error.userMessage();
@@ -234,12 +238,14 @@ TEST_F(ImageWatermarkerTests, FailuresHaveTheirSentencesAndWriteNothing)
 
     const QString webp = path(QStringLiteral("picture.webp"));
     ASSERT_TRUE(ImageFixtures::writeImage(ImageFixtures::uprightPicture(), webp, "webp"));
-    EXPECT_EQ(failure(webp, logoSpec(logo)), QStringLiteral("Pellovane couldn't write the watermarked image."));
+    // A WebP is written by the WebP encoder's helper program: without it, its own sentence says why.
+    EXPECT_EQ(failure(webp, logoSpec(logo), HelperPrograms(QStringList{root()})),
+              QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
 
     try {
         ImageWatermarker::watermark(QUrl::fromLocalFile(picture),
                                     QUrl::fromLocalFile(path(QStringLiteral("no/such/folder/out.png"))),
-                                    logoSpec(logo));
+                                    logoSpec(logo), ImageToolTestSupport::systemPrograms(), CancelToken::none());
         ADD_FAILURE() << "no error";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't finish the watermarked image."));
@@ -265,7 +271,8 @@ TEST_F(ImageWatermarkerTests, SeveralPicturesAtOnceEachGetTheWholeWatermark)
         workers.emplace_back([&, i] {
             try {
                 ImageWatermarker::watermark(QUrl::fromLocalFile(sources.at(i)),
-                                            QUrl::fromLocalFile(path(QStringLiteral("o%1.png").arg(i))), spec);
+                                            QUrl::fromLocalFile(path(QStringLiteral("o%1.png").arg(i))), spec,
+                                            ImageToolTestSupport::systemPrograms(), CancelToken::none());
             } catch (...) {
                 ++failures;
             }
@@ -314,7 +321,7 @@ TEST_F(ImageWatermarkerTests, JobWritesIntoItsStagingFolderWithItsOwnSpecCopy)
     const auto item = FileItem::fromUrl(QUrl::fromLocalFile(source));
     ASSERT_TRUE(item.has_value());
     WatermarkSpec spec = textSpec(QStringLiteral("Mine"));
-    const WatermarkImageJob job(*item, spec);
+    const WatermarkImageJob job(*item, spec, ImageToolTestSupport::systemPrograms());
     spec.text = QStringLiteral("changed later"); // the job keeps the WatermarkSpec it was made with
     EXPECT_EQ(job.spec().text, QStringLiteral("Mine"));
     EXPECT_EQ(job.jobClass(), JobClass::light);

@@ -2,6 +2,7 @@
 #include "Tools/Images/StripMetadata/StripMetadataJob.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/CancelToken.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Support/ImageFixtures.h"
@@ -25,15 +26,17 @@ protected:
     QString strip(const QString &source, MetadataScope scope, const QString &outputName)
     {
         const QString output = path(outputName);
-        MetadataStripper::strip(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), scope);
+        MetadataStripper::strip(QUrl::fromLocalFile(source), QUrl::fromLocalFile(output), scope,
+                                ImageToolTestSupport::systemPrograms(), CancelToken::none());
         return output;
     }
 
-    QString failure(const QString &source, MetadataScope scope)
+    QString failure(const QString &source, MetadataScope scope,
+                    const HelperPrograms &programs = ImageToolTestSupport::systemPrograms())
     {
         return ImageToolTestSupport::toolErrorOf([&] {
             MetadataStripper::strip(QUrl::fromLocalFile(source), QUrl::fromLocalFile(path(QStringLiteral("x.out"))),
-                                    scope);
+                                    scope, programs, CancelToken::none());
         });
     }
 };
@@ -148,11 +151,15 @@ TEST_F(MetadataStripperTests, FailuresHaveTheirSentences)
 
         const QString webp = path(QStringLiteral("picture.webp"));
         ASSERT_TRUE(ImageFixtures::writeImage(ImageFixtures::uprightPicture(), webp, "webp"));
-        EXPECT_EQ(failure(webp, scope), QStringLiteral("Pellovane couldn't write the cleaned image."));
+        // A WebP is written by the WebP encoder's helper program: without it, its own sentence says why.
+        EXPECT_EQ(failure(webp, scope, HelperPrograms(QStringList{root()})),
+                  QStringLiteral("WebP needs Pellovane's libwebp helper, which isn't installed yet."));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("x.out"))));
 
         try {
             MetadataStripper::strip(QUrl::fromLocalFile(whole),
-                                    QUrl::fromLocalFile(path(QStringLiteral("no/such/folder/out.jpg"))), scope);
+                                    QUrl::fromLocalFile(path(QStringLiteral("no/such/folder/out.jpg"))), scope,
+                                    ImageToolTestSupport::systemPrograms(), CancelToken::none());
             ADD_FAILURE() << "no error";
         } catch (const ToolError &error) {
             EXPECT_EQ(error.userMessage(), QStringLiteral("Pellovane couldn't finish the cleaned image."));
@@ -180,7 +187,8 @@ TEST_F(MetadataStripperTests, JobKeepsTheSourceName)
     const QString source = ImageFixtures::makeJpeg(path(QStringLiteral("IMG_0001.JPG")), everything);
     const auto item = FileItem::fromUrl(QUrl::fromLocalFile(source));
     ASSERT_TRUE(item.has_value());
-    const StripMetadataJob job(*item, StripMetadataOptions{MetadataScope::location});
+    const StripMetadataJob job(*item, StripMetadataOptions{MetadataScope::location},
+                               ImageToolTestSupport::systemPrograms());
     EXPECT_EQ(job.jobClass(), JobClass::light);
     EXPECT_EQ(StripMetadataJob::outputName(*item), QStringLiteral("IMG_0001.JPG"));
 

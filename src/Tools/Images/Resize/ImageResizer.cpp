@@ -5,6 +5,7 @@
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Tools/Images/ImageEncoder.h"
+#include "Tools/Images/WebPEncoder.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -33,7 +34,8 @@ QImage drawResized(const QImage &picture, const QSizeF &target)
 
 } // namespace
 
-QSizeF resize(const QUrl &source, const QUrl &output, const ImageResizeOptions &options)
+QSizeF resize(const QUrl &source, const QUrl &output, const ImageResizeOptions &options,
+              const HelperPrograms &programs, const CancelToken &cancel)
 {
     const std::optional<ImageFile::Info> info = ImageFile::probe(source.toLocalFile());
     if (!info)
@@ -46,8 +48,12 @@ QSizeF resize(const QUrl &source, const QUrl &output, const ImageResizeOptions &
     const QImage resized = drawResized(picture, target);
 
     const ImageType type = info->type == ImageType::unknown ? ImageType::jpeg : info->type;
+    if (type == ImageType::webp) {
+        WebPEncoder::encodePicture(resized, output, options.quality, programs, cancel);
+        return target;
+    }
     if (!ImageWriter::canWrite(type))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the resized image."));
+        throw ToolError(QStringLiteral("Pellovane couldn't write the resized image."), ImageEncoder::noWriterFor(type));
     try {
         ImageWriter::write(resized, output.toLocalFile(), type, options.quality);
     } catch (const ImagingError &error) {

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-ResizeImageJob::ResizeImageJob(FileItem source, ImageResizeOptions options, QUuid id)
-    : BasicJob(std::move(source), JobClass::light, id), m_options(options)
+ResizeImageJob::ResizeImageJob(FileItem source, ImageResizeOptions options, HelperPrograms programs, QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_options(options), m_programs(std::move(programs))
 {
 }
 
@@ -34,7 +34,7 @@ JobOutput ResizeImageJob::run(const QUrl &stagingDirectory, const ProgressCallba
     progress(0.05);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     const QUrl output = QUrl::fromLocalFile(outputPath);
-    ImageResizer::resize(source().url, output, m_options);
+    ImageResizer::resize(source().url, output, m_options, m_programs, cancel);
     progress(1.0);
     return JobFiles::outputOf(outputPath);
 }

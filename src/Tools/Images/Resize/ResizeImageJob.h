@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Images/Resize/ImageResizeOptions.h"
 
 /// Resizes one picture (tool "image.resize"). Light.
 class ResizeImageJob : public BasicJob {
 public:
-    ResizeImageJob(FileItem source, ImageResizeOptions options, QUuid id = QUuid::createUuid());
+    /// `programs` says where the WebP helper program that writes a WebP source is found.
+    ResizeImageJob(FileItem source, ImageResizeOptions options, HelperPrograms programs,
+                   QUuid id = QUuid::createUuid());
 
     const ImageResizeOptions &options() const { return m_options; }
 
@@ -22,4 +25,5 @@ public:
 
 private:
     ImageResizeOptions m_options;
+    HelperPrograms m_programs;
 };

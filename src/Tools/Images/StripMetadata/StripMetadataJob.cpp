@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-StripMetadataJob::StripMetadataJob(FileItem source, StripMetadataOptions options, QUuid id)
-    : BasicJob(std::move(source), JobClass::light, id), m_options(options)
+StripMetadataJob::StripMetadataJob(FileItem source, StripMetadataOptions options, HelperPrograms programs, QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_options(options), m_programs(std::move(programs))
 {
 }
 
@@ -23,7 +23,7 @@ JobOutput StripMetadataJob::run(const QUrl &stagingDirectory, const ProgressCall
     progress(0.05);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     const QUrl output = QUrl::fromLocalFile(outputPath);
-    MetadataStripper::strip(source().url, output, m_options.scope);
+    MetadataStripper::strip(source().url, output, m_options.scope, m_programs, cancel);
     progress(1.0);
     return JobFiles::outputOf(outputPath);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Images/StripMetadata/StripMetadataOptions.h"
 
 /// Writes a copy of one picture without its location or without any metadata (tool "image.stripMetadata").
 /// Light.
 class StripMetadataJob : public BasicJob {
 public:
-    StripMetadataJob(FileItem source, StripMetadataOptions options, QUuid id = QUuid::createUuid());
+    /// `programs` says where the WebP helper program that writes a WebP source is found.
+    StripMetadataJob(FileItem source, StripMetadataOptions options, HelperPrograms programs,
+                     QUuid id = QUuid::createUuid());
 
     const StripMetadataOptions &options() const { return m_options; }
 
@@ -19,4 +22,5 @@ public:
 
 private:
     StripMetadataOptions m_options;
+    HelperPrograms m_programs;
 };

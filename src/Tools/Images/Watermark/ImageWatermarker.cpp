@@ -5,6 +5,7 @@
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Tools/Images/ImageEncoder.h"
+#include "Tools/Images/WebPEncoder.h"
 #include "Tools/Shared/WatermarkGraphics.h"
 
 #include <QColorSpace>
@@ -13,6 +14,8 @@
 namespace ImageWatermarker {
 
 namespace {
+
+constexpr double watermarkQuality = 0.9;
 
 QString readFailure()
 {
@@ -66,7 +69,8 @@ bool drawText(const WatermarkSpec &spec, const QSizeF &picture, QPainter &painte
 
 } // namespace
 
-void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec)
+void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec, const HelperPrograms &programs,
+               const CancelToken &cancel)
 {
     const QString sourcePath = source.toLocalFile();
     const std::optional<ImageFile::Info> info = ImageFile::probe(sourcePath);
@@ -105,10 +109,15 @@ void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec
     }
 
     const ImageType type = info->type == ImageType::unknown ? ImageType::jpeg : info->type;
+    if (type == ImageType::webp) {
+        WebPEncoder::encodePicture(canvas, output, watermarkQuality, programs, cancel);
+        return;
+    }
     if (!ImageWriter::canWrite(type))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the watermarked image."));
+        throw ToolError(QStringLiteral("Pellovane couldn't write the watermarked image."),
+                        ImageEncoder::noWriterFor(type));
     try {
-        ImageWriter::write(canvas, output.toLocalFile(), type, 0.9);
+        ImageWriter::write(canvas, output.toLocalFile(), type, watermarkQuality);
     } catch (const ImagingError &error) {
         throw ToolError(QStringLiteral("Pellovane couldn't finish the watermarked image."), error);
     }

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-WatermarkImageJob::WatermarkImageJob(FileItem source, WatermarkSpec spec, QUuid id)
-    : BasicJob(std::move(source), JobClass::light, id), m_spec(std::move(spec))
+WatermarkImageJob::WatermarkImageJob(FileItem source, WatermarkSpec spec, HelperPrograms programs, QUuid id)
+    : BasicJob(std::move(source), JobClass::light, id), m_spec(std::move(spec)), m_programs(std::move(programs))
 {
 }
 
@@ -28,7 +28,7 @@ JobOutput WatermarkImageJob::run(const QUrl &stagingDirectory, const ProgressCal
     progress(0.05);
     const QString outputPath = QDir(stagingDirectory.toLocalFile()).filePath(outputName(source()));
     const QUrl output = QUrl::fromLocalFile(outputPath);
-    ImageWatermarker::watermark(source().url, output, m_spec);
+    ImageWatermarker::watermark(source().url, output, m_spec, m_programs, cancel);
     progress(1.0);
     return JobFiles::outputOf(outputPath);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Engine/Job.h"
+#include "Platform/Core/HelperPrograms.h"
 #include "Tools/Shared/WatermarkDescription.h"
 
 /// Watermarks one picture with a copy of the WatermarkSpec it was made with (tool "image.watermark"). Light.
 class WatermarkImageJob : public BasicJob {
 public:
-    WatermarkImageJob(FileItem source, WatermarkSpec spec, QUuid id = QUuid::createUuid());
+    /// `programs` says where the WebP helper program that writes a WebP source is found.
+    WatermarkImageJob(FileItem source, WatermarkSpec spec, HelperPrograms programs, QUuid id = QUuid::createUuid());
 
     const WatermarkSpec &spec() const { return m_spec; }
 
@@ -19,4 +21,5 @@ public:
 
 private:
     WatermarkSpec m_spec;
+    HelperPrograms m_programs;
 };
