@@ -48,6 +48,7 @@ pv_pkg_config_version(PV_VERSION_LIBHEIF libheif)
 pv_pkg_config_version(PV_VERSION_EXIV2 exiv2)
 pv_pkg_config_version(PV_VERSION_POCKETSPHINX pocketsphinx)
 pv_pkg_config_version(PV_VERSION_LIBWEBP libwebp)
+pv_pkg_config_version(PV_VERSION_CURL libcurl)
 pv_debian_version(PV_VERSION_LAME lame)
 set(PV_DEBIAN_VERSION_LAME "${PV_VERSION_LAME_DEBIAN}")
 

@@ -147,6 +147,9 @@ const QList<Acknowledgement> &all()
                   "https://github.com/nihui/realcugan-ncnn-vulkan"),
             entry("libwebp", configured(PV_VERSION_LIBWEBP), "Writes WebP images (the cwebp tool).", "BSD 3-Clause",
                   "libwebp-COPYING.txt", "https://developers.google.com/speed/webp"),
+            entry("libcurl", configured(PV_VERSION_CURL),
+                  "Downloads the speech model the first time you use it, through your proxy if you set one.",
+                  "curl (MIT/X derivative)", "curl-LICENSE.txt", "https://curl.se"),
             lame,
         };
     }();

@@ -2,18 +2,23 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QStringList>
-#include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
+#include <memory>
+
+class ServerThread;
+
 /// An HTTPS server on 127.0.0.1 for download tests, with a self-signed certificate made by `openssl req` into
-/// `folder` and trusted only through `clientConfiguration()`. Serves fixed responses by path; lives on the
-/// thread that made it, whose event loop must run while a client talks to it (a download waiting on the
-/// same thread does run it).
-class LoopbackHttpsServer : public QTcpServer {
+/// `folder` and trusted only through `clientConfiguration()` or `certificateFile()`. Serves fixed responses by
+/// path. It answers on a thread of its own, so a client may block the test's thread (a download) or run its
+/// event loop there (a network reply); every member is safe from the test's thread.
+class LoopbackHttpsServer {
 public:
     struct Response {
         int status = 200;
@@ -30,34 +35,45 @@ public:
         bool closeDelimited = false;
         /// Send the body in chunks ("Transfer-Encoding: chunked") instead of announcing its length.
         bool chunked = false;
+        /// Send an interim "100 Continue" answer before the real one.
+        bool continueFirst = false;
+        /// Send this many bytes of the body at once, then the rest one byte every `dripInterval` (a server
+        /// that never quite stalls).
+        qsizetype dripAfter = -1;
+        std::chrono::milliseconds dripInterval{200};
     };
 
     /// Makes the certificate in `folder` and listens; `isReady()` tells whether both worked (failures are
     /// added to the running test).
     explicit LoopbackHttpsServer(const QString &folder);
-    ~LoopbackHttpsServer() override;
+    ~LoopbackHttpsServer();
 
     bool isReady() const { return m_ready; }
-    void serve(const QString &path, Response response) { m_responses.insert(path, std::move(response)); }
+    void serve(const QString &path, Response response);
 
     /// "https://<host>:<port><path>"; `host` is "127.0.0.1" or "localhost" (both are this server).
     QUrl url(const QString &path, const QString &host = QStringLiteral("127.0.0.1")) const;
     /// A TLS configuration that trusts this server's certificate and nothing else.
     QSslConfiguration clientConfiguration() const;
+    /// The PEM file of this server's certificate, its own certificate authority.
+    const QString &certificateFile() const { return m_certificatePath; }
     /// The paths asked for so far, in order.
-    const QStringList &requests() const { return m_requests; }
-
-protected:
-    void incomingConnection(qintptr descriptor) override;
+    QStringList requests() const;
 
 private:
-    void answer(class QSslSocket *socket, const QByteArray &request);
+    class Listener;
+    friend class Listener;
+
+    /// What to answer for `path`, recording the request. Called on the server's thread.
+    Response respondTo(const QString &path);
 
     bool m_ready = false;
+    quint16 m_port = 0;
+    QString m_certificatePath;
     QSslCertificate m_certificate;
     QSslKey m_key;
+    mutable QMutex m_mutex;
     QHash<QString, Response> m_responses;
     QStringList m_requests;
-    /// Connections whose TLS session ended but which stay open, held by a descriptor of their own.
-    QList<int> m_heldConnections;
+    std::unique_ptr<ServerThread> m_thread;
 };

@@ -34,6 +34,11 @@ void TestSandbox::installProcessSandbox()
     qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", root.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    // The loopback servers are reached directly, whatever proxy the shell that started the tests names; a
+    // test of the proxy settings sets its own.
+    for (const char *proxy :
+         {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+        qunsetenv(proxy);
 }
 
 void TestSandbox::removeProcessSandbox()

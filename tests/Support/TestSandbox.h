@@ -12,8 +12,8 @@
 /// folders and TMPDIR redirected.
 class TestSandbox : public ::testing::Test {
 public:
-    /// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR into a new private folder.
-    /// Call before the QApplication exists.
+    /// Points HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR into a new private folder, and
+    /// clears the proxy settings. Call before the QApplication exists.
     static void installProcessSandbox();
     static void removeProcessSandbox();
 

@@ -87,12 +87,12 @@ QString WhisperModelManager::ensure(const WhisperModelFile &file, const WhisperD
     const QString downloaded = downloads.filePath(
         QStringLiteral("pellovane-model-%1.bin").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
 
-    m_downloader.download(file.downloadURL, downloaded, progress, cancel);
+    m_downloader.download(file.downloadURL, file.byteSize, downloaded, progress, cancel);
     if (progress)
         progress(std::nullopt);
     const QString digest = sha256(downloaded, cancel);
     if (digest != file.sha256)
-        throw ToolError(QStringLiteral("The language model didn't download correctly. Please try again."),
+        throw ToolError(QStringLiteral("The speech model didn't download correctly. Please try again."),
                         QStringLiteral("SHA-256 %1, expected %2").arg(digest, file.sha256));
     cancel.throwIfCancelled();
 

@@ -35,7 +35,7 @@ public:
     /// private temporary folder that is removed on every way out; a failed, cancelled or refused download
     /// leaves the models folder as it was.
     ///
-    /// Throws what WhisperDownloader::download throws, ToolError "The language model didn't download
+    /// Throws what WhisperDownloader::download throws, ToolError "The speech model didn't download
     /// correctly. Please try again." when the digest differs, FileSystemError when the folder, the old file,
     /// the move or the record fails, and Cancelled when `cancel` fires.
     QString ensure(const WhisperModelFile &file, const WhisperDownloader::Progress &progress,

@@ -1,6 +1,7 @@
 // The speech models on offer, the setting that picks one, and installing a model: downloaded once over HTTPS
 // from a loopback server, verified by its digest, recorded, reused, and refused without leaving anything.
 
+#include "Support/LoopbackConnectProxy.h"
 #include "Support/LoopbackHttpsServer.h"
 
 #include "Engine/ToolError.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -105,10 +107,10 @@ protected:
     }
 
     WhisperModelManager manager(const QStringList &hosts = {QStringLiteral("127.0.0.1")},
-                                std::chrono::milliseconds stallTimeout = WhisperDownloader::defaultStallTimeout) const
+                                std::chrono::seconds lowSpeedTime = WhisperDownloader::defaultLowSpeedTime) const
     {
         return WhisperModelManager(modelsFolder(),
-                                   WhisperDownloader(hosts, server->clientConfiguration(), stallTimeout));
+                                   WhisperDownloader(hosts, server->certificateFile(), lowSpeedTime));
     }
 
     QString modelsFolder() const { return path(QStringLiteral("Models")); }
@@ -194,6 +196,12 @@ struct RefusedDownload {
     bool corruptDigest;
     const char *message;
     int requestsExpected;
+    /// Bytes the server sends beyond the model's size.
+    qsizetype oversizeBy = 0;
+    /// What the detail must say, when it matters.
+    const char *detail = "";
+    /// Trust only the system's certificate store, which does not know the test server's certificate.
+    bool systemStoreOnly = false;
 };
 
 void PrintTo(const RefusedDownload &row, std::ostream *os)
@@ -209,7 +217,7 @@ TEST_P(WhisperModelRefusalTest, LeavesNothingBehind)
     const RefusedDownload &row = GetParam();
     LoopbackHttpsServer::Response response = row.response;
     if (response.body.isNull() && response.location.isEmpty())
-        response.body = body;
+        response.body = body + QByteArray(row.oversizeBy, 'z');
     if (response.location == "elsewhere")
         response.location = server->url(QStringLiteral("/other"), QStringLiteral("localhost")).toEncoded();
     server->serve(QStringLiteral("/models/ggml-test.bin"), response);
@@ -218,10 +226,13 @@ TEST_P(WhisperModelRefusalTest, LeavesNothingBehind)
         wanted.sha256 = sha256Hex("something else");
 
     try {
-        manager(row.allowedHosts).ensure(wanted, {}, CancelToken::none());
+        const WhisperDownloader downloader(row.allowedHosts,
+                                           row.systemStoreOnly ? QString() : server->certificateFile());
+        WhisperModelManager(modelsFolder(), downloader).ensure(wanted, {}, CancelToken::none());
         FAIL() << "the download was accepted";
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QLatin1String(row.message));
+        EXPECT_TRUE(error.detail().contains(QLatin1String(row.detail))) << error.detail().toStdString();
     }
     EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
     EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
@@ -232,32 +243,42 @@ INSTANTIATE_TEST_SUITE_P(
     Downloads, WhisperModelRefusalTest,
     ::testing::Values(
         RefusedDownload{"wrongDigest", {}, {QStringLiteral("127.0.0.1")}, true,
-                        "The language model didn't download correctly. Please try again.", 1},
+                        "The speech model didn't download correctly. Please try again.", 1},
         RefusedDownload{"serverError", {404, "Not Found", {}, -1}, {QStringLiteral("127.0.0.1")}, false,
-                        "The language model download didn't finish.", 1},
+                        "The speech model download didn't finish.", 1},
         RefusedDownload{"hostNotAllowed", {}, {QStringLiteral("localhost")}, false,
                         "Pellovane only connects to its own servers.", 0},
         RefusedDownload{"redirectToHostNotAllowed", {302, {}, "elsewhere", -1}, {QStringLiteral("127.0.0.1")}, false,
                         "Pellovane only connects to its own servers.", 1},
         RefusedDownload{"cutShort", {200, {}, {}, 1000}, {QStringLiteral("127.0.0.1")}, false,
-                        "The language model download didn't finish.", 1}),
+                        "The speech model download didn't finish.", 1},
+        // A body larger than the model is stopped at the model's size, whether its length says so up front
+        // or its chunks only show it on the way.
+        RefusedDownload{"oversizeAnnounced", {}, {QStringLiteral("127.0.0.1")}, false,
+                        "The speech model download didn't finish.", 1, 5'000'000, "more than the expected"},
+        RefusedDownload{"oversizeChunked", {200, {}, {}, -1, -1, false, true}, {QStringLiteral("127.0.0.1")}, false,
+                        "The speech model download didn't finish.", 1, 5'000'000, "more than the expected"},
+        RefusedDownload{"untrustedServer", {}, {QStringLiteral("127.0.0.1")}, false,
+                        "The speech model download didn't finish.", 0, 0, "certificate", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WhisperModelManagerTest, AServerThatStopsSendingIsGivenUpLeavingNothingBehind)
 {
-    // Headers and a first part of the body arrive, then the connection stays open and silent.
+    // Headers and a first part of the body arrive, then the connection stays open and silent. The part is
+    // small, so the rate falls below the minimum at once and the test waits little more than the low-speed
+    // time.
     LoopbackHttpsServer::Response stalled{200, body, {}, -1};
-    stalled.stallAfter = 70000;
+    stalled.stallAfter = 100;
     server->serve(QStringLiteral("/models/ggml-test.bin"), stalled);
     std::optional<double> lastFraction;
     const auto progress = [&lastFraction](std::optional<double> fraction) { lastFraction = fraction; };
 
     try {
-        manager({QStringLiteral("127.0.0.1")}, std::chrono::milliseconds(300)).ensure(file(), progress, CancelToken::none());
+        manager({QStringLiteral("127.0.0.1")}, std::chrono::seconds(1)).ensure(file(), progress, CancelToken::none());
         FAIL() << "the stalled download was accepted";
     } catch (const ToolError &error) {
-        EXPECT_EQ(error.userMessage(), QStringLiteral("The language model download didn't finish."));
-        EXPECT_TRUE(error.detail().contains(QStringLiteral("received nothing"))) << error.what();
+        EXPECT_EQ(error.userMessage(), QStringLiteral("The speech model download didn't finish."));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("slower than"))) << error.detail().toStdString();
     }
     ASSERT_TRUE(lastFraction.has_value());
     EXPECT_GT(*lastFraction, 0.0) << "part of the body arrived before the stall";
@@ -305,17 +326,61 @@ TEST_F(WhisperModelManagerTest, AServerThatStopsSendingABodyWithoutLengthIsGiven
 {
     LoopbackHttpsServer::Response stalled{200, body, {}, -1};
     stalled.closeDelimited = true;
-    stalled.stallAfter = 70000;
+    stalled.stallAfter = 100;
     server->serve(QStringLiteral("/models/ggml-test.bin"), stalled);
     try {
-        manager({QStringLiteral("127.0.0.1")}, std::chrono::milliseconds(300)).ensure(file(), {}, CancelToken::none());
+        manager({QStringLiteral("127.0.0.1")}, std::chrono::seconds(1)).ensure(file(), {}, CancelToken::none());
         FAIL() << "the stalled download was accepted";
     } catch (const ToolError &error) {
-        EXPECT_EQ(error.userMessage(), QStringLiteral("The language model download didn't finish."));
-        EXPECT_TRUE(error.detail().contains(QStringLiteral("received nothing"))) << error.what();
+        EXPECT_EQ(error.userMessage(), QStringLiteral("The speech model download didn't finish."));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("slower than"))) << error.detail().toStdString();
     }
     EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
     EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
+}
+
+TEST_F(WhisperModelManagerTest, AServerThatDripsTheBodyIsGivenUpLeavingNothingBehind)
+{
+    // A byte every 200 ms never leaves the connection silent for long, but is far below any useful rate.
+    const QByteArray small("one byte at a time, slowly");
+    LoopbackHttpsServer::Response drip{200, small, {}, -1};
+    drip.dripAfter = 1;
+    server->serve(QStringLiteral("/models/ggml-drip.bin"), drip);
+    const WhisperModelFile dripped{QStringLiteral("ggml-drip.bin"), small.size(), sha256Hex(small),
+                                   server->url(QStringLiteral("/models/ggml-drip.bin"))};
+    try {
+        manager({QStringLiteral("127.0.0.1")}, std::chrono::seconds(1)).ensure(dripped, {}, CancelToken::none());
+        FAIL() << "the dripped download was accepted";
+    } catch (const ToolError &error) {
+        EXPECT_EQ(error.userMessage(), QStringLiteral("The speech model download didn't finish."));
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("slower than"))) << error.detail().toStdString();
+    }
+    EXPECT_TRUE(installed().isEmpty()) << installed().join(u' ').toStdString();
+    EXPECT_TRUE(downloadLeftovers().isEmpty()) << downloadLeftovers().join(u' ').toStdString();
+}
+
+TEST_F(WhisperModelManagerTest, AnInterimAnswerBeforeTheRealOneIsPassedOver)
+{
+    LoopbackHttpsServer::Response answer{200, body, {}, -1};
+    answer.continueFirst = true;
+    server->serve(QStringLiteral("/models/ggml-test.bin"), answer);
+    const QString installedPath = manager().ensure(file(), {}, CancelToken::none());
+    QFile model(installedPath);
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    EXPECT_EQ(model.readAll(), body);
+    EXPECT_TRUE(manager().isInstalled(file()));
+}
+
+TEST_F(WhisperModelManagerTest, GoesThroughTheProxyTheEnvironmentNames)
+{
+    LoopbackConnectProxy proxy;
+    ASSERT_TRUE(proxy.isReady());
+    qputenv("https_proxy", proxy.address().toLatin1());
+    const auto unset = qScopeGuard([] { qunsetenv("https_proxy"); });
+
+    manager().ensure(file(), {}, CancelToken::none());
+    EXPECT_TRUE(manager().isInstalled(file()));
+    EXPECT_EQ(proxy.tunnels(), QStringList{server->url({}).authority()});
 }
 
 TEST_F(WhisperModelManagerTest, CancellingDuringTheDownloadLeavesTheModelsFolderAsItWas)

@@ -103,7 +103,7 @@ stat -c %a "$(dirname "$wav")" > %4
     WhisperModelManager models() const
     {
         return WhisperModelManager(path(QStringLiteral("Models")),
-                                   WhisperDownloader({QStringLiteral("127.0.0.1")}, server->clientConfiguration()));
+                                   WhisperDownloader({QStringLiteral("127.0.0.1")}, server->certificateFile()));
     }
 
     WhisperTranscriber transcriber(const QStringList &helperFolders) const
