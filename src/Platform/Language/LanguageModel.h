@@ -62,6 +62,9 @@ public:
     virtual std::optional<PromptFit> measure(const QString &prompt) const;
     /// The same for a structured request of `schema`, whose prompt carries the schema.
     std::optional<PromptFit> measureStructured(const QString &prompt, const GenerationSchema &schema) const;
+    /// The longest answer a request of this session gets, in the model's tokens; absent when the backend sets
+    /// no limit. An answer that needs more is cut off (a structured one then fails to parse).
+    virtual std::optional<int> answerTokens() const;
 
 protected:
     explicit LanguageSession(QString instructions) : m_instructions(std::move(instructions)) {}
