@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,11 @@ struct PromptFit {
     int available = 0;
 
     bool fits() const { return needed <= available; }
+    /// The share of the room the request needs: above 1 when it does not fit, infinite when there is no room.
+    double share() const
+    {
+        return available > 0 ? double(needed) / available : std::numeric_limits<double>::infinity();
+    }
     friend bool operator==(const PromptFit &, const PromptFit &) = default;
 };
 
