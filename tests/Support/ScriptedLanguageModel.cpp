@@ -24,6 +24,8 @@ public:
         return m_model.measure(instructions(), prompt);
     }
 
+    std::optional<int> answerTokens() const override { return m_model.answerTokens(); }
+
 protected:
     QString structuredReply(const QString &prompt, const GenerationSchema &schema, const CancelToken &cancel) override
     {
@@ -47,6 +49,15 @@ private:
 };
 
 ScriptedLanguageModel::ScriptedLanguageModel(Responder responder) : m_responder(std::move(responder)) {}
+
+int ScriptedLanguageModel::roughTokens(const QString &text)
+{
+    int ascii = 0;
+    int other = 0;
+    for (const QChar c : text)
+        (c.unicode() < 0x80 ? ascii : other) += 1;
+    return (ascii + 3) / 4 + 2 * other;
+}
 
 ScriptedLanguageModel::Responder ScriptedLanguageModel::inOrder(QStringList replies)
 {
@@ -81,11 +92,18 @@ std::unique_ptr<LanguageSession> ScriptedLanguageModel::makeSession(const QStrin
     return std::make_unique<ScriptedSession>(*this, instructions);
 }
 
-void ScriptedLanguageModel::setContext(int available, Tokeniser tokeniser)
+void ScriptedLanguageModel::setContext(int available, Tokeniser tokeniser, std::optional<int> answerTokens)
 {
     const std::lock_guard lock(m_mutex);
     m_available = available;
+    m_answerTokens = answerTokens;
     m_tokeniser = std::move(tokeniser);
+}
+
+std::optional<int> ScriptedLanguageModel::answerTokens() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_answerTokens;
 }
 
 std::optional<PromptFit> ScriptedLanguageModel::measure(const QString &instructions, const QString &prompt) const

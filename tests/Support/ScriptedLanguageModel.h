@@ -34,9 +34,14 @@ public:
     /// Counts the tokens of a text.
     using Tokeniser = std::function<int(const QString &)>;
 
+    /// A rough count, as many vocabularies give: four ASCII characters a token, two tokens for any other
+    /// character (a Chinese page takes several times the tokens of an English page of the same length).
+    static int roughTokens(const QString &text);
+
     /// From now on a request's instructions and prompt together may take at most `available` tokens, counted
-    /// by `tokeniser`; a longer request throws LanguageModelError (context) and is not recorded.
-    void setContext(int available, Tokeniser tokeniser);
+    /// by `tokeniser`; a longer request throws LanguageModelError (context) and is not recorded. Sessions say
+    /// they keep `answerTokens` for an answer (none: no limit); the scripted answers are never cut.
+    void setContext(int available, Tokeniser tokeniser, std::optional<int> answerTokens = std::nullopt);
 
     void setAvailability(LanguageModelAvailability availability);
     /// Answers the requests from now on with `responder`.
@@ -51,6 +56,7 @@ private:
     friend class ScriptedSession;
     QString answer(Request request, int &number);
     std::optional<PromptFit> measure(const QString &instructions, const QString &prompt) const;
+    std::optional<int> answerTokens() const;
 
     mutable std::mutex m_mutex;
     Responder m_responder;
@@ -58,5 +64,6 @@ private:
     QList<Request> m_requests;
     int m_sessions = 0;
     std::optional<int> m_available;
+    std::optional<int> m_answerTokens;
     Tokeniser m_tokeniser;
 };

@@ -114,7 +114,8 @@ void ChatPdfModel::ask()
                 ChatPdfAnswerer::answer(*model, question, chunks, index->pageCount(), cancel);
             ChatMessage reply = message(ChatMessage::Role::assistant, answer.text);
             reply.pages = answer.pages;
-            for (const RetrievedChunk &chunk : chunks)
+            // The passages the model was given: fewer or shorter than those retrieved when its context is small.
+            for (const RetrievedChunk &chunk : answer.excerpts)
                 reply.sources.append({chunk.page, chunk.text});
             return reply;
         },

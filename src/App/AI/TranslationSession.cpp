@@ -9,6 +9,7 @@
 #include "Platform/Language/TranslationBackend.h"
 #include "Tools/Language/IntelligenceError.h"
 #include "Tools/Language/TranslateLanguage.h"
+#include "Tools/Language/TranslationBatches.h"
 
 #include <QHash>
 #include <QPointer>
@@ -20,31 +21,46 @@ struct Outcome {
     QHash<QUuid, QString> failures;
 };
 
-/// The engine's answers for `segments` (at most a batch), asked with their offsets "0", "1", … as ids; a
-/// text the engine leaves out comes back empty.
-QStringList translateBatch(TranslationBackend &backend, const QStringList &segments, const TranslationTarget &target,
-                           const CancelToken &cancel)
+/// `texts` as one batch, with their offsets "0", "1", … as ids.
+QList<TranslationSegment> numbered(const QStringList &texts)
 {
     QList<TranslationSegment> batch;
-    for (qsizetype i = 0; i < segments.size(); ++i)
-        batch.append({QString::number(i), segments.at(i)});
-    const QHash<QString, QString> answer = backend.translate(batch, target, cancel);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        batch.append({QString::number(i), texts.at(i)});
+    return batch;
+}
+
+/// The engine's answers for `texts` (one batch); a text the engine leaves out comes back empty.
+QStringList translateBatch(TranslationBackend &backend, const QStringList &texts, const TranslationTarget &target,
+                           const CancelToken &cancel)
+{
+    const QHash<QString, QString> answer = backend.translate(numbered(texts), target, cancel);
     QStringList translated;
-    for (qsizetype i = 0; i < segments.size(); ++i)
+    for (qsizetype i = 0; i < texts.size(); ++i)
         translated.append(answer.value(QString::number(i)));
     return translated;
 }
 
-/// The document's segments in `target`, in batches of at most `TranslationBackend::kMaxBatch`. The segments
-/// an answer leaves out are asked again once, together; a segment still missing fails the document rather
-/// than leaving it half translated and reported as done.
+/// The document's segments in `target`, in batches of at most `TranslationBackend::kMaxBatch` texts that the
+/// engine's context holds, request and answer alike. The texts an answer leaves out are asked again once,
+/// together; a text still missing fails the document rather than leaving it half translated and reported as
+/// done.
 QStringList translateDocument(TranslationBackend &backend, const QStringList &segments,
                               const TranslationTarget &target, const CancelToken &cancel,
                               const std::function<void(double)> &progress)
 {
-    QStringList translated;
-    for (qsizetype start = 0; start < segments.size(); start += TranslationBackend::kMaxBatch) {
-        const QStringList source = segments.mid(start, TranslationBackend::kMaxBatch);
+    const QList<TranslationBatches::Batch> batches =
+        TranslationBatches::plan(segments, TranslationBackend::kMaxBatch, [&](const QStringList &texts) {
+            return backend.measure(numbered(texts), target);
+        });
+    qsizetype pieces = 0;
+    for (const TranslationBatches::Batch &batch : batches)
+        pieces += batch.size();
+
+    QList<QStringList> translated;
+    qsizetype done = 0;
+    for (const TranslationBatches::Batch &batch : batches) {
+        const QStringList source = TranslationBatches::texts(batch);
         QStringList answers = translateBatch(backend, source, target, cancel);
         QList<qsizetype> missing;
         for (qsizetype i = 0; i < answers.size(); ++i)
@@ -58,14 +74,16 @@ QStringList translateDocument(TranslationBackend &backend, const QStringList &se
             for (qsizetype k = 0; k < missing.size(); ++k) {
                 if (retried.at(k).isEmpty())
                     throw ToolError(TranslateModel::notTranslatedMessage(),
-                                    QStringLiteral("The engine left segment %1 untranslated twice").arg(start + missing.at(k)));
+                                    QStringLiteral("The engine left segment %1 untranslated twice")
+                                        .arg(batch.at(missing.at(k)).segment));
                 answers[missing.at(k)] = retried.at(k);
             }
         }
-        translated += answers;
-        progress(static_cast<double>(start + source.size()) / static_cast<double>(segments.size()));
+        translated.append(answers);
+        done += batch.size();
+        progress(static_cast<double>(done) / static_cast<double>(pieces));
     }
-    return translated;
+    return TranslationBatches::assemble(segments, batches, translated);
 }
 
 } // namespace

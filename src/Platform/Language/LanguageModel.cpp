@@ -17,6 +17,11 @@ std::optional<PromptFit> LanguageSession::measure(const QString &) const
     return std::nullopt;
 }
 
+std::optional<int> LanguageSession::answerTokens() const
+{
+    return std::nullopt;
+}
+
 std::optional<PromptFit> LanguageSession::measureStructured(const QString &prompt, const GenerationSchema &schema) const
 {
     return measure(schema.promptWithSchema(prompt));

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,11 @@ struct PromptFit {
     int available = 0;
 
     bool fits() const { return needed <= available; }
+    /// The share of the room the request needs: above 1 when it does not fit, infinite when there is no room.
+    double share() const
+    {
+        return available > 0 ? double(needed) / available : std::numeric_limits<double>::infinity();
+    }
     friend bool operator==(const PromptFit &, const PromptFit &) = default;
 };
 
@@ -62,6 +68,9 @@ public:
     virtual std::optional<PromptFit> measure(const QString &prompt) const;
     /// The same for a structured request of `schema`, whose prompt carries the schema.
     std::optional<PromptFit> measureStructured(const QString &prompt, const GenerationSchema &schema) const;
+    /// The longest answer a request of this session gets, in the model's tokens; absent when the backend sets
+    /// no limit. An answer that needs more is cut off (a structured one then fails to parse).
+    virtual std::optional<int> answerTokens() const;
 
 protected:
     explicit LanguageSession(QString instructions) : m_instructions(std::move(instructions)) {}

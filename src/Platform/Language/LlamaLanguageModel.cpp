@@ -18,6 +18,10 @@
 
 namespace {
 
+// The share of the context kept for an answer: a quarter keeps the full answer limit of a large context and
+// leaves a model trained on a short one (2,048 tokens and less) room for the request.
+constexpr int kAnswerShareDivisor = 4;
+
 // The loader's complaints on the thread that is loading, so a failed load can say why.
 thread_local QStringList *loaderMessages = nullptr;
 
@@ -134,7 +138,7 @@ public:
     {
         Exchange exchange = ask(prompt, nullptr, cancel);
         if (!exchange.finished)
-            qCInfo(lcLanguage).noquote() << "An answer reached the limit of" << m_limits.maxAnswerTokens << "tokens";
+            qCInfo(lcLanguage).noquote() << "An answer reached the limit of" << answerLimit() << "tokens";
         m_history = std::move(exchange.turns);
         return QString::fromStdString(exchange.answer);
     }
@@ -143,9 +147,11 @@ public:
     {
         std::vector<Turn> turns(m_history.begin(), m_history.begin() + firstExchange());
         turns.push_back({QByteArrayLiteral("user"), prompt.toUtf8()});
-        return PromptFit{static_cast<int>(tokenize(vocabulary(), format(turns)).size()),
-                         contextTokens() - m_limits.maxAnswerTokens};
+        const int needed = static_cast<int>(tokenize(vocabulary(), format(turns)).size());
+        return PromptFit{needed, contextTokens() - answerLimit()};
     }
+
+    std::optional<int> answerTokens() const override { return answerLimit(); }
 
 protected:
     QString structuredReply(const QString &prompt, const GenerationSchema &schema, const CancelToken &cancel) override
@@ -156,7 +162,7 @@ protected:
         if (!exchange.finished)
             fail(LanguageModelError::Stage::parse, QStringLiteral("read a structured answer"),
                  QStringLiteral("the answer reached its limit of %1 tokens before the record was complete")
-                     .arg(m_limits.maxAnswerTokens));
+                     .arg(answerLimit()));
         m_history = std::move(exchange.turns);
         return QString::fromStdString(exchange.answer);
     }
@@ -173,6 +179,12 @@ private:
     {
         const int trained = llama_model_n_ctx_train(m_loaded->model.get());
         return trained > 0 ? std::min(m_limits.contextTokens, trained) : m_limits.contextTokens;
+    }
+
+    /// The room kept for the answer: the answer limit, but never more than a share of the context.
+    int answerLimit() const
+    {
+        return std::max(1, std::min(m_limits.maxAnswerTokens, contextTokens() / kAnswerShareDivisor));
     }
 
     /// Where the exchanges of the history begin: after the instructions, which always stay.
@@ -195,12 +207,13 @@ private:
     std::vector<llama_token> admit(std::vector<Turn> &turns) const
     {
         const int context = contextTokens();
+        const int answer = answerLimit();
         const size_t first = firstExchange();
         int dropped = 0;
         for (;;) {
             std::vector<llama_token> tokens = tokenize(vocabulary(), format(turns));
             const int needed = static_cast<int>(tokens.size());
-            if (needed + m_limits.maxAnswerTokens <= context) {
+            if (needed + answer <= context) {
                 if (dropped > 0)
                     qCInfo(lcLanguage).noquote() << "Left the" << dropped
                                                  << "oldest exchanges out of a request to fit the context";
@@ -211,7 +224,7 @@ private:
                      QStringLiteral("the request needs %1 tokens and room for an answer of %2 tokens, which exceeds "
                                     "the context window of %3 tokens")
                          .arg(needed)
-                         .arg(m_limits.maxAnswerTokens)
+                         .arg(answer)
                          .arg(context));
             // An exchange is the request and the answer after it; the new request is last and never left out.
             const auto begin = turns.begin() + static_cast<std::ptrdiff_t>(first);
@@ -285,7 +298,8 @@ private:
 
         const LlamaSamplerPtr chain = sampler(grammar);
         // Admission left room for the whole answer, so the context never fills before the answer limit.
-        for (int produced = 0; produced < m_limits.maxAnswerTokens; ++produced) {
+        const int answerLength = answerLimit();
+        for (int produced = 0; produced < answerLength; ++produced) {
             cancel.throwIfCancelled();
             llama_token token = llama_sampler_sample(chain.get(), llama.get(), -1);
             if (llama_vocab_is_eog(vocab, token))

@@ -13,17 +13,19 @@
 /// file to use and is asked on every availability check and session (none: no model is configured). The
 /// loaded model is kept and shared by all sessions until another file is named. Prompts are formatted with
 /// the model's own chat template; every request gets a fresh context of at most `Limits::contextTokens`
-/// holding the session's history. A request is admitted only when it and an answer of `maxAnswerTokens` fit
-/// that context together: the oldest exchanges of the history are left out while they do not, and a request
-/// that does not fit even alone fails before anything is evaluated. Generation stops at the model's end of
-/// turn or at `maxAnswerTokens`. Structured answers are sampled under the grammar of their schema, so they
-/// are always the JSON asked for, unless the answer limit ends them first (a parse error then). The weights
-/// are read when the first session needs them, on that session's thread, and kept until `releaseWeights` or
-/// another file is named; a session keeps the weights it was made with until it ends. Any thread; sessions
-/// on several threads may run at once.
+/// holding the session's history. The room kept for an answer is `maxAnswerTokens`, but at most a quarter of
+/// that context, so a model trained on a short context (2,048 tokens, say) still takes requests. A request is
+/// admitted only when it and an answer of that length fit the context together: the oldest exchanges of the
+/// history are left out while they do not, and a request that does not fit even alone fails before anything
+/// is evaluated. Generation stops at the model's end of turn or at the answer's length. Structured answers are
+/// sampled under the grammar of their schema, so they are always the JSON asked for, unless the answer's
+/// length ends them first (a parse error then). The weights are read when the first session needs them, on
+/// that session's thread, and kept until `releaseWeights` or another file is named; a session keeps the
+/// weights it was made with until it ends. Any thread; sessions on several threads may run at once.
 class LlamaLanguageModel final : public LanguageModel {
 public:
-    /// How much one request may hold: the context's size in tokens and the longest answer; how many processor
+    /// How much one request may hold: the context's size in tokens (the model's own trained context when that
+    /// is smaller) and the longest answer (a quarter of the context when that is smaller); how many processor
     /// threads it computes on (0: one per core, at most 8); the sampling seed (absent: a new random seed for
     /// every request; set: the same request on the same model always gets the same answer); and the bounds of
     /// a structured answer's strings and lists (open by default: the answer limit ends them).

@@ -90,3 +90,18 @@ QHash<QString, QString> LlamaTranslationBackend::translate(const QList<Translati
     }
     return translated;
 }
+
+std::optional<PromptFit> LlamaTranslationBackend::measure(const QList<TranslationSegment> &segments,
+                                                          const TranslationTarget &target) const
+{
+    const auto session = m_model.makeSession(instructions(target));
+    const GenerationSchema shape = schema(segments, target);
+    const std::optional<PromptFit> request = session->measureStructured(prompt(segments, target), shape);
+    const std::optional<int> answerRoom = session->answerTokens();
+    if (!request || !answerRoom)
+        return request;
+    // The answer is the request's object of texts again, translated: what the object adds to the request.
+    const std::optional<PromptFit> withoutTexts = session->measureStructured(prompt({}, target), shape);
+    const PromptFit answer{request->needed - (withoutTexts ? withoutTexts->needed : 0), *answerRoom};
+    return answer.share() > request->share() ? answer : *request;
+}

@@ -20,6 +20,12 @@ public:
     QHash<QString, QString> translate(const QList<TranslationSegment> &segments, const TranslationTarget &target,
                                       const CancelToken &cancel) override;
 
+    /// The batch's structured request as the model measures it, and its answer, counted as the object of texts
+    /// the request carries (a translation takes about as many tokens as its source) against the room the
+    /// model keeps for an answer.
+    std::optional<PromptFit> measure(const QList<TranslationSegment> &segments,
+                                     const TranslationTarget &target) const override;
+
     /// The session's instructions for `target`.
     static QString instructions(const TranslationTarget &target);
     /// The answer's shape for `segments`: one required string per id, in batch order.

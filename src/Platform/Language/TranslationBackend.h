@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Language/LanguageModel.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -39,4 +41,15 @@ public:
     /// read, std::invalid_argument for more than `kMaxBatch` segments or repeated ids, Cancelled.
     virtual QHash<QString, QString> translate(const QList<TranslationSegment> &segments,
                                               const TranslationTarget &target, const CancelToken &cancel) = 0;
+
+    /// How a `translate` call with `segments` (at most `kMaxBatch`) measures up against the engine's context,
+    /// in its own tokens: the worse of the request and its answer, which holds a translation of every text.
+    /// Absent when the engine sets no limit (by default). Throws LanguageModelError when it cannot measure.
+    virtual std::optional<PromptFit> measure(const QList<TranslationSegment> &segments,
+                                             const TranslationTarget &target) const
+    {
+        Q_UNUSED(segments)
+        Q_UNUSED(target)
+        return std::nullopt;
+    }
 };

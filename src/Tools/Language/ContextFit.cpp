@@ -1,18 +1,14 @@
 #include "Tools/Language/ContextFit.h"
 
+#include "Platform/Language/TextBoundaries.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 constexpr int kFloorCharacters = 40;
 // Token counts do not scale exactly with characters; aim a little below the room so one step usually does.
 constexpr double kMargin = 0.9;
-
-double share(const PromptFit &fit)
-{
-    return fit.available > 0 ? double(fit.needed) / fit.available : std::numeric_limits<double>::infinity();
-}
 
 } // namespace
 
@@ -23,9 +19,25 @@ int ContextFit::characterLimit(int maxChars, const Measure &measure)
         const std::optional<PromptFit> fit = measure(limit);
         if (!fit || fit->fits() || limit <= kFloorCharacters)
             return limit;
-        const double scaled = limit / share(*fit) * kMargin;
+        const double scaled = limit / fit->share() * kMargin;
         limit = std::clamp(static_cast<int>(scaled), kFloorCharacters, limit - 1);
     }
+}
+
+QString ContextFit::leading(const QString &text, int maxChars)
+{
+    if (TextBoundaries::graphemeCount(text) <= maxChars)
+        return text;
+    QString kept;
+    int used = 0;
+    for (const QString &sentence : TextBoundaries::sentences(text)) {
+        const int length = TextBoundaries::graphemeCount(sentence);
+        if (used + length > maxChars)
+            break;
+        kept += sentence;
+        used += length;
+    }
+    return kept.isEmpty() ? text.left(TextBoundaries::graphemeOffset(text, maxChars)) : kept;
 }
 
 std::optional<PromptFit> ContextFit::worse(const std::optional<PromptFit> &a, const std::optional<PromptFit> &b)
@@ -34,5 +46,5 @@ std::optional<PromptFit> ContextFit::worse(const std::optional<PromptFit> &a, co
         return b;
     if (!b)
         return a;
-    return share(*a) >= share(*b) ? a : b;
+    return a->share() >= b->share() ? a : b;
 }

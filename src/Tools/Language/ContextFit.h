@@ -2,6 +2,8 @@
 
 #include "Platform/Language/LanguageModel.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -17,6 +19,10 @@ using Measure = std::function<std::optional<PromptFit>(int characterLimit)>;
 /// token counts; it never goes below a floor of a few dozen characters (a request that does not fit even then
 /// fails when it is made, with the model's context error).
 int characterLimit(int maxChars, const Measure &measure);
+
+/// The beginning of `text` of at most `maxChars` characters, cut after a sentence (a line break ends one too),
+/// so nothing is added or reordered; the first `maxChars` characters when not even one sentence fits.
+QString leading(const QString &text, int maxChars);
 
 /// The worse of two measurements (the one that needs the larger share of its room); absent ones are ignored.
 std::optional<PromptFit> worse(const std::optional<PromptFit> &a, const std::optional<PromptFit> &b);

@@ -5,8 +5,6 @@
 #include "Platform/Core/Error.h"
 #include "Platform/Language/LanguageModelError.h"
 
-#include <QStringList>
-
 namespace {
 
 QString descriptionOf(const std::exception &error)
@@ -14,21 +12,6 @@ QString descriptionOf(const std::exception &error)
     if (const auto *ours = dynamic_cast<const Error *>(&error); ours && !ours->detail().isEmpty())
         return ours->detail();
     return QString::fromUtf8(error.what());
-}
-
-bool mentionsAny(const QString &lowered, const QStringList &words)
-{
-    for (const QString &word : words) {
-        if (lowered.contains(word))
-            return true;
-    }
-    return false;
-}
-
-std::exception_ptr skippedContent()
-{
-    return std::make_exception_ptr(ToolError(QStringLiteral(
-        "The local language model skipped part of this content. Try a different file, or a shorter section.")));
 }
 
 std::exception_ptr tooMuchText()
@@ -40,17 +23,6 @@ std::exception_ptr tooMuchText()
 std::exception_ptr unfinished(const QString &description)
 {
     return std::make_exception_ptr(ToolError(QStringLiteral("The local language model couldn't finish this."), description));
-}
-
-/// An error of unknown origin has only its words to go by.
-std::exception_ptr toolErrorFor(const QString &description)
-{
-    const QString lowered = description.toLower();
-    if (mentionsAny(lowered, {QStringLiteral("guardrail"), QStringLiteral("safety"), QStringLiteral("unsafe")}))
-        return skippedContent();
-    if (mentionsAny(lowered, {QStringLiteral("context"), QStringLiteral("too large"), QStringLiteral("exceed")}))
-        return tooMuchText();
-    return unfinished(description);
 }
 
 /// Our model says which step failed, so its words are never guessed at: only a request that does not fit the
@@ -78,10 +50,10 @@ std::exception_ptr IntelligenceError::map(const std::exception_ptr &error)
     } catch (const LanguageModelError &model) {
         return toolErrorFor(model);
     } catch (const std::exception &other) {
-        return toolErrorFor(descriptionOf(other));
+        // Not a failure of the model (a fault of ours, memory running out): a shorter document would not help.
+        return unfinished(descriptionOf(other));
     } catch (...) {
-        // Not an exception type of ours or the library's: there is no text to go by.
-        return toolErrorFor(Error::describe(error));
+        return unfinished(Error::describe(error));
     }
 }
 

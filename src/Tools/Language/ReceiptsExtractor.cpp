@@ -2,7 +2,10 @@
 
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Language/GenerationSchema.h"
+#include "Platform/Language/LanguageLogging.h"
 #include "Platform/Language/LanguageModel.h"
+#include "Platform/Language/TextBoundaries.h"
+#include "Tools/Language/ContextFit.h"
 #include "Tools/Language/IntelligenceError.h"
 
 #include <QJsonObject>
@@ -17,6 +20,27 @@ const QString kInstructions = QStringLiteral(
 SchemaProperty field(const char *name, const char *guide)
 {
     return {QString::fromLatin1(name), QString::fromUtf8(guide), SchemaProperty::Type::string, {}};
+}
+
+QString promptFor(const QString &text)
+{
+    return QStringLiteral("Receipt text:\n\n") + text;
+}
+
+/// As much of the receipt's text, from its start, as one request of the loaded model holds.
+QString fittedText(const LanguageSession &session, const QString &text)
+{
+    const int total = TextBoundaries::graphemeCount(text);
+    const int limit = ContextFit::characterLimit(total, [&](int characters) {
+        return session.measureStructured(promptFor(ContextFit::leading(text, characters)),
+                                         ReceiptsExtractor::schema());
+    });
+    if (limit >= total)
+        return text;
+    const QString kept = ContextFit::leading(text, limit);
+    qCInfo(lcLanguage).noquote() << "Sent the first" << TextBoundaries::graphemeCount(kept) << "of" << total
+                                 << "characters of a receipt's text, to fit the model's context";
+    return kept;
 }
 
 } // namespace
@@ -41,8 +65,8 @@ GeneratedReceipt ReceiptsExtractor::extract(LanguageModel &model, const QString 
 {
     QJsonObject fields;
     try {
-        fields = model.makeSession(kInstructions)
-                     ->respondStructured(QStringLiteral("Receipt text:\n\n") + text, schema(), cancel);
+        const std::unique_ptr<LanguageSession> session = model.makeSession(kInstructions);
+        fields = session->respondStructured(promptFor(fittedText(*session, text)), schema(), cancel);
     } catch (...) {
         IntelligenceError::rethrowMapped();
     }

@@ -65,6 +65,35 @@ TEST_F(ChatTest, AnAnswerCitesItsPagesAndKeepsAtMostFiveSources)
     EXPECT_EQ(chat.messages(), said);
 }
 
+TEST_F(ChatTest, ASmallModelIsGivenTheBestPassagesItHoldsAndTheAnswerNamesThoseAsItsSources)
+{
+    // Room for the instructions, the question and a few of the five passages, not all of them.
+    model.setContext(120, &ScriptedLanguageModel::roughTokens, 40);
+    model.setResponder([](const ScriptedLanguageModel::Request &) { return QStringLiteral("April [p.3]"); });
+    ChatPdfModel chat(language(), history);
+    chat.load(plans(QStringLiteral("plans.pdf")));
+    ASSERT_TRUE(waitFor([&] { return chat.status() == ChatPdfModel::Status::ready(); }));
+    chat.setDraft(QStringLiteral("When did the office open?"));
+    chat.ask();
+    ASSERT_TRUE(waitFor([&] { return !chat.thinking(); }));
+
+    ASSERT_EQ(chat.messages().size(), 2);
+    const ChatMessage answer = chat.messages().at(1);
+    EXPECT_EQ(answer.text, QStringLiteral("April [p.3]"));
+    ASSERT_EQ(model.requests().size(), 1);
+    const QString prompt = model.requests().first().prompt;
+    EXPECT_LE(ScriptedLanguageModel::roughTokens(model.requests().first().instructions)
+                  + ScriptedLanguageModel::roughTokens(prompt),
+              120);
+    EXPECT_GE(answer.sources.size(), 1);
+    EXPECT_LT(answer.sources.size(), ChatPdfModel::kSourcePassages);
+    // The sources are exactly the passages the model was given.
+    for (const SourcePassage &source : answer.sources)
+        EXPECT_TRUE(prompt.contains(QStringLiteral("[p.%1] %2").arg(source.page).arg(source.text)))
+            << source.text.toStdString();
+    EXPECT_EQ(prompt.count(QStringLiteral("[p.")), answer.sources.size());
+}
+
 TEST_F(ChatTest, AnAnswerThatArrivesAfterAnotherPdfWasLoadedIsSavedNowhere)
 {
     AnswerGate gate;

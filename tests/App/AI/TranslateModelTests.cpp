@@ -1,6 +1,7 @@
 #include "App/AI/TranslateModel.h"
 
 #include "AiModelTestSupport.h"
+#include "Platform/Language/GenerationSchema.h"
 #include "Platform/Language/LanguageModelError.h"
 #include "Platform/Language/LlamaTranslationBackend.h"
 #include "Support/FakeTranslationBackend.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -298,5 +302,129 @@ TEST_F(LanguageToolTest, CancellingStopsTheEngineAndResetEmptiesTheModel)
     EXPECT_FALSE(translate.isFinished());
     EXPECT_EQ(translate.overallProgress(), 0.0);
 }
+
+/// The scripted model's translation of a request: each text of its object, marked as Spanish, under its id;
+/// a text left empty stays empty.
+QString spanishReply(const QString &prompt)
+{
+    const QJsonObject texts =
+        QJsonDocument::fromJson(prompt.mid(prompt.indexOf(QLatin1Char('{'))).toUtf8()).object();
+    QJsonObject answer;
+    for (auto text = texts.begin(); text != texts.end(); ++text)
+        answer.insert(text.key(), text.value().toString().isEmpty() ? QString()
+                                                                    : QStringLiteral("[es] ") + text.value().toString());
+    return QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+QString srtTime(int seconds)
+{
+    return QStringLiteral("00:%1:%2,000").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+/// 60 captions of `line` with their numbers (an empty one in the middle), or 4 paragraphs of about 550
+/// characters of `line` repeated, as the file's bytes.
+QByteArray longDocument(const QString &line, bool subtitles)
+{
+    QString text;
+    if (subtitles) {
+        for (int i = 1; i <= 60; ++i)
+            text += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
+                        .arg(i)
+                        .arg(srtTime(2 * i), srtTime(2 * i + 1), i == 30 ? QString() : line.arg(i));
+    } else {
+        for (int i = 1; i <= 4; ++i) {
+            QString paragraph;
+            while (paragraph.size() < 530)
+                paragraph += line.arg(i);
+            text += paragraph + QStringLiteral("\n\n");
+        }
+    }
+    return text.toUtf8();
+}
+
+QString withoutMarksOrSpaces(QString text)
+{
+    return text.remove(QStringLiteral("[es] ")).remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+struct LongDocumentCase {
+    const char *name;
+    QString line;   ///< a caption or a sentence, with its number as %1
+    bool subtitles; ///< 60 captions, or 4 long paragraphs
+    int context;    ///< the model's context in tokens
+    int answer;     ///< the room it keeps for an answer (a quarter)
+    int requests;   ///< how many requests the translation takes
+};
+
+class LongDocument : public LanguageToolTest, public ::testing::WithParamInterface<LongDocumentCase> {};
+
+TEST_P(LongDocument, TranslatesInBatchesThatFitTheModelsContext)
+{
+    const LongDocumentCase &c = GetParam();
+    const int available = c.context - c.answer;
+    model.setContext(available, &ScriptedLanguageModel::roughTokens, c.answer);
+    model.setResponder([](const ScriptedLanguageModel::Request &request) { return spanishReply(request.prompt); });
+    TranslateModel translate(outputPolicy(), pool, std::make_shared<LlamaTranslationBackend>(model));
+    translate.setOptions({TranslateLanguage::spanish, TranslateOutputFormat::txt});
+    const QString source = writeFile(QString::fromLatin1(c.name) + (c.subtitles ? QStringLiteral(".srt") : QStringLiteral(".txt")),
+                                     longDocument(c.line, c.subtitles));
+    translate.start({item(source, FileKind::document)});
+    ASSERT_TRUE(waitFor([&] { return translate.isFinished(); }));
+    const JobState state = translate.items().first().state;
+    ASSERT_TRUE(state.isDone()) << state.message().toStdString();
+
+    // Every request and its answer fit the context; a blank caption is never sent.
+    const TranslationTarget spanish{QStringLiteral("es"), QStringLiteral("Spanish")};
+    const QList<ScriptedLanguageModel::Request> requests = model.requests();
+    for (const ScriptedLanguageModel::Request &request : requests) {
+        const QJsonObject texts =
+            QJsonDocument::fromJson(request.prompt.mid(request.prompt.indexOf(QLatin1Char('{'))).toUtf8()).object();
+        QList<TranslationSegment> batch;
+        for (auto text = texts.begin(); text != texts.end(); ++text) {
+            batch.append({text.key(), text.value().toString()});
+            EXPECT_FALSE(text.value().toString().trimmed().isEmpty());
+        }
+        const QString sent = LlamaTranslationBackend::schema(batch, spanish).promptWithSchema(request.prompt);
+        EXPECT_LE(ScriptedLanguageModel::roughTokens(request.instructions) + ScriptedLanguageModel::roughTokens(sent),
+                  available);
+        EXPECT_LE(ScriptedLanguageModel::roughTokens(spanishReply(request.prompt)), c.answer);
+    }
+    EXPECT_EQ(requests.size(), c.requests);
+
+    // Nothing is lost or repeated: each segment comes back translated whole, in its place.
+    const QStringList segments = DocumentTranslator::parse(source).segments;
+    QStringList written;
+    if (c.subtitles) {
+        written = DocumentTranslator::parse(state.result()->outputURL.toLocalFile()).segments;
+    } else {
+        QFile file(state.result()->outputURL.toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        written = QString::fromUtf8(file.readAll()).split(QStringLiteral("\n\n"));
+    }
+    ASSERT_EQ(written.size(), segments.size());
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        EXPECT_EQ(withoutMarksOrSpaces(written.at(i)), withoutMarksOrSpaces(segments.at(i))) << i;
+        EXPECT_EQ(written.at(i).startsWith(QStringLiteral("[es] ")), !segments.at(i).isEmpty()) << i;
+    }
+}
+
+// Two lines each, as subtitles are: the Chinese caption takes about twice the tokens of the English one.
+const QString kLatinCaption = QStringLiteral(
+    "Caption %1: we walked along the river until the sun went down,\nthen watched the lights come on one by one.");
+const QString kChineseCaption = QStringLiteral("第%1句：我们沿着河边一直走到太阳落山，\n然后在桥上看着灯一盏一盏亮起来。");
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, LongDocument,
+    ::testing::Values(
+        // 59 captions (one is blank): twelve a request where they fit, fewer where the model's tokens ask for it.
+        LongDocumentCase{"latinSubtitlesIn2048", kLatinCaption, true, 2048, 512, 5},
+        LongDocumentCase{"chineseSubtitlesIn2048", kChineseCaption, true, 2048, 512, 10},
+        LongDocumentCase{"latinSubtitlesIn512", kLatinCaption, true, 512, 128, 20},
+        // Two Chinese captions would not leave room for their answer.
+        LongDocumentCase{"chineseSubtitlesIn512", kChineseCaption, true, 512, 128, 59},
+        // A paragraph too long for one request travels in pieces and comes back whole.
+        LongDocumentCase{"chineseParagraphsIn2048", kChineseCaption, false, 2048, 512, 12},
+        LongDocumentCase{"chineseParagraphsIn512", kChineseCaption, false, 512, 128, 60}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -179,7 +179,10 @@ TEST_F(LlamaModel, ARequestIsAdmittedOnlyWithRoomForTheWholeAnswer)
     for (const auto &row : rows) {
         LlamaLanguageModel model([file] { return std::optional<QString>(file); }, limits(row.context, row.answer));
         const auto session = model.makeSession(instructions);
-        EXPECT_EQ(session->measure(prompt), (PromptFit{needed, row.context - row.answer})) << row.name;
+        // The room kept is the answer limit while that is at most a quarter of the context.
+        const int kept = std::min(row.answer, row.context / 4);
+        EXPECT_EQ(session->answerTokens(), kept) << row.name;
+        EXPECT_EQ(session->measure(prompt), (PromptFit{needed, row.context - kept})) << row.name;
         try {
             session->respond(prompt, CancelToken::none());
             EXPECT_TRUE(row.admitted) << row.name;
@@ -189,6 +192,57 @@ TEST_F(LlamaModel, ARequestIsAdmittedOnlyWithRoomForTheWholeAnswer)
         }
     }
 }
+
+/// A model trained on a context of `trained` tokens under the application's own limits: the context it gets
+/// and the room it keeps for an answer.
+struct TrainedContext {
+    const char *name;
+    int trained;
+    int context;
+    int answer;
+};
+
+class LlamaTrainedContext : public LlamaModel, public ::testing::WithParamInterface<TrainedContext> {};
+
+TEST_P(LlamaTrainedContext, AShortRequestIsAnsweredWithTheApplicationsLimits)
+{
+    const TrainedContext &c = GetParam();
+    const QString file = path(QStringLiteral("tiny.gguf"));
+    ASSERT_TRUE(writeTinyModel(file, c.trained));
+    LlamaLanguageModel::Limits limits = LlamaLanguageModel::defaultLimits();
+    limits.threads = 1;
+    limits.seed = kSeed;
+    LlamaLanguageModel model([file] { return std::optional<QString>(file); }, limits);
+
+    const auto session = model.makeSession(QStringLiteral("Answer briefly."));
+    EXPECT_EQ(session->answerTokens(), c.answer);
+    const std::optional<PromptFit> fit = session->measure(QStringLiteral("Say something."));
+    ASSERT_TRUE(fit.has_value());
+    EXPECT_EQ(fit->available, c.context - c.answer);
+    EXPECT_TRUE(fit->fits()) << fit->needed;
+    try {
+        session->respond(QStringLiteral("Say something."), CancelToken::none());
+    } catch (const LanguageModelError &error) {
+        ADD_FAILURE() << "a short request was refused: " << error.detail().toStdString();
+    }
+
+    // What the answer's room leaves is still the most a request may take.
+    try {
+        model.makeSession({})->respond(QString(c.context - c.answer, QLatin1Char('t')), CancelToken::none());
+        ADD_FAILURE() << "a request longer than the rest of the context was answered";
+    } catch (const LanguageModelError &error) {
+        EXPECT_EQ(error.languageStage(), LanguageModelError::Stage::context);
+        EXPECT_TRUE(error.detail().contains(QStringLiteral("room for an answer of %1 tokens").arg(c.answer)))
+            << error.detail().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallModels, LlamaTrainedContext,
+    ::testing::Values(TrainedContext{"trainedOn2048", 2048, 2048, 512}, TrainedContext{"trainedOn512", 512, 512, 128},
+                      // A model trained on more than the limit keeps the whole answer limit.
+                      TrainedContext{"trainedOn16384", 16384, 8192, 2048}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LlamaModel, TheOldestExchangesMakeRoomButNeverTheInstructions)
 {
@@ -244,8 +298,9 @@ TEST_F(LlamaModel, StructuredAnswersAlwaysParseUnderTheirGrammar)
 {
     const QString file = path(QStringLiteral("tiny.gguf"));
     ASSERT_TRUE(writeTinyModel(file, 4096));
-    // The tiny model writes at random, so only bounded strings and lists end it within its answer limit: 13
-    // strings of up to 8 characters (each at most a six-character escape) and their keys stay well inside 1200.
+    // The tiny model writes at random, so only bounded strings and lists end it within its answer's length: 13
+    // strings of up to 8 characters (each at most a six-character escape) and their keys stay well inside the
+    // 1024 tokens a context of 4096 keeps for it.
     const auto property = [](const char *name, SchemaProperty::Type type, std::vector<SchemaProperty> items = {}) {
         return SchemaProperty{QString::fromUtf8(name), QStringLiteral("Some text."), type, std::move(items)};
     };

@@ -20,7 +20,7 @@ TEST(ChatAnswer, EmptyContextAnswersWithoutAskingTheModel)
     ScriptedLanguageModel model(ScriptedLanguageModel::inOrder({QStringLiteral("should not be asked")}));
     const ChatPdfAnswerer::Answer answer =
         ChatPdfAnswerer::answer(model, QStringLiteral("What is due?"), {}, 5, CancelToken::none());
-    EXPECT_EQ(answer, (ChatPdfAnswerer::Answer{QStringLiteral("I couldn't find anything about that in this document."), {}}));
+    EXPECT_EQ(answer, (ChatPdfAnswerer::Answer{QStringLiteral("I couldn't find anything about that in this document."), {}, {}}));
     EXPECT_TRUE(model.requests().isEmpty());
 }
 
@@ -54,6 +54,65 @@ TEST(ChatAnswer, MapsModelFailures)
         EXPECT_EQ(error.userMessage(), QStringLiteral("This is a lot of text for one pass — try a shorter document."));
     }
 }
+
+/// Five retrieved passages of about 500 characters of `sentence`, pages 1 to 5, best first, put to a model
+/// of `context` tokens that keeps `answer` of them for its answer.
+struct ChatContextCase {
+    const char *name;
+    QString sentence;
+    int context;
+    int answer;
+    int excerpts; ///< how many passages go to the model
+    bool cut;     ///< whether the last of them is only its beginning
+};
+
+class ChatContext : public ::testing::TestWithParam<ChatContextCase> {};
+
+TEST_P(ChatContext, TheBestPassagesThatFitGoToTheModel)
+{
+    const ChatContextCase &c = GetParam();
+    const int available = c.context - c.answer;
+    ScriptedLanguageModel model(ScriptedLanguageModel::inOrder({QStringLiteral("In April [p.1].")}));
+    model.setContext(available, &ScriptedLanguageModel::roughTokens, c.answer);
+    QList<RetrievedChunk> context;
+    for (int page = 1; page <= 5; ++page) {
+        QString text;
+        while (text.size() < 480)
+            text += c.sentence.arg(page);
+        context.append({text, page, 6.0 - page});
+    }
+
+    const QString question = QStringLiteral("When did the office open?");
+    const ChatPdfAnswerer::Answer answer = ChatPdfAnswerer::answer(model, question, context, 5, CancelToken::none());
+    EXPECT_EQ(answer.text, QStringLiteral("In April [p.1]."));
+    ASSERT_EQ(model.requests().size(), 1);
+    const ScriptedLanguageModel::Request request = model.requests().first();
+    EXPECT_LE(ScriptedLanguageModel::roughTokens(request.instructions) + ScriptedLanguageModel::roughTokens(request.prompt),
+              available);
+
+    // The best passages, in their order, whole but for the last when even that one does not fit whole.
+    ASSERT_EQ(answer.excerpts.size(), c.excerpts);
+    QStringList excerpts;
+    for (qsizetype i = 0; i < answer.excerpts.size(); ++i) {
+        const RetrievedChunk &sent = answer.excerpts.at(i);
+        EXPECT_EQ(sent.page, context.at(i).page);
+        const bool whole = sent.text == context.at(i).text;
+        EXPECT_EQ(whole, !(c.cut && i == answer.excerpts.size() - 1)) << i;
+        EXPECT_TRUE(context.at(i).text.startsWith(sent.text)) << i;
+        excerpts.append(QStringLiteral("[p.%1] ").arg(sent.page) + sent.text);
+    }
+    EXPECT_EQ(request.prompt, QStringLiteral("Excerpts:\n\n") + excerpts.join(QStringLiteral("\n\n"))
+                                  + QStringLiteral("\n\nQuestion: ") + question);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, ChatContext,
+    ::testing::Values(
+        ChatContextCase{"latinIn2048", QStringLiteral("Office %1 opened in April, after the launch. "), 2048, 512, 5, false},
+        ChatContextCase{"chineseIn2048", QStringLiteral("第%1号办公室在发布会之后的四月开业。"), 2048, 512, 1, false},
+        ChatContextCase{"latinIn512", QStringLiteral("Office %1 opened in April, after the launch. "), 512, 128, 2, false},
+        ChatContextCase{"chineseIn512", QStringLiteral("第%1号办公室在发布会之后的四月开业。"), 512, 128, 1, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ChatCitedPages, ReadsEveryCitationFormAndDropsPagesOutsideTheDocument)
 {

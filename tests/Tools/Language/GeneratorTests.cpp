@@ -172,16 +172,8 @@ TEST(Summarizer, FailuresAndCancellation)
     }
 }
 
-/// A tokeniser with the proportions of real ones: four letters of English make about one token, while a
-/// Chinese character takes two.
-int fakeTokens(const QString &text)
-{
-    int ascii = 0;
-    int other = 0;
-    for (const QChar c : text)
-        (c.unicode() < 0x80 ? ascii : other) += 1;
-    return (ascii + 3) / 4 + 2 * other;
-}
+/// A tokeniser with the proportions of real ones.
+const auto fakeTokens = &ScriptedLanguageModel::roughTokens;
 
 constexpr int kRoom = 4000;
 

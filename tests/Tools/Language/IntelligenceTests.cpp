@@ -60,28 +60,26 @@ Mapped mappedFrom(const std::exception_ptr &error)
     }
 }
 
-TEST(IntelligenceError, MapsByTheErrorsTextInOrder)
+TEST(IntelligenceError, AnErrorThatIsNotTheModelsIsNeverJudgedByItsWords)
 {
-    const QString skipped = QStringLiteral(
-        "The local language model skipped part of this content. Try a different file, or a shorter section.");
-    const QString tooMuch = QStringLiteral("This is a lot of text for one pass — try a shorter document.");
+    // Whatever such an error says (safety, context or size words included), it is a fault no shorter document
+    // or other file would mend: the couldn't-finish sentence, with its own text as the detail.
     const QString unfinished = QStringLiteral("The local language model couldn't finish this.");
-    const struct {
-        QString description;
-        QString message;
-        bool hasDetail;
-    } rows[] = {
-        {QStringLiteral("SAFETY GUARDRAIL hit; CONTEXT WINDOW EXCEEDED"), skipped, false},
-        {QStringLiteral("the output looked Unsafe"), skipped, false},
-        {QStringLiteral("contextual problem"), tooMuch, false},
-        {QStringLiteral("the request needs 9000 tokens, which exceeds the context window of 8192 tokens"), tooMuch, false},
-        {QStringLiteral("Prompt Too Large"), tooMuch, false},
-        {QStringLiteral("llama_decode returned -3"), unfinished, true},
+    const QString descriptions[] = {
+        QStringLiteral("SAFETY GUARDRAIL hit; CONTEXT WINDOW EXCEEDED"),
+        QStringLiteral("the output looked Unsafe"),
+        QStringLiteral("the request needs 9000 tokens, which exceeds the context window of 8192 tokens"),
+        QStringLiteral("Prompt Too Large"),
+        QStringLiteral("llama_decode returned -3"),
     };
-    for (const auto &row : rows) {
-        const Mapped fromStd = mappedFrom(std::make_exception_ptr(std::runtime_error(row.description.toStdString())));
-        EXPECT_EQ(fromStd.message, row.message) << row.description.toStdString();
-        EXPECT_EQ(fromStd.detail, row.hasDetail ? std::optional(row.description) : std::nullopt);
+    for (const QString &description : descriptions) {
+        const Mapped fromStd = mappedFrom(std::make_exception_ptr(std::runtime_error(description.toStdString())));
+        EXPECT_EQ(fromStd.message, unfinished) << description.toStdString();
+        EXPECT_EQ(fromStd.detail, std::optional(description));
+        const Mapped fromOurs = mappedFrom(std::make_exception_ptr(
+            Error(QStringLiteral("read"), QStringLiteral("/tmp/a.txt"), QStringLiteral("read"), description)));
+        EXPECT_EQ(fromOurs.message, unfinished) << description.toStdString();
+        EXPECT_EQ(fromOurs.detail, std::optional(description));
     }
 }
 

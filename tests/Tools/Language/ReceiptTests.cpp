@@ -181,6 +181,48 @@ TEST(ReceiptsExtraction, MapsFailuresAndPassesCancellationOn)
     EXPECT_THROW(ReceiptsExtractor::extract(model, QStringLiteral("text"), cancel), Cancelled);
 }
 
+/// A long receipt of 40 lines of `line` put to a model of `context` tokens that keeps `answer` for its answer.
+struct ReceiptContextCase {
+    const char *name;
+    QString line;
+    int context;
+    int answer;
+    bool whole; ///< whether the whole text goes to the model
+};
+
+class ReceiptContext : public ::testing::TestWithParam<ReceiptContextCase> {};
+
+TEST_P(ReceiptContext, AsMuchOfTheTextAsFitsGoesToTheModelInWholeLines)
+{
+    const ReceiptContextCase &c = GetParam();
+    const int available = c.context - c.answer;
+    ScriptedLanguageModel model(ScriptedLanguageModel::inOrder({QStringLiteral(R"({"vendor":"Corner Bakery"})")}));
+    model.setContext(available, &ScriptedLanguageModel::roughTokens, c.answer);
+    QString text;
+    for (int i = 1; i <= 40; ++i)
+        text += c.line.arg(i) + QLatin1Char('\n');
+
+    EXPECT_EQ(ReceiptsExtractor::extract(model, text, CancelToken::none()).vendor, QStringLiteral("Corner Bakery"));
+    ASSERT_EQ(model.requests().size(), 1);
+    const ScriptedLanguageModel::Request request = model.requests().first();
+    const QString sent = ReceiptsExtractor::schema().promptWithSchema(request.prompt);
+    EXPECT_LE(ScriptedLanguageModel::roughTokens(request.instructions) + ScriptedLanguageModel::roughTokens(sent),
+              available);
+    const QString receipt = request.prompt.mid(QStringLiteral("Receipt text:\n\n").size());
+    EXPECT_EQ(receipt == text, c.whole);
+    EXPECT_TRUE(text.startsWith(receipt));
+    EXPECT_TRUE(receipt.endsWith(QLatin1Char('\n'))) << "a line was cut";
+    EXPECT_GT(receipt.size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contexts, ReceiptContext,
+    ::testing::Values(ReceiptContextCase{"latinIn2048", QStringLiteral("Sourdough loaf no. %1 ........ 4.50"), 2048, 512, true},
+                      ReceiptContextCase{"chineseIn2048", QStringLiteral("第%1号酸面包（全麦，切片）…… 4.50元"), 2048, 512, false},
+                      ReceiptContextCase{"latinIn512", QStringLiteral("Sourdough loaf no. %1 ........ 4.50"), 512, 128, false},
+                      ReceiptContextCase{"chineseIn512", QStringLiteral("第%1号酸面包（全麦，切片）…… 4.50元"), 512, 128, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ReceiptRows, ColumnsAndGaps)
 {
     ReceiptRow row{QUuid::createUuid(), QStringLiteral("a.pdf"), QStringLiteral(" "), QStringLiteral("1 May"),
