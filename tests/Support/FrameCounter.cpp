@@ -42,6 +42,31 @@ int numberShown(const QImage &image)
     return int(std::lround(mean / (8.0 * 255.0 / 219.0)));
 }
 
+QString barClip(int keyFrameInterval, int rate)
+{
+    // geq draws the bars over the top fifth of each plane (grey: chroma 128) and keeps the picture below.
+    const QString bars = QStringLiteral(
+        "testsrc2=s=160x120:r=%1:d=20,format=yuv420p,"
+        "geq=lum='if(lt(Y/H\\,0.2)\\,if(mod(floor(N/pow(2\\,floor(X/16)))\\,2)\\,235\\,16)\\,lum(X\\,Y))'"
+        ":cb='if(lt(Y/H\\,0.2)\\,128\\,cb(X\\,Y))':cr='if(lt(Y/H\\,0.2)\\,128\\,cr(X\\,Y))'").arg(rate);
+    const QString keys = QStringLiteral("keyint=%1:min-keyint=%1:scenecut=0:bframes=2:b-adapt=0").arg(keyFrameInterval);
+    return MediaFixtures::clip(QStringLiteral("frame-bars-%1fps-key-%2.mp4").arg(rate).arg(keyFrameInterval),
+                               {"-f", "lavfi", "-i", bars, "-c:v", "libx264", "-qp", "10", "-x264-params", keys,
+                                "-pix_fmt", "yuv420p"});
+}
+
+int barsShown(const QImage &image)
+{
+    if (image.size() != QSize(160, 120))
+        return -1;
+    int number = 0;
+    for (int bit = 0; bit < 10; ++bit) {
+        if (qGray(image.pixel(bit * 16 + 8, 12)) > 128)
+            number |= 1 << bit;
+    }
+    return number;
+}
+
 QList<QImage> decodedFrames(const QString &path, QSize size)
 {
     const ExternalTools::Result result = ExternalTools::run(

@@ -20,6 +20,14 @@ QString rotatedClip();
 /// The frame number a picture of the clip shows (its mean brightness), or -1 for a null image.
 int numberShown(const QImage &image);
 
+/// 20 s of a moving 160×120 test picture at `rate` frames a second (frame N at N / rate s), H.264 with
+/// B-frames and a key frame exactly every `keyFrameInterval` frames, MP4, no sound. Its top fifth carries the
+/// frame number as 10 bars 16 pixels wide, bar k white when bit k is set: a picture decoded from the wrong
+/// place or the frame next to the one wanted reads as another number.
+QString barClip(int keyFrameInterval, int rate = 25);
+/// The frame number the bars of a picture of `barClip` show, or -1 for a null image or one of another size.
+int barsShown(const QImage &image);
+
 /// Every picture of a GIF (or any file) as ffmpeg decodes it, in RGBA; empty when ffmpeg fails.
 QList<QImage> decodedFrames(const QString &path, QSize size);
 

@@ -9,6 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// How far ahead of where decoding is the key frame before the next picture may lie, in key-frame intervals,
+/// for decoding on to it instead of seeking: decoding that far costs less than restarting the decoder.
+constexpr double readOnKeyFrameIntervals = 2.0;
+
+} // namespace
+
 struct ImageGenerator::Private {
     QString path;
     CancelToken cancel;
@@ -17,7 +25,7 @@ struct ImageGenerator::Private {
     QSize maximumSize;
     Accuracy accuracy = Accuracy::exact;
     std::optional<MediaReader> reader;
-    std::optional<MediaReader> packets; ///< finds key frames in keyFrame mode
+    std::optional<MediaReader> packets; ///< finds key frames: where a seek lands
 
     /// The track time of the key frame at or before `trackSeconds` (the time itself when none is found).
     double keyFrameAtOrBefore(double trackSeconds)
@@ -27,6 +35,28 @@ struct ImageGenerator::Private {
         packets->setTimeRange(trackSeconds);
         const std::optional<MediaPacket> key = packets->nextPacket();
         return key ? std::min(key->time().seconds(), trackSeconds) : trackSeconds;
+    }
+
+    /// Whether the exact picture at `trackSeconds` is reached sooner by decoding on from where the reader is
+    /// than by seeking: when a seek would land on a key frame no further ahead of the decoding position than
+    /// a few key-frame intervals (or behind it, where the frames up to the time are decoded anyway).
+    bool readsOnTo(double trackSeconds)
+    {
+        const std::optional<MediaTime> decoded = reader->decodedUpTo();
+        if (!decoded)
+            return false;
+        const double position = decoded->seconds();
+        if (trackSeconds <= position)
+            return true; // among the frames decoded (the reader seeks back itself when one already went)
+        try {
+            const double key = keyFrameAtOrBefore(trackSeconds);
+            if (key <= position)
+                return true;
+            const double interval = key - keyFrameAtOrBefore(key - track.timeBase.toDouble());
+            return interval > 0 && key - position <= readOnKeyFrameIntervals * interval;
+        } catch (const MediaError &) {
+            return false; // key frames unknown: seek, as for a single picture
+        }
     }
 
     /// The upright size the picture shows at: display aspect (pixel aspect applied), fitted in the box.
@@ -86,10 +116,13 @@ QImage ImageGenerator::imageAt(double seconds)
         settings.toneMapToRec709 = true;
         d->reader.emplace(MediaReader::video(d->path, d->track.index, settings, d->cancel));
     }
-    double trackSeconds = std::max(0.0, seconds) + d->track.startSeconds();
+    const double trackSeconds = std::max(0.0, seconds) + d->track.startSeconds();
     if (d->accuracy == Accuracy::keyFrame)
-        trackSeconds = d->keyFrameAtOrBefore(trackSeconds);
-    d->reader->setTimeRange(trackSeconds);
+        d->reader->setTimeRange(d->keyFrameAtOrBefore(trackSeconds));
+    else if (d->readsOnTo(trackSeconds))
+        d->reader->advanceTo(trackSeconds);
+    else
+        d->reader->setTimeRange(trackSeconds);
     const std::optional<VideoFrame> frame = d->reader->nextVideoFrame();
     if (!frame)
         throw MediaError(MediaError::Stage::read, d->path, QStringLiteral("decode picture"),

@@ -38,6 +38,8 @@ public:
     void setAccuracy(Accuracy accuracy);
 
     /// The picture showing at `seconds` (or, with `Accuracy::keyFrame`, the key frame at or before it) (the last one when `seconds` lies past the end), in RGBA.
+    /// Exact pictures asked for in time order decode on from the one before while that is cheaper than a
+    /// seek (times a few key-frame intervals apart at most), so a series costs about one decode of its span.
     /// Throws MediaError when decoding fails or the track gives no picture at all, Cancelled.
     QImage imageAt(double seconds);
 

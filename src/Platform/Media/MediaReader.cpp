@@ -81,6 +81,7 @@ struct MediaReader::Private {
     VideoSettings videoSettings;
     std::unique_ptr<Ffmpeg::VideoFilterPipeline> pipeline;
     Ffmpeg::FramePtr held;             // the latest frame at or before the range start
+    Ffmpeg::FramePtr shown;            // the frame returned last, as decoded
     std::deque<Ffmpeg::FramePtr> ready; // decoded frames chosen for output, in order
     /// The time (track ticks) and length of the latest decoded frame, for a following one without a time.
     std::optional<int64_t> lastVideoTicks;
@@ -223,6 +224,7 @@ struct MediaReader::Private {
         demuxEnded = false;
         ended = false;
         held.reset();
+        shown.reset();
         ready.clear();
         lastVideoTicks.reset();
         lastVideoDuration = 0;
@@ -307,10 +309,48 @@ struct MediaReader::Private {
             pipeline->push(frame.get(), stream->time_base);
             if (Ffmpeg::FramePtr output = pipeline->pull()) {
                 output->pkt_duration = frame->pkt_duration;
+                shown = std::move(frame);
                 return Ffmpeg::wrapVideo(std::move(output), track.timeBase);
             }
         }
         return std::nullopt;
+    }
+
+    static bool isAfter(const AVFrame *frame, const MediaTime &time, Rational timeBase)
+    {
+        return frame->pts != AV_NOPTS_VALUE && MediaTime{frame->pts, timeBase} > time;
+    }
+
+    /// Whether reading on from here reaches the frame showing at `start` (track ticks): every frame since
+    /// the last seek has been decoded in order, and none of those that can no longer be returned again is
+    /// needed (they all show before `start`).
+    bool canReadOnTo(const MediaTime &start) const
+    {
+        if (rangeStart && start < *rangeStart)
+            return false;
+        return !shown || !isAfter(shown.get(), start, track.timeBase);
+    }
+
+    /// Moves the range start on to `start` (track ticks) without seeking; see canReadOnTo.
+    void advance(const MediaTime &start)
+    {
+        // The candidate so far: the latest frame at or before the old start, or the one returned last.
+        if (!held)
+            held = std::move(shown);
+        std::deque<Ffmpeg::FramePtr> decodedAhead = std::move(ready);
+        ready.clear();
+        while (!decodedAhead.empty() && !isAfter(decodedAhead.front().get(), start, track.timeBase)) {
+            held = std::move(decodedAhead.front());
+            decodedAhead.pop_front();
+        }
+        rangeStart = start;
+        startReached = !decodedAhead.empty();
+        if (startReached || ended) { // the frame after `start` is known, or none follows
+            if (held)
+                ready.push_back(std::move(held));
+            for (Ffmpeg::FramePtr &frame : decodedAhead)
+                ready.push_back(std::move(frame));
+        }
     }
 
     // Audio ---------------------------------------------------------------------------------------------
@@ -550,6 +590,28 @@ void MediaReader::setTimeRange(double startSeconds, std::optional<double> endSec
     const Rational base = outputTimeBase();
     setTimeRange(MediaTime::fromSeconds(startSeconds, base),
                  endSeconds ? std::optional(MediaTime::fromSeconds(*endSeconds, base)) : std::nullopt);
+}
+
+void MediaReader::advanceTo(MediaTime start)
+{
+    d->requireMode(Mode::video);
+    const MediaTime ticks = start.rescaled(d->track.timeBase);
+    if (d->canReadOnTo(ticks))
+        d->advance(ticks);
+    else
+        setTimeRange(ticks, d->rangeEnd);
+}
+
+void MediaReader::advanceTo(double startSeconds)
+{
+    advanceTo(MediaTime::fromSeconds(startSeconds, d->track.timeBase));
+}
+
+std::optional<MediaTime> MediaReader::decodedUpTo() const
+{
+    if (!d->lastVideoTicks)
+        return std::nullopt;
+    return MediaTime{*d->lastVideoTicks, d->track.timeBase};
 }
 
 std::optional<VideoFrame> MediaReader::nextVideoFrame()

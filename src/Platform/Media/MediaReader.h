@@ -81,6 +81,17 @@ public:
     void setTimeRange(MediaTime start, std::optional<MediaTime> end = std::nullopt);
     void setTimeRange(double startSeconds, std::optional<double> endSeconds = std::nullopt);
 
+    /// Video readers: moves the range start on to `start`, keeping its end, and reads on from where decoding
+    /// is instead of seeking: the next frame returned is the one showing at `start`, exactly as after
+    /// `setTimeRange`. Cheaper than a seek when `start` lies shortly ahead, as every frame up to it is decoded
+    /// either way once the seek lands on the key frame before it. Seeks after all when `start` comes before
+    /// the previous start or a frame already returned.
+    void advanceTo(MediaTime start);
+    void advanceTo(double startSeconds);
+    /// Video readers: the time of the latest frame decoded since opening or the last seek (the decoder may be
+    /// ahead of the frames returned); nothing before the first.
+    std::optional<MediaTime> decodedUpTo() const;
+
     /// The next decoded frame, or nothing at the end (or at the range end). Video readers only.
     std::optional<VideoFrame> nextVideoFrame();
     /// The next block of samples, or nothing at the end. Audio readers only.

@@ -3,6 +3,7 @@
 #include "Platform/Media/MediaError.h"
 
 #include "Support/ExternalTools.h"
+#include "Support/FrameCounter.h"
 #include "Support/Measurements.h"
 #include "Support/MediaFixtures.h"
 #include "Support/TestSandbox.h"
@@ -69,4 +70,25 @@ TEST_F(ImageGeneratorTest, KeyFrameModeGivesTheKeyFrameBeforeTheTimeAsked)
     EXPECT_GT(meanDifference(exact, atOneSecond), meanDifference(key, atOneSecond) + 3.0)
         << "the exact picture at 1.7 s must differ from the key frame at 1 s for this check to mean anything";
     EXPECT_LT(meanDifference(generator.imageAt(3.2), generator.imageAt(3.0)), 1.0);
+}
+
+// A generator decodes on from one picture to the next where that is cheaper than seeking: whatever the order
+// of the times, each picture must be the one a new generator (which seeks) gives, pixel for pixel.
+TEST_F(ImageGeneratorTest, PicturesAskedInAnyOrderAreThoseASeekGives)
+{
+    // Same frame twice and inside it, exactly on the next frame, back, long gaps across a key frame, the
+    // last frame, past the end twice, back to the start.
+    const QList<double> times{0.5, 0.5, 0.51, 0.52, 0.3, 3.0, 10.0, 12.7, 19.99, 25.0, 25.0, 0.0};
+    const QList<int> shown{12, 12, 12, 13, 7, 75, 250, 317, 499, 499, 499, 0};
+    for (const int keyFrameInterval : {250, 25, 5}) {
+        const QString clip = FrameCounter::barClip(keyFrameInterval);
+        ImageGenerator generator(clip, CancelToken::none());
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            const QImage picture = generator.imageAt(times[i]);
+            EXPECT_EQ(FrameCounter::barsShown(picture), shown[i])
+                << "key frames every " << keyFrameInterval << ", at " << times[i] << " s";
+            EXPECT_EQ(picture, ImageGenerator(clip, CancelToken::none()).imageAt(times[i]))
+                << "key frames every " << keyFrameInterval << ", at " << times[i] << " s";
+        }
+    }
 }

@@ -115,6 +115,49 @@ TEST_F(MediaReaderTest, VideoStartsAtTheFrameShowingAtTheStartAndStopsBeforeTheE
     EXPECT_FALSE(reader.nextVideoFrame().has_value());
 }
 
+TEST_F(MediaReaderTest, AdvancingReadsOnToTheFrameShowingAtTheNewStart)
+{
+    const QString path = MediaFixtures::h264Silent(); // 25 fps, frames 0.00 to 1.96 s
+    MediaReader reader = MediaReader::video(path, 0, {}, CancelToken::none());
+    const auto nextSeconds = [&]() -> std::optional<double> {
+        const std::optional<VideoFrame> frame = reader.nextVideoFrame();
+        return frame ? std::optional(frame->time().seconds()) : std::nullopt;
+    };
+    reader.setTimeRange(0.3, 1.5);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.28, 1e-9);
+    EXPECT_GE(reader.decodedUpTo().value_or(MediaTime{}).seconds(), 0.32 - 1e-9) << "the frame after tells";
+    // The same start again gives the frame already returned; a start inside a frame gives that frame, one
+    // exactly on a frame that one.
+    reader.advanceTo(0.3);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.28, 1e-9);
+    reader.advanceTo(0.5);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.48, 1e-9);
+    reader.advanceTo(0.52);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.52, 1e-9);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.56, 1e-9);
+    // The range's end stays.
+    reader.advanceTo(1.2);
+    QList<double> seconds;
+    while (const std::optional<double> next = nextSeconds())
+        seconds << *next;
+    ASSERT_EQ(seconds.size(), 8);
+    EXPECT_NEAR(seconds.first(), 1.2, 1e-9);
+    EXPECT_NEAR(seconds.last(), 1.48, 1e-9);
+    // Back before what was returned: it seeks.
+    reader.advanceTo(0.1);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 0.08, 1e-9);
+
+    // Past the end, once the track has ended too: the last picture, again and again.
+    reader.setTimeRange(1.9);
+    while (nextSeconds()) {
+    }
+    reader.advanceTo(60.0);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 1.96, 1e-9);
+    EXPECT_FALSE(nextSeconds().has_value());
+    reader.advanceTo(61.0);
+    EXPECT_NEAR(nextSeconds().value_or(-1), 1.96, 1e-9);
+}
+
 TEST_F(MediaReaderTest, DecodedPictureMatchesTheFfmpegProgram)
 {
     const QString clip = MediaFixtures::h264Silent();

@@ -7,10 +7,12 @@
 #include "Platform/Imaging/ImagingError.h"
 #include "Platform/Media/ImageGenerator.h"
 #include "Platform/Media/MediaError.h"
+#include "Tools/Shared/OrderedWork.h"
 #include "Tools/Shared/SourceMedia.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,34 @@ namespace {
 double clampedQuality(double quality)
 {
     return std::isnan(quality) ? ExtractFramesOptions().jpegQuality : std::clamp(quality, 0.0, 1.0);
+}
+
+/// Threads compressing images while the next frames decode: compressing a full-size PNG takes longer than
+/// decoding on to the next frame, and the decoder keeps the other cores busy.
+int encodingWorkers()
+{
+    return std::clamp(QThread::idealThreadCount() / 4, 1, 4);
+}
+
+/// Decoded frames waiting for or being compressed: one per worker and one ready for the next free worker,
+/// so memory stays a few full-size pictures whatever the number of frames.
+std::size_t framesInFlight(int workers)
+{
+    return std::size_t(workers) + 1;
+}
+
+QString writeFailure()
+{
+    return QStringLiteral("Pellovane couldn't write a frame image.");
+}
+
+/// Writes one compressed image; returns its size.
+qint64 writeImageFile(const QByteArray &bytes, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw ToolError(writeFailure(), ImagingError(QStringLiteral("write"), path, file.errorString()));
+    return bytes.size();
 }
 
 } // namespace
@@ -51,24 +81,42 @@ qint64 VideoFrameExtractor::extract(const QString &sourcePath, const QString &fo
 
     const ImageType type = options.format == FrameImageFormat::png ? ImageType::png : ImageType::jpeg;
     const double quality = clampedQuality(options.jpegQuality);
+    const int count = int(times.size());
     qint64 total = 0;
     try {
-        // One generator for the run: each picture is decoded from the key frame before its time.
+        // One generator for the run: it decodes on from one time to the next, seeking only across long
+        // gaps. Images are compressed on the workers and written here in time order, so a cancelled run
+        // leaves exactly the frames reported and a failed one no gap in the numbering.
         ImageGenerator generator(sourcePath, cancel);
-        for (qsizetype i = 0; i < times.size(); ++i) {
-            cancel.throwIfCancelled();
-            const QImage image = generator.imageAt(times[i]);
-            const QString path =
-                QDir(folder).filePath(frameFileName(baseName, int(i + 1), int(times.size()), options.format));
+        OrderedWork<QByteArray> encoding(encodingWorkers());
+        const std::size_t window = framesInFlight(encoding.workers());
+        int written = 0;
+        const auto writeNext = [&] {
+            QByteArray bytes;
             try {
-                ImageWriter::write(image, path, type, quality);
+                bytes = encoding.takeNext();
             } catch (const ImagingError &error) {
-                throw ToolError(QStringLiteral("Pellovane couldn't write a frame image."), error);
+                throw ToolError(writeFailure(), error);
             }
-            const QFileInfo written(path);
-            total += written.isFile() ? written.size() : 0;
+            ++written;
+            total += writeImageFile(bytes, QDir(folder).filePath(frameFileName(baseName, written, count, options.format)));
             if (progress)
-                progress(double(i + 1) / double(times.size()));
+                progress(double(written) / double(count));
+        };
+        for (const double time : times) {
+            cancel.throwIfCancelled();
+            QImage image = generator.imageAt(time);
+            encoding.submit([image = std::move(image), type, quality](int) {
+                // Video pictures are opaque: without the alpha channel a PNG is smaller and far quicker to
+                // compress, with the same pixels.
+                return ImageWriter::encode(image.convertToFormat(QImage::Format_RGBX8888), type, quality);
+            });
+            if (encoding.pending() >= window)
+                writeNext();
+        }
+        while (encoding.pending() > 0) {
+            cancel.throwIfCancelled();
+            writeNext();
         }
     } catch (const MediaError &error) {
         throw ToolError(SourceMedia::unreadableVideo(), error);
