@@ -75,10 +75,21 @@ struct Descriptor {
 
 } // namespace
 
-OutputFile::OutputFile(QString path, Existing existing) : m_path(std::move(path))
+OutputFile::OutputFile(QString path, Existing existing) : m_path(std::move(path)), m_writtenPath(m_path)
 {
-    m_writtenPath = existing == Existing::replace ? uniqueBeside(m_path, QStringLiteral(".")) : m_path;
-    m_descriptor = createNew(m_writtenPath, 0666);
+    struct stat info {};
+    const bool present = ::lstat(native(m_path).constData(), &info) == 0;
+    if (existing == Existing::replace && present && !S_ISREG(info.st_mode)) {
+        // Not a plain file (a device, a link, a pipe): written through where it is, as opening it for writing
+        // does, and never renamed over or removed.
+        m_descriptor = ::open(native(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else {
+        // A plain file to be replaced stays as it is until its replacement is whole.
+        if (existing == Existing::replace && present)
+            m_writtenPath = uniqueBeside(m_path, QStringLiteral("."));
+        m_descriptor = createNew(m_writtenPath, 0666);
+        m_created = m_descriptor >= 0;
+    }
     if (m_descriptor < 0) {
         fail(QStringLiteral("create"));
         throwFailure();
@@ -106,10 +117,16 @@ void OutputFile::discard()
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
         m_descriptor = -1;
-        ::unlink(native(m_writtenPath).constData());
+        removeCreated();
     }
     if (isOpen())
         QIODevice::close();
+}
+
+void OutputFile::removeCreated()
+{
+    if (m_created)
+        ::unlink(native(m_writtenPath).constData());
 }
 
 void OutputFile::throwFailure()
@@ -176,12 +193,12 @@ void OutputFile::commit()
     const int descriptor = std::exchange(m_descriptor, -1);
     if (::close(descriptor) != 0) {
         fail(QStringLiteral("close"));
-        ::unlink(native(m_writtenPath).constData());
+        removeCreated();
         throwFailure();
     }
     if (m_writtenPath != m_path && ::rename(native(m_writtenPath).constData(), native(m_path).constData()) != 0) {
         fail(QStringLiteral("put in place"));
-        ::unlink(native(m_writtenPath).constData());
+        removeCreated();
         throwFailure();
     }
     m_committed = true;

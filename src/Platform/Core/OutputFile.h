@@ -10,14 +10,17 @@
 /// (QPdfWriter, QImageWriter) can stream into it; their small writes are gathered into blocks.
 ///
 /// `commit()` writes what is left and closes the file; it throws Error (stage "write", the file, what was
-/// being done, the system's text and error number) when anything failed. A file that was not committed is
-/// removed when the object goes, so a failed write leaves nothing behind. One thread at a time (any thread).
+/// being done, the system's text and error number) when anything failed. A file made here that was not
+/// committed is removed when the object goes, so a failed write leaves nothing behind. One thread at a time
+/// (any thread).
 class OutputFile : public QIODevice {
 public:
     /// What happens to a file already at the path.
     enum class Existing {
         refuse,  ///< left alone: the creation fails
-        replace, ///< replaced by the new file once it is committed (written beside it under a hidden name until then)
+        replace, ///< a plain file is replaced once the new one is committed (written beside it under a hidden name
+                 ///< until then); anything else there (a device, a link) is written through in place, as
+                 ///< opening it for writing does, and never removed
     };
 
     /// Creates the file (mode 0666 less the umask) and opens the device for writing. Throws Error.
@@ -59,6 +62,8 @@ private:
     void fail(const QString &operation);
     [[noreturn]] void throwFailure();
     void discard();
+    /// Removes the file written into when this object made it.
+    void removeCreated();
 
     QString m_path;
     QString m_writtenPath; ///< where the bytes go: `path`, or a hidden file beside it until a replacing commit
@@ -66,5 +71,6 @@ private:
     QByteArray m_block;
     QString m_failedOperation;
     int m_errorNumber = 0;
+    bool m_created = false; ///< the file written into was made here (and so may be removed here)
     bool m_committed = false;
 };

@@ -145,6 +145,27 @@ TEST_F(OutputFileTest, AnExistingFileIsRefusedUnlessItIsToBeReplaced)
     EXPECT_EQ(everythingIn(root()), QStringList{QStringLiteral("out.txt")});
 }
 
+// What stands in the way and is no plain file is written through, as opening it for writing does, and never
+// renamed over: a link to a file, and a link to a device that refuses every write (the link keeps the test from
+// ever touching the device's own name).
+TEST_F(OutputFileTest, ALinkInTheWayIsWrittenThroughAndStaysALink)
+{
+    const QString target = writeFile(QStringLiteral("notes.txt"), "before");
+    const QString link = path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    OutputFile::writeFile(link, "after", OutputFile::Existing::replace);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentsOf(target), QByteArray("after"));
+
+    const QString toDevice = path(QStringLiteral("full"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), toDevice));
+    EXPECT_EQ(errorNumberOf([&] { OutputFile::writeFile(toDevice, QByteArray(10, 'x'), OutputFile::Existing::replace); }),
+              ENOSPC);
+    EXPECT_TRUE(QFileInfo(toDevice).isSymLink());
+    EXPECT_EQ(everythingIn(root()),
+              (QStringList{QStringLiteral("full"), QStringLiteral("link.txt"), QStringLiteral("notes.txt")}));
+}
+
 TEST_F(OutputFileTest, ACopyKeepsTheBytesAndThePermissions)
 {
     QByteArray bytes(300'000, Qt::Uninitialized);
