@@ -81,8 +81,10 @@ OutputFile::OutputFile(QString path, Existing existing) : m_path(std::move(path)
     const bool present = ::lstat(native(m_path).constData(), &info) == 0;
     if (existing == Existing::replace && present && !S_ISREG(info.st_mode)) {
         // Not a plain file (a device, a link, a pipe): written through where it is, as opening it for writing
-        // does, and never renamed over or removed.
-        m_descriptor = ::open(native(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        // does, and never renamed over or removed. A pipe nobody reads fails at once instead of hanging.
+        m_descriptor = ::open(native(m_path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
+        if (m_descriptor >= 0)
+            ::fcntl(m_descriptor, F_SETFL, ::fcntl(m_descriptor, F_GETFL) & ~O_NONBLOCK);
     } else {
         // A plain file to be replaced stays as it is until its replacement is whole.
         if (existing == Existing::replace && present)
