@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 /// The caption's start time: small monospaced text at the top left, a flat button that selects and seeks.
@@ -104,6 +106,8 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
         if (m_field->hasFocus())
             m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
+        else
+            commitSoon();
     });
 
     // The menu pops up on click rather than hanging on the button, which would draw a menu arrow beside the dots.
@@ -121,6 +125,8 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Delete caption"), this, [this] { m_model.remove(m_caption.id, m_undo); })->setObjectName(QStringLiteral("delete"));
     connect(m_menu, &QMenu::aboutToShow, this, [this, merge] { merge->setEnabled(m_canMerge); });
+    // A click on an item closes the menu; an item triggered through its accessibility action must too.
+    connect(m_menu, &QMenu::triggered, m_menu, &QMenu::hide);
     connect(m_menuButton, &QToolButton::clicked, this, [this] {
         m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
     });
@@ -255,6 +261,20 @@ void CaptionRow::focusGained()
     m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
     refreshLook();
     QWidget::update(); // the focus line under the field
+}
+
+void CaptionRow::commitSoon()
+{
+    // Not from inside the field's own change: committing sets its text again.
+    if (std::exchange(m_commitQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        m_commitQueued = false;
+        if (m_field->hasFocus())
+            m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
+        else
+            commit();
+    }, Qt::QueuedConnection);
 }
 
 void CaptionRow::commit()

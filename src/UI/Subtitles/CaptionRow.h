@@ -40,8 +40,9 @@ private:
 /// that move its start and end by a tenth of a second (made the first time the row is selected: most rows
 /// never are). Its controls lie where `CaptionRowLook` places them, as the list's painted rows draw them.
 /// Typing changes only a local draft mirrored into the model's pending edit; leaving the field commits it as
-/// one "Edit Caption". Drawn on the selection pill when active or selected, tinted when it matches the search,
-/// lightly on hover. GUI thread; the model and the undo stack outlive the row.
+/// one "Edit Caption". A text written into the field while it has no focus (as a screen reader writes it) is
+/// committed at once, as leaving the field would. Drawn on the selection pill when active or selected, tinted
+/// when it matches the search, lightly on hover. GUI thread; the model and the undo stack outlive the row.
 class CaptionRow final : public QWidget {
     Q_OBJECT
 
@@ -74,6 +75,8 @@ private:
 
     void focusGained();
     void commit();
+    /// The field's text changed while it had no focus: committed once the change is over.
+    void commitSoon();
     void makeTiming();
     void applyColours(bool pill);
 
@@ -83,6 +86,7 @@ private:
     bool m_canMerge = true;
     QString m_query;
     bool m_hovering = false;
+    bool m_commitQueued = false;
     std::optional<bool> m_pill;   // drawn on the selection pill, as last shown
     std::optional<bool> m_match;  // tinted as a search match, as last shown
     QAbstractButton *m_time;
