@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageTool{"resize",
                   [](const FileItem &photo) {
                       return std::make_shared<ResizeImageJob>(
-                          photo, ImageResizeOptions{.mode = ImageResizeMode::percentage, .percentage = 50.0});
+                          photo, ImageResizeOptions{.mode = ImageResizeMode::percentage, .percentage = 50.0},
+                          systemPrograms());
                   }},
         ImageTool{"compress",
                   [](const FileItem &photo) {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         ImageTool{"stripMetadata",
                   [](const FileItem &photo) {
-                      return std::make_shared<StripMetadataJob>(photo, StripMetadataOptions{MetadataScope::all});
+                      return std::make_shared<StripMetadataJob>(photo, StripMetadataOptions{MetadataScope::all},
+                                                                systemPrograms());
                   }}),
     [](const auto &info) { return std::string(info.param.name); });
 
