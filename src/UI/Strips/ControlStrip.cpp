@@ -18,11 +18,18 @@ pv::Factory controlRow(const ControlStrip::Spec &spec)
         if (spec.leading)
             layout->addWidget(spec.leading(row));
         // The divider parts the leading controls from the result; with no result it would part them from nothing.
+        // When even the compact row is too wide, the result gives way first, with its divider: the choices
+        // before it and the buttons after it are what a person must read whole.
         if (spec.result) {
-            layout->addWidget(new StripDivider(row));
-            // When even the compact row is too wide, the result gives way first: the choices before it and the
-            // buttons after it are what a person must read whole.
-            layout->addWidget(new YieldingSlot(spec.result, row));
+            layout->addWidget(new YieldingSlot([result = spec.result](QWidget *parent) {
+                auto *part = new QWidget(parent);
+                part->setObjectName(QStringLiteral("controlStrip.result"));
+                part->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+                QHBoxLayout *pair = makeStripRow(part);
+                pair->addWidget(new StripDivider(part));
+                pair->addWidget(result(part));
+                return part;
+            }, row));
         }
         layout->addStretch(1);
         if (spec.options) {
