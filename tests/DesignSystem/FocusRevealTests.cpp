@@ -83,10 +83,15 @@ TEST_P(FocusRevealWays, BringTheFocusedControlIntoSight)
         element->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
         break;
     }
-    case Way::click:
-        // On the part still in view: the press takes the focus, the release finishes the click.
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, 10));
+    case Way::click: {
+        // On the part still in view, through the window as a pointer would: the press takes the focus, and
+        // nothing moves under the pointer before the release finishes the click.
+        const QPoint at = target->mapTo(&shown.window, QPoint(target->width() / 2, 10));
+        QTest::mousePress(shown.window.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(shown.inSight(target)) << "moved while pressed";
+        QTest::mouseRelease(shown.window.windowHandle(), Qt::LeftButton, {}, at);
         break;
+    }
     case Way::tab:
         for (int i = 1; i < shown.buttons.size(); ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -104,5 +109,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, FocusRevealWays,
                          ::testing::Values(RevealCase{"Program", Way::program}, RevealCase{"ScreenReader", Way::screenReader},
                                            RevealCase{"Click", Way::click}, RevealCase{"Tab", Way::tab}),
                          [](const ::testing::TestParamInfo<RevealCase> &info) { return std::string(info.param.name); });
+
+// A control taller than the view that is partly in sight already stays where it is: scrolling could only move
+// it away from where the person clicked or looks.
+TEST(FocusReveal, LeavesAControlTallerThanTheViewWhereItIsWhenPartlyInSight)
+{
+    ScrolledWindow shown;
+    QPushButton *tall = shown.buttons.at(1);
+    tall->setFixedHeight(400);
+    shown.window.show();
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    tall->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tall->hasFocus(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.area->verticalScrollBar()->value(), 0);
+
+    // Out of sight, it is brought in.
+    shown.buttons.last()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.inSight(shown.buttons.last()); }, 5000));
+    tall->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRect inView(tall->mapTo(shown.area->viewport(), QPoint(0, 0)), tall->size());
+        return shown.area->viewport()->rect().intersects(inView);
+    }, 5000));
+}
 
 } // namespace
