@@ -60,12 +60,12 @@ void YieldingSlot::place()
             return; // hidden by its owner: stays the owner's
         m_givenWay = giveWay;
         m_content->setVisible(!giveWay);
+        Q_EMIT givenWayChanged(giveWay);
     }
     if (m_givenWay)
         return;
     const int width = std::clamp(this->width(), least, std::max(least, m_content->maximumWidth()));
-    const int wanted = (m_content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag) ? this->height() : sizeHint().height();
-    const int height = std::clamp(wanted, m_content->minimumHeight(), m_content->maximumHeight());
+    const int height = std::min(std::max(sizeHint().height(), m_content->minimumHeight()), m_content->maximumHeight());
     const QRect area(0, (this->height() - height) / 2, width, height);
     if (m_content->geometry() != area)
         m_content->setGeometry(area);

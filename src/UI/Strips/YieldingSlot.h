@@ -10,8 +10,7 @@
 /// content out from its leading edge as wide as it gets, down to the content's own minimum. Below that it
 /// hides the content whole rather than show it cut, until the row gives it room again. So the controls a
 /// person must read whole (the leading choices, the Options and the main button) keep their width, and what
-/// is shown of the result is shown whole. Content that grows vertically fills the slot's height; other content
-/// takes its natural height, centred. GUI thread; owns its content.
+/// is shown of the result is shown whole. GUI thread; owns its content.
 class YieldingSlot final : public QWidget {
     Q_OBJECT
 
@@ -25,6 +24,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    /// The slot hid its content for want of room (`given`), or showed it again.
+    void givenWayChanged(bool given);
 
 protected:
     bool event(QEvent *event) override;
