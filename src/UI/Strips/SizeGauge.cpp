@@ -6,6 +6,7 @@
 #include "DesignSystem/Shape.h"
 #include "Util/Format.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ SizeGauge::SizeGauge(Values values, int width, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     auto *headline = new QHBoxLayout;
+    m_headline = headline;
     headline->setSpacing(headlineSpacing);
     m_size = new pv::Label({}, pv::TypeToken::displayM, this);
     m_size->setObjectName(QStringLiteral("sizeGauge.size"));
@@ -142,6 +144,14 @@ QSize SizeGauge::minimumSizeHint() const
     return {std::min(texts, m_width), layout()->minimumSize().height()};
 }
 
+bool SizeGauge::event(QEvent *event)
+{
+    // A text measured anew (a new font, another screen) may no longer fit beside the figure, or fit again.
+    if (event->type() == QEvent::LayoutRequest)
+        arrange();
+    return QWidget::event(event);
+}
+
 void SizeGauge::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -161,8 +171,15 @@ void SizeGauge::arrange()
     const bool reference = !referenceText(m_values).isEmpty();
     // The width comes from the row, never from this choice, so it settles at once.
     const bool below = reference && width() < headlineWidth();
+    const bool moved = m_reference->isHidden() == (reference && !below) || m_referenceBelow->isHidden() == below;
     m_reference->setVisible(reference && !below);
     m_referenceBelow->setVisible(below);
+    // Laid out at once (the headline's row too), so that no frame shows the reference where it was.
+    if (moved) {
+        m_headline->invalidate();
+        layout()->invalidate();
+        layout()->setGeometry(contentsRect());
+    }
 }
 
 void SizeGauge::setValues(const Values &values)

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QHBoxLayout;
+
 namespace pv {
 class Animator;
 class Label;
@@ -56,6 +58,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -70,6 +73,7 @@ private:
     Values m_values;
     pv::Animator *m_animator;
     pv::Label *m_size;
+    QHBoxLayout *m_headline;
     pv::Label *m_reference;
     pv::Label *m_referenceBelow;
     Bar *m_bar;

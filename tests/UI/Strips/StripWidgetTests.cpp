@@ -217,50 +217,83 @@ TEST(ControlStrip, AResultWithoutRoomGivesWayWholeWithItsDividerAndComesBackWith
 }
 
 struct GaugeCase {
-    int room;            ///< the width the row leaves the gauge
+    const char *name;
+    int room; ///< the width the row leaves the gauge
+    SizeGauge::Values values;
+    const char *reference;
     bool referenceBelow; ///< the reference goes under the bar
 };
 
-void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.room << " px"; }
+void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.name; }
 
 class SizeGaugeFit : public ::testing::TestWithParam<GaugeCase> {};
 
 // The compress strip's gauge is 170 px where the row has room for it and narrower where it has not: its texts
-// stay whole, the reference moving under the bar when it no longer fits beside the figure.
+// stay whole and apart, the reference moving under the bar when it does not fit beside the figure.
 TEST_P(SizeGaugeFit, TakesTheRoomItIsLeftWithItsTextsWhole)
 {
     const GaugeCase &c = GetParam();
     QWidget row;
     auto *layout = new QHBoxLayout(&row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *gauge = new SizeGauge({qint64(459'000), qint64(16'000'000), 900'000, std::nullopt}, 170);
+    auto *gauge = new SizeGauge(c.values, 170);
     layout->addWidget(gauge);
     layout->addStretch(1);
     row.resize(c.room, 100);
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
     ASSERT_TRUE(QTest::qWaitFor([&] { return gauge->width() == std::min(c.room, 170); }, kWait)) << gauge->width();
+    QCoreApplication::processEvents();
     EXPECT_EQ(gauge->referenceBelow(), c.referenceBelow);
-    for (const char *name : {"sizeGauge.size", "sizeGauge.bar"}) {
-        auto *part = gauge->findChild<QWidget *>(QLatin1String(name));
-        ASSERT_NE(part, nullptr) << name;
-        EXPECT_EQ(overflows(part, &row), QString()) << name;
+    auto *size = gauge->findChild<pv::Label *>(QStringLiteral("sizeGauge.size"));
+    ASSERT_NE(size, nullptr);
+    for (const QWidget *part : {static_cast<QWidget *>(size), gauge->findChild<QWidget *>(QStringLiteral("sizeGauge.bar"))}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(overflows(part, &row), QString()) << part->objectName().toStdString();
     }
-    const QList<pv::Label *> references = seen<pv::Label>(gauge);
+    EXPECT_GE(size->width(), size->sizeHint().width()) << "the figure is cut";
     int shownReferences = 0;
-    for (const pv::Label *label : references) {
-        if (label->text() != QStringLiteral("of 16 MB"))
+    for (const pv::Label *label : seen<pv::Label>(gauge)) {
+        if (label->text() != QLatin1String(c.reference))
             continue;
         ++shownReferences;
         EXPECT_GE(label->width(), label->sizeHint().width()) << "the reference is cut";
+        EXPECT_FALSE(label->geometry().intersects(size->geometry())) << "the reference lies over the figure";
         EXPECT_EQ(overflows(label, &row), QString());
     }
     EXPECT_EQ(shownReferences, 1);
-    EXPECT_EQ(gauge->accessibleName(), QStringLiteral("~459 KB, of 16 MB"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, SizeGaugeFit, ::testing::Values(GaugeCase{400, false}, GaugeCase{170, false}, GaugeCase{120, true}),
-                         [](const ::testing::TestParamInfo<GaugeCase> &info) { return "room" + std::to_string(info.param.room); });
+const qint64 mb = 1'000'000;
+
+// Texts measured anew once laid out (another screen, another font) are placed anew.
+TEST(SizeGauge, PlacesItsReferenceAgainWhenItsTextsGrow)
+{
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *gauge = new SizeGauge({31 * mb, std::nullopt, 86 * mb, {}}, 170);
+    layout->addWidget(gauge);
+    layout->addStretch(1);
+    row.resize(400, 100);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gauge->width() == 170; }, kWait));
+    ASSERT_FALSE(gauge->referenceBelow());
+    auto *size = gauge->findChild<pv::Label *>(QStringLiteral("sizeGauge.size"));
+    ASSERT_NE(size, nullptr);
+    size->setFontOverride(34, QFont::DemiBold);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->referenceBelow(); }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size->width() >= size->sizeHint().width(); }, kWait)) << "the figure is cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, SizeGaugeFit,
+    ::testing::Values(GaugeCase{"UnderALimitWithRoom", 400, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", false},
+                      GaugeCase{"UnderALimitAtItsWidth", 170, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", false},
+                      GaugeCase{"UnderALimitNarrow", 120, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", true},
+                      GaugeCase{"FromTheOriginalWithRoom", 400, {31 * mb, std::nullopt, 86 * mb, {}}, "from 86 MB", false}),
+    [](const ::testing::TestParamInfo<GaugeCase> &info) { return std::string(info.param.name); });
 
 TEST(ControlStrip, OptionsOpensA300PxPanelLimitedTo520AndASecondClickClosesIt)
 {
