@@ -8,11 +8,6 @@
 
 namespace pv {
 
-FocusReveal::FocusReveal(QWidget *scope) : QObject(scope), m_scope(scope)
-{
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focused(now); });
-}
-
 namespace {
 
 /// What of `widget` must be in sight, in `content`'s coordinates: its text cursor where it has one (a long
@@ -27,6 +22,11 @@ QRect focusArea(QWidget *widget, const QWidget *content)
 }
 
 } // namespace
+
+FocusReveal::FocusReveal(QWidget *scope) : QObject(scope), m_scope(scope)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focused(now); });
+}
 
 void FocusReveal::reveal(QWidget *widget, const QWidget *scope)
 {
