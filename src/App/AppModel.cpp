@@ -20,7 +20,7 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
       m_tools(ToolRecords::all(), ToolServices{m_environment.outputs, m_environment.language}, this),
       m_quickActions(new QuickActionCenter(m_environment.outputs, {}, this)),
-      m_intake(new BackgroundWork(this)),
+      m_intake(new BackgroundWork(BackgroundWork::Lane::light, this)),
       m_updater(updater.release()),
       m_probeQueue(makeProbeQueue())
 {

@@ -148,7 +148,7 @@ void probeNext(const std::shared_ptr<Queue> &queue)
         queue->work.pop_front();
     }
     next();
-    BackgroundWork::pool().start([queue] { probeNext(queue); });
+    BackgroundWork::lane(BackgroundWork::Lane::light).start([queue] { probeNext(queue); });
 }
 
 } // namespace
@@ -174,14 +174,14 @@ void AppModel::enqueueProbe(std::function<void()> work)
     {
         const std::lock_guard lock(m_probeQueue->mutex);
         m_probeQueue->work.push_back(std::move(work));
-        if (m_probeQueue->drainers < BackgroundWork::pool().maxThreadCount()) {
+        if (m_probeQueue->drainers < BackgroundWork::lane(BackgroundWork::Lane::light).maxThreadCount()) {
             ++m_probeQueue->drainers;
             startDrainer = true;
         }
     }
     if (!startDrainer)
         return;
-    BackgroundWork::pool().start([queue = m_probeQueue] { probeNext(queue); });
+    BackgroundWork::lane(BackgroundWork::Lane::light).start([queue = m_probeQueue] { probeNext(queue); });
 }
 
 void AppModel::closeProbeQueue()

@@ -70,7 +70,7 @@ TEST_F(AppModelList, AProbeReturningAfterItsFileLeftChangesNothing)
 
 TEST_F(AppModelList, QueuedProbesOfFilesThatLeftNeverRun)
 {
-    const int lanes = BackgroundWork::pool().maxThreadCount();
+    const int lanes = BackgroundWork::lane(BackgroundWork::Lane::light).maxThreadCount();
     probes.hold();
     QList<QUrl> many;
     for (int i = 0; i < lanes + 6; ++i)

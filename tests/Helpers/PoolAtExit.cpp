@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     {
-        BackgroundWork owner;
+        BackgroundWork owner(BackgroundWork::Lane::light);
         owner.run<int>(
             [](const CancelToken &) {
                 QThread::msleep(300);

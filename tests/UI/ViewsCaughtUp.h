@@ -38,15 +38,11 @@ inline bool viewsCaughtUp()
     return !anyRefreshDue();
 }
 
-inline constexpr BackgroundWork::Lane kLanes[] = {BackgroundWork::Lane::light, BackgroundWork::Lane::heavy,
-                                                  BackgroundWork::Lane::io, BackgroundWork::Lane::language};
-
 /// Whether no lane of the application's background work has a task running or queued.
 inline bool backgroundIdle()
 {
-    using Lane = BackgroundWork::Lane;
-    return std::all_of(std::begin(kLanes), std::end(kLanes),
-                       [](Lane lane) { return BackgroundWork::lane(lane).activeThreadCount() == 0; });
+    return std::all_of(BackgroundWork::kLanes.cbegin(), BackgroundWork::kLanes.cend(),
+                       [](BackgroundWork::Lane lane) { return BackgroundWork::lane(lane).activeThreadCount() == 0; });
 }
 
 /// Waits until the pictures a view asked for off the GUI thread (the window's wash, thumbnails, frames, pages)

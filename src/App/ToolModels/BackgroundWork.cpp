@@ -10,8 +10,6 @@
 #include <array>
 #include <utility>
 
-BackgroundWork::BackgroundWork(QObject *parent) : BackgroundWork(Lane::light, parent) {}
-
 BackgroundWork::BackgroundWork(Lane which, QObject *parent) : BackgroundWork(lane(which), parent) {}
 
 BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent)
@@ -33,13 +31,15 @@ BackgroundWork::LaneSizes BackgroundWork::laneSizes(int idealThreads)
 {
     // Every lane has a thread, so no kind of work waits for another; the cores beyond those go to the lanes
     // one at a time in turn, until each has what it can use or none is left. Light look-ups use as many as
-    // the runner's light jobs; decoding and language runs two (one decoding while another waits on a file, a
-    // chat answering while a summary runs); the application's own small files one.
+    // the runner's light jobs; decoding, language runs and lengthy work two (one decoding while another waits
+    // on a file, a chat answering while a summary runs, a transcription while duplicates are looked for); the
+    // application's own small files one.
     LaneSizes sizes;
     const std::array<std::pair<int *, int>, kLaneCount> wanted{{
         {&sizes.light, JobRunner::maxLightConcurrency(idealThreads)},
         {&sizes.heavy, 2},
         {&sizes.language, 2},
+        {&sizes.lengthy, 2},
         {&sizes.io, 1},
     }};
     int spare = std::max(idealThreads, kLaneCount) - sizes.total();
@@ -56,15 +56,30 @@ BackgroundWork::LaneSizes BackgroundWork::laneSizes(int idealThreads)
     return sizes;
 }
 
+int BackgroundWork::LaneSizes::of(Lane lane) const
+{
+    switch (lane) {
+    case Lane::light:
+        return light;
+    case Lane::heavy:
+        return heavy;
+    case Lane::io:
+        return io;
+    case Lane::language:
+        return language;
+    case Lane::lengthy:
+        return lengthy;
+    }
+    return 1;
+}
+
 QThreadPool &BackgroundWork::lane(Lane which)
 {
     static std::array<QThreadPool, kLaneCount> lanes;
     static const bool sized = [] {
         const LaneSizes sizes = laneSizes(QThread::idealThreadCount());
-        lanes[std::size_t(Lane::light)].setMaxThreadCount(sizes.light);
-        lanes[std::size_t(Lane::heavy)].setMaxThreadCount(sizes.heavy);
-        lanes[std::size_t(Lane::io)].setMaxThreadCount(sizes.io);
-        lanes[std::size_t(Lane::language)].setMaxThreadCount(sizes.language);
+        for (const Lane each : kLanes)
+            lanes[std::size_t(each)].setMaxThreadCount(sizes.of(each));
         // Work still running when the application object goes is waited for there, while the program and
         // the libraries it calls into are whole; each honours its token, which its owner fired. Waiting
         // only in the pools' own destructors, at exit, raced the libraries' exit-time teardown (a model

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -22,20 +23,26 @@
 /// than the machine has cores (or one per lane on a smaller machine). Work that must not overlap with its
 /// own kind takes a `SerialLane` over a lane.
 ///
-/// GUI thread. By default the work runs in the light lane. Work must honour its token, since the destructor
-/// of the owner does not wait for it.
+/// GUI thread. Every owner names the lane its work runs in: work that takes seconds or minutes goes to the
+/// lengthy lane, so that it never holds back the look-ups, previews and player frames of the other lanes.
+/// Work must honour its token, since the destructor of the owner does not wait for it.
 class BackgroundWork : public QObject {
     Q_OBJECT
 
 public:
     /// What kind of work a lane runs, so that one kind never waits behind another.
     enum class Lane {
-        light,    ///< short look-ups: a file's facts, a folder's listing, a key frame
+        light,    ///< short look-ups (a file's facts, a folder's listing, a key frame) and the player's frames
         heavy,    ///< decoding: thumbnails, waveforms, film strips, PDF pages
         io,       ///< reading and writing the application's own small files (chat histories, licences)
         language, ///< language model runs, minutes long: never in the way of the previews
+        lengthy,  ///< other work of seconds to minutes: transcription with its model download, duplicate
+                  ///< analysis, background-removal and upscaling previews, GIF and replace-audio previews
     };
-    static constexpr int kLaneCount = 4;
+    static constexpr int kLaneCount = 5;
+    /// Every lane, once.
+    static constexpr std::array<Lane, kLaneCount> kLanes{Lane::light, Lane::heavy, Lane::io, Lane::language,
+                                                         Lane::lengthy};
 
     /// The threads of each lane on a machine with `idealThreads` cores: at least one each, together no more
     /// than `max(idealThreads, kLaneCount)`.
@@ -44,7 +51,10 @@ public:
         int heavy = 1;
         int io = 1;
         int language = 1;
-        int total() const { return light + heavy + io + language; }
+        int lengthy = 1;
+        int total() const { return light + heavy + io + language + lengthy; }
+        /// The threads of `lane`.
+        int of(Lane lane) const;
     };
     static LaneSizes laneSizes(int idealThreads);
 
@@ -61,8 +71,7 @@ public:
         quint64 m_generation;
     };
 
-    /// Runs the work in the light lane.
-    explicit BackgroundWork(QObject *parent = nullptr);
+    /// Runs the work in `lane`.
     explicit BackgroundWork(Lane lane, QObject *parent = nullptr);
     /// Runs the work on `pool` (not owned; it must outlive the work) instead of a lane.
     explicit BackgroundWork(QThreadPool &pool, QObject *parent = nullptr);
@@ -73,8 +82,6 @@ public:
 
     /// The pool of `lane`, made on first use and waited for when the application object goes.
     static QThreadPool &lane(Lane lane);
-    /// The light lane, which every model's look-ups share.
-    static QThreadPool &pool() { return lane(Lane::light); }
 
     /// The generation of the newest `run`; 0 before the first.
     quint64 generation() const { return m_generation; }

@@ -65,7 +65,7 @@ Q_SIGNALS:
 
 private:
     PageNumberOptions m_options;
-    BackgroundWork m_warningWork;
+    BackgroundWork m_warningWork{BackgroundWork::Lane::light};
     PdfLockCheck m_lockCheck;
     PdfUnlockPrompt *m_prompt = nullptr;
 };

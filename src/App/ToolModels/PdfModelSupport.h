@@ -84,7 +84,7 @@ private:
     QList<QUrl> m_analyzedURLs;
     QList<std::function<void()>> m_waiters;
     bool m_inFlight = false;
-    BackgroundWork m_work;
+    BackgroundWork m_work{BackgroundWork::Lane::light};
 };
 
 } // namespace PdfModelSupport

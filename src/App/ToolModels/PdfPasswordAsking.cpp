@@ -62,7 +62,7 @@ private:
             finish(std::nullopt);
             return;
         }
-        BackgroundWork::pool().start([self = shared_from_this(), password = *password] {
+        BackgroundWork::lane(BackgroundWork::Lane::light).start([self = shared_from_this(), password = *password] {
             const Trial trial = tryPassword(self->m_url, password);
             QCoreApplication *application = QCoreApplication::instance();
             if (!application)

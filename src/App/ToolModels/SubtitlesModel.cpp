@@ -38,7 +38,7 @@ QString trimmedInLine(const QString &text)
 SubtitlesModel::SubtitlesModel(QObject *parent) : SubtitlesModel(OutputPolicy(), parent) {}
 
 SubtitlesModel::SubtitlesModel(const OutputPolicy &outputs, QObject *parent)
-    : BatchToolModel(outputs, parent), m_transcription(new BackgroundWork(this)),
+    : BatchToolModel(outputs, parent), m_transcription(new BackgroundWork(BackgroundWork::Lane::lengthy, this)),
       m_makeTranscriber(&TranscriberFactory::make)
 {
 }

@@ -10,7 +10,7 @@
 
 // One build at a time: a newer one cancels the older, which then stops at once.
 ReplacePreviewBuilder::ReplacePreviewBuilder(QObject *parent)
-    : QObject(parent), m_builds(BackgroundWork::lane(BackgroundWork::Lane::heavy))
+    : QObject(parent), m_builds(BackgroundWork::lane(BackgroundWork::Lane::lengthy))
 {
 }
 

@@ -71,8 +71,8 @@ AmbientBackground::AmbientBackground(AmbientWash &washes, ThumbnailCache &thumbn
     : QWidget(parent),
       m_washes(washes),
       m_thumbnails(thumbnails),
-      m_work(new BackgroundWork(this)),
-      m_plainWork(new BackgroundWork(this)),
+      m_work(new BackgroundWork(BackgroundWork::Lane::light, this)),
+      m_plainWork(new BackgroundWork(BackgroundWork::Lane::light, this)),
       m_animator(new pv::Animator(this))
 {
     setObjectName(QStringLiteral("ambientBackground"));

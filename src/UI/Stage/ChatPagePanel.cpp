@@ -105,7 +105,8 @@ Rendered renderPage(const QString &path, int page, const QList<ChatHighlights::H
 } // namespace
 
 ChatPagePanel::ChatPagePanel(const QUrl &url, int page, QWidget *parent)
-    : QWidget(parent), m_url(url), m_page(std::max(1, page)), m_work(new BackgroundWork(this))
+    : QWidget(parent), m_url(url), m_page(std::max(1, page)),
+      m_work(new BackgroundWork(BackgroundWork::Lane::light, this))
 {
     setObjectName(QStringLiteral("chatPagePanel"));
     auto *column = new QVBoxLayout(this);

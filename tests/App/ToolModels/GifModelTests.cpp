@@ -48,7 +48,7 @@ QStringList previewsInTemp()
 
 void settle()
 {
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -93,7 +93,7 @@ QList<TranscribedWord> threeSentences()
 /// Lets every finished look-up reach the model.
 void settle()
 {
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -66,7 +66,7 @@ protected:
         QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &dropped);
         // The dropped files are read on the pool; their arrival is delivered from the event loop.
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
         QCoreApplication::processEvents();
     }
     /// Starts the selected tool with Ctrl+Return once the strip's main button can, and waits until `runner`

@@ -98,7 +98,7 @@ protected:
         // An engine held at a gate must not outlive the test.
         for (const auto &gate : gates)
             gate->release(100);
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
         VideoScreensTest::TearDown();
     }
 
