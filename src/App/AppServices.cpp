@@ -1,6 +1,6 @@
 #include "App/AppServices.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
 #include <QFileInfo>
@@ -42,8 +42,8 @@ AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
 
 AppServices::~AppServices()
 {
-    // Both caches stop at once; each waits for its own running loads as it goes, and its queued ones never
-    // start their work.
+    // Both caches stop at once: their queued loads never start their work, and the running ones end on their
+    // own, storing nothing.
     m_thumbnails.cancelAll();
     m_waveforms.cancelAll();
     // The language runs use the model and the gate's backend, which go with the services. The tool models

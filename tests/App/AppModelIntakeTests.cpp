@@ -4,7 +4,7 @@
 #include "Model/ToolIds.h"
 #include "Support/FifoTrap.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include <QDir>
 #include <QSignalSpy>

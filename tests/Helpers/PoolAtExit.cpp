@@ -3,7 +3,7 @@
 // object is being torn down. Prints "alive" when the look-up finished while the application object still
 // existed, "gone" when it ran on into the exit-time teardown.
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Engine/Job.h"
 #include "Model/FileItem.h"
 #include "Platform/Core/Error.h"

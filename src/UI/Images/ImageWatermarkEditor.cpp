@@ -8,7 +8,7 @@
 #include "UI/Components/WatermarkTextEditing.h"
 
 #include "App/AppModel.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/WatermarkEditorModel.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"

@@ -2,8 +2,8 @@
 
 #include "UI/Components/WhenResult.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/AmbientWash.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Motion.h"

@@ -2,8 +2,8 @@
 
 #include "UI/AI/PageTextLocator.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/PdfPageImage.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"

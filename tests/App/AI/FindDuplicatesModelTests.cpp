@@ -1,6 +1,6 @@
 #include "App/AI/FindDuplicatesModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Support/ImageFixtures.h"
 #include "Support/RedirectedFolders.h"
 #include "Support/TestSandbox.h"

@@ -2,7 +2,7 @@
 #include "App/AI/RemoveBgModel.h"
 #include "App/AI/ScanToPdfModel.h"
 #include "App/AI/UpscaleModel.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"

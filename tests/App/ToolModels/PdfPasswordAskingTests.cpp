@@ -1,4 +1,4 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/PdfPasswordAsking.h"
 #include "Util/PdfUnlockPrompt.h"
 

@@ -1,6 +1,6 @@
 #include "App/ToolModels/SubtitlesModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Engine/JobRunner.h"
 #include "Engine/ToolError.h"

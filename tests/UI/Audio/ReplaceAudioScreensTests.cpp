@@ -3,7 +3,7 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Model/ToolIds.h"
 #include "UI/Audio/AudioTexts.h"
 #include "UI/Audio/ReplaceAudioPlayback.h"

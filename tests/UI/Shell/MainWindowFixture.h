@@ -2,7 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Settings.h"
 #include "App/Updater.h"
 #include "Engine/JobRunner.h"

@@ -10,7 +10,7 @@
 #include "UI/Subtitles/SubtitlePreview.h"
 #include "UI/Subtitles/SubtitlesEditor.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"

@@ -1,9 +1,9 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Engine/JobRunner.h"
+#include "Platform/Core/GuiDelivery.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -17,8 +17,8 @@ BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent)
 {
 }
 
-BackgroundWork::BackgroundWork(SerialLane &serial, QObject *parent)
-    : QObject(parent), m_start([&serial](std::function<void()> task) { serial.post(std::move(task)); })
+BackgroundWork::BackgroundWork(WorkQueue &queue, QObject *parent)
+    : QObject(parent), m_start([&queue](std::function<void()> task) { queue.post(std::move(task)); })
 {
 }
 
@@ -83,8 +83,8 @@ QThreadPool &BackgroundWork::lane(Lane which)
         // Work still running when the application object goes is waited for there, while the program and
         // the libraries it calls into are whole; each honours its token, which its owner fired. Waiting
         // only in the pools' own destructors, at exit, raced the libraries' exit-time teardown (a model
-        // still loading when the runtime it loads into was torn down). A serial lane's queue drains within
-        // its lane, so a chat history saved at quit is written before this returns.
+        // still loading when the runtime it loads into was torn down). A queue drains within its lane, so a
+        // chat history saved at quit is written before this returns.
         qAddPostRoutine([] {
             for (QThreadPool &pool : lanes)
                 pool.waitForDone();
@@ -93,6 +93,28 @@ QThreadPool &BackgroundWork::lane(Lane which)
     }();
     Q_UNUSED(sized);
     return lanes[std::size_t(which)];
+}
+
+WorkQueue &BackgroundWork::appFiles()
+{
+    // Made after the lanes, so it goes before them.
+    static WorkQueue files(lane(Lane::io));
+    return files;
+}
+
+quint64 BackgroundWork::run(std::function<void(const CancelToken &)> work, std::function<void()> done,
+                            std::function<void(std::exception_ptr)> failed)
+{
+    return run<bool>(
+        [work = std::move(work)](const CancelToken &token) {
+            work(token);
+            return true;
+        },
+        [done = std::move(done)](bool) {
+            if (done)
+                done();
+        },
+        std::move(failed));
 }
 
 void BackgroundWork::invalidate()
@@ -111,15 +133,8 @@ quint64 BackgroundWork::begin()
 void BackgroundWork::deliver(const QPointer<BackgroundWork> &self, quint64 generation,
                              std::function<void()> applyOnGui)
 {
-    // The application object outlives every model; the owner is checked on the GUI thread, where it dies.
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(
-        application,
-        [self, generation, applyOnGui = std::move(applyOnGui)] {
-            if (self && self->isCurrent(generation))
-                applyOnGui();
-        },
-        Qt::QueuedConnection);
+    deliverIfAlive(self, [generation, applyOnGui = std::move(applyOnGui)](BackgroundWork &work) {
+        if (work.isCurrent(generation))
+            applyOnGui();
+    });
 }

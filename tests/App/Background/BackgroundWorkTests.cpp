@@ -1,4 +1,4 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Support/LaneHold.h"
 
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -59,11 +60,11 @@ TEST(BackgroundWork, WorkInOneLaneNeverWaitsBehindAnotherLane)
     }
 }
 
-TEST(BackgroundWork, WorkOnASerialLaneRunsAfterWhatWasPostedBefore)
+TEST(BackgroundWork, WorkInAQueueRunsAfterWhatWasPostedBefore)
 {
     QThreadPool lane;
     lane.setMaxThreadCount(3);
-    SerialLane serial(lane);
+    WorkQueue serial(lane);
     BackgroundWork work(serial);
     QList<int> order; // written by one task at a time, read once all are done
     QSemaphore release;
@@ -81,7 +82,7 @@ TEST(BackgroundWork, WorkOnASerialLaneRunsAfterWhatWasPostedBefore)
     serial.post([&] { order << 3; });
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 5000));
-    serial.waitForDone();
+    lane.waitForDone();
     EXPECT_EQ(order, (QList<int>{1, 2, 3}));
     EXPECT_EQ(*applied, 2);
 }
@@ -160,6 +161,19 @@ TEST(BackgroundWork, FailuresReachTheirHandlerAndCancellationReachesNothing)
     BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(reached);
+}
+
+TEST(BackgroundWork, WorkWithoutAValueSaysWhenItIsDoneOnTheGuiThread)
+{
+    BackgroundWork work(BackgroundWork::Lane::io);
+    std::atomic<QThread *> ranOn{nullptr};
+    QThread *doneOn = nullptr;
+    work.run([&](const CancelToken &) { ranOn = QThread::currentThread(); },
+             [&] { doneOn = QThread::currentThread(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doneOn != nullptr; }, 5000));
+    EXPECT_EQ(doneOn, QThread::currentThread());
+    EXPECT_NE(ranOn.load(), nullptr);
+    EXPECT_NE(ranOn.load(), QThread::currentThread());
 }
 
 TEST(BackgroundWork, AResultArrivingAfterItsOwnerIsGoneIsDropped)
