@@ -10,11 +10,6 @@ int AppServices::maxCacheLoads()
     return BackgroundWork::lane(BackgroundWork::Lane::heavy).maxThreadCount();
 }
 
-int AppServices::maxLanguageRuns()
-{
-    return BackgroundWork::lane(BackgroundWork::Lane::language).maxThreadCount();
-}
-
 namespace {
 
 /// Whether the file the language tools would load is there. Asked when the services are made and at each

@@ -30,10 +30,6 @@ public:
     /// heavy lane's queue.
     static int maxCacheLoads();
 
-    /// At most this many language runs (answers, transcriptions for them, index builds) go at once; the rest
-    /// wait in the language lane's queue.
-    static int maxLanguageRuns();
-
     /// `languageModelIdle`: how long the language model keeps its weights without a new session.
     explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms(),
                          std::chrono::milliseconds languageModelIdle = ResidentLanguageModel::defaultIdleRelease());
