@@ -40,17 +40,7 @@ struct ImageTool {
     friend void PrintTo(const ImageTool &c, std::ostream *os) { *os << c.name; }
 };
 
-class FullDiskImageTest : public TestSandbox, public ::testing::WithParamInterface<ImageTool> {
-protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
-    }
-
-    FullFileSystem disk;
-};
+class FullDiskImageTest : public FullDiskTest<ImageTool> {};
 
 TEST_P(FullDiskImageTest, AnImageWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
 {
