@@ -5,11 +5,14 @@
 #include "Platform/Core/Logging.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -375,11 +378,11 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     }
 
     const quint64 generation = m_batch->generation;
-    const QString folder = QDir(m_batch->staging->url.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
-    if (!QDir().mkpath(folder)) {
-        setState(id, loggedFailure(std::make_exception_ptr(FileSystemError(QStringLiteral("make the job's folder"),
-                                                                           folder, QStringLiteral("mkpath failed"))),
-                                   job->source().url.toLocalFile()));
+    const QUrl stagingUrl = m_batch->staging->url;
+    const QString folder = QDir(stagingUrl.toLocalFile()).filePath(id.toString(QUuid::WithoutBraces).toUpper());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+        const auto failure = std::make_exception_ptr(FileSystemError::fromErrno(QStringLiteral("make the job's folder"), folder));
+        setState(id, loggedFailure(m_outputs.savingFailure(failure, stagingUrl), job->source().url.toLocalFile()));
         QMetaObject::invokeMethod(this, [this, generation, finished = std::move(finished)] {
             if (isCurrent(generation))
                 finished();
@@ -414,14 +417,17 @@ void JobRunner::runOne(const JobPtr &job, std::function<void()> finished)
     };
 
     const QString sourcePath = job->source().url.toLocalFile();
-    m_pool.start([job, folder, progress, token, id, complete, sourcePath, staging] {
+    m_pool.start([job, folder, progress, token, id, complete, sourcePath, staging, outputs = m_outputs] {
         try {
             const JobOutput output = job->run(QUrl::fromLocalFile(folder), progress, token);
             complete([id, output](JobRunner &runner) { runner.jobReturned(id, output); });
         } catch (const Cancelled &) {
             complete([](JobRunner &) {});
         } catch (...) {
-            const JobState failed = loggedFailure(std::current_exception(), sourcePath);
+            // A write the system refused in the job's folder reads as filing's own sentence for it, whichever
+            // tool's writer met it.
+            const JobState failed = loggedFailure(outputs.savingFailure(std::current_exception(), staging->url),
+                                                  sourcePath);
             complete([id, failed](JobRunner &runner) { runner.setState(id, failed); });
         }
     });

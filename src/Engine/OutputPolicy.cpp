@@ -85,11 +85,11 @@ QString shownFolder(const QString &path)
     return parts.isEmpty() ? path : parts.join(QStringLiteral(" \u203A "));
 }
 
-// Why the system refused to save into the results folder, as the end of a sentence; none for failures that
-// say nothing about the folder.
-std::optional<QString> refusal(const FileSystemError &error)
+// Why the system refused a write, as the end of a sentence, when it is for want of room or of the right to
+// write; none for any other failure.
+std::optional<QString> writeRefusal(int errorNumber)
 {
-    switch (error.code()) {
+    switch (errorNumber) {
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("the disk is full");
@@ -97,15 +97,32 @@ std::optional<QString> refusal(const FileSystemError &error)
     case EACCES:
     case EPERM:
         return QStringLiteral("the folder is read-only");
-    case ENOTDIR: {
-        const QFileInfo blocker(error.path());
-        if (blocker.exists() && !blocker.isDir())
-            return shownFolder(error.path()) + QStringLiteral(" is a file, not a folder");
-        return std::nullopt;
-    }
     default:
         return std::nullopt;
     }
+}
+
+// Why the system refused to save into the results folder, as the end of a sentence; none for failures that
+// say nothing about the folder.
+std::optional<QString> refusal(const FileSystemError &error)
+{
+    if (const std::optional<QString> why = writeRefusal(error.code()))
+        return why;
+    if (error.code() == ENOTDIR) {
+        const QFileInfo blocker(error.path());
+        if (blocker.exists() && !blocker.isDir())
+            return shownFolder(error.path()) + QStringLiteral(" is a file, not a folder");
+    }
+    return std::nullopt;
+}
+
+bool liesIn(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QString inside = QDir::cleanPath(path);
+    const QString outer = QDir::cleanPath(folder);
+    return inside == outer || inside.startsWith(outer + QLatin1Char('/'));
 }
 
 } // namespace
@@ -206,18 +223,35 @@ QUrl OutputPolicy::save(const QString &name, const QDateTime &date,
     const QString path = joined(staging.toLocalFile(), name);
     try {
         write(path);
-    } catch (const FileSystemError &error) {
-        throwSavingFailure(error);
+    } catch (...) {
+        std::rethrow_exception(savingFailure(std::current_exception(), staging));
     }
     return finalize(QUrl::fromLocalFile(path), date);
 }
 
+std::exception_ptr OutputPolicy::savingFailure(const std::exception_ptr &error, const QUrl &folder) const
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const Error &failure) {
+        const std::optional<QString> why = writeRefusal(failure.errorNumber());
+        if (why && liesIn(failure.path(), folder.toLocalFile()))
+            return std::make_exception_ptr(ToolError(savingSentence(*why), failure));
+    } catch (...) {
+    }
+    return error;
+}
+
+QString OutputPolicy::savingSentence(const QString &why) const
+{
+    return QStringLiteral("Pellovane couldn't save into %1: %2.").arg(shownFolder(m_resultsRoot), why);
+}
+
 void OutputPolicy::throwSavingFailure(const FileSystemError &error) const
 {
-    if (const std::optional<QString> why = refusal(error)) {
-        throw ToolError(QStringLiteral("Pellovane couldn't save into %1: %2.").arg(shownFolder(m_resultsRoot), *why),
-                        error);
-    }
+    if (const std::optional<QString> why = refusal(error))
+        throw ToolError(savingSentence(*why), error);
     throw error;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -42,10 +43,18 @@ public:
 
     /// Makes a new output named `name` and files it as `finalize` does: `write` makes the file at the path it
     /// is given (in a staging folder of its own), which then goes into the dated folder of `date` under a free
-    /// name, never over anything, and that location is returned. Throws as `finalize` does; a FileSystemError
-    /// of `write` that the system refused (the disk is full, …) becomes the same sentence. Whatever the failure,
-    /// nothing is left behind. Blocking.
+    /// name, never over anything, and that location is returned. Throws as `finalize` does; a failure of
+    /// `write` goes through `savingFailure`, so a write the system refused (the disk is full, …) gets the same
+    /// sentence. Whatever the failure, nothing is left behind. Blocking.
     QUrl save(const QString &name, const QDateTime &date, const std::function<void(const QString &path)> &write) const;
+
+    /// A failure of work that wrote into `folder` (a staging folder of this policy's, or a job's folder in
+    /// one) as the user is to read it. Where it is the system refusing a write there for want of room or of
+    /// the right to write (an Error of ours carrying ENOSPC, EDQUOT, EROFS, EACCES or EPERM about a file in
+    /// that folder, whatever sentence a tool gave it), the ToolError that filing gives for the same refusal
+    /// ("Pellovane couldn't save into … : the disk is full."), keeping the error's own context for the log;
+    /// any other failure as it is. Any thread.
+    std::exception_ptr savingFailure(const std::exception_ptr &error, const QUrl &folder) const;
 
     /// A location in `folder` where nothing exists yet: `name`, else "stem 2.ext", "stem 3.ext", ….
     static QUrl uniqueDestination(const QUrl &folder, const QString &name);
@@ -68,6 +77,8 @@ private:
     static std::pair<QString, int> freeName(const QString &folder, const QString &name, int from);
     /// Throws the sentence for a results folder the system refused to write into, or `error` itself.
     [[noreturn]] void throwSavingFailure(const FileSystemError &error) const;
+    /// "Pellovane couldn't save into <results folder>: <why>."
+    QString savingSentence(const QString &why) const;
 
     QString m_resultsRoot;
     FileMove::Rename m_rename;

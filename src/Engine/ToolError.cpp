@@ -6,14 +6,26 @@ ToolError::ToolError(QString userMessage, std::optional<QString> detail)
 {
 }
 
+namespace {
+
+Error contextOf(const std::exception &cause)
+{
+    if (const auto *known = dynamic_cast<const Error *>(&cause))
+        return *known;
+    return Error(QString(), QString(), QString(), QString::fromUtf8(cause.what()));
+}
+
+} // namespace
+
 ToolError::ToolError(QString userMessage, const Error &cause)
-    : Error(cause.stage(), cause.path(), cause.operation(), cause.detail(), userMessage.toStdString()),
+    : Error(cause.stage(), cause.path(), cause.operation(), cause.detail(), userMessage.toStdString(),
+            cause.errorNumber()),
       m_userMessage(std::move(userMessage))
 {
 }
 
 ToolError::ToolError(QString userMessage, const std::exception &cause)
-    : ToolError(std::move(userMessage), QString::fromUtf8(cause.what()))
+    : ToolError(std::move(userMessage), contextOf(cause))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "UI/AccessibilityWalk.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QSet>
@@ -175,4 +176,30 @@ QStringList accessibleNames(QWidget *root)
             names << name;
     });
     return names;
+}
+
+bool reachableFrom(QWidget *root, QAccessibleInterface *element)
+{
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(root);
+    for (QAccessibleInterface *at = element; at && at->isValid(); at = at->parent()) {
+        if (at == top)
+            return true;
+        QAccessibleInterface *parent = at->parent();
+        if (!parent)
+            return false;
+        const int index = parent->indexOfChild(at);
+        if (index < 0 || parent->child(index) != at)
+            return false;
+    }
+    return false;
+}
+
+QAccessibleInterface *focusedElement()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return nullptr;
+    // The event a widget taking the focus sends (only while a screen reader listens, which tests cannot).
+    QAccessibleEvent event(focus, QAccessible::Focus);
+    return event.accessibleInterface();
 }

@@ -17,3 +17,13 @@ QStringList accessibilityFaults(QWidget *root);
 
 /// The accessible names of the visible elements under `root`, in tree order.
 QStringList accessibleNames(QWidget *root);
+
+class QAccessibleInterface;
+
+/// Whether a screen reader walking down from `root`'s element reaches `element`: every element from it up to
+/// `root`'s has a parent that lists it among its children.
+bool reachableFrom(QWidget *root, QAccessibleInterface *element);
+
+/// The element Qt tells a screen reader took the focus when the keyboard focus moved to the widget that has it
+/// now, or null.
+QAccessibleInterface *focusedElement();

@@ -3,6 +3,7 @@
 #include "App/AI/AiLogging.h"
 #include "App/AI/TranslationSession.h"
 #include "App/ToolModels/ChangeTracking.h"
+#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Language/LanguageDetection.h"
@@ -11,11 +12,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -259,7 +263,7 @@ void TranslateModel::applyTranslations(quint64 batch, const QHash<QUuid, QString
             }
         },
         [this, staging](QList<Written> written) {
-            fileTranslations(written);
+            fileTranslations(written, staging);
             OutputPolicy::cleanUpStaging(QUrl::fromLocalFile(staging));
             finish();
         });
@@ -276,8 +280,8 @@ QList<TranslateModel::Written> TranslateModel::writeTranslations(const QString &
         cancel.throwIfCancelled();
         try {
             const QString folder = QDir(staging).filePath(queued.id.toString(QUuid::WithoutBraces).toUpper());
-            if (!QDir().mkpath(folder))
-                throw ToolError(notTranslatedMessage(), QStringLiteral("could not create %1").arg(folder));
+            if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
+                throw ToolError(notTranslatedMessage(), FileSystemError::fromErrno(QStringLiteral("create"), folder));
             const QString path = QDir(folder).filePath(
                 DocumentTranslator::outputName(queued.source.url.toLocalFile(), queued.document.input, options));
             DocumentTranslator::write(queued.document, results.value(queued.id), path, options);
@@ -291,14 +295,15 @@ QList<TranslateModel::Written> TranslateModel::writeTranslations(const QString &
     return written;
 }
 
-void TranslateModel::fileTranslations(const QList<Written> &written)
+void TranslateModel::fileTranslations(const QList<Written> &written, const QString &staging)
 {
     const QDateTime now = QDateTime::currentDateTime();
     for (const Written &file : written) {
         if (!isRunningItem(file.id))
             continue;
         if (file.error) {
-            setState(file.id, JobState::failure(file.error));
+            // A write the system refused reads as filing's own sentence for it, as in the batch runner.
+            setState(file.id, JobState::failure(m_outputs.savingFailure(file.error, QUrl::fromLocalFile(staging))));
             continue;
         }
         try {

@@ -154,7 +154,7 @@ private:
                                             const QHash<QUuid, QStringList> &results, const TranslateOptions &options,
                                             const CancelToken &cancel);
     /// Moves the written documents into the results folder and shows each item's outcome.
-    void fileTranslations(const QList<Written> &written);
+    void fileTranslations(const QList<Written> &written, const QString &staging);
 
     OutputPolicy m_outputs;
     BackgroundWork m_reading;

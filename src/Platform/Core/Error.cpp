@@ -14,14 +14,14 @@ std::string joined(const QString &stage, const QString &path, const QString &ope
 
 } // namespace
 
-Error::Error(QString stage, QString path, QString operation, QString detail)
-    : Error(stage, path, operation, detail, joined(stage, path, operation, detail))
+Error::Error(QString stage, QString path, QString operation, QString detail, int errorNumber)
+    : Error(stage, path, operation, detail, joined(stage, path, operation, detail), errorNumber)
 {
 }
 
-Error::Error(QString stage, QString path, QString operation, QString detail, std::string what)
+Error::Error(QString stage, QString path, QString operation, QString detail, std::string what, int errorNumber)
     : m_stage(std::move(stage)), m_path(std::move(path)), m_operation(std::move(operation)),
-      m_detail(std::move(detail)), m_what(std::move(what))
+      m_detail(std::move(detail)), m_what(std::move(what)), m_errorNumber(errorNumber)
 {
 }
 

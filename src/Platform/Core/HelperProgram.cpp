@@ -1,9 +1,13 @@
 #include "Platform/Core/HelperProgram.h"
 
+#include "Platform/Core/OutputFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 namespace HelperProgram {
@@ -78,6 +82,20 @@ Outcome run(const QString &program, const QStringList &arguments, const CancelTo
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
     return outcome;
+}
+
+std::optional<Error> refusedOutput(const Outcome &outcome, const QString &outputPath)
+{
+    const int refusal = OutputFile::refusalIn(QFileInfo(outputPath).absolutePath());
+    // After a success only a full disk casts doubt on the file: a folder that turned read-only since, say,
+    // took the whole of it.
+    const bool full = refusal == ENOSPC || refusal == EDQUOT;
+    if (refusal == 0 || (outcome.succeeded() && !full))
+        return std::nullopt;
+    const QString said = QString::fromLocal8Bit(outcome.standardError).trimmed();
+    const QString why = QString::fromLocal8Bit(std::strerror(refusal));
+    return Error(QStringLiteral("write"), outputPath, QStringLiteral("write output"),
+                 said.isEmpty() ? why : QStringLiteral("%1 (the folder refuses writes: %2)").arg(said, why), refusal);
 }
 
 } // namespace HelperProgram

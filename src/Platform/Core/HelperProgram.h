@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/Error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,5 +30,13 @@ struct Outcome {
 /// `onStandardErrorLine` (optional) sees each stderr line as it arrives, on the calling thread.
 Outcome run(const QString &program, const QStringList &arguments, const CancelToken &cancel,
             const std::function<void(const QByteArray &line)> &onStandardErrorLine = {});
+
+/// Whether the system refused the file `outputPath` that a run was to write: an Error (stage "write") when the
+/// file's folder now refuses a small probe (the disk is full, the folder is read-only), carrying that error
+/// number and the program's error output in its detail; none when the folder takes the probe, and a failure
+/// of the run is then the program's own. Ask it after a run that succeeded too, where only a full disk
+/// counts: a program that meets one at its last write may still exit with 0 (lame and cwebp both do),
+/// leaving a file cut short.
+std::optional<Error> refusedOutput(const Outcome &outcome, const QString &outputPath);
 
 } // namespace HelperProgram

@@ -14,7 +14,8 @@ namespace {
 
 Error systemError(const QString &operation, const QString &path)
 {
-    return Error(QString(), path, operation, QString::fromLocal8Bit(std::strerror(errno)));
+    const int code = errno;
+    return Error(QString(), path, operation, QString::fromLocal8Bit(std::strerror(code)), code);
 }
 
 } // namespace

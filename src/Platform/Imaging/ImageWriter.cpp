@@ -1,12 +1,12 @@
 #include "Platform/Imaging/ImageWriter.h"
 
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/HeifEncoder.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImagingError.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QFile>
 #include <QImageWriter>
 
 #include <cmath>
@@ -90,11 +90,11 @@ QByteArray encode(const QImage &image, ImageType type, double quality)
 void write(const QImage &image, const QString &path, ImageType type, double quality, const ImageMetadata &metadata)
 {
     const QByteArray bytes = encode(image, type, quality, metadata);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ImagingError(QStringLiteral("write"), path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw ImagingError(QStringLiteral("write"), path, file.errorString());
+    try {
+        OutputFile::writeFile(path, bytes, OutputFile::Existing::replace);
+    } catch (const Error &failure) {
+        throw ImagingError(QStringLiteral("write"), path, failure.detail(), failure.errorNumber());
+    }
 }
 
 void write(const QImage &image, const QString &path, ImageType type, double quality)

@@ -24,8 +24,9 @@ QByteArray encode(const QImage &image, ImageType type, double quality, const Ima
 /// `encode` without metadata.
 QByteArray encode(const QImage &image, ImageType type, double quality);
 
-/// Encodes and writes `path` in one piece (replacing a file there). Throws ImagingError when encoding or
-/// writing fails; a failed write may leave a partial file, which lives in the caller's staging folder.
+/// Encodes and writes `path` in one piece (replacing a file there once written whole). Throws ImagingError
+/// when encoding or writing fails (with the system's error number when it refused the write); a failed
+/// write leaves nothing, and a file that was there stays as it was.
 void write(const QImage &image, const QString &path, ImageType type, double quality,
            const ImageMetadata &metadata);
 void write(const QImage &image, const QString &path, ImageType type, double quality);

@@ -19,7 +19,8 @@ QString stageName(MediaError::Stage stage)
 
 } // namespace
 
-MediaError::MediaError(Stage stage, QString path, QString operation, QString reason)
-    : Error(stageName(stage), std::move(path), std::move(operation), std::move(reason)), m_mediaStage(stage)
+MediaError::MediaError(Stage stage, QString path, QString operation, QString reason, int errorNumber)
+    : Error(stageName(stage), std::move(path), std::move(operation), std::move(reason), errorNumber),
+      m_mediaStage(stage)
 {
 }

@@ -14,7 +14,8 @@ public:
         filter, ///< a filter graph (conversion, tone mapping) could not be built or run
     };
 
-    MediaError(Stage stage, QString path, QString operation, QString reason);
+    /// `errorNumber`: the system's error number where the system refused (a write into a full disk), else 0.
+    MediaError(Stage stage, QString path, QString operation, QString reason, int errorNumber = 0);
 
     Stage mediaStage() const { return m_mediaStage; }
 

@@ -1,7 +1,7 @@
 #include "Platform/Pdf/PdfError.h"
 
-PdfError::PdfError(QString path, QString operation, QString reason)
-    : Error(QString(), std::move(path), std::move(operation), std::move(reason))
+PdfError::PdfError(QString path, QString operation, QString reason, int errorNumber)
+    : Error(QString(), std::move(path), std::move(operation), std::move(reason), errorNumber)
 {
 }
 

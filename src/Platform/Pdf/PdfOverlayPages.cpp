@@ -1,5 +1,7 @@
 #include "Platform/Pdf/PdfOverlayPages.h"
 
+#include "Platform/Core/OutputFile.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,7 @@
 struct PdfOverlayPages::Private {
     QTemporaryDir folder;
     QString path;
+    std::unique_ptr<OutputFile> file; // Qt's PDF writer lets failed writes pass: this file keeps them
     std::unique_ptr<QPdfWriter> writer;
     std::unique_ptr<QPainter> painter;
     int pages = 0;
@@ -30,7 +33,12 @@ PdfOverlayPages::PdfOverlayPages() : d(std::make_unique<Private>())
     if (!d->folder.isValid())
         throw PdfError(QString(), QStringLiteral("create overlay"), d->folder.errorString());
     d->path = d->folder.filePath(QStringLiteral("overlay.pdf"));
-    d->writer = std::make_unique<QPdfWriter>(d->path);
+    try {
+        d->file = std::make_unique<OutputFile>(d->path);
+    } catch (const Error &failure) {
+        throw PdfError(d->path, QStringLiteral("create overlay"), failure.detail(), failure.errorNumber());
+    }
+    d->writer = std::make_unique<QPdfWriter>(d->file.get());
     d->writer->setResolution(72);
     d->writer->setCreator(QString());
 }
@@ -66,5 +74,10 @@ PdfStructure PdfOverlayPages::finish()
         throw PdfError(d->path, QStringLiteral("finish overlay"), QStringLiteral("no page was drawn"));
     if (!d->painter->end())
         throw PdfError(d->path, QStringLiteral("finish overlay"), QStringLiteral("the file could not be written"));
+    try {
+        d->file->commit();
+    } catch (const Error &failure) {
+        throw PdfError(d->path, QStringLiteral("finish overlay"), failure.detail(), failure.errorNumber());
+    }
     return PdfStructure::open(d->path);
 }

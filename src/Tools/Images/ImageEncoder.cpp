@@ -2,13 +2,13 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Tools/Images/WebPEncoder.h"
 
-#include <QFile>
 
 namespace ImageEncoder {
 namespace {
@@ -71,12 +71,14 @@ void write(const QUrl &source, const QUrl &destination, ImageFormat format, doub
     }
     cancel.throwIfCancelled();
     // The file is made only once its bytes exist, so a picture that cannot be read or encoded leaves none.
-    QFile output(destination.toLocalFile());
-    if (!output.open(QIODevice::WriteOnly))
-        throw ToolError(QStringLiteral("Pellovane couldn't create the %1 file.").arg(title), output.errorString());
-    if (output.write(bytes) != bytes.size() || !output.flush())
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title),
-                        output.errorString());
+    try {
+        OutputFile::writeFile(destination.toLocalFile(), bytes, OutputFile::Existing::replace);
+    } catch (const Error &failure) {
+        const bool created = failure.operation() != QLatin1String("create");
+        throw ToolError(created ? QStringLiteral("Pellovane couldn't finish writing the %1 file.").arg(title)
+                                : QStringLiteral("Pellovane couldn't create the %1 file.").arg(title),
+                        failure);
+    }
 }
 
 } // namespace ImageEncoder

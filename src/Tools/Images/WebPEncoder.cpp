@@ -106,8 +106,13 @@ void encodePicture(const QImage &picture, const QUrl &outputURL, double quality,
     // Terminates cwebp and throws Cancelled when the token fires while it runs.
     const HelperProgram::Outcome outcome =
         HelperProgram::run(helper, arguments(quality, handOff.path(), outputURL.toLocalFile()), cancel);
+    const QString sentence = QStringLiteral("Pellovane couldn't write the WebP file.");
+    // cwebp tells a full disk or a read-only folder only in its own words, and exits with 0 when the last
+    // part of the file is refused as it closes it: the folder tells either way.
+    if (const std::optional<Error> refused = HelperProgram::refusedOutput(outcome, outputURL.toLocalFile()))
+        throw ToolError(sentence, *refused);
     if (!outcome.succeeded())
-        throw ToolError(QStringLiteral("Pellovane couldn't write the WebP file."), decodeUtf8(outcome.standardError));
+        throw ToolError(sentence, decodeUtf8(outcome.standardError));
 }
 
 } // namespace WebPEncoder

@@ -3,13 +3,13 @@
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/OutputFile.h"
 #include "Tools/Language/TranscriptWriter.h"
 #include "Tools/Speech/CaptionSegmenter.h"
 #include "Tools/Speech/SubtitleWriter.h"
 #include "Tools/Speech/TranscriberFactory.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,13 +32,11 @@ QString render(const QList<Caption> &captions, TranscribeFormat format)
 /// `text` as UTF-8 without a byte-order mark; the file appears whole or not at all.
 void writeTranscript(const QString &text, const QString &path)
 {
-    const QString sentence = QStringLiteral("Couldn't write the transcript.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError(sentence, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ToolError(sentence, file.errorString());
+    try {
+        OutputFile::writeFile(path, text.toUtf8(), OutputFile::Existing::replace);
+    } catch (const Error &failure) {
+        throw ToolError(QStringLiteral("Couldn't write the transcript."), failure);
+    }
 }
 
 } // namespace

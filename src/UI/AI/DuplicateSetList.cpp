@@ -15,6 +15,7 @@ DuplicateSetList::DuplicateSetList(ThumbnailCache &thumbnails, DuplicateSetsMode
                                    DuplicateGroupCard::Actions actions, QWidget *parent)
     : QListView(parent), m_sets(sets), m_actions(std::move(actions))
 {
+    PaintedListAccessible::install();
     setObjectName(QStringLiteral("findDuplicates.sets"));
     setAccessibleName(QStringLiteral("Duplicate sets"));
     setFrameShape(QFrame::NoFrame);
@@ -50,6 +51,24 @@ DuplicateSetList::DuplicateSetList(ThumbnailCache &thumbnails, DuplicateSetsMode
 DuplicateGroupCard *DuplicateSetList::openCard() const
 {
     return m_open.isValid() ? qobject_cast<DuplicateGroupCard *>(indexWidget(m_open)) : nullptr;
+}
+
+QModelIndex DuplicateSetList::rowOf(const QWidget *editor) const
+{
+    return editor && editor == openCard() ? QModelIndex(m_open) : QModelIndex();
+}
+
+void DuplicateSetList::focusRow(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    // The list holds the focus while the card moves, as the keyboard's move between sets does.
+    m_moving = true;
+    setFocus(Qt::OtherFocusReason);
+    m_moving = false;
+    setCurrentIndex(index);
+    if (DuplicateGroupCard *card = openCard())
+        card->focusEnd(true, Qt::OtherFocusReason);
 }
 
 QSize DuplicateSetList::sizeHint() const

@@ -2,6 +2,8 @@
 
 #include "UI/AI/DuplicateGroupCard.h"
 
+#include "UI/Components/PaintedListAccessible.h"
+
 #include <QListView>
 #include <QPersistentModelIndex>
 
@@ -14,9 +16,10 @@ class ThumbnailCache;
 /// its card's real controls. The list is as tall as its rows and never scrolls itself; the screen's scroll
 /// view around it does, and only the rows in sight are painted. A click on a painted card does what the same
 /// click on its controls does. Tab walks the controls set by set and leaves the list past the first and the
-/// last set. A screen reader reads each set as a list item (its title, heading and members with their roles).
-/// GUI thread; the cache and the model outlive the list.
-class DuplicateSetList final : public QListView {
+/// last set. A screen reader reads each set as a list item ("Set 2 · keep 1, remove 2", described by each
+/// photo and whether it is kept), the open card's item holding its controls. GUI thread; the cache and the
+/// model outlive the list.
+class DuplicateSetList final : public QListView, public PaintedList {
     Q_OBJECT
 
 public:
@@ -29,6 +32,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void scrollTo(const QModelIndex &, ScrollHint = EnsureVisible) override {} // the screen's scroll view does
+
+    QModelIndex rowOf(const QWidget *editor) const override;
+    /// Opens the card of `index`'s set and puts the keyboard on its first photo.
+    void focusRow(const QModelIndex &index) override;
 
 Q_SIGNALS:
     /// The keyboard moved the focus to `control`, one of a card's.

@@ -47,13 +47,17 @@ QString DuplicateSetsModel::title(int row)
 
 QString DuplicateSetsModel::spokenText(int row) const
 {
+    return QStringLiteral("%1 · %2").arg(title(row), DuplicateTexts::groupHeading(m_sets.at(row).duplicateCount));
+}
+
+QString DuplicateSetsModel::spokenMembers(int row) const
+{
     const Set &shown = m_sets.at(row);
     QStringList members;
     for (const FileItem &file : shown.members)
         members.append(QStringLiteral("%1, %2").arg(file.displayName(), file.id == shown.keeperID ? QStringLiteral("Keep")
                                                                                                   : QStringLiteral("Duplicate")));
-    return QStringLiteral("%1, %2: %3").arg(title(row), DuplicateTexts::groupHeading(shown.duplicateCount),
-                                           members.join(QStringLiteral("; ")));
+    return members.join(QStringLiteral("; "));
 }
 
 int DuplicateSetsModel::rowCount(const QModelIndex &parent) const
@@ -70,6 +74,8 @@ QVariant DuplicateSetsModel::data(const QModelIndex &index, int role) const
         return title(index.row());
     case Qt::AccessibleTextRole:
         return spokenText(index.row());
+    case Qt::AccessibleDescriptionRole:
+        return spokenMembers(index.row());
     case SetIdRole:
         return m_sets.at(index.row()).id;
     default:

@@ -36,11 +36,14 @@ public:
     const Set &set(int row) const { return m_sets.at(row); }
     /// "Set 3" for the third row.
     static QString title(int row);
-    /// What a screen reader reads for the row: its title, its heading and each member with its role.
+    /// What a screen reader reads as the row's name: "Set 2 · keep 1, remove 2".
     QString spokenText(int row) const;
+    /// And as its description: each member with its role, "a.jpg, Keep; a copy.jpg, Duplicate".
+    QString spokenMembers(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    /// Display: the title; AccessibleText: `spokenText`; SetIdRole: the set's id.
+    /// Display: the title; AccessibleText: `spokenText`; AccessibleDescription: `spokenMembers`; SetIdRole: the
+    /// set's id.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:

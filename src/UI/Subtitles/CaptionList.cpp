@@ -38,6 +38,7 @@ bool holdsFocus(const QWidget *row)
 CaptionList::CaptionList(SubtitlesModel &model, QUndoStack *undo, QWidget *parent)
     : QListView(parent), m_model(model), m_rows(new CaptionListModel(model, this))
 {
+    PaintedListAccessible::install();
     setObjectName(QStringLiteral("captionList"));
     setAccessibleName(QStringLiteral("Captions"));
     setFrameShape(QFrame::NoFrame);
@@ -109,6 +110,25 @@ CaptionRow *CaptionList::liveRow() const
 CaptionRow *CaptionList::row(const QUuid &id) const
 {
     return m_live.isValid() && m_live == m_rows->indexOf(id) ? liveRow() : nullptr;
+}
+
+QModelIndex CaptionList::rowOf(const QWidget *editor) const
+{
+    return editor && editor == liveRow() ? QModelIndex(m_live) : QModelIndex();
+}
+
+void CaptionList::focusRow(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const auto focusFirst = [](CaptionRow *row) {
+        if (const QList<QWidget *> stops = tabStops(row); !stops.isEmpty())
+            stops.first()->setFocus(Qt::OtherFocusReason);
+    };
+    CaptionRow *row = placeLiveRow(index, focusFirst);
+    if (row && !holdsFocus(row))
+        focusFirst(row);
+    QListView::scrollTo(index);
 }
 
 CaptionRow *CaptionList::openRow(const QUuid &id)

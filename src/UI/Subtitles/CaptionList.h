@@ -2,6 +2,8 @@
 
 #include "UI/Subtitles/CaptionListDelegate.h"
 
+#include "UI/Components/PaintedListAccessible.h"
+
 #include <QListView>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -23,9 +25,10 @@ class SubtitlesModel;
 /// controls to the next row's. It follows the active caption while the model lets it
 /// (`shouldFollowActiveCaption`) and the owner does not hold it still, gliding that row to the middle;
 /// `scrollTo` does the same on request. A wheel over the list or a pressed scroll bar pauses following until
-/// 250 ms pass without either; the list's own scrolling never does. GUI thread; the model and the undo stack
-/// outlive the list.
-class CaptionList final : public QListView {
+/// 250 ms pass without either; the list's own scrolling never does. A screen reader reads every row as an item
+/// (its time and text, and "Playing", "Selected" or "Matches the search"), the live row's item holding its
+/// controls. GUI thread; the model and the undo stack outlive the list.
+class CaptionList final : public QListView, public PaintedList {
     Q_OBJECT
 
 public:
@@ -56,6 +59,10 @@ public:
     int contentHeight() const { return contentsSize().height(); }
     /// Whether a glide is under way.
     bool isGliding() const;
+
+    QModelIndex rowOf(const QWidget *editor) const override;
+    /// Puts the live row on `index` and the keyboard on its first control.
+    void focusRow(const QModelIndex &index) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

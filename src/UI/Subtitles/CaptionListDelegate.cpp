@@ -2,42 +2,21 @@
 
 #include "UI/Subtitles/CaptionListModel.h"
 #include "UI/Subtitles/CaptionRow.h"
+#include "UI/Subtitles/CaptionRowLook.h"
 #include "UI/Subtitles/SubtitlesTexts.h"
 
 #include "App/ToolModels/SubtitlesModel.h"
-#include "DesignSystem/Colors.h"
-#include "DesignSystem/Tokens/Palette.h"
-#include "DesignSystem/Typography.h"
 
-#include <QLayout>
 #include <QListView>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyleOptionToolButton>
 #include <QTextLayout>
-#include <QToolButton>
 
 namespace {
 
-/// Where the parts of a row lie, as the row's own layout places its widgets.
-struct RowParts {
-    QRectF time, text, menu, timing;
-    RowParts(const QRectF &row, QSizeF menuSize, bool selected)
-    {
-        const QRectF inner = row.adjusted(CaptionRow::padX, CaptionRow::padY, -CaptionRow::padX, -CaptionRow::padY);
-        const double line = inner.height() - (selected ? CaptionRow::timingGap + CaptionRow::timingRowHeight : 0);
-        time = QRectF(inner.left(), inner.top() + CaptionRow::timeTopPad, CaptionRow::timeWidth, line);
-        menu = QRectF(QPointF(inner.right() - menuSize.width(), inner.top()), menuSize);
-        const double textLeft = inner.left() + CaptionRow::timeWidth + CaptionRow::gap;
-        text = QRectF(textLeft, inner.top(), std::max(0.0, menu.left() - CaptionRow::gap - textLeft), line);
-        timing = QRectF(inner.left() + CaptionRow::timeWidth + CaptionRow::gap, inner.top() + line + CaptionRow::timingGap,
-                        inner.width() - CaptionRow::timeWidth - CaptionRow::gap, CaptionRow::timingRowHeight);
-    }
-};
-
 /// The caption's lines as its text field lays them out: each line of the text wrapped to the field's width,
 /// cut at the field's bottom.
-void paintText(QPainter &painter, const QRectF &field, const QString &text)
+void paintText(QPainter &painter, const QRect &field, const QString &text)
 {
     painter.save();
     painter.setClipRect(field);
@@ -45,7 +24,7 @@ void paintText(QPainter &painter, const QRectF &field, const QString &text)
     wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     double top = field.top();
     for (const QString &block : text.split(u'\n')) {
-        QTextLayout layout(block, CaptionRow::textFont(), painter.device());
+        QTextLayout layout(block, CaptionRowLook::textFont(), painter.device());
         layout.setTextOption(wrapping);
         layout.beginLayout();
         double height = 0;
@@ -58,18 +37,18 @@ void paintText(QPainter &painter, const QRectF &field, const QString &text)
         layout.endLayout();
         layout.draw(&painter, QPointF(field.left(), top));
         top += height;
-        if (top >= field.bottom())
+        if (top >= field.bottom() + 1)
             break;
     }
     painter.restore();
 }
 
-void paintToolButton(QPainter &painter, const QWidget *view, const QRectF &rect, const QString &text, QColor colour,
+void paintToolButton(QPainter &painter, const QWidget *view, const QRect &rect, const QString &text, QColor colour,
                      bool autoRaise)
 {
     QStyleOptionToolButton option;
     option.initFrom(view);
-    option.rect = rect.toRect();
+    option.rect = rect;
     option.text = text;
     option.toolButtonStyle = Qt::ToolButtonTextOnly;
     option.subControls = QStyle::SC_ToolButton;
@@ -78,27 +57,21 @@ void paintToolButton(QPainter &painter, const QWidget *view, const QRectF &rect,
     view->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, view);
 }
 
-/// The "Start" and "End" groups of a selected row, each a label and its earlier and later buttons.
-void paintTiming(QPainter &painter, const QWidget *view, const QRectF &timing)
+/// The "Start" and "End" controls of a selected row, each a label and its earlier and later buttons.
+void paintTiming(QPainter &painter, const QWidget *view, const QRect &timing)
 {
-    const QFont font = pv::font(pv::TypeToken::secondary);
-    const QFontMetrics metrics(font);
-    const QSizeF button(24, 22);
-    double x = timing.left();
-    for (const QString &label : {QStringLiteral("Start"), QStringLiteral("End")}) {
-        const int width = metrics.horizontalAdvance(label);
-        painter.setFont(font);
-        // As on the row: the timing controls only show on the selection pill, light in both schemes.
-        painter.setPen(QColor(0x5A, 0x5D, 0x63));
-        painter.drawText(QRectF(x, timing.top(), width, timing.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
-        x += width + 8;
-        for (const QString &sign : {QStringLiteral("−"), QStringLiteral("+")}) {
-            const QRectF place(QPointF(x, timing.center().y() - button.height() / 2), button);
-            paintToolButton(painter, view, place, sign, view->palette().color(QPalette::ButtonText), false);
-            x += button.width() + 8;
-        }
-        x += 16 - 8;
-    }
+    const CaptionRowLook::TimingParts parts = CaptionRowLook::timingParts(timing);
+    painter.save();
+    painter.setFont(CaptionRowLook::timingFont());
+    painter.setPen(CaptionRowLook::timingLabelColor());
+    painter.drawText(parts.startLabel, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Start"));
+    painter.drawText(parts.endLabel, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("End"));
+    painter.restore();
+    const QColor sign = view->palette().color(QPalette::ButtonText);
+    for (const QRect &earlier : {parts.startEarlier, parts.endEarlier})
+        paintToolButton(painter, view, earlier, QStringLiteral("−"), sign, false);
+    for (const QRect &later : {parts.startLater, parts.endLater})
+        paintToolButton(painter, view, later, QStringLiteral("+"), sign, false);
 }
 
 } // namespace
@@ -118,7 +91,7 @@ int CaptionListDelegate::rowHeight(const QModelIndex &index) const
     if (height == m_heights.constEnd()) {
         if (m_heights.size() > 20000)
             m_heights.clear();
-        height = m_heights.insert(key, CaptionRow::heightFor(text, width, selected));
+        height = m_heights.insert(key, CaptionRowLook::heightFor(text, width, selected));
     }
     return *height;
 }
@@ -135,38 +108,19 @@ void CaptionListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (m_view->isPersistentEditorOpen(index))
         return;
     const int row = index.row();
-    const QRectF place(option.rect.left(), option.rect.top(), option.rect.width(), rowHeight(index));
+    const QRect place(option.rect.left(), option.rect.top(), option.rect.width(), rowHeight(index));
     const bool pill = m_rows.isOnPill(row);
-    std::optional<pv::Dyn> fill;
-    if (pill)
-        fill = Palette::sel;
-    else if (m_rows.isMatch(row))
-        fill = Palette::emberSoft;
-    else if (option.state & QStyle::State_MouseOver)
-        fill = Palette::glass2;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (fill) {
-        QPainterPath path;
-        path.addRoundedRect(place, 14, 14);
-        painter->fillPath(path, pv::color(m_view, *fill));
-    }
-    if (!m_menuSize) {
-        QToolButton probe; // the row's menu button, measured once
-        probe.setAutoRaise(true);
-        probe.setText(QStringLiteral("⋯"));
-        m_menuSize = probe.sizeHint();
-    }
+    if (const std::optional<pv::Dyn> fill = CaptionRowLook::fill(pill, m_rows.isMatch(row), option.state & QStyle::State_MouseOver))
+        CaptionRowLook::paintFill(*painter, m_view, place, *fill);
     const Caption &caption = m_rows.caption(row);
     const bool selected = m_rows.isSelected(row);
-    const RowParts parts(place, *m_menuSize, selected);
-    painter->setFont(CaptionRow::timeFont());
-    painter->setPen(pill ? QColor(0x9A, 0x9D, 0xA3) : pv::color(m_view, Palette::fg3));
-    painter->drawText(parts.time, Qt::AlignLeft | Qt::AlignTop, SubtitlesTexts::shortTimecode(caption.start));
-    painter->setPen(pill ? Palette::selFg : pv::color(m_view, Palette::fg));
+    const CaptionRowLook::Parts parts = CaptionRowLook::parts(place, selected);
+    CaptionRowLook::paintTime(*painter, parts.time, SubtitlesTexts::shortTimecode(caption.start), CaptionRowLook::timeColor(m_view, pill));
+    painter->setPen(CaptionRowLook::textColor(m_view, pill));
     paintText(*painter, parts.text, caption.text);
-    paintToolButton(*painter, m_view, parts.menu, QStringLiteral("⋯"), pill ? Palette::selFg : pv::color(m_view, Palette::fg2),
-                    true);
+    paintToolButton(*painter, m_view, parts.menu, QStringLiteral("⋯"), CaptionRowLook::menuColor(m_view, pill), true);
     if (selected)
         paintTiming(*painter, m_view, parts.timing);
     painter->restore();
@@ -188,6 +142,5 @@ void CaptionListDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpti
     if (editor->geometry() != place)
         editor->setGeometry(place);
     // Placed at once, so that a click passed on to it lands on the part under the pointer.
-    if (editor->layout())
-        editor->layout()->activate();
+    static_cast<CaptionRow *>(editor)->place();
 }

@@ -4,16 +4,14 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 
-#include <optional>
-
 class CaptionListModel;
 class QListView;
 class QUndoStack;
 class SubtitlesModel;
 
-/// Paints each caption's row as its `CaptionRow` looks (the time, one or two lines of text, the menu's dots
-/// and, while selected, the timing controls, on the pill, the match tint or the hover fill) and makes the
-/// `CaptionRow` that sits over the one row being worked in. Every row but the last ends with the list's
+/// Paints each caption's row as its `CaptionRow` looks, by the same `CaptionRowLook` (the time, one or two
+/// lines of text, the menu's dots and, while selected, the timing controls, on the pill, the match tint or the
+/// hover fill), and makes the `CaptionRow` that sits over the one row being worked in. Every row but the last ends with the list's
 /// spacing. GUI thread; the models, the view and the undo stack outlive the delegate.
 class CaptionListDelegate final : public QStyledItemDelegate {
     Q_OBJECT
@@ -44,5 +42,4 @@ private:
     QPointer<QUndoStack> m_undo;
     QListView *m_view;
     mutable QHash<QString, int> m_heights; // by width, selection and text
-    mutable std::optional<QSize> m_menuSize; // the row's menu button
 };

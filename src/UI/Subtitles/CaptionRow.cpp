@@ -1,5 +1,6 @@
 #include "UI/Subtitles/CaptionRow.h"
 
+#include "UI/Subtitles/CaptionRowLook.h"
 #include "UI/Subtitles/SubtitlesTexts.h"
 
 #include "App/ToolModels/SubtitlesModel.h"
@@ -10,29 +11,15 @@
 #include "DesignSystem/Tokens/Palette.h"
 #include "Util/Format.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
-
-constexpr int padX = CaptionRow::padX;
-constexpr int padY = CaptionRow::padY;
-constexpr int gap = CaptionRow::gap;
-constexpr int menuWidth = 22;
-constexpr int lineSpacing = 2;
-
-QFont fieldFont() { return CaptionRow::textFont(); }
-
-int lineHeight() { return QFontMetrics(fieldFont()).height() + lineSpacing; }
 
 /// The caption's start time: small monospaced text at the top left, a flat button that selects and seeks.
 /// Painted here rather than styled, since a style sheet per row costs more than the rest of the row.
@@ -43,44 +30,23 @@ public:
         setObjectName(QStringLiteral("captionRow.time"));
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::PointingHandCursor);
-        setFont(CaptionRow::timeFont());
-        setFixedWidth(CaptionRow::timeWidth);
+        setFont(CaptionRowLook::timeFont());
     }
-
-    QSize sizeHint() const override { return {CaptionRow::timeWidth, fontMetrics().height() + 2 * topPad}; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setPen(palette().color(QPalette::ButtonText));
-        painter.drawText(rect().adjusted(0, topPad, 0, 0), Qt::AlignLeft | Qt::AlignTop, text());
+        CaptionRowLook::paintTime(painter, rect(), text(), palette().color(QPalette::ButtonText));
         if (hasFocus()) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(QPen(Palette::accent, 1.5));
             painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
         }
     }
-
-private:
-    static constexpr int topPad = CaptionRow::timeTopPad;
 };
 
 } // namespace
-
-QFont CaptionRow::textFont()
-{
-    QFont font;
-    font.setPixelSize(14); // 13.5 pt on the platform the look comes from; whole pixels read crisper here
-    return font;
-}
-
-QFont CaptionRow::timeFont()
-{
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(11);
-    return mono;
-}
 
 CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -90,7 +56,7 @@ CaptionField::CaptionField(QWidget *parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setPlaceholderText(QStringLiteral("Caption"));
     setAccessibleName(QStringLiteral("Caption"));
-    setFont(fieldFont());
+    setFont(CaptionRowLook::textFont());
     document()->setDocumentMargin(0);
     // The row's fill shows through (a style sheet would say the same at many times the cost per row).
     QPalette clear = palette();
@@ -127,16 +93,10 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     : QWidget(parent), m_model(model), m_undo(undo), m_caption(caption)
 {
     setObjectName(QStringLiteral("captionRow"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padX, padY, padX, padY);
-    column->setSpacing(timingGap);
-    auto *main = new QHBoxLayout;
-    main->setSpacing(gap);
 
     m_time = new TimeButton(this);
     pv::setPlainToolTip(m_time, QStringLiteral("Seek to this caption"));
     connect(m_time, &QAbstractButton::clicked, this, [this] { m_model.selectAndSeek(m_caption); });
-    main->addWidget(m_time, 0, Qt::AlignTop);
 
     m_field = new CaptionField(this);
     m_field->setObjectName(QStringLiteral("captionRow.text"));
@@ -146,8 +106,9 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     connect(m_field, &QPlainTextEdit::textChanged, this, [this] {
         if (m_field->hasFocus())
             m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
+        else
+            commitSoon();
     });
-    main->addWidget(m_field, 1);
 
     // The menu pops up on click rather than hanging on the button, which would draw a menu arrow beside the dots.
     m_menuButton = new QToolButton(this);
@@ -164,14 +125,14 @@ CaptionRow::CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &c
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("Delete caption"), this, [this] { m_model.remove(m_caption.id, m_undo); })->setObjectName(QStringLiteral("delete"));
     connect(m_menu, &QMenu::aboutToShow, this, [this, merge] { merge->setEnabled(m_canMerge); });
+    // A click on an item closes the menu; an item triggered through its accessibility action must too.
+    connect(m_menu, &QMenu::triggered, m_menu, &QMenu::hide);
     connect(m_menuButton, &QToolButton::clicked, this, [this] {
         m_menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
     });
-    main->addWidget(m_menuButton, 0, Qt::AlignTop);
-    column->addLayout(main);
-    column->addStretch(1);
 
     update(caption, true, QString());
+    place();
 }
 
 void CaptionRow::update(const Caption &caption, bool canMerge, const QString &searchQuery)
@@ -197,39 +158,60 @@ void CaptionRow::makeTiming()
 {
     m_timing = new QWidget(this);
     m_timing->setObjectName(QStringLiteral("captionRow.timing"));
-    auto *timing = new QHBoxLayout(m_timing);
-    timing->setContentsMargins(timeWidth + gap, 0, 0, 0);
-    timing->setSpacing(16);
-    const auto nudgeGroup = [this, timing](const QString &label, double startSign, double endSign) {
-        auto *group = new QHBoxLayout;
-        group->setSpacing(8);
-        auto *caption = new pv::Label(label, pv::TypeToken::secondary, m_timing);
-        // The timing row only shows on the selection pill, which is light in both schemes.
-        caption->setColor(pv::Dyn{QColor(0x5A, 0x5D, 0x63), QColor(0x5A, 0x5D, 0x63)});
-        group->addWidget(caption);
-        const QString lower = label.toLower();
-        for (const double sign : {-1.0, 1.0}) {
-            auto *button = new QToolButton(m_timing);
-            const QString text = QStringLiteral("Move %1 0.1s %2").arg(lower, sign < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
-            button->setObjectName(QStringLiteral("captionRow.%1%2").arg(lower, sign < 0 ? QStringLiteral("Earlier") : QStringLiteral("Later")));
-            button->setText(sign < 0 ? QStringLiteral("−") : QStringLiteral("+"));
-            button->setFixedSize(24, 22);
-            button->setAccessibleName(text);
-            pv::setPlainToolTip(button, text);
-            connect(button, &QToolButton::clicked, this, [this, sign, startSign, endSign] {
-                m_model.nudge(m_caption.id, 0.1 * sign * startSign, 0.1 * sign * endSign, m_undo);
-            });
-            group->addWidget(button);
-        }
-        timing->addLayout(group);
+    const auto label = [this](const QString &text) {
+        auto *caption = new pv::Label(text, pv::TypeToken::secondary, m_timing);
+        caption->setColor(pv::Dyn{CaptionRowLook::timingLabelColor(), CaptionRowLook::timingLabelColor()});
+        return caption;
     };
-    nudgeGroup(QStringLiteral("Start"), 1, 0);
-    nudgeGroup(QStringLiteral("End"), 0, 1);
-    timing->addStretch(1);
-    m_timing->setFixedHeight(timingRowHeight);
-    // Under the caption's line, above the stretch; in the tab order after the menu button, as it reads.
-    static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_timing);
+    const auto nudge = [this](const QString &lower, double sign, double startSign, double endSign) {
+        auto *button = new QToolButton(m_timing);
+        const QString text = QStringLiteral("Move %1 0.1s %2").arg(lower, sign < 0 ? QStringLiteral("earlier") : QStringLiteral("later"));
+        button->setObjectName(QStringLiteral("captionRow.%1%2").arg(lower, sign < 0 ? QStringLiteral("Earlier") : QStringLiteral("Later")));
+        button->setText(sign < 0 ? QStringLiteral("−") : QStringLiteral("+"));
+        button->setAccessibleName(text);
+        pv::setPlainToolTip(button, text);
+        connect(button, &QToolButton::clicked, this, [this, sign, startSign, endSign] {
+            m_model.nudge(m_caption.id, 0.1 * sign * startSign, 0.1 * sign * endSign, m_undo);
+        });
+        return button;
+    };
+    // Made in the order they read, which is the order Tab walks them.
+    Timing parts{};
+    parts.startLabel = label(QStringLiteral("Start"));
+    parts.startEarlier = nudge(QStringLiteral("start"), -1, 1, 0);
+    parts.startLater = nudge(QStringLiteral("start"), 1, 1, 0);
+    parts.endLabel = label(QStringLiteral("End"));
+    parts.endEarlier = nudge(QStringLiteral("end"), -1, 0, 1);
+    parts.endLater = nudge(QStringLiteral("end"), 1, 0, 1);
+    m_timingParts = parts;
+    // In the tab order after the menu button, as it reads.
     setTabOrder(m_menuButton, m_timing);
+    place();
+}
+
+void CaptionRow::place()
+{
+    const bool timing = m_timing && m_timing->isVisibleTo(this);
+    const CaptionRowLook::Parts parts = CaptionRowLook::parts(rect(), timing);
+    m_time->setGeometry(parts.time);
+    m_field->setGeometry(parts.text);
+    m_menuButton->setGeometry(parts.menu);
+    if (!m_timing)
+        return;
+    m_timing->setGeometry(parts.timing);
+    const CaptionRowLook::TimingParts at = CaptionRowLook::timingParts(m_timing->rect());
+    m_timingParts->startLabel->setGeometry(at.startLabel);
+    m_timingParts->startEarlier->setGeometry(at.startEarlier);
+    m_timingParts->startLater->setGeometry(at.startLater);
+    m_timingParts->endLabel->setGeometry(at.endLabel);
+    m_timingParts->endEarlier->setGeometry(at.endEarlier);
+    m_timingParts->endLater->setGeometry(at.endLater);
+}
+
+void CaptionRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
 }
 
 bool CaptionRow::isSelected() const { return m_model.selectedCaptionID() == m_caption.id; }
@@ -239,42 +221,12 @@ bool CaptionRow::isMatch() const
     return !m_query.isEmpty() && m_caption.flattened().toLower().contains(m_query);
 }
 
-int CaptionRow::heightFor(const QString &text, int width, bool selected)
-{
-    const int textWidth = std::max(40, width - 2 * padX - timeWidth - menuWidth - 2 * gap);
-    const QFontMetrics metrics(fieldFont());
-    int lines = 0;
-    for (const QString &line : text.split(u'\n')) {
-        // Every caption is measured when captions arrive: a line that fits needs no wrapping layout.
-        if (metrics.horizontalAdvance(line) <= textWidth)
-            lines += 1;
-        else
-            lines += std::max(1, metrics.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, line).height()
-                                     / metrics.height());
-    }
-    lines = std::clamp(lines, 1, 2);
-    // The field's own frame adds a few pixels around its lines.
-    const int field = lines * lineHeight() + 6;
-    return 2 * padY + field + (selected ? 8 + timingRowHeight : 0);
-}
-
 void CaptionRow::paintEvent(QPaintEvent *)
 {
     const bool pill = m_model.activeCaptionID() == m_caption.id || isSelected();
-    std::optional<pv::Dyn> fill;
-    if (pill)
-        fill = Palette::sel;
-    else if (isMatch())
-        fill = Palette::emberSoft;
-    else if (m_hovering)
-        fill = Palette::glass2;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (fill) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 14, 14);
-        painter.fillPath(path, pv::color(this, *fill));
-    }
+    if (const std::optional<pv::Dyn> fill = CaptionRowLook::fill(pill, isMatch(), m_hovering))
+        CaptionRowLook::paintFill(painter, this, rect(), *fill);
     if (m_field->hasFocus()) {
         const QRect under = m_field->geometry();
         painter.fillRect(QRectF(under.left(), under.bottom() + 1, under.width(), 1.5), pv::color(this, Palette::ember));
@@ -311,6 +263,20 @@ void CaptionRow::focusGained()
     QWidget::update(); // the focus line under the field
 }
 
+void CaptionRow::commitSoon()
+{
+    // Not from inside the field's own change: committing sets its text again.
+    if (std::exchange(m_commitQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        m_commitQueued = false;
+        if (m_field->hasFocus())
+            m_model.setPendingEdit(m_caption.id, m_field->toPlainText());
+        else
+            commit();
+    }, Qt::QueuedConnection);
+}
+
 void CaptionRow::commit()
 {
     const QString text = SubtitlesModel::clampToTwoLines(m_field->toPlainText());
@@ -331,8 +297,10 @@ void CaptionRow::refreshLook()
     const bool selected = isSelected();
     if (selected && !m_timing)
         makeTiming();
-    if (m_timing && m_timing->isVisibleTo(this) != selected)
+    if (m_timing && m_timing->isVisibleTo(this) != selected) {
         m_timing->setVisible(selected);
+        place();
+    }
     // Most calls change nothing (a scroll, another row's state): those leave the row alone, unpainted.
     const bool pill = m_model.activeCaptionID() == m_caption.id || selected;
     const bool match = isMatch();
@@ -346,16 +314,13 @@ void CaptionRow::refreshLook()
 
 void CaptionRow::applyColours(bool pill)
 {
-    const QColor text = pill ? Palette::selFg : pv::color(this, Palette::fg);
-    const QColor time = pill ? QColor(0x9A, 0x9D, 0xA3) : pv::color(this, Palette::fg3);
     QPalette fieldPalette = m_field->palette();
-    fieldPalette.setColor(QPalette::Text, text);
+    fieldPalette.setColor(QPalette::Text, CaptionRowLook::textColor(this, pill));
     m_field->setPalette(fieldPalette);
     QPalette timePalette = m_time->palette();
-    timePalette.setColor(QPalette::ButtonText, time);
+    timePalette.setColor(QPalette::ButtonText, CaptionRowLook::timeColor(this, pill));
     m_time->setPalette(timePalette);
-    // The dots read on the light pill and on the list's glass alike.
     QPalette menuPalette = m_menuButton->palette();
-    menuPalette.setColor(QPalette::ButtonText, pill ? Palette::selFg : pv::color(this, Palette::fg2));
+    menuPalette.setColor(QPalette::ButtonText, CaptionRowLook::menuColor(this, pill));
     m_menuButton->setPalette(menuPalette);
 }

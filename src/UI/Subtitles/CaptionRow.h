@@ -38,25 +38,15 @@ private:
 /// One caption in the caption list: its start time (a click selects it and seeks there), its text to
 /// correct in place, and a menu to merge it with the next one, split it or delete it; while selected, buttons
 /// that move its start and end by a tenth of a second (made the first time the row is selected: most rows
-/// never are). Typing changes only a local draft mirrored into the model's pending edit; leaving the field
-/// commits it as one "Edit Caption". Drawn on the selection pill when active or selected, tinted when it
-/// matches the search, lightly on hover. GUI thread; the model and the undo stack outlive the row.
+/// never are). Its controls lie where `CaptionRowLook` places them, as the list's painted rows draw them.
+/// Typing changes only a local draft mirrored into the model's pending edit; leaving the field commits it as
+/// one "Edit Caption". A text written into the field while it has no focus (as a screen reader writes it) is
+/// committed at once, as leaving the field would. Drawn on the selection pill when active or selected, tinted
+/// when it matches the search, lightly on hover. GUI thread; the model and the undo stack outlive the row.
 class CaptionRow final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int padX = 10;
-    static constexpr int padY = 8;
-    static constexpr int gap = 12; // between the time, the text and the menu
-    static constexpr int timeWidth = 64;
-    static constexpr int timeTopPad = 2; // lines the time up with the text's first line
-    static constexpr int timingGap = 8; // above the timing controls
-    static constexpr int timingRowHeight = 26;
-
-    /// The caption text's font and the time's.
-    static QFont textFont();
-    static QFont timeFont();
-
     CaptionRow(SubtitlesModel &model, QUndoStack *undo, const Caption &caption, QWidget *parent = nullptr);
 
     /// The row's caption and inputs changed (or only the model's selection): shows them in place.
@@ -67,19 +57,26 @@ public:
     bool isSelected() const;
     bool isMatch() const;
     CaptionField *field() const { return m_field; }
-
-    /// The height of a row for `text` at `width`: one or two lines, plus the timing controls when selected.
-    static int heightFor(const QString &text, int width, bool selected);
+    /// Places the controls for the row's size at once (a click handed on must find the part under it).
+    void place();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
+    /// The timing controls, in the order they read.
+    struct Timing {
+        QWidget *startLabel, *startEarlier, *startLater, *endLabel, *endEarlier, *endLater;
+    };
+
     void focusGained();
     void commit();
+    /// The field's text changed while it had no focus: committed once the change is over.
+    void commitSoon();
     void makeTiming();
     void applyColours(bool pill);
 
@@ -89,11 +86,13 @@ private:
     bool m_canMerge = true;
     QString m_query;
     bool m_hovering = false;
+    bool m_commitQueued = false;
     std::optional<bool> m_pill;   // drawn on the selection pill, as last shown
     std::optional<bool> m_match;  // tinted as a search match, as last shown
     QAbstractButton *m_time;
     CaptionField *m_field;
     QToolButton *m_menuButton;
     QMenu *m_menu;
-    QWidget *m_timing = nullptr; // made when first selected
+    QWidget *m_timing = nullptr; // made when first selected, with its controls
+    std::optional<Timing> m_timingParts;
 };

@@ -10,6 +10,8 @@
 #include "Engine/FileMove.h"
 #include "Engine/FileSystemError.h"
 #include "Support/FolderListing.h"
+#include "Support/FullDiskBatch.h"
+#include "Support/FullFileSystem.h"
 #include "Support/PdfFixtures.h"
 #include "Support/TestSandbox.h"
 #include "Tools/Language/TextExport.h"
@@ -139,6 +141,20 @@ TEST_P(SaveIntoResults, AFileInPlaceOfTheFolderIsNamedAndNothingIsLeft)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("not a folder"));
     }
+}
+
+TEST_P(SaveIntoResults, AFullDiskIsNamedAndNothingIsLeft)
+{
+    const FullFileSystem disk;
+    if (!disk.isReady())
+        GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+    const std::unique_ptr<LanguageRunModel> tool = readyTool(OutputPolicy(disk.resultsRoot()));
+    ASSERT_TRUE(canSave(*tool)) << tool->phase().message().toStdString();
+
+    save(*tool);
+    EXPECT_EQ(tool->saveError().toStdString(), FullDiskBatch::diskFullSentence().toStdString());
+    EXPECT_TRUE(savedURL(*tool).isEmpty());
+    EXPECT_EQ(everythingIn(disk.resultsRoot()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,8 @@
 #include "Platform/Language/LanguageModelError.h"
 #include "Platform/Language/LlamaTranslationBackend.h"
 #include "Support/FakeTranslationBackend.h"
+#include "Support/FullDiskBatch.h"
+#include "Support/FullFileSystem.h"
 #include "Tools/Language/DocumentTranslator.h"
 
 #include <QCoreApplication>
@@ -120,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("bericht.txt"), true, QStringLiteral("bericht (English).docx")}},
                       true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A translation written into a full results folder says the disk is full, as filing would, in either format,
+// and a subtitle file as well; nothing is left behind.
+TEST_F(LanguageToolTest, ATranslationWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
+{
+    const FullFileSystem disk;
+    if (!disk.isReady())
+        GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+    const QString subtitles = writeFile(QStringLiteral("talk.srt"), "1\n00:00:01,000 --> 00:00:02,000\n"
+                                                                   "The quarterly report shows that sales grew.\n");
+    const QString notes = writeFile(QStringLiteral("Notes.md"), kEnglish);
+    for (const auto &[source, format] : {std::pair{notes, TranslateOutputFormat::docx},
+                                         std::pair{notes, TranslateOutputFormat::txt},
+                                         std::pair{subtitles, TranslateOutputFormat::docx}}) {
+        SCOPED_TRACE(QStringLiteral("%1 as %2").arg(QFileInfo(source).fileName(), TranslateOutputFormats::toString(format))
+                         .toStdString());
+        TranslateModel translate(OutputPolicy(disk.resultsRoot()), pool, std::make_shared<FakeTranslationBackend>());
+        translate.setOptions({TranslateLanguage::spanish, format});
+        translate.start({item(source, FileKind::document)});
+        ASSERT_TRUE(waitFor([&] { return !translate.isRunning(); }));
+        ASSERT_EQ(translate.items().size(), 1);
+        FullDiskBatch::expectTheDiskIsFull(translate.items().first().state, disk);
+    }
+}
 
 TEST_F(LanguageToolTest, AMixedBatchGoesToTheEngineDocumentByDocumentInPiecesOfTwelve)
 {

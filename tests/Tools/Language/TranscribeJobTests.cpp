@@ -8,6 +8,8 @@
 #include "Platform/Core/CancelToken.h"
 #include "Platform/Speech/PocketsphinxModel.h"
 #include "Support/ExternalTools.h"
+#include "Support/FullDiskBatch.h"
+#include "Support/FullFileSystem.h"
 #include "Support/ProgressLog.h"
 #include "Support/SpokenSentence.h"
 #include "Support/TestSandbox.h"
@@ -323,6 +325,22 @@ TEST_F(TranscribeJobTest, AnUnwritableFolderGivesTheWriteSentenceWithTheReason)
     } catch (const ToolError &error) {
         EXPECT_EQ(error.userMessage(), QStringLiteral("Couldn't write the transcript."));
         EXPECT_FALSE(error.detail().isEmpty());
+    }
+}
+
+// A transcript written into a full results folder says the disk is full, as filing would, in every format.
+TEST_F(TranscribeJobTest, ATranscriptWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
+{
+    const FullFileSystem disk;
+    if (!disk.isReady())
+        GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+    for (const TranscribeFormat format : {TranscribeFormat::text, TranscribeFormat::srt, TranscribeFormat::vtt}) {
+        SCOPED_TRACE(TranscribeFormats::fileExtension(format).toStdString());
+        auto engine = std::make_shared<ScriptedTranscriber>();
+        engine->words = sentenceWords();
+        const auto job = std::make_shared<TranscribeJob>(itemAt(path(QStringLiteral("a.wav"))), optionsFor(format),
+                                                         sharing(engine));
+        FullDiskBatch::expectTheDiskIsFull(FullDiskBatch::run(disk, job), disk);
     }
 }
 

@@ -30,6 +30,9 @@
 
 #include "Support/ExternalTools.h"
 
+#include "UI/AccessibilityWalk.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -62,6 +65,21 @@ QImage pattern(int seed)
     for (int i = 0; i < 6; ++i)
         painter.drawEllipse(QPoint((seed * 37 + i * 53) % 320, (seed * 71 + i * 31) % 240), 20 + 7 * i, 14 + 5 * i);
     return image;
+}
+
+/// The first element under `root` (itself left out), depth first, named `name`.
+QAccessibleInterface *namedElement(QAccessibleInterface *root, const QString &name)
+{
+    for (int index = 0; root && index < root->childCount(); ++index) {
+        QAccessibleInterface *child = root->child(index);
+        if (!child)
+            continue;
+        if (child->text(QAccessible::Name) == name)
+            return child;
+        if (QAccessibleInterface *found = namedElement(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 class FindDuplicatesScreen : public DocumentAIScreensTest {
@@ -168,6 +186,54 @@ TEST_F(FindDuplicatesScreen, SetsFollowTheMatchAndTheKeeperMovesWithAClick)
     QTest::keyClick(window.get(), Qt::Key_Delete);
     settle();
     EXPECT_TRUE(model->files().isEmpty());
+}
+
+// A screen reader reads the set in use as an item holding its card's controls: its title and count, each photo
+// with whether it is kept; the focus in them lands on elements of the list; a photo's action keeps it.
+TEST_F(FindDuplicatesScreen, TheSetInUseReadsItsCountAndPhotosAndHoldsItsControls)
+{
+    sensitivity(QStringLiteral("Similar"));
+    auto *list = shown<DuplicateSetList>(QStringLiteral("findDuplicates.sets"));
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *sets = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(sets->role(), QAccessible::List);
+    ASSERT_EQ(sets->childCount(), 1);
+    QAccessibleInterface *set = sets->child(0);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->object(), list->openCard());
+    EXPECT_EQ(set->role(), QAccessible::ListItem);
+    EXPECT_EQ(set->text(QAccessible::Name), QStringLiteral("Set 1 · keep 1, remove 2"));
+    const DuplicateFinder::Group group = dupes().groups().first();
+    QStringList members;
+    QString duplicateName;
+    for (const QUuid &id : group.fileIDs)
+        for (const FileItem &file : model->files())
+            if (file.id == id) {
+                members << file.displayName() + (id == group.keeperID ? QStringLiteral(", Keep") : QStringLiteral(", Duplicate"));
+                if (id != group.keeperID && duplicateName.isEmpty())
+                    duplicateName = file.displayName();
+            }
+    ASSERT_EQ(members.size(), 3);
+    EXPECT_EQ(set->text(QAccessible::Description), members.join(QStringLiteral("; ")));
+    for (const QString &control : members)
+        EXPECT_NE(namedElement(set, control), nullptr) << control.toStdString();
+    EXPECT_NE(namedElement(set, QStringLiteral("Preview")), nullptr);
+
+    // Tab into the list: the first photo takes the focus, an element of the list.
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->openCard() && list->openCard()->isAncestorOf(QApplication::focusWidget()); }, 2000));
+    QAccessibleInterface *focused = focusedElement();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), members.first());
+    EXPECT_TRUE(reachableFrom(window.get(), focused));
+
+    // A duplicate's press action keeps it, as its click does.
+    QAccessibleInterface *duplicate = namedElement(set, duplicateName + QStringLiteral(", Duplicate"));
+    ASSERT_NE(duplicate, nullptr);
+    ASSERT_NE(duplicate->actionInterface(), nullptr);
+    duplicate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dupes().groups().first().keeperID != group.keeperID; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return namedElement(sets->child(0), duplicateName + QStringLiteral(", Keep")) != nullptr; }, 5000));
 }
 
 TEST_F(FindDuplicatesScreen, CopyKeepersSavesOneFilePerSetAndEveryUniqueOne)
@@ -423,10 +489,10 @@ TEST_F(ManyDuplicateSets, AClickOnAPaintedSetActsAsOnItsControlsAndLeavesTheList
     // A screen reader reads the set as it now is.
     QAccessibleInterface *row = QAccessible::queryAccessibleInterface(sets.data())->child(last);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->text(QAccessible::Name),
-              QStringLiteral("Set %1, keep 1, remove 1: ").arg(pairs) +
-                  (member == 0 ? fileName(duplicate) + QStringLiteral(", Keep; ") + fileName(before.keeperID) + QStringLiteral(", Duplicate")
-                               : fileName(before.keeperID) + QStringLiteral(", Duplicate; ") + fileName(duplicate) + QStringLiteral(", Keep")));
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Set %1 · keep 1, remove 1").arg(pairs));
+    EXPECT_EQ(row->text(QAccessible::Description),
+              member == 0 ? fileName(duplicate) + QStringLiteral(", Keep; ") + fileName(before.keeperID) + QStringLiteral(", Duplicate")
+                          : fileName(before.keeperID) + QStringLiteral(", Duplicate; ") + fileName(duplicate) + QStringLiteral(", Keep"));
 
     // The eye of another painted set opens the sheet on its photo and changes no keeper.
     const int other = last - 1;
@@ -534,6 +600,39 @@ TEST_F(ManyDuplicateSets, APaintedSetLooksLikeTheSetInUse)
     EXPECT_EQ(differing, 0);
 }
 
+// The painted sets read what they show, and a painted set's focus action opens its card with the keyboard on it.
+TEST_F(ManyDuplicateSets, APaintedSetReadsWhatItShowsAndItsFocusActionOpensItsCard)
+{
+    DuplicateSetList *sets = list();
+    QAccessibleInterface *elements = QAccessible::queryAccessibleInterface(sets);
+    ASSERT_EQ(elements->childCount(), pairs);
+    for (int row = 0; row < pairs; ++row) {
+        QAccessibleInterface *set = elements->child(row);
+        ASSERT_NE(set, nullptr) << row;
+        EXPECT_EQ(set->role(), QAccessible::ListItem) << row;
+        EXPECT_EQ(set->text(QAccessible::Name), QStringLiteral("Set %1 · keep 1, remove 1").arg(row + 1));
+        const DuplicateFinder::Group &group = dupes().groups().at(row);
+        QStringList members;
+        for (const QUuid &id : group.fileIDs)
+            members << fileName(id) + (id == group.keeperID ? QStringLiteral(", Keep") : QStringLiteral(", Duplicate"));
+        EXPECT_EQ(set->text(QAccessible::Description), members.join(QStringLiteral("; "))) << row;
+        EXPECT_EQ(elements->indexOfChild(set), row);
+    }
+    const int last = pairs - 1;
+    QAccessibleInterface *painted = elements->child(last);
+    ASSERT_EQ(painted->object(), nullptr) << "the last set must be painted for the case to mean anything";
+    ASSERT_NE(painted->actionInterface(), nullptr);
+    painted->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    ASSERT_NE(sets->openCard(), nullptr);
+    EXPECT_EQ(sets->openCard()->set().id, dupes().groups().at(last).id);
+    EXPECT_EQ(QApplication::focusWidget(), sets->openCard()->controls().first());
+    EXPECT_EQ(elements->child(last)->object(), sets->openCard());
+    // Brought into sight, as Tab brings it.
+    QWidget *focus = QApplication::focusWidget();
+    const QRect inView(focus->mapTo(scroll()->viewport(), QPoint()), focus->size());
+    EXPECT_TRUE(scroll()->viewport()->rect().contains(inView));
+}
+
 TEST(DuplicateSetsModel, ANewKeeperChangesItsRowInPlaceAndOtherChangesReset)
 {
     const auto file = [](const QString &name) {
@@ -583,7 +682,8 @@ TEST(DuplicateSetsModel, ANewKeeperChangesItsRowInPlaceAndOtherChangesReset)
     sets.setSets({first, second}, files.mid(0, 3));
     EXPECT_EQ(sets.set(1).members, QList<FileItem>{files[2]});
     EXPECT_EQ(sets.set(1).duplicateCount, 1);
-    EXPECT_EQ(sets.data(sets.index(1), Qt::AccessibleTextRole).toString(), QStringLiteral("Set 2, keep 1, remove 1: c.jpg, Duplicate"));
+    EXPECT_EQ(sets.data(sets.index(1), Qt::AccessibleTextRole).toString(), QStringLiteral("Set 2 · keep 1, remove 1"));
+    EXPECT_EQ(sets.data(sets.index(1), Qt::AccessibleDescriptionRole).toString(), QStringLiteral("c.jpg, Duplicate"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Model/ToolIds.h"
 #include "UI/Subtitles/CaptionListModel.h"
+#include "UI/Subtitles/CaptionRowLook.h"
 
 #include "UI/AccessibilityWalk.h"
 
@@ -51,7 +52,7 @@ protected:
         QList<int> offsets{0};
         for (const Caption &caption : captions)
             offsets << offsets.last()
-                           + CaptionRow::heightFor(caption.text, width, model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->selectedCaptionID() == caption.id)
+                           + CaptionRowLook::heightFor(caption.text, width, model->toolModel<SubtitlesModel>(ToolIds::videoSubtitles)->selectedCaptionID() == caption.id)
                            + CaptionList::spacing;
         return offsets;
     }
@@ -168,8 +169,8 @@ TEST_P(CaptionListClick, AClickOnAPaintedRowReachesThePartUnderThePointer)
     ASSERT_EQ(list()->row(third.id), nullptr) << "the third row must be painted for the case to mean anything";
     const QRect place = list()->visualRect(list()->rows()->index(2));
     const QPoint at = GetParam().onText
-        ? QPoint(place.left() + CaptionRow::padX + CaptionRow::timeWidth + CaptionRow::gap + 10, place.top() + CaptionRow::padY + 8)
-        : QPoint(place.left() + CaptionRow::padX + 8, place.top() + CaptionRow::padY + 6);
+        ? QPoint(place.left() + CaptionRowLook::padX + CaptionRowLook::timeWidth + CaptionRowLook::gap + 10, place.top() + CaptionRowLook::padY + 8)
+        : QPoint(place.left() + CaptionRowLook::padX + 8, place.top() + CaptionRowLook::padY + 6);
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return subs().selectedCaptionID() == third.id; }, 2000));
     CaptionRow *live = list()->row(third.id);
@@ -229,6 +230,43 @@ TEST_F(CaptionListTest, APaintedRowLightensUnderThePointer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), hovered); }, 2000)) << rowFill(1).name().toStdString();
     QTest::mouseMove(list()->viewport(), list()->visualRect(list()->rows()->index(2)).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return looksLike(rowFill(1), behind); }, 2000)) << rowFill(1).name().toStdString();
+}
+
+/// How many pixels of `a` and `b` differ by more than rounding.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += looksLike(a.pixelColor(x, y), b.pixelColor(x, y)) ? 0 : 1;
+    return differing;
+}
+
+// The painted rows and the live row are drawn from one look: a row looks the same whichever it is, selected
+// (with its timing controls) or not.
+TEST_F(CaptionListTest, APaintedRowLooksLikeTheLiveRow)
+{
+    openWithCaptions();
+    ASSERT_EQ(subs().selectedCaptionID(), subs().captions().at(0).id);
+    const auto rowImage = [this](int index) {
+        settle();
+        QRect place = list()->visualRect(list()->rows()->index(index));
+        place.setHeight(list()->rows()->rowCount() > index + 1 ? place.height() - CaptionList::spacing : place.height());
+        return list()->viewport()->grab(place).toImage();
+    };
+    // The live row elsewhere: the selected first row and the plain third are painted.
+    row(1);
+    ASSERT_EQ(list()->row(subs().captions().at(0).id), nullptr);
+    const QImage paintedSelected = rowImage(0);
+    const QImage paintedPlain = rowImage(2);
+    row(0);
+    const QImage liveSelected = rowImage(0);
+    row(2);
+    const QImage livePlain = rowImage(2);
+    EXPECT_EQ(differingPixels(paintedSelected, liveSelected), 0);
+    EXPECT_EQ(differingPixels(paintedPlain, livePlain), 0);
 }
 
 TEST_F(CaptionListTest, DraggingTheScrollBarPausesFollowingUntilItIsLetGo)

@@ -16,7 +16,7 @@ namespace {
 
 [[noreturn]] void failWrite(const QString &path, const QString &operation, int code)
 {
-    throw MediaError(MediaError::Stage::write, path, operation, Ffmpeg::errorText(code));
+    throw MediaError(MediaError::Stage::write, path, operation, Ffmpeg::errorText(code), Ffmpeg::errorNumber(code));
 }
 
 const char *encoderName(AudioCodec codec)

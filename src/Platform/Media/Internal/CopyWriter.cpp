@@ -29,7 +29,7 @@ CopyWriter::CopyWriter(const PlannedTrack &track, Muxer &muxer, const CancelToke
     int result = avcodec_parameters_copy(m_stream->codecpar, parameters);
     if (result < 0)
         throw MediaError(MediaError::Stage::write, muxer.path(), QStringLiteral("copy stream"),
-                         Ffmpeg::errorText(result));
+                         Ffmpeg::errorText(result), Ffmpeg::errorNumber(result));
     // The source container's tag may not be valid in ours; let the muxer choose.
     m_stream->codecpar->codec_tag = 0;
     m_timeBase = Ffmpeg::toAv(m_reader->track().timeBase);

@@ -27,7 +27,7 @@ EncodedFile::EncodedFile(QString path, bool createNew, const char *format, QStri
     AVFormatContext *raw = nullptr;
     const int result = avformat_alloc_output_context2(&raw, nullptr, format, url.constData());
     if (result < 0 || !raw)
-        fail(QStringLiteral("create %1").arg(m_noun), errorText(result));
+        fail(QStringLiteral("create %1").arg(m_noun), result);
     m_output.reset(raw);
     m_packet = makePacket();
     if (!m_packet)
@@ -47,9 +47,14 @@ EncodedFile::~EncodedFile()
     }
 }
 
-void EncodedFile::fail(const QString &operation, const QString &reason) const
+void EncodedFile::fail(const QString &operation, const QString &reason, int errorNumber) const
 {
-    throw MediaError(MediaError::Stage::write, m_path, operation, reason);
+    throw MediaError(MediaError::Stage::write, m_path, operation, reason, errorNumber);
+}
+
+void EncodedFile::fail(const QString &operation, int code) const
+{
+    fail(operation, errorText(code), Ffmpeg::errorNumber(code));
 }
 
 void EncodedFile::createExclusively()
@@ -57,9 +62,12 @@ void EncodedFile::createExclusively()
     // Checking first and creating later would let a file appear in between and be overwritten.
     const int descriptor =
         ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0)
-        fail(QStringLiteral("create %1").arg(m_noun), errno == EEXIST ? QStringLiteral("a file already exists there")
-                                                                      : QString::fromLocal8Bit(std::strerror(errno)));
+    if (descriptor < 0) {
+        const int code = errno;
+        fail(QStringLiteral("create %1").arg(m_noun),
+             code == EEXIST ? QStringLiteral("a file already exists there") : QString::fromLocal8Bit(std::strerror(code)),
+             code);
+    }
     ::close(descriptor);
     m_created = true;
 }
@@ -73,36 +81,36 @@ void EncodedFile::open(AVCodecContext *encoder, AVDictionary **options)
     m_stream->time_base = encoder->time_base;
     int result = avcodec_parameters_from_context(m_stream->codecpar, encoder);
     if (result < 0)
-        fail(QStringLiteral("create %1 stream").arg(m_noun), errorText(result));
+        fail(QStringLiteral("create %1 stream").arg(m_noun), result);
 
     if (m_createNew)
         createExclusively();
     // Opening an existing file for writing truncates it and keeps its mode.
     result = avio_open(&m_output->pb, m_output->url, AVIO_FLAG_WRITE);
     if (result < 0)
-        fail(QStringLiteral("open %1").arg(m_noun), errorText(result));
+        fail(QStringLiteral("open %1").arg(m_noun), result);
     m_opened = true;
     result = avformat_write_header(m_output.get(), options);
     if (result < 0)
-        fail(QStringLiteral("write %1 header").arg(m_noun), errorText(result));
+        fail(QStringLiteral("write %1 header").arg(m_noun), result);
 }
 
 void EncodedFile::encode(AVFrame *frame, const QString &what)
 {
     int result = avcodec_send_frame(m_encoder, frame);
     if (result < 0)
-        fail(QStringLiteral("encode %1").arg(what), errorText(result));
+        fail(QStringLiteral("encode %1").arg(what), result);
     for (;;) {
         result = avcodec_receive_packet(m_encoder, m_packet.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
             return;
         if (result < 0)
-            fail(QStringLiteral("encode %1").arg(what), errorText(result));
+            fail(QStringLiteral("encode %1").arg(what), result);
         av_packet_rescale_ts(m_packet.get(), m_encoder->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         result = av_interleaved_write_frame(m_output.get(), m_packet.get());
         if (result < 0)
-            fail(QStringLiteral("write %1").arg(what), errorText(result));
+            fail(QStringLiteral("write %1").arg(what), result);
     }
 }
 
@@ -110,10 +118,10 @@ void EncodedFile::finish()
 {
     int result = av_write_trailer(m_output.get());
     if (result < 0)
-        fail(QStringLiteral("write %1 trailer").arg(m_noun), errorText(result));
+        fail(QStringLiteral("write %1 trailer").arg(m_noun), result);
     result = avio_closep(&m_output->pb);
     if (result < 0)
-        fail(QStringLiteral("close %1").arg(m_noun), errorText(result));
+        fail(QStringLiteral("close %1").arg(m_noun), result);
     m_output.reset();
     m_finished = true;
 }

@@ -25,7 +25,10 @@ public:
 
     AVFormatContext *context() const { return m_output.get(); }
 
-    [[noreturn]] void fail(const QString &operation, const QString &reason) const;
+    /// Throws MediaError (stage write) about this file; `errorNumber` is the system's, where it refused.
+    [[noreturn]] void fail(const QString &operation, const QString &reason, int errorNumber = 0) const;
+    /// Throws MediaError (stage write) with FFmpeg's text for `code` and the system's error number behind it.
+    [[noreturn]] void fail(const QString &operation, int code) const;
 
     /// Adds the one stream for the opened `encoder`, makes or opens the file and writes the header with the
     /// muxer's `options` (may be null).

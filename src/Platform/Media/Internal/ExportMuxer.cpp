@@ -37,7 +37,7 @@ int interruptRequested(void *opaque)
 
 [[noreturn]] void failWrite(const QString &path, const QString &operation, int code)
 {
-    throw MediaError(MediaError::Stage::write, path, operation, Ffmpeg::errorText(code));
+    throw MediaError(MediaError::Stage::write, path, operation, Ffmpeg::errorText(code), Ffmpeg::errorNumber(code));
 }
 
 } // namespace

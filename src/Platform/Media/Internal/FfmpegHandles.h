@@ -85,4 +85,11 @@ inline QString errorText(int code)
     return QString::fromUtf8(buffer);
 }
 
+/// The system's error number behind an FFmpeg error code (AVERROR(ENOSPC) gives ENOSPC), or 0 for FFmpeg's
+/// own codes (AVERROR_EOF, AVERROR_INVALIDDATA, …), which lie far below the system's numbers.
+inline int errorNumber(int code)
+{
+    return code < 0 && code > -4096 ? -code : 0;
+}
+
 } // namespace Ffmpeg

@@ -26,8 +26,9 @@ namespace QpdfSupport {
 /// A QPDF that keeps its warnings to itself: damaged files are repaired quietly or fail with an exception.
 std::shared_ptr<QPDF> makeQuietQpdf();
 
-/// Writes `qpdf` to `path`, letting `configure` set the writer up first (encryption and the like). Throws
-/// PdfError with qpdf's own text when anything fails, after removing what the failed write left at `path`.
+/// Writes `qpdf` to `path` (replacing a file there), letting `configure` set the writer up first (encryption
+/// and the like). Throws PdfError with qpdf's or the system's own text, and the system's error number where
+/// it refused a write, when anything fails; a failed write leaves nothing at `path`.
 void writeFile(QPDF &qpdf, const QString &path, const QString &operation,
                const std::function<void(QPDFWriter &)> &configure = {});
 

@@ -1,6 +1,7 @@
 #include "Tools/AI/BlurFaces/FaceBlurProcessor.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Platform/Vision/RegionFilter.h"
@@ -10,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstring>
@@ -187,11 +187,14 @@ void writeImage(const QImage &image, const QUrl &destination, const QUrl &like)
     } catch (const ImagingError &error) {
         throw ToolError(QStringLiteral("Pellovane couldn't create the image file."), error);
     }
-    QSaveFile file(destination.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError(QStringLiteral("Pellovane couldn't create the image file."), file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ToolError(QStringLiteral("Pellovane couldn't finish writing the image file."), file.errorString());
+    try {
+        OutputFile::writeFile(destination.toLocalFile(), bytes, OutputFile::Existing::replace);
+    } catch (const Error &failure) {
+        throw ToolError(failure.operation() == QLatin1String("create")
+                            ? QStringLiteral("Pellovane couldn't create the image file.")
+                            : QStringLiteral("Pellovane couldn't finish writing the image file."),
+                        failure);
+    }
 }
 
 void blurImage(const QUrl &source, const QUrl &destination, const BlurFacesOptions &options,

@@ -1,9 +1,9 @@
 #include "Tools/AI/FindDuplicates/CopyFileJob.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/OutputFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 CopyFileJob::CopyFileJob(FileItem source, QUuid id) : BasicJob(std::move(source), JobClass::light, id) {}
@@ -13,9 +13,11 @@ JobOutput CopyFileJob::run(const QUrl &stagingDirectory, const ProgressCallback 
 {
     cancel.throwIfCancelled();
     const QString destination = QDir(stagingDirectory.toLocalFile()).filePath(source().displayName());
-    QFile file(source().url.toLocalFile());
-    if (!file.copy(destination))
-        throw ToolError(QStringLiteral("Pellovane couldn't copy this file."), file.errorString());
+    try {
+        OutputFile::copyFile(source().url.toLocalFile(), destination);
+    } catch (const Error &failure) {
+        throw ToolError(QStringLiteral("Pellovane couldn't copy this file."), failure);
+    }
     progress(1.0);
     const QFileInfo written(destination);
     return JobOutput{QUrl::fromLocalFile(destination), written.exists() ? written.size() : source().byteSize};

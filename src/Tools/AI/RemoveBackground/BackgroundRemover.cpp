@@ -1,6 +1,7 @@
 #include "Tools/AI/RemoveBackground/BackgroundRemover.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/ImageType.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
@@ -9,7 +10,6 @@
 #include "Tools/AI/RemoveBackground/SubjectModel.h"
 #include "Tools/Images/ImageEncoder.h"
 
-#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -168,14 +168,10 @@ void writePNG(const QImage &image, const QUrl &url)
     } catch (const ImagingError &error) {
         throw ToolError(finish, error);
     }
-    QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ToolError(create, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.close();
-        file.remove();
-        throw ToolError(finish, reason);
+    try {
+        OutputFile::writeFile(url.toLocalFile(), bytes);
+    } catch (const Error &failure) {
+        throw ToolError(failure.operation() == QLatin1String("create") ? create : finish, failure);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Vision/DocumentScan.h"
 #include "Tools/Images/ImageEncoder.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace DocumentScanner {
 
@@ -59,7 +61,15 @@ qint64 composePDF(const QList<QImage> &pages, const QString &destination)
         throw ToolError(QStringLiteral("Pellovane couldn't build the PDF."));
     JobFiles::removeExisting(destination);
     const QString cannotCreate = QStringLiteral("Pellovane couldn't create the PDF.");
-    QPdfWriter writer(destination);
+    // Qt's PDF writer lets a failed write pass unseen; the file checks every one (and the close), so a PDF
+    // cut short by a full disk is never reported as made.
+    std::optional<OutputFile> file;
+    try {
+        file.emplace(destination);
+    } catch (const Error &failure) {
+        throw ToolError(cannotCreate, failure);
+    }
+    QPdfWriter writer(&*file);
     writer.setResolution(72); // one unit is one point: a page is as many points as its image has pixels
     writer.setCreator(QString());
     const auto pageSizeOf = [](const QImage &image) {
@@ -82,6 +92,11 @@ qint64 composePDF(const QList<QImage> &pages, const QString &destination)
     }
     if (!painter.end())
         throw ToolError(cannotCreate, QStringLiteral("the PDF could not be finished"));
+    try {
+        file->commit();
+    } catch (const Error &failure) {
+        throw ToolError(cannotCreate, failure);
+    }
     const QFileInfo written(destination);
     return written.exists() ? written.size() : 0;
 }

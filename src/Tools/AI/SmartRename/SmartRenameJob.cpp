@@ -1,10 +1,10 @@
 #include "Tools/AI/SmartRename/SmartRenameJob.h"
 
 #include "Engine/ToolError.h"
+#include "Platform/Core/OutputFile.h"
 #include "Tools/AI/SmartRename/SmartNamer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 SmartRenameJob::SmartRenameJob(FileItem source, SmartRenameOptions options, QUuid id)
@@ -19,9 +19,11 @@ JobOutput SmartRenameJob::run(const QUrl &stagingDirectory, const ProgressCallba
     const QString name = SmartNamer::outputName(source(), m_options);
     cancel.throwIfCancelled();
     const QString destination = QDir(stagingDirectory.toLocalFile()).filePath(name);
-    QFile file(source().url.toLocalFile());
-    if (!file.copy(destination))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the renamed copy."), file.errorString());
+    try {
+        OutputFile::copyFile(source().url.toLocalFile(), destination);
+    } catch (const Error &failure) {
+        throw ToolError(QStringLiteral("Pellovane couldn't write the renamed copy."), failure);
+    }
     progress(1.0);
     const QFileInfo written(destination);
     return JobOutput{QUrl::fromLocalFile(destination), written.exists() ? written.size() : source().byteSize};

@@ -4,6 +4,7 @@
 #include "Platform/Core/HelperProgram.h"
 #include "Platform/Core/HelperPrograms.h"
 #include "Platform/Core/Logging.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Core/PrivateTemporaryFile.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageType.h"
@@ -12,7 +13,6 @@
 #include "Tools/Images/ImageEncoder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRegularExpression>
@@ -194,8 +194,11 @@ void upscale(const QUrl &source, const QUrl &destination, int factor, const Help
     runProgram(picture, factor, *program, output.path(), cancel, progress);
     cancel.throwIfCancelled();
     // The program's PNG carries nothing but pixels: it is copied as it is, never over an existing file.
-    if (!QFile::copy(output.path(), destination.toLocalFile()))
-        throw ToolError(QStringLiteral("Pellovane couldn't create the PNG file."), destination.toLocalFile());
+    try {
+        OutputFile::copyFile(output.path(), destination.toLocalFile());
+    } catch (const Error &failure) {
+        throw ToolError(QStringLiteral("Pellovane couldn't create the PNG file."), failure);
+    }
 }
 
 QImage downscale(const QImage &image, QSizeF size)

@@ -39,11 +39,16 @@ void run(const QString &helper, const DecodeWAV &decode, const QString &outputPa
     // Terminates lame and throws Cancelled when the token fires while it runs; throws when it cannot start.
     const HelperProgram::Outcome outcome = HelperProgram::run(helper, arguments(preset, wav.path(), outputPath), cancel);
     cancel.throwIfCancelled();
+    const QString sentence = QStringLiteral("Pellovane couldn't write the MP3 file.");
+    // lame tells a full disk or a read-only folder only in its own words, and exits with 0 when its last
+    // write (the header it rewrites at the end) is refused: the folder tells either way.
+    if (const std::optional<Error> refused = HelperProgram::refusedOutput(outcome, outputPath))
+        throw ToolError(sentence, *refused);
     if (outcome.succeeded()) {
         progress(1.0);
         return;
     }
-    throw ToolError(QStringLiteral("Pellovane couldn't write the MP3 file."), utf8Text(outcome.standardError));
+    throw ToolError(sentence, utf8Text(outcome.standardError));
 }
 
 } // namespace Mp3EncoderCore

@@ -1,15 +1,14 @@
 #include "Tools/Images/Compress/ImageCompressor.h"
 
-#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Platform/Imaging/WebPCodec.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace ImageCompressor {
@@ -106,12 +105,8 @@ qint64 compress(const QUrl &source, const QUrl &output, ImageFormat format, qint
 
     const QByteArray result = search(makeTrial(sourcePath, format, stripGPS), limit, progress, cancel);
 
-    const QString outputPath = output.toLocalFile();
-    QFile file(outputPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileSystemError(QStringLiteral("create"), outputPath, file.errorString());
-    if (file.write(result) != result.size() || !file.flush())
-        throw FileSystemError(QStringLiteral("write"), outputPath, file.errorString());
+    // Every write is checked, the close too; a refusal keeps the system's error number.
+    OutputFile::writeFile(output.toLocalFile(), result, OutputFile::Existing::replace);
     report(progress, 1.0);
     return result.size();
 }

@@ -1,12 +1,11 @@
 #include "Tools/PDF/Compress/PdfCompressor.h"
 
-#include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/Logging.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Pdf/PdfImageCompressor.h"
 #include "Tools/PDF/Shared/PdfJobFrame.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace PdfCompressor {
@@ -23,9 +22,7 @@ QString writeFailure()
 qint64 copySource(const QString &sourcePath, const QString &outputPath, const ProgressCallback &progress)
 {
     PdfJobFrame::removeExisting(outputPath);
-    QFile source(sourcePath);
-    if (!source.copy(outputPath))
-        throw FileSystemError(QStringLiteral("copy"), sourcePath, source.errorString());
+    OutputFile::copyFile(sourcePath, outputPath); // every write checked, a refusal with the system's number
     progress(1.0);
     return QFileInfo(outputPath).size();
 }

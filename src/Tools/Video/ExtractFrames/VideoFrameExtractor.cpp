@@ -3,6 +3,7 @@
 #include "Engine/FileSystemError.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/OutputFile.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
 #include "Platform/Media/ImageGenerator.h"
@@ -11,7 +12,6 @@
 #include "Tools/Shared/SourceMedia.h"
 
 #include <QDir>
-#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -47,9 +47,12 @@ QString writeFailure()
 /// Writes one compressed image; returns its size.
 qint64 writeImageFile(const QByteArray &bytes, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw ToolError(writeFailure(), ImagingError(QStringLiteral("write"), path, file.errorString()));
+    try {
+        OutputFile::writeFile(path, bytes);
+    } catch (const Error &failure) {
+        throw ToolError(writeFailure(),
+                        ImagingError(QStringLiteral("write"), path, failure.detail(), failure.errorNumber()));
+    }
     return bytes.size();
 }
 

@@ -2,11 +2,11 @@
 
 #include "Engine/JobFiles.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/OutputFile.h"
 #include "Tools/Speech/SubtitleWriter.h"
 #include "Tools/Video/Subtitles/SubtitleBurnIn.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -14,13 +14,11 @@ namespace {
 void writeSubtitleFile(const QString &text, const QString &path, const CancelToken &cancel)
 {
     cancel.throwIfCancelled();
-    const QString sentence = QStringLiteral("Couldn't write the subtitle file.");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ToolError(sentence, file.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ToolError(sentence, file.errorString());
+    try {
+        OutputFile::writeFile(path, text.toUtf8(), OutputFile::Existing::replace);
+    } catch (const Error &failure) {
+        throw ToolError(QStringLiteral("Couldn't write the subtitle file."), failure);
+    }
 }
 
 } // namespace
