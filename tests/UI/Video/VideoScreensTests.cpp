@@ -513,7 +513,7 @@ TEST_F(VideoScreens, TwoHundredMergeClipsAppearAtOnceAsPaintedRows)
     const QString source = clip(QStringLiteral("merge-many.mp4"), 1);
     QList<FileItem> files;
     for (int index = 0; index < 200; ++index) {
-        const QString copy = QDir::temp().filePath(QStringLiteral("merge-many-%1.mp4").arg(index));
+        const QString copy = path(QStringLiteral("merge-many-%1.mp4").arg(index));
         ASSERT_TRUE(QFile::copy(source, copy));
         files << FileItem::fromUrl(QUrl::fromLocalFile(copy)).value();
     }
@@ -615,8 +615,9 @@ TEST_F(VideoScreens, MergeRowsReorderByDropAndRefuseOtherText)
     EXPECT_EQ(list->clips()->index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("1. ") + before[1].displayName());
     EXPECT_EQ(list->clips()->index(1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2. ") + before[0].displayName());
 
-    // The pointer over the third row brings the live row there; a name that looks like markup shows as itself
-    // in its tooltip.
+    // The pointer over the third row brings the live row there (from over the first, so that it moves at
+    // all); a name that looks like markup shows as itself in its tooltip.
+    QTest::mouseMove(viewport, list->visualRect(list->clips()->index(0)).center());
     QTest::mouseMove(viewport, third.center());
     MergeClipRow *live = list->liveRow();
     ASSERT_NE(live, nullptr);
