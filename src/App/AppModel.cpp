@@ -1,11 +1,12 @@
 #include "App/AppModel.h"
 
+#include "App/Background/BackgroundWork.h"
+#include "App/Background/FileProbes.h"
 #include "App/Records/ToolRecords.h"
 #include "App/Records/ToolServices.h"
 #include "App/QuickActions/QuickActionCenter.h"
 #include "App/Settings.h"
 #include "App/Updater.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 
 #include <QFileInfo>
@@ -20,9 +21,9 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
       m_toolUsageCounts([&settings] { return settings.toolUsageCounts(); }),
       m_tools(ToolRecords::all(), ToolServices{m_environment.outputs, m_environment.language}, this),
       m_quickActions(new QuickActionCenter(m_environment.outputs, {}, this)),
-      m_intake(new BackgroundWork(this)),
+      m_intake(new BackgroundWork(BackgroundWork::Lane::light, this)),
       m_updater(updater.release()),
-      m_probeQueue(makeProbeQueue())
+      m_probes(new FileProbes(this))
 {
     m_updater->setParent(this);
 
@@ -42,12 +43,8 @@ AppModel::AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppMode
     });
 }
 
-AppModel::~AppModel()
-{
-    for (const CancelToken &probe : std::as_const(m_pendingProbes))
-        probe.cancel();
-    closeProbeQueue();
-}
+// The probes still running stop as their tokens fire, with the file probes; nothing waits for them.
+AppModel::~AppModel() = default;
 
 void AppModel::setHelperPrograms(const HelperPrograms &programs)
 {

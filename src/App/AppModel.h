@@ -26,17 +26,16 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
 #include <QUrl>
 #include <QUuid>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 
 class BackgroundWork;
+class FileProbes;
 class JobRunner;
 class PdfUnlockPrompt;
 class QuickActionCenter;
@@ -48,8 +47,9 @@ Q_MOC_INCLUDE("App/QuickActions/QuickActionCenter.h")
 Q_MOC_INCLUDE("App/Updater.h")
 
 /// What the application model needs from outside besides its settings: the blocking probes that fill in an
-/// input file's facts (called on the model's probe pool, several at once, so they must be thread-safe; the
-/// token fires when the file leaves the list) and the file-manager integration (whether it is on, whether this
+/// input file's facts (called in the light lane, several at once, so they must be thread-safe and hold what
+/// they use, since the model does not wait for them as it goes; the token fires when the file leaves the list
+/// or the model goes) and the file-manager integration (whether it is on, whether this
 /// desktop has a file manager it can go into, and installing it). Tests put fakes here.
 struct AppModelEnvironment {
     template <class Value>
@@ -70,8 +70,8 @@ struct AppModelEnvironment {
 /// with its runner, the sidebar and search state, the result status, the recent results, the quick-action
 /// centre and the updater. Made once before the first window and kept for the whole run.
 ///
-/// GUI thread; every member is called there. The only work it starts elsewhere is the probes, in the
-/// background work's light lane; their results come back by a queued call and are
+/// GUI thread; every member is called there. The only work it starts elsewhere is the probes (`FileProbes`,
+/// in the light lane) and the intake of a drop or folder; their results come back by a queued call and are
 /// applied by file id, so a result for a file that has left the list is dropped. Setters compare first and
 /// notify only on a change; `filesChanged` announces structural changes of the list, `fileUpdated(id)` one
 /// probe's facts filled in.
@@ -106,7 +106,7 @@ public:
     /// `settings` must outlive the model; the model owns `updater`.
     AppModel(Settings &settings, std::unique_ptr<Updater> updater, AppModelEnvironment environment = {},
              QObject *parent = nullptr);
-    /// Drops the probes not started yet and waits for the running ones, so none outlives the model.
+    /// Drops the probes not started yet and stops the running ones, without waiting for them.
     ~AppModel() override;
 
     // State and wiring.
@@ -344,16 +344,6 @@ private:
     std::optional<Tool> mostLikelyTool(const QList<FileItem> &items) const;
 
     void probeMetadata(const QList<FileItem> &items);
-    template <class Value>
-    void startProbe(const FileItem &item, AppModelEnvironment::Probe<Value> probe,
-                    void (AppModel::*apply)(const QUuid &, const Value &));
-    struct ProbeQueue;
-    static std::shared_ptr<ProbeQueue> makeProbeQueue();
-    /// Queues one probe for the light lane, starting another drainer while fewer run than the lane allows.
-    void enqueueProbe(std::function<void()> work);
-    /// Drops every queued probe, lets no drainer take another and waits for the probes still running.
-    void closeProbeQueue();
-    void probeReturned(const QUuid &id);
     /// Tells the probes of files that left the list not to start, or to stop.
     void forgetProbesOfRemovedFiles();
     void applyPixelSize(const QUuid &id, const QSizeF &size);
@@ -394,9 +384,7 @@ private:
     bool m_isAnyRunActive = false;
     bool m_canAppendFiles = false;
 
-    // A probe starts, and goes on, only while its token has not fired; a file leaving the list fires it.
-    QHash<QUuid, CancelToken> m_pendingProbes;
-    std::shared_ptr<ProbeQueue> m_probeQueue; // shared with the drainers in the light lane
+    FileProbes *m_probes; // the facts of the listed files, read in the light lane
 };
 
 Q_DECLARE_METATYPE(AppModel::MenuBarDrop)

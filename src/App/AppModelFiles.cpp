@@ -2,15 +2,10 @@
 
 #include "App/AppModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "App/Background/BackgroundWork.h"
+#include "App/Background/FileProbes.h"
 
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 
 void AppModel::removeFile(const QUuid &id)
 {
@@ -81,16 +76,20 @@ qsizetype AppModel::indexOfFile(const QUuid &id) const
 void AppModel::probeMetadata(const QList<FileItem> &items)
 {
     for (const FileItem &item : items) {
+        const QUuid id = item.id;
         switch (item.kind) {
         case FileKind::video:
         case FileKind::audio:
-            startProbe<MediaProbe::Info>(item, m_environment.mediaProbe, &AppModel::applyMetadata);
+            m_probes->start<MediaProbe::Info>(id, item.url, m_environment.mediaProbe,
+                                              [this, id](const MediaProbe::Info &info) { applyMetadata(id, info); });
             break;
         case FileKind::image:
-            startProbe<QSizeF>(item, m_environment.imageProbe, &AppModel::applyPixelSize);
+            m_probes->start<QSizeF>(id, item.url, m_environment.imageProbe,
+                                    [this, id](const QSizeF &size) { applyPixelSize(id, size); });
             break;
         case FileKind::pdf:
-            startProbe<int>(item, m_environment.pdfProbe, &AppModel::applyPageCount);
+            m_probes->start<int>(id, item.url, m_environment.pdfProbe,
+                                 [this, id](const int &count) { applyPageCount(id, count); });
             break;
         case FileKind::document:
             break;
@@ -98,122 +97,15 @@ void AppModel::probeMetadata(const QList<FileItem> &items)
     }
 }
 
-template <class Value>
-void AppModel::startProbe(const FileItem &item, AppModelEnvironment::Probe<Value> probe,
-                          void (AppModel::*apply)(const QUuid &, const Value &))
-{
-    const CancelToken token;
-    m_pendingProbes.insert(item.id, token);
-    QPointer<AppModel> self(this);
-    enqueueProbe([self, token, probe = std::move(probe), apply, id = item.id, url = item.url] {
-        // A file that left the list while its probe waited in the queue is not probed at all, and one that
-        // leaves while it is probed stops the probe.
-        std::optional<Value> value;
-        if (!token.isCancelled())
-            value = probe(url, token);
-        // The application object outlives the model; the model is checked on the GUI thread, where it dies.
-        QCoreApplication *application = QCoreApplication::instance();
-        if (!application)
-            return;
-        QMetaObject::invokeMethod(
-            application,
-            [self, apply, id, value = std::move(value)] {
-                if (!self)
-                    return;
-                self->probeReturned(id);
-                if (value)
-                    (self.data()->*apply)(id, *value);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-namespace {
-
-/// Runs the next queued probe, then queues itself again behind whatever else waits for the light lane, so
-/// a large drop's probes hold none of its threads from a drag's look or a key frame for longer than one
-/// probe. The last drainer to find the queue empty or closed says so.
-template <class Queue>
-void probeNext(const std::shared_ptr<Queue> &queue)
-{
-    std::function<void()> next;
-    {
-        const std::lock_guard lock(queue->mutex);
-        if (queue->closed || queue->work.empty()) {
-            if (--queue->drainers == 0)
-                queue->drained.notify_all();
-            return;
-        }
-        next = std::move(queue->work.front());
-        queue->work.pop_front();
-    }
-    next();
-    BackgroundWork::pool().start([queue] { probeNext(queue); });
-}
-
-} // namespace
-
-struct AppModel::ProbeQueue {
-    std::mutex mutex;
-    std::condition_variable drained; // the last drainer returned
-    std::deque<std::function<void()>> work;
-    int drainers = 0;
-    bool closed = false;
-};
-
-std::shared_ptr<AppModel::ProbeQueue> AppModel::makeProbeQueue()
-{
-    return std::make_shared<ProbeQueue>();
-}
-
-void AppModel::enqueueProbe(std::function<void()> work)
-{
-    // A large drop queues thousands of probes: they wait in one list that a few pool threads drain, instead
-    // of one pool task each, whose start-up cost on the GUI thread would add up to as much as the listing.
-    bool startDrainer = false;
-    {
-        const std::lock_guard lock(m_probeQueue->mutex);
-        m_probeQueue->work.push_back(std::move(work));
-        if (m_probeQueue->drainers < BackgroundWork::pool().maxThreadCount()) {
-            ++m_probeQueue->drainers;
-            startDrainer = true;
-        }
-    }
-    if (!startDrainer)
-        return;
-    BackgroundWork::pool().start([queue = m_probeQueue] { probeNext(queue); });
-}
-
-void AppModel::closeProbeQueue()
-{
-    std::unique_lock lock(m_probeQueue->mutex);
-    m_probeQueue->closed = true;
-    m_probeQueue->work.clear();
-    // The probes call into what the environment gave, which goes with the model.
-    m_probeQueue->drained.wait(lock, [this] { return m_probeQueue->drainers == 0; });
-}
-
-void AppModel::probeReturned(const QUuid &id)
-{
-    m_pendingProbes.remove(id);
-}
-
 void AppModel::forgetProbesOfRemovedFiles()
 {
-    if (m_pendingProbes.isEmpty())
+    if (m_probes->isIdle())
         return;
     QSet<QUuid> listed;
     listed.reserve(m_files.size());
     for (const FileItem &file : std::as_const(m_files))
         listed.insert(file.id);
-    for (auto it = m_pendingProbes.begin(); it != m_pendingProbes.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-        } else {
-            it.value().cancel();
-            it = m_pendingProbes.erase(it);
-        }
-    }
+    m_probes->forgetAllBut(listed);
 }
 
 void AppModel::applyPixelSize(const QUuid &id, const QSizeF &size)

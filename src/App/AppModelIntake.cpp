@@ -3,7 +3,7 @@
 
 #include "App/AppModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Model/ToolCatalog.h"
 
 #include <QFileInfo>

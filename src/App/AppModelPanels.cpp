@@ -1,7 +1,7 @@
 // The Open and folder panels: what they offer, where they start and where their choices go.
 #include "App/AppModel.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Settings.h"
-#include "App/ToolModels/BackgroundWork.h"
 
 #include "Engine/FolderScan.h"
 #include "Model/FileKind.h"

@@ -1,6 +1,6 @@
 #include "App/AppServices.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Tools/Language/LanguageModelLocation.h"
 
 #include <QFileInfo>
@@ -8,11 +8,6 @@
 int AppServices::maxCacheLoads()
 {
     return BackgroundWork::lane(BackgroundWork::Lane::heavy).maxThreadCount();
-}
-
-int AppServices::maxLanguageRuns()
-{
-    return BackgroundWork::lane(BackgroundWork::Lane::language).maxThreadCount();
 }
 
 namespace {
@@ -42,8 +37,8 @@ AppServices::AppServices(QSettings &settings, HelperPrograms helperPrograms,
 
 AppServices::~AppServices()
 {
-    // Both caches stop at once; each waits for its own running loads as it goes, and its queued ones never
-    // start their work.
+    // Both caches stop at once: their queued loads never start their work, and the running ones end on their
+    // own, storing nothing.
     m_thumbnails.cancelAll();
     m_waveforms.cancelAll();
     // The language runs use the model and the gate's backend, which go with the services. The tool models

@@ -30,15 +30,11 @@ public:
     /// heavy lane's queue.
     static int maxCacheLoads();
 
-    /// At most this many language runs (answers, transcriptions for them, index builds) go at once; the rest
-    /// wait in the language lane's queue.
-    static int maxLanguageRuns();
-
     /// `languageModelIdle`: how long the language model keeps its weights without a new session.
     explicit AppServices(QSettings &settings, HelperPrograms helperPrograms = HelperPrograms(),
                          std::chrono::milliseconds languageModelIdle = ResidentLanguageModel::defaultIdleRelease());
-    /// Cancels every cache load and waits for those still running (the caches do), and for the language
-    /// runs, so nothing outlives the services.
+    /// Cancels every cache load (those still running end on their own, storing nothing) and waits for the
+    /// language runs, which use the model that goes with the services.
     ~AppServices();
     AppServices(const AppServices &) = delete;
     AppServices &operator=(const AppServices &) = delete;

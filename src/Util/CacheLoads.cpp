@@ -4,35 +4,17 @@
 
 #include <QFutureWatcher>
 
-#include <condition_variable>
-#include <map>
-#include <mutex>
-
-struct CacheLoads::State {
-    std::mutex mutex;
-    std::condition_variable idle;
-    std::map<quint64, CancelToken> tokens; ///< loads not yet finished
-    quint64 nextId = 1;
-    int running = 0;      ///< loads whose work has started and not yet been handed back
-    bool closed = false;  ///< the owner is going away: no new work, no more hand-backs
-    QObject *context = nullptr;
-};
-
 CacheLoads::CacheLoads(QThreadPool &pool)
-    : m_pool(pool), m_context(std::make_unique<QObject>()), m_state(std::make_shared<State>())
+    : m_context(std::make_unique<QObject>()), m_queue(pool, WorkQueue::kPoolWide)
 {
-    m_state->context = m_context.get();
 }
 
 CacheLoads::~CacheLoads()
 {
-    {
-        std::unique_lock lock(m_state->mutex);
-        m_state->closed = true;
-        for (const auto &[id, token] : m_state->tokens)
-            token.cancel();
-        m_state->idle.wait(lock, [this] { return m_state->running == 0; });
-    }
+    // Queued loads never start; running ones see their token fire and find nobody to hand their result to.
+    m_queue.close();
+    for (const auto &[id, load] : m_loads)
+        load.token.cancel();
     // Results already posted to m_context are dropped with it, and so are the watchers; the requests'
     // promises then go with their loads and their futures finish cancelled.
     m_context.reset();
@@ -44,9 +26,8 @@ void CacheLoads::cancelAll()
 {
     // A request made after this starts afresh instead of joining a load that is stopping.
     m_joinable.clear();
-    const std::lock_guard lock(m_state->mutex);
-    for (const auto &[id, token] : m_state->tokens)
-        token.cancel();
+    for (const auto &[id, load] : m_loads)
+        load.token.cancel();
 }
 
 std::optional<CacheLoads::Launch> CacheLoads::join(const QString &key, const QFuture<void> &future, Waiter waiter)
@@ -54,12 +35,8 @@ std::optional<CacheLoads::Launch> CacheLoads::join(const QString &key, const QFu
     std::optional<Launch> launch;
     quint64 id = m_joinable.value(key, 0);
     if (id == 0) {
-        CancelToken token;
-        {
-            const std::lock_guard lock(m_state->mutex);
-            id = m_state->nextId++;
-            m_state->tokens.emplace(id, token);
-        }
+        id = m_nextId++;
+        const CancelToken token;
         m_loads.emplace(id, Shared{key, token, {}, 0});
         m_joinable.insert(key, id);
         launch = Launch{id, token};
@@ -103,34 +80,19 @@ void CacheLoads::finish(quint64 id, const std::any *result)
         waiter(result);
 }
 
-void CacheLoads::runLoad(const std::shared_ptr<State> &state, quint64 id, const CancelToken &token,
-                         const std::function<void()> &body, std::function<void(bool cancelled)> deliver)
+bool CacheLoads::runLoad(const CancelToken &token, const std::function<void()> &body)
 {
-    {
-        const std::lock_guard lock(state->mutex);
-        if (state->closed) {
-            state->tokens.erase(id);
-            return;
-        }
-        ++state->running;
+    if (token.isCancelled())
+        return true;
+    try {
+        body();
+    } catch (const Cancelled &) {
+        return true;
+    } catch (const std::exception &error) {
+        // The work catches the failures it expects; anything else is a fault worth a trace.
+        qCWarning(lcCache) << "A background load failed unexpectedly:" << error.what();
+    } catch (...) {
+        qCWarning(lcCache) << "A background load failed with an unknown error";
     }
-    bool cancelled = token.isCancelled();
-    if (!cancelled) {
-        try {
-            body();
-        } catch (const Cancelled &) {
-            cancelled = true;
-        } catch (const std::exception &error) {
-            // The work catches the failures it expects; anything else is a fault worth a trace.
-            qCWarning(lcCache) << "A background load failed unexpectedly:" << error.what();
-        }
-    }
-    const std::lock_guard lock(state->mutex);
-    state->tokens.erase(id);
-    if (!state->closed) {
-        QMetaObject::invokeMethod(
-            state->context, [deliver = std::move(deliver), cancelled] { deliver(cancelled); }, Qt::QueuedConnection);
-    }
-    --state->running;
-    state->idle.notify_all();
+    return false;
 }

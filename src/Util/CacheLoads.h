@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/GuiDelivery.h"
+#include "Platform/Core/WorkQueue.h"
 
 #include <QFuture>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <QString>
 #include <QThreadPool>
@@ -16,9 +19,9 @@
 #include <optional>
 #include <vector>
 
-/// The background loads of one in-memory cache. Each load runs on the pool it is given with a CancelToken of
-/// its own, which the work passes to the reads it makes; its result comes back on the GUI thread, where
-/// `store` keeps it before the returned futures finish.
+/// The background loads of one in-memory cache. Each load waits in a queue over the pool it is given (as many
+/// run at once as the pool has threads) with a CancelToken of its own, which the work passes to the reads it
+/// makes; its result comes back on the GUI thread, where `store` keeps it before the returned futures finish.
 ///
 /// Requests for one key share one load while it is under way: a later request for that key gets its own
 /// future, finished with the same result, and no second decode starts. A load's token fires when every
@@ -28,8 +31,9 @@
 /// finish cancelled; one that fails unexpectedly is logged and gives nothing.
 ///
 /// GUI thread only (construction, `start`, `cancelAll`, destruction); the work runs on a pool thread. The
-/// destructor cancels every load and waits for those already running; queued ones never start their work.
-/// The pool must outlive this object.
+/// destructor cancels every load and returns at once: queued loads never start their work, and the ones
+/// running end on their own and store nothing, so the work must hold what it reads by value. The pool must
+/// outlive the loads.
 class CacheLoads {
 public:
     template <typename T>
@@ -51,7 +55,6 @@ public:
     void cancelAll();
 
 private:
-    struct State;
     /// Hands one request its outcome: a pointer to the std::optional<T> result, or null when cancelled.
     using Waiter = std::function<void(const std::any *result)>;
     struct Shared {
@@ -72,16 +75,16 @@ private:
     void leave(quint64 id);
     /// Load `id` is over: every request gets `result` (null when cancelled).
     void finish(quint64 id, const std::any *result);
-    /// Runs `body` on the pool thread for load `id`, then hands `deliver(cancelled)` to the GUI thread.
-    /// Nothing runs when the loads were closed before the load started.
-    static void runLoad(const std::shared_ptr<State> &state, quint64 id, const CancelToken &token,
-                        const std::function<void()> &body, std::function<void(bool cancelled)> deliver);
+    /// Runs `body` unless `token` fired; whether the load counts as cancelled.
+    static bool runLoad(const CancelToken &token, const std::function<void()> &body);
 
-    QThreadPool &m_pool;
-    std::unique_ptr<QObject> m_context; // receives the results on the GUI thread; parent of the watchers
-    std::shared_ptr<State> m_state;
-    std::map<quint64, Shared> m_loads; // GUI thread: every load not yet finished
-    QHash<QString, quint64> m_joinable; // GUI thread: key → the load a new request joins
+    /// Receives the results on the GUI thread; parent of the watchers. Goes first, so nothing is delivered to a
+    /// half-destroyed object.
+    std::unique_ptr<QObject> m_context;
+    std::map<quint64, Shared> m_loads; // every load not yet finished
+    QHash<QString, quint64> m_joinable; // key → the load a new request joins
+    quint64 m_nextId = 1;
+    WorkQueue m_queue;
 };
 
 template <typename T>
@@ -101,11 +104,12 @@ QFuture<std::optional<T>> CacheLoads::start(const QString &key, Work<T> work, St
     const std::optional<Launch> launch = join(key, QFuture<void>(future), std::move(waiter));
     if (!launch)
         return future;
-    m_pool.start([this, state = m_state, id = launch->id, token = launch->token, work = std::move(work),
-                  store = std::move(store)] {
+    m_queue.post([this, context = QPointer<QObject>(m_context.get()), id = launch->id, token = launch->token,
+                  work = std::move(work), store = std::move(store)] {
         auto result = std::make_shared<Result>();
-        // `deliver` runs on m_context, which lives exactly as long as this object.
-        runLoad(state, id, token, [&] { *result = work(token); }, [this, id, result, store](bool cancelled) {
+        const bool cancelled = runLoad(token, [&] { *result = work(token); });
+        // The context lives exactly as long as this object.
+        deliverIfAlive(context, [this, id, result, store, cancelled](QObject &) {
             if (*result)
                 store(**result);
             const std::any outcome(*result);

@@ -15,7 +15,7 @@
 /// recently used leaving first). Views ask `cached` first and start `image` when it has nothing; a view that
 /// goes away (or changes its file) cancels the future it got, which stops the load.
 /// GUI thread only: lookups and stores happen there; thumbnails are made on the pool given, which must
-/// outlive the cache. Going away cancels the loads still running and waits for them.
+/// outlive the cache. Going away cancels the loads still running without waiting for them.
 class ThumbnailCache {
 public:
     static constexpr int defaultCapacity = 400;

@@ -17,7 +17,7 @@ class CancelToken;
 /// Views ask `cached` first and start `load` when it has nothing; a view that goes away cancels the future
 /// it got, which stops the read.
 /// `cached`, `load` and the store: GUI thread only; files are read on the pool given, which must outlive the
-/// cache. Going away cancels the reads still running and waits for them.
+/// cache. Going away cancels the reads still running without waiting for them.
 class WaveformCache {
 public:
     static constexpr int levelCount = 120;

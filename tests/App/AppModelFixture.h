@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/AppModel.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Settings.h"
 #include "App/Updater.h"
 #include "Model/ToolCatalog.h"
@@ -124,6 +125,8 @@ protected:
     {
         probes.release();
         model.reset();
+        // The model does not wait for the probes it started; these fake ones use the fixture.
+        BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
         TestSandbox::TearDown();
     }
 

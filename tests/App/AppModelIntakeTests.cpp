@@ -4,7 +4,7 @@
 #include "Model/ToolIds.h"
 #include "Support/FifoTrap.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -141,7 +141,7 @@ TEST_F(AppModelIntake, FolderPanelScansOnThePoolAndTheNewestScanWins)
     ASSERT_TRUE(QTest::qWaitFor([this] { return model->files().size() == 3; }, 10'000));
     EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4", "c.mp4"}));
     EXPECT_EQ(model->scannedFolder(), folder);
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(listedNames(), (QStringList{"a.mp4", "b.mp4", "c.mp4"})) << "the older scan never lands";
     ASSERT_TRUE(probesApplied());
@@ -161,13 +161,13 @@ TEST_F(AppModelIntake, ADropIsReadOnThePoolAndALaterIntakeWins)
     model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
     model->receive({file(QStringLiteral("now.mp4"))}, false);
     EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(listedNames(), QStringList{"now.mp4"});
 
     model->receiveLater({file(QStringLiteral("late.mp4"))}, false);
     model->clearFiles();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_TRUE(model->files().isEmpty());
 }

@@ -2,7 +2,7 @@
 #include "AppModelFixture.h"
 #include "Model/ToolIds.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include <QSignalSpy>
 
@@ -70,7 +70,7 @@ TEST_F(AppModelList, AProbeReturningAfterItsFileLeftChangesNothing)
 
 TEST_F(AppModelList, QueuedProbesOfFilesThatLeftNeverRun)
 {
-    const int lanes = BackgroundWork::pool().maxThreadCount();
+    const int lanes = BackgroundWork::lane(BackgroundWork::Lane::light).maxThreadCount();
     probes.hold();
     QList<QUrl> many;
     for (int i = 0; i < lanes + 6; ++i)
@@ -82,7 +82,8 @@ TEST_F(AppModelList, QueuedProbesOfFilesThatLeftNeverRun)
     // The pool takes tasks in order: once a later file is probed, every earlier task has been taken.
     model->receive({file("after.mp4")}, false);
     ASSERT_TRUE(probesApplied());
-    model.reset(); // waits for the tasks still running
+    model.reset();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone(); // the tasks still running end
     EXPECT_EQ(probes.probedNames().size(), lanes + 1);
     EXPECT_EQ(probes.probedNames().last(), QStringLiteral("after.mp4"));
 }

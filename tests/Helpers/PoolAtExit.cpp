@@ -3,7 +3,7 @@
 // object is being torn down. Prints "alive" when the look-up finished while the application object still
 // existed, "gone" when it ran on into the exit-time teardown.
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     {
-        BackgroundWork owner;
+        BackgroundWork owner(BackgroundWork::Lane::light);
         owner.run<int>(
             [](const CancelToken &) {
                 QThread::msleep(300);

@@ -4,7 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+#include <ostream>
+
 class FullFileSystem;
+
+/// One row of a full-disk table: a tool's job for a source file.
+struct FullDiskTool {
+    const char *name;
+    std::function<JobPtr(const FileItem &source)> job;
+    friend void PrintTo(const FullDiskTool &tool, std::ostream *os) { *os << tool.name; }
+};
 
 /// Runs jobs as the application does (a batch of a JobRunner, filing into a results folder) with the results
 /// folder on a full file system, and checks what the user is told.

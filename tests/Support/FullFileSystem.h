@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Support/TestSandbox.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 /// A small file system with no room left on it, for tests of writes that fail as they do on a full disk: a
 /// tmpfs, filled to its last page, mounted in a mount namespace of its own that a helper process holds
@@ -39,4 +43,19 @@ private:
     QProcess m_holder;
     QString m_root;
     QString m_error;
+};
+
+/// A table test whose cases write into a full file system of its own (`disk`): each case is skipped, with the
+/// reason, where the kernel allows no such file system.
+template <class Case>
+class FullDiskTest : public TestSandbox, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        TestSandbox::SetUp();
+        if (!disk.isReady())
+            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+    }
+
+    FullFileSystem disk;
 };

@@ -2,6 +2,7 @@
 
 #include "Support/ExternalTools.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QImageWriter>
 #include <QRegularExpression>
@@ -174,6 +175,25 @@ QMap<QString, QString> exivTags(const QString &path)
         if (match.hasMatch())
             tags.insert(match.captured(1), match.captured(4).trimmed());
     }
+    return tags;
+}
+
+QMap<QString, QString> exivMetadataTags(const QString &path)
+{
+    // The baseline and extension tags of TIFF 6.0 that lay out the pixels; exiv2 lists them as IFD0 tags.
+    static const QStringList pixelTags{
+        "NewSubfileType", "SubfileType", "ImageWidth", "ImageLength", "BitsPerSample", "Compression",
+        "PhotometricInterpretation", "FillOrder", "StripOffsets", "SamplesPerPixel", "RowsPerStrip",
+        "StripByteCounts", "XResolution", "YResolution", "PlanarConfiguration", "ResolutionUnit", "Predictor",
+        "ColorMap", "TileWidth", "TileLength", "TileOffsets", "TileByteCounts", "ExtraSamples", "SampleFormat",
+        "InterColorProfile"};
+    QMap<QString, QString> tags = exivTags(path);
+    QFile file(path);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    if (head != QByteArray("II*\0", 4) && head != QByteArray("MM\0*", 4))
+        return tags;
+    for (const QString &name : pixelTags)
+        tags.remove(QStringLiteral("Exif.Image.") + name);
     return tags;
 }
 

@@ -59,6 +59,10 @@ QString makePng(const QString &path, const Tags &tags = {}, QSize uprightSize = 
 /// `exiv2 -pa` of the file as key → interpreted value ("Exif.Image.Orientation" → "right, top"); XMP keys
 /// included. Empty when exiv2 finds nothing.
 QMap<QString, QString> exivTags(const QString &path);
+/// `exivTags` without the tags that describe a TIFF's pixels rather than the picture (size, samples,
+/// compression, strips or tiles, resolution, colour profile): what a TIFF carries as metadata. The same as
+/// `exivTags` for every other type.
+QMap<QString, QString> exivMetadataTags(const QString &path);
 /// The raw numeric value of one tag (`exiv2 -pv`), e.g. orientation "6"; nothing when absent.
 std::optional<QString> exivValue(const QString &path, const QString &key);
 /// Whether exiv2 finds any GPS data: an Exif.GPSInfo.* tag or an Xmp.exif.GPS* property.

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "DesignSystem/Kit/UpdateGate.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QEvent>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -38,29 +40,69 @@ inline bool viewsCaughtUp()
     return !anyRefreshDue();
 }
 
-inline constexpr BackgroundWork::Lane kLanes[] = {BackgroundWork::Lane::light, BackgroundWork::Lane::heavy,
-                                                  BackgroundWork::Lane::io, BackgroundWork::Lane::language};
-
 /// Whether no lane of the application's background work has a task running or queued.
 inline bool backgroundIdle()
 {
-    using Lane = BackgroundWork::Lane;
-    return std::all_of(std::begin(kLanes), std::end(kLanes),
-                       [](Lane lane) { return BackgroundWork::lane(lane).activeThreadCount() == 0; });
+    return std::all_of(BackgroundWork::kLanes.cbegin(), BackgroundWork::kLanes.cend(),
+                       [](BackgroundWork::Lane lane) { return BackgroundWork::lane(lane).activeThreadCount() == 0; });
+}
+
+/// What a capture waiting for its pictures still waits for: the lanes with work left, and the views with a
+/// refresh due.
+inline QString picturesPending()
+{
+    QStringList pending;
+    for (const BackgroundWork::Lane lane : BackgroundWork::kLanes) {
+        if (const int busy = BackgroundWork::lane(lane).activeThreadCount(); busy > 0) {
+            QString name;
+            switch (lane) {
+            case BackgroundWork::Lane::light:
+                name = QStringLiteral("light");
+                break;
+            case BackgroundWork::Lane::heavy:
+                name = QStringLiteral("heavy");
+                break;
+            case BackgroundWork::Lane::io:
+                name = QStringLiteral("io");
+                break;
+            case BackgroundWork::Lane::language:
+                name = QStringLiteral("language");
+                break;
+            case BackgroundWork::Lane::lengthy:
+                name = QStringLiteral("lengthy");
+                break;
+            }
+            pending.append(QStringLiteral("the %1 lane with %2 busy").arg(name).arg(busy));
+        }
+    }
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        for (const pv::UpdateGate *gate : window->findChildren<pv::UpdateGate *>()) {
+            if (!gate->isPending())
+                continue;
+            const QObject *view = gate->parent();
+            QString name = QStringLiteral("a view");
+            if (view)
+                name = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                                    : view->objectName();
+            pending.append(QStringLiteral("a refresh of %1").arg(name));
+        }
+    }
+    return pending.isEmpty() ? QStringLiteral("nothing any more") : pending.join(QStringLiteral(", "));
 }
 
 /// Waits until the pictures a view asked for off the GUI thread (the window's wash, thumbnails, frames, pages)
 /// are in: no background lane has work left and the views have taken in what it delivered, with nothing new
 /// started by it. For captures meant to show what a person would see once the window is still. Gives up after
 /// twenty seconds, as a loaded machine may take that long: the capture is then taken as it stands, since a
-/// picture late to a gallery page is no fault of the screen.
+/// picture late to a gallery page is no fault of the screen, and a warning says what was still pending.
 inline void waitForPictures()
 {
     const QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         if (!QTest::qWaitFor([] { return backgroundIdle(); }, int(deadline.remainingTime())) || !viewsCaughtUp())
-            return;
+            break;
         if (backgroundIdle())
             return;
     }
+    qWarning().noquote() << "A gallery capture stopped waiting for its pictures; still pending:" << picturesPending();
 }

@@ -3,6 +3,7 @@
 #include "Support/LoggedWarnings.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -111,16 +112,31 @@ INSTANTIATE_TEST_SUITE_P(Ways, CacheLoadsStop, ::testing::Values(Stop::dropTheRe
                              return std::string(info.param == Stop::dropTheRequest ? "DropTheRequest" : "CancelAll");
                          });
 
-TEST(CacheLoadsTest, GoingAwayCancelsAndWaitsForRunningLoadsAndNeverStartsQueuedOnes)
+TEST(CacheLoadsTest, GoingAwayCancelsRunningLoadsWithoutWaitingAndNeverStartsQueuedOnes)
 {
     QThreadPool pool;
     pool.setMaxThreadCount(1);
     auto loads = std::make_unique<CacheLoads>(pool);
-    BlockingWork running;
+    // A load deaf to its token until the test lets it go (or, should going away wait for it, half a minute).
+    struct {
+        QSemaphore release;
+        std::atomic<bool> started{false};
+        std::atomic<bool> sawCancel{false};
+        std::atomic<bool> finished{false};
+    } running;
     std::atomic<bool> queuedRan{false};
     bool storeCalled = false;
-    const QFuture<std::optional<int>> first =
-        loads->start<int>(QStringLiteral("a"), running.make(), [&](const int &) { storeCalled = true; });
+    const QFuture<std::optional<int>> first = loads->start<int>(
+        QStringLiteral("a"),
+        [&running](const CancelToken &cancel) -> std::optional<int> {
+            running.started = true;
+            running.release.tryAcquire(1, 30'000);
+            running.sawCancel = cancel.isCancelled();
+            running.finished = true;
+            cancel.throwIfCancelled();
+            return 1;
+        },
+        [&](const int &) { storeCalled = true; });
     const QFuture<std::optional<int>> second = loads->start<int>(
         QStringLiteral("b"), [&](const CancelToken &) {
             queuedRan = true;
@@ -130,9 +146,10 @@ TEST(CacheLoadsTest, GoingAwayCancelsAndWaitsForRunningLoadsAndNeverStartsQueued
     ASSERT_TRUE(QTest::qWaitFor([&] { return running.started.load(); }, 60'000));
 
     loads.reset();
-    EXPECT_TRUE(running.sawCancel);
-    EXPECT_TRUE(running.finished) << "the destructor returned while a load was still running";
+    EXPECT_FALSE(running.finished) << "going away waited for a running load";
+    running.release.release();
     pool.waitForDone();
+    EXPECT_TRUE(running.sawCancel);
     QCoreApplication::processEvents();
     EXPECT_FALSE(queuedRan);
     EXPECT_FALSE(storeCalled);

@@ -26,7 +26,7 @@ ChatPdfModel::ChatPdfModel(const ToolServices &services, QObject *parent)
 
 ChatPdfModel::ChatPdfModel(LanguageServices language, ChatHistory history, QObject *parent)
     : QObject(parent), m_language(language), m_history(std::move(history)),
-      m_historyFiles(BackgroundWork::lane(BackgroundWork::Lane::io)), m_historyRead(m_historyFiles),
+      m_historyRead(BackgroundWork::appFiles()),
       m_indexing(*language.pool, this), m_answering(*language.pool, this)
 {
 }
@@ -187,7 +187,8 @@ void ChatPdfModel::append(const ChatMessage &message, const QUrl &pdf)
     QList<ChatMessage> messages = m_messages;
     messages.append(message);
     setMessages(messages);
-    m_historyFiles.post([history = m_history, messages = m_messages, path = pdf.toLocalFile()] {
+    // The queue outlives the model: a save still waiting as the model goes is written all the same.
+    BackgroundWork::appFiles().post([history = m_history, messages = m_messages, path = pdf.toLocalFile()] {
         history.save(messages, path);
     });
 }

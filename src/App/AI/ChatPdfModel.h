@@ -1,8 +1,7 @@
 #pragma once
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Records/ToolServices.h"
-#include "App/ToolModels/BackgroundWork.h"
-#include "App/ToolModels/SerialLane.h"
 #include "Model/FileItem.h"
 #include "Tools/Language/ChatHistory.h"
 #include "Tools/Language/ChatMessage.h"
@@ -22,7 +21,7 @@ class PdfIndex;
 /// there. Each question is answered by the language model from the five passages that match it best, and
 /// every message is saved to the PDF's history at once, in the I/O lane: the history files are read and
 /// written one at a time in the order asked, so a read sees every earlier save and the last save wins.
-/// Destroying the model waits for the saves it asked for.
+/// Destroying the model does not wait for the saves it asked for, which are written all the same.
 ///
 /// An answer belongs to the question and the PDF it was asked about: it is kept only while that question is
 /// still the one being answered and that PDF still loaded, so `cancelAnswer`, `reset` or loading another PDF
@@ -107,8 +106,7 @@ private:
 
     LanguageServices m_language;
     ChatHistory m_history;
-    SerialLane m_historyFiles; // before the work that posts to it; waits for the saves as the model goes
-    BackgroundWork m_historyRead;
+    BackgroundWork m_historyRead; // in the application's own files' queue, which saves go to as well
     BackgroundWork m_indexing;
     BackgroundWork m_answering;
     Status m_status;

@@ -33,7 +33,8 @@ bool FindDuplicatesModel::moveToTrash(const QString &path)
 FindDuplicatesModel::FindDuplicatesModel(QObject *parent) : FindDuplicatesModel(OutputPolicy(), parent) {}
 
 FindDuplicatesModel::FindDuplicatesModel(const OutputPolicy &outputs, QObject *parent)
-    : BatchToolModel(outputs, parent), m_analysis(this), m_removal(this), m_progressTimer(new QTimer(this))
+    : BatchToolModel(outputs, parent), m_analysis(BackgroundWork::Lane::lengthy, this),
+      m_removal(BackgroundWork::Lane::lengthy, this), m_progressTimer(new QTimer(this))
 {
     m_progressTimer->setInterval(kProgressIntervalMs);
     connect(m_progressTimer, &QTimer::timeout, this, &FindDuplicatesModel::reportProgress);

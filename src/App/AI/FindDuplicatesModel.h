@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/AI/FindDuplicates/DuplicateFinder.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/AI/TextPhase.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Intelligence/LanguageServices.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/OutputPolicy.h"
 #include "Tools/Language/LanguageStatus.h"
 #include "Tools/Language/SourceText.h"

@@ -46,7 +46,8 @@ RemoveBgModel::RemoveBgModel(const OutputPolicy &outputs, Detector detector, QOb
 RemoveBgModel::RemoveBgModel(const OutputPolicy &outputs, std::shared_ptr<const SubjectModel> subjectModel,
                              Detector detector, QObject *parent)
     : BatchToolModel(outputs, parent), m_subjectModel(std::move(subjectModel)),
-      m_detector(detector ? std::move(detector) : detectorOn(m_subjectModel)), m_detection(this)
+      m_detector(detector ? std::move(detector) : detectorOn(m_subjectModel)),
+      m_detection(BackgroundWork::Lane::lengthy, this)
 {
 }
 

@@ -66,7 +66,8 @@ TranslateModel::TranslateModel(const ToolServices &services, QObject *parent)
 
 TranslateModel::TranslateModel(OutputPolicy outputs, QThreadPool &pool, std::shared_ptr<TranslationBackend> backend,
                                QObject *parent)
-    : QObject(parent), m_outputs(std::move(outputs)), m_reading(pool, this), m_writing(this)
+    : QObject(parent), m_outputs(std::move(outputs)), m_reading(pool, this),
+      m_writing(BackgroundWork::Lane::light, this)
 {
     if (backend)
         m_session = new TranslationSession(*this, std::move(backend), pool, this);

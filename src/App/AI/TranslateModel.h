@@ -1,7 +1,7 @@
 #pragma once
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Records/ToolServices.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 #include "Engine/OutputPolicy.h"
 #include "Model/FileItem.h"

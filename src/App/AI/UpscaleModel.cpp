@@ -11,7 +11,7 @@
 UpscaleModel::UpscaleModel(QObject *parent) : UpscaleModel(OutputPolicy(), parent) {}
 
 UpscaleModel::UpscaleModel(const OutputPolicy &outputs, QObject *parent)
-    : BatchToolModel(outputs, parent), m_comparisonWork(this)
+    : BatchToolModel(outputs, parent), m_comparisonWork(BackgroundWork::Lane::lengthy, this)
 {
 }
 

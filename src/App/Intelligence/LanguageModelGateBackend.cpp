@@ -2,12 +2,9 @@
 
 #include "Tools/Language/IntelligenceAvailability.h"
 
-#include <QMetaObject>
-#include <QThreadPool>
-
 LanguageModelGateBackend::LanguageModelGateBackend(const LanguageModel &model, std::function<bool()> findModelFile,
                                                    QThreadPool &pool, QObject *parent)
-    : QObject(parent), m_model(model), m_findModelFile(std::move(findModelFile)), m_pool(pool)
+    : QObject(parent), m_model(model), m_findModelFile(std::move(findModelFile)), m_checks(pool)
 {
     // One quick look now, so the first screens already know whether a file is there.
     m_found = m_findModelFile();
@@ -36,13 +33,13 @@ bool LanguageModelGateBackend::modelFileFound() const
 
 void LanguageModelGateBackend::recheck()
 {
-    m_pool.start([this] {
-        const bool found = m_findModelFile();
-        auto answer = found ? IntelligenceAvailability::unavailable(m_model)
-                            : std::optional(IntelligenceAvailability::missingModel());
-        QMetaObject::invokeMethod(
-            this, [this, found, answer = std::move(answer)] { store(found, answer); }, Qt::QueuedConnection);
-    });
+    m_checks.run<Answer>(
+        [&model = m_model, findModelFile = m_findModelFile](const CancelToken &) {
+            const bool found = findModelFile();
+            return Answer{found, found ? IntelligenceAvailability::unavailable(model)
+                                       : std::optional(IntelligenceAvailability::missingModel())};
+        },
+        [this](Answer answer) { store(answer.found, std::move(answer.unavailable)); });
 }
 
 void LanguageModelGateBackend::store(bool found, std::optional<IntelligenceGate::Unavailable> answer)

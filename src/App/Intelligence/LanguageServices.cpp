@@ -1,6 +1,6 @@
 #include "App/Intelligence/LanguageServices.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Platform/Language/LlamaLanguageModel.h"
 
 LanguageServices LanguageServices::none()

@@ -1,10 +1,10 @@
 #include "App/Previews/PdfThumbnailRenderer.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
+#include "Platform/Core/GuiDelivery.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfDocument.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <cmath>
@@ -23,8 +23,6 @@ PdfThumbnailRenderer::PdfThumbnailRenderer(QObject *parent)
 PdfThumbnailRenderer::~PdfThumbnailRenderer()
 {
     m_token.cancel();
-    m_renders.clear();
-    m_renders.waitForDone();
 }
 
 void PdfThumbnailRenderer::addSource(const QUrl &url, int pageCount, std::optional<QString> password)
@@ -84,16 +82,9 @@ std::optional<QImage> PdfThumbnailRenderer::thumbnail(const QUrl &url, qint64 in
         } catch (const PdfError &error) {
             qCDebug(lcPdf).noquote() << "No thumbnail:" << error.what();
         }
-        QCoreApplication *application = QCoreApplication::instance();
-        if (!application)
-            return;
-        QMetaObject::invokeMethod(
-            application,
-            [self, generation, thumbnailKey, image] {
-                if (self)
-                    self->delivered(generation, thumbnailKey, image);
-            },
-            Qt::QueuedConnection);
+        deliverIfAlive(self, [generation, thumbnailKey, image](PdfThumbnailRenderer &renderer) {
+            renderer.delivered(generation, thumbnailKey, image);
+        });
     }, ++m_requestOrder);
     return std::nullopt;
 }

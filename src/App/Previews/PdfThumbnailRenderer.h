@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/WorkQueue.h"
 
 #include <QHash>
 #include <QImage>
@@ -19,7 +19,7 @@ class PdfDocument;
 /// source opened once and kept open, so a poppler document is only ever used by one thread at a time. A miss
 /// returns nothing and queues the render, newest first; `thumbnailReady(key)` says when the image is there.
 ///
-/// GUI thread. Destroying it waits for the render in progress (one page).
+/// GUI thread. Destroying it drops the renders queued; the one in progress (one page) ends on its own.
 class PdfThumbnailRenderer final : public QObject {
     Q_OBJECT
 
@@ -68,5 +68,5 @@ private:
     int m_requestOrder = 0;
     CancelToken m_token;
     std::shared_ptr<OpenSources> m_open;
-    SerialLane m_renders;
+    WorkQueue m_renders;
 };

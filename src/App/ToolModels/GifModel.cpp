@@ -1,6 +1,6 @@
 #include "App/ToolModels/GifModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/ChangeTracking.h"
 #include "Engine/JobRunner.h"
 #include "Engine/ToolError.h"
@@ -44,7 +44,7 @@ void removeOldPreviews(const QString &folder)
 GifModel::GifModel(QObject *parent) : GifModel(OutputPolicy(), parent) {}
 
 GifModel::GifModel(const OutputPolicy &outputs, QObject *parent)
-    : BatchToolModel(outputs, parent), m_previewWork(new BackgroundWork(this)),
+    : BatchToolModel(outputs, parent), m_previewWork(new BackgroundWork(BackgroundWork::Lane::lengthy, this)),
       m_rangeID(QUuid::createUuid())
 {
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/PdfLockCheck.h"
 #include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
@@ -65,7 +65,7 @@ Q_SIGNALS:
 
 private:
     PageNumberOptions m_options;
-    BackgroundWork m_warningWork;
+    BackgroundWork m_warningWork{BackgroundWork::Lane::light};
     PdfLockCheck m_lockCheck;
     PdfUnlockPrompt *m_prompt = nullptr;
 };

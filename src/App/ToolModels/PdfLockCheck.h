@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Model/FileItem.h"
 
 #include <QList>
@@ -52,6 +52,6 @@ private:
     void finish(const std::shared_ptr<Pending> &pending);
     void setPreparing(bool preparing);
 
-    BackgroundWork m_work;
+    BackgroundWork m_work{BackgroundWork::Lane::light};
     bool m_isPreparing = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Engine/Job.h"
 #include "Model/FileItem.h"
 #include "Platform/Core/Error.h"
@@ -84,7 +84,7 @@ private:
     QList<QUrl> m_analyzedURLs;
     QList<std::function<void()>> m_waiters;
     bool m_inFlight = false;
-    BackgroundWork m_work;
+    BackgroundWork m_work{BackgroundWork::Lane::light};
 };
 
 } // namespace PdfModelSupport

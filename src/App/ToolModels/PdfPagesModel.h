@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/PdfThumbnailRenderer.h"
 #include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
@@ -146,7 +146,7 @@ private:
     QList<QList<PdfEditorDoc>> m_redoStack;
     std::optional<QUuid> m_selectionAnchor;
 
-    BackgroundWork m_reading;
+    BackgroundWork m_reading{BackgroundWork::Lane::light};
     PdfThumbnailRenderer m_thumbnails;
     PdfUnlockPrompt *m_prompt = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "App/ToolModels/PdfPasswordAsking.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Platform/Core/Logging.h"
 #include "Platform/Pdf/PdfDocument.h"
 #include "Util/PdfUnlockPrompt.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace PdfPasswordAsking {
@@ -37,8 +36,10 @@ Trial tryPassword(const QUrl &url, const QString &password)
 /// One `ask`, kept alive by the question or the trial in flight.
 class Asking : public std::enable_shared_from_this<Asking> {
 public:
+    /// GUI thread, as is every member but the trial itself.
     Asking(QUrl url, std::shared_ptr<PdfUnlockPrompt> prompt, QObject *context, Finished finished)
-        : m_url(std::move(url)), m_prompt(std::move(prompt)), m_context(context), m_finished(std::move(finished))
+        : m_url(std::move(url)), m_prompt(std::move(prompt)), m_context(context), m_finished(std::move(finished)),
+          m_trials(new BackgroundWork(BackgroundWork::Lane::light, context))
     {
     }
 
@@ -62,15 +63,13 @@ private:
             finish(std::nullopt);
             return;
         }
-        BackgroundWork::pool().start([self = shared_from_this(), password = *password] {
-            const Trial trial = tryPassword(self->m_url, password);
-            QCoreApplication *application = QCoreApplication::instance();
-            if (!application)
-                return;
-            QMetaObject::invokeMethod(
-                application, [self, trial, password]() mutable { self->tried(trial, std::move(password)); },
-                Qt::QueuedConnection);
-        });
+        // The trials go with the context, which fires the token of the one running (a trial opens the file
+        // once and cannot stop half way); what it finds is then dropped.
+        m_trials->run<Trial>(
+            [url = m_url, password = *password](const CancelToken &) { return tryPassword(url, password); },
+            [self = shared_from_this(), password = *password](Trial trial) mutable {
+                self->tried(trial, std::move(password));
+            });
         wipe(*password);
     }
 
@@ -99,6 +98,8 @@ private:
     /// Hands the outcome over from the context's event loop, also when the prompt answered at once.
     void finish(std::optional<QString> password)
     {
+        if (m_trials)
+            m_trials->deleteLater();
         if (!m_context)
             return;
         QMetaObject::invokeMethod(
@@ -109,6 +110,7 @@ private:
     const std::shared_ptr<PdfUnlockPrompt> m_prompt;
     const QPointer<QObject> m_context;
     const Finished m_finished;
+    const QPointer<BackgroundWork> m_trials; // a child of the context
     int m_attempt = 0;
     bool m_waiting = false;
 };

@@ -1,15 +1,15 @@
 #include "App/ToolModels/SubtitlesModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/ChangeTracking.h"
 #include "Engine/JobRunner.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/GuiDelivery.h"
 #include "Platform/Core/Logging.h"
 #include "Tools/Speech/CaptionSegmenter.h"
 #include "Tools/Speech/TranscriberFactory.h"
 #include "Tools/Video/Subtitles/SubtitlesExportJob.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ QString trimmedInLine(const QString &text)
 SubtitlesModel::SubtitlesModel(QObject *parent) : SubtitlesModel(OutputPolicy(), parent) {}
 
 SubtitlesModel::SubtitlesModel(const OutputPolicy &outputs, QObject *parent)
-    : BatchToolModel(outputs, parent), m_transcription(new BackgroundWork(this)),
+    : BatchToolModel(outputs, parent), m_transcription(new BackgroundWork(BackgroundWork::Lane::lengthy, this)),
       m_makeTranscriber(&TranscriberFactory::make)
 {
 }
@@ -105,16 +105,7 @@ void SubtitlesModel::startTranscription(const FileItem &file)
     // Reports come from the engine's threads; each hops to the GUI thread on its own and counts only while
     // its run is the current one.
     const TranscriptionPhaseHandler onPhase = [self, run](const TranscriptionPhase &report) {
-        QCoreApplication *application = QCoreApplication::instance();
-        if (!application)
-            return;
-        QMetaObject::invokeMethod(
-            application,
-            [self, run, report] {
-                if (self)
-                    self->applyPhaseReport(run, report);
-            },
-            Qt::QueuedConnection);
+        deliverIfAlive(self, [run, report](SubtitlesModel &model) { model.applyPhaseReport(run, report); });
     };
     m_transcription->run<TranscriptionResult>(
         [transcriber, path, language, onPhase](const CancelToken &cancel) {

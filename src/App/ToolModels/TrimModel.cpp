@@ -14,7 +14,7 @@ TrimModel::TrimModel(const OutputPolicy &outputs, QObject *parent)
       m_modeLookup([](const QList<TimeRange> &ranges, const QString &path, const CancelToken &cancel) {
           return VideoTrimmer::mode(ranges, path, cancel);
       }),
-      m_lookUp(new BackgroundWork(this))
+      m_lookUp(new BackgroundWork(BackgroundWork::Lane::light, this))
 {
     m_lookUpDelay.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the wait is the promise that a range still moving costs no look-up.

@@ -1,11 +1,11 @@
 #include "DesignSystem/Kit/PopoverLayer.h"
 
-#include <QApplication>
+#include "DesignSystem/Kit/FocusReveal.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ PopoverLayer::PopoverLayer(QWidget *root, QWidget *panel, const QWidget *anchor,
     raise();
     show();
     setFocus(Qt::PopupFocusReason);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { revealFocus(now); });
+    new FocusReveal(this);
 }
 
 QSize PopoverLayer::panelSize() const
@@ -59,16 +59,6 @@ void PopoverLayer::place()
     at.setX(std::clamp(at.x(), margin, std::max(margin, width() - margin - size.width())));
     at.setY(std::clamp(at.y(), margin, std::max(margin, height() - margin - size.height())));
     m_panel->setGeometry(QRect(at, size));
-}
-
-void PopoverLayer::revealFocus(QWidget *focused)
-{
-    if (!focused || !m_panel || !m_panel->isAncestorOf(focused))
-        return;
-    // Innermost first: an outer area then scrolls to where the inner one put the widget.
-    for (QWidget *ancestor = focused->parentWidget(); ancestor && ancestor != this; ancestor = ancestor->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(ancestor))
-            area->ensureWidgetVisible(focused);
 }
 
 void PopoverLayer::dismiss()

@@ -46,7 +46,6 @@ private:
     void place();
     /// The panel's preferred size at its width, within its own limits and the room the window leaves.
     QSize panelSize() const;
-    void revealFocus(QWidget *focused);
 
     QPointer<QWidget> m_root;
     QPointer<QWidget> m_panel;

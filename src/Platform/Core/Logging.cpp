@@ -8,3 +8,4 @@ Q_LOGGING_CATEGORY(lcCache, "pellovane.cache")
 Q_LOGGING_CATEGORY(lcHelpers, "pellovane.helpers")
 Q_LOGGING_CATEGORY(lcSpeech, "pellovane.speech", QtInfoMsg) // the recogniser talks a lot: debug on request
 Q_LOGGING_CATEGORY(lcViews, "pellovane.views")
+Q_LOGGING_CATEGORY(lcBackground, "pellovane.background")

@@ -12,3 +12,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcCache)   // pellovane.cache: thumbnails, waveforms
 Q_DECLARE_LOGGING_CATEGORY(lcHelpers) // pellovane.helpers: child programs (lame, cwebp, whisper-cli)
 Q_DECLARE_LOGGING_CATEGORY(lcSpeech)  // pellovane.speech: the speech recogniser and its models
 Q_DECLARE_LOGGING_CATEGORY(lcViews)   // pellovane.views: the screens' own background work (pages, previews)
+Q_DECLARE_LOGGING_CATEGORY(lcBackground) // pellovane.background: the background lanes and their queues

@@ -169,10 +169,17 @@ std::optional<QString> ImageMetadata::value(const QString &key) const
 
 namespace {
 
+// `image` has been read. Its colour profile says how its pixels are to be shown, so it stays: exiv2 counts it
+// as metadata and would otherwise drop it with the rest.
 void replaceMetadata(Exiv2::Image &image, const Exiv2::ExifData &exif, const Exiv2::IptcData &iptc,
                      const Exiv2::XmpData &xmp, const std::string &comment)
 {
+    Exiv2::DataBuf profile;
+    if (image.iccProfileDefined())
+        profile = Exiv2::DataBuf(image.iccProfile()->pData_, image.iccProfile()->size_);
     image.clearMetadata();
+    if (profile.size_ > 0)
+        image.setIccProfile(profile, false);
     image.setExifData(exif);
     image.setIptcData(iptc);
     image.setXmpData(xmp);

@@ -48,7 +48,8 @@ public:
     /// Throws ImagingError when the file cannot be opened or written (HEIC files cannot be rewritten:
     /// give the metadata to `ImageWriter` while encoding instead).
     void writeInto(const QString &path) const;
-    /// The same for an encoded JPEG, PNG or WebP in memory; returns the new bytes. Throws ImagingError.
+    /// The same for an encoded JPEG, PNG, WebP or TIFF in memory (for a TIFF, the tags that describe its
+    /// pixels stay as they are, whatever this set holds); returns the new bytes. Throws ImagingError.
     QByteArray writeInto(const QByteArray &encoded) const;
 
     /// The EXIF as a TIFF-structured block (what HEIF stores in its Exif item); empty when there is none.

@@ -48,6 +48,12 @@ QByteArray encodeWithQt(const QImage &image, const QByteArray &format, int quali
     return bytes;
 }
 
+// Qt's TIFF writer is a plugin (qt6-image-formats-plugins), so it may be missing.
+bool hasTiffWriter()
+{
+    return QImageWriter::supportedImageFormats().contains("tiff");
+}
+
 } // namespace
 
 bool canWrite(ImageType type)
@@ -56,6 +62,7 @@ bool canWrite(ImageType type)
     case ImageType::jpeg:
     case ImageType::png: return true;
     case ImageType::heic: return HeifEncoder::isAvailable();
+    case ImageType::tiff: return hasTiffWriter();
     default: return false;
     }
 }
@@ -70,6 +77,13 @@ QByteArray encode(const QImage &image, ImageType type, double quality, const Ima
         const bool jpeg = type == ImageType::jpeg;
         const QByteArray bytes = encodeWithQt(image, jpeg ? "jpeg" : "png", jpeg ? percent(quality) : -1);
         return metadata.isEmpty() ? bytes : metadata.writeInto(bytes);
+    }
+    case ImageType::tiff: {
+        if (!hasTiffWriter())
+            throw ImagingError(QStringLiteral("encode tiff"), QString(), QStringLiteral("no TIFF writer"));
+        // Qt's writer always tags the orientation as upright; exiv2 then sets exactly `metadata`, leaving the
+        // tags that describe the pixels (size, samples, strips, colour profile) as Qt wrote them.
+        return metadata.writeInto(encodeWithQt(image, "tiff", -1));
     }
     case ImageType::heic:
         if (!HeifEncoder::isAvailable())

@@ -177,11 +177,15 @@ void fail(const Input &input, MediaError::Stage stage, const QString &operation,
     throw MediaError(stage, input.path, operation, errorText(code));
 }
 
-Input openInput(const QString &path, const CancelToken &cancel, Probe probe)
+void quietLibraryLog()
 {
-    // FFmpeg's own log lines would go to stderr; every failure reaches the caller as a MediaError instead.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+}
+
+Input openInput(const QString &path, const CancelToken &cancel, Probe probe)
+{
+    quietLibraryLog();
     cancel.throwIfCancelled();
     Input input;
     input.path = path;

@@ -7,8 +7,9 @@
 #include "Platform/Imaging/ImageMetadata.h"
 #include "Platform/Imaging/ImageWriter.h"
 #include "Platform/Imaging/ImagingError.h"
+#include "Platform/Media/GifPicture.h"
+#include "Platform/Media/MediaError.h"
 #include "Tools/Images/WebPEncoder.h"
-
 
 namespace ImageEncoder {
 namespace {
@@ -23,6 +24,42 @@ ToolError readError()
 QString noWriterFor(ImageType type)
 {
     return QStringLiteral("no writer for %1 pictures on this computer").arg(toString(type));
+}
+
+bool canWritePicture(ImageType type)
+{
+    return type == ImageType::webp || type == ImageType::gif || ImageWriter::canWrite(type);
+}
+
+void writePicture(const QImage &picture, const QUrl &output, ImageType type, double quality,
+                  const ImageMetadata &metadata, const PictureSentences &sentences, const HelperPrograms &programs,
+                  const CancelToken &cancel)
+{
+    if (!canWritePicture(type))
+        throw ToolError(sentences.cantWrite, noWriterFor(type));
+    const QString path = output.toLocalFile();
+    try {
+        switch (type) {
+        case ImageType::webp:
+            // cwebp writes the pixels alone; what is kept of the metadata goes into its file afterwards.
+            WebPEncoder::encodePicture(picture, output, quality, programs, cancel);
+            if (!metadata.isEmpty())
+                metadata.writeInto(path);
+            return;
+        case ImageType::gif:
+            cancel.throwIfCancelled();
+            GifPicture::write(picture, path);
+            return;
+        default:
+            cancel.throwIfCancelled();
+            ImageWriter::write(picture, path, type, quality, metadata);
+            return;
+        }
+    } catch (const ImagingError &error) {
+        throw ToolError(sentences.cantFinish, error);
+    } catch (const MediaError &error) {
+        throw ToolError(sentences.cantFinish, error);
+    }
 }
 
 QImage uprightImage(const QUrl &url)

@@ -6,7 +6,7 @@
 #include "UI/Stage/ResultActions.h"
 
 #include "App/AI/TranscribeModel.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "DesignSystem/Kit/GlassFrame.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"

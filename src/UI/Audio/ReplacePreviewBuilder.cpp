@@ -1,23 +1,22 @@
 #include "UI/Audio/ReplacePreviewBuilder.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Engine/ToolError.h"
+#include "Platform/Core/GuiDelivery.h"
 #include "Platform/Core/Logging.h"
 #include "Tools/Video/ReplaceAudio/ReplaceAudioPreview.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 // One build at a time: a newer one cancels the older, which then stops at once.
 ReplacePreviewBuilder::ReplacePreviewBuilder(QObject *parent)
-    : QObject(parent), m_builds(BackgroundWork::lane(BackgroundWork::Lane::heavy))
+    : QObject(parent), m_builds(BackgroundWork::lane(BackgroundWork::Lane::lengthy))
 {
 }
 
 ReplacePreviewBuilder::~ReplacePreviewBuilder()
 {
     m_cancel.cancel();
-    m_builds.waitForDone();
 }
 
 void ReplacePreviewBuilder::cancel()
@@ -47,13 +46,9 @@ void ReplacePreviewBuilder::build(const QString &videoPath, const QList<AudioCli
         }
         if (cancel.isCancelled())
             return; // a newer build reports; this file goes here, with `preview`
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, preview] {
-                if (self)
-                    self->finished(generation, preview);
-            },
-            Qt::QueuedConnection);
+        deliverIfAlive(self, [generation, preview](ReplacePreviewBuilder &builder) {
+            builder.finished(generation, preview);
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/WorkQueue.h"
 #include "Tools/Video/ReplaceAudio/AudioClip.h"
 
 #include <QList>
@@ -12,18 +12,18 @@
 
 class ReplaceAudioPreview;
 
-/// Makes the replace-audio preview files in the heavy lane, newest only: each `build` cancels the one still running,
-/// and a build overtaken by a newer one never reports. The newest build's file is handed over through `built`
-/// (shared: the file stays while someone holds it, and goes with its last holder); a build that fails hands
-/// over nothing, so the video plays with its own sound. The builds run on a thread of the builder's own, so
-/// they never queue behind the thumbnails and film strips of the shared preview pool. GUI thread.
+/// Makes the replace-audio preview files in the lengthy lane, newest only: each `build` cancels the one still
+/// running, and a build overtaken by a newer one never reports. The newest build's file is handed over through
+/// `built` (shared: the file stays while someone holds it, and goes with its last holder); a build that fails
+/// hands over nothing, so the video plays with its own sound. A build copies a whole video, so it never runs in
+/// the lanes of the thumbnails and film strips. GUI thread.
 class ReplacePreviewBuilder final : public QObject {
     Q_OBJECT
 
 public:
     explicit ReplacePreviewBuilder(QObject *parent = nullptr);
-    /// Cancels the build still running and waits for it to stop (a cancelled export stops within a fraction
-    /// of a second); its file is removed as it stops.
+    /// Cancels the build still running without waiting for it (a cancelled export stops within a fraction of
+    /// a second); its file is removed as it stops.
     ~ReplacePreviewBuilder() override;
 
     /// Starts a build of `clips` over the video at `videoPath`.
@@ -44,5 +44,5 @@ private:
     CancelToken m_cancel;
     int m_generation = 0;
     bool m_building = false;
-    SerialLane m_builds; // last: waits for its build before the rest goes
+    WorkQueue m_builds; // one build at a time
 };

@@ -1,7 +1,7 @@
 #include "UI/Components/Filmstrip.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/FilmstripFrames.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Logging.h"

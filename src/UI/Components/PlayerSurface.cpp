@@ -2,10 +2,10 @@
 
 #include "UI/Components/HeroPlayerController.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "DesignSystem/Shape.h"
+#include "Platform/Core/GuiDelivery.h"
 
-#include <QCoreApplication>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QPointer>
@@ -24,7 +24,6 @@ PlayerSurface::PlayerSurface(QWidget *parent)
 PlayerSurface::~PlayerSurface()
 {
     letGo();
-    m_converter.waitForDone();
 }
 
 void PlayerSurface::takeNewSink()
@@ -117,21 +116,15 @@ void PlayerSurface::convertLatest()
         QImage image = frame.toImage();
         if (!image.isNull() && !target.isEmpty() && image.size() != target)
             image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        // The application object outlives every surface; the surface itself is checked on the GUI thread.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, image = std::move(image), generation] {
-                if (!self)
-                    return;
-                self->m_converting = false;
-                if (generation == self->m_generation) {
-                    self->m_shown = image;
-                    self->update();
-                    Q_EMIT self->frameShown();
-                }
-                self->convertLatest();
-            },
-            Qt::QueuedConnection);
+        deliverIfAlive(self, [image = std::move(image), generation](PlayerSurface &surface) {
+            surface.m_converting = false;
+            if (generation == surface.m_generation) {
+                surface.m_shown = image;
+                surface.update();
+                Q_EMIT surface.frameShown();
+            }
+            surface.convertLatest();
+        });
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/SerialLane.h"
+#include "Platform/Core/WorkQueue.h"
 
 #include <QImage>
 #include <QPointer>
@@ -16,9 +16,9 @@ class QMediaPlayer;
 /// Shows a player's latest video frame, aspect-fit and centred, with clear bands around it.
 ///
 /// Converting and scaling a large frame costs more than a frame's time, so it never happens on the GUI
-/// thread: each frame goes to one converter thread, which makes a picture of the size shown. While it works,
-/// newer frames replace one another and only the latest is converted next; the surface paints the newest
-/// finished picture.
+/// thread: each frame goes to the light lane, one at a time, where a picture of the size shown is made. While
+/// one is made, newer frames replace one another and only the latest is converted next; the surface paints the
+/// newest finished picture.
 ///
 /// A controller's player runs on a thread of its own and lets go of the surface's sink only there, later: the
 /// surface then takes a new sink for what comes next, and the old one goes once that player no longer uses it.
@@ -28,7 +28,7 @@ class PlayerSurface final : public QWidget {
 
 public:
     explicit PlayerSurface(QWidget *parent = nullptr);
-    /// Waits for a conversion still running.
+    /// A conversion still running ends on its own; its picture is dropped.
     ~PlayerSurface() override;
 
     /// Sends `player`'s frames here (none: shows nothing, and lets go of a controller too). A player on the GUI
@@ -66,5 +66,5 @@ private:
     QMediaPlayer *m_player = nullptr;
     QPointer<HeroPlayerController> m_controller;
     bool m_sinkLent = false; // the sink went to a controller's player, which may still hold it
-    SerialLane m_converter; // last: waits for its work before the members it hands back to go away
+    WorkQueue m_converter; // one frame at a time
 };

@@ -31,7 +31,9 @@
 namespace {
 
 constexpr int previewMaxHeight = 400;
-constexpr int previewMinHeight = 120;
+// Small enough that a note over the scrubber and the GIF's preview card under it still leave the timeline and
+// the controls in sight in the smallest window; a 16:9 picture this high still shows what the clip is.
+constexpr int previewMinHeight = 64;
 
 /// The video preview: the thumbnail, with the player's frames over it once there is a player, aspect-fit
 /// in the full width and at most 400 high. It asks for the picture's height at its width but takes what the

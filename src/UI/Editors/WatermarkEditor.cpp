@@ -8,7 +8,7 @@
 #include "UI/Components/WatermarkTextEditing.h"
 
 #include "App/AppModel.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/WatermarkEditorModel.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
@@ -143,7 +143,7 @@ private:
 WatermarkEditor::WatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails,
                                            const FileItem &file, WatermarkEditorTraits traits, QWidget *parent)
     : QWidget(parent), m_app(app), m_watermark(watermark), m_thumbnails(thumbnails), m_file(file), m_traits(std::move(traits)),
-      m_reads(new BackgroundWork(this))
+      m_reads(new BackgroundWork(BackgroundWork::Lane::light, this))
 {
     setObjectName(m_traits.name);
     auto *column = new QVBoxLayout(this);

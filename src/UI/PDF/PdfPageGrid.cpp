@@ -4,15 +4,15 @@
 #include "UI/PDF/PdfPageCell.h"
 #include "UI/PDF/PdfTexts.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/PdfPagesModel.h"
 #include "DesignSystem/Kit/FlowGridLayout.h"
 #include "DesignSystem/Kit/GlassShadow.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
+#include "Platform/Core/GuiDelivery.h"
 
-#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -224,16 +224,7 @@ void PdfPageGrid::makeCard(const QString &key, const QImage &thumbnail)
     m_pending.insert(key);
     m_cardMaker.post([grid = QPointer<PdfPageGrid>(this), key, thumbnail, ratio = devicePixelRatioF()] {
         const QImage card = PdfPageCard::paint(thumbnail, ratio);
-        QCoreApplication *application = QCoreApplication::instance();
-        if (!application)
-            return;
-        QMetaObject::invokeMethod(
-            application,
-            [grid, key, card] {
-                if (grid)
-                    grid->cardMade(key, card);
-            },
-            Qt::QueuedConnection);
+        deliverIfAlive(grid, [key, card](PdfPageGrid &alive) { alive.cardMade(key, card); });
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ToolModels/SerialLane.h"
+#include "Platform/Core/WorkQueue.h"
 #include "Tools/PDF/Pages/PdfEditorDoc.h"
 
 #include <QHash>
@@ -68,5 +68,5 @@ private:
     /// Thumbnail keys asked of the model and not yet arrived, or being made into cards.
     QSet<QString> m_pending;
     /// Declared last, so it is the first to go: its tasks finish before the rest of the grid does.
-    SerialLane m_cardMaker;
+    WorkQueue m_cardMaker;
 };

@@ -4,7 +4,7 @@
 #include "UI/Settings/SelectableText.h"
 #include "UI/Settings/SettingsForm.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Symbols.h"

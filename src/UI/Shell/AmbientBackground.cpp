@@ -2,8 +2,8 @@
 
 #include "UI/Components/WhenResult.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/AmbientWash.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Motion.h"
@@ -71,8 +71,8 @@ AmbientBackground::AmbientBackground(AmbientWash &washes, ThumbnailCache &thumbn
     : QWidget(parent),
       m_washes(washes),
       m_thumbnails(thumbnails),
-      m_work(new BackgroundWork(this)),
-      m_plainWork(new BackgroundWork(this)),
+      m_work(new BackgroundWork(BackgroundWork::Lane::light, this)),
+      m_plainWork(new BackgroundWork(BackgroundWork::Lane::light, this)),
       m_animator(new pv::Animator(this))
 {
     setObjectName(QStringLiteral("ambientBackground"));

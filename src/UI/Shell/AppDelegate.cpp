@@ -1,12 +1,12 @@
 #include "UI/Shell/AppDelegate.h"
 
 #include "App/AppServices.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/InstanceMessage.h"
 #include "App/OpenableFiles.h"
 #include "App/QuickActions/FileManagerRequestInbox.h"
 #include "App/Settings.h"
 #include "App/SingleInstance.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "App/Updater.h"
 #include "App/WindowFrameSanitizer.h"
 #include "Engine/OutputPolicy.h"
@@ -229,8 +229,10 @@ void AppDelegate::build()
     m_services = std::make_unique<AppServices>(m_settings->store());
     // Batches stage their outputs in the results folder: what a run that ended abruptly left there goes
     // now, in the I/O lane (a day's grace keeps any batch of another process out of harm's way).
-    BackgroundWork::lane(BackgroundWork::Lane::io).start(
-        [] { OutputPolicy().removeAbandonedStaging(QDateTime::currentDateTime().addDays(-1)); });
+    auto *cleanUp = new BackgroundWork(BackgroundWork::Lane::io, this);
+    const QDateTime abandonedBefore = QDateTime::currentDateTime().addDays(-1);
+    cleanUp->run([abandonedBefore](const CancelToken &) { OutputPolicy().removeAbandonedStaging(abandonedBefore); },
+                 [cleanUp] { cleanUp->deleteLater(); });
     m_desktop = std::make_unique<pv::SystemDesktop>();
     AppModelEnvironment environment = m_setup.environment;
     environment.outputs = m_services->outputs();

@@ -6,6 +6,7 @@
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Strips/StripContext.h"
 
+#include "DesignSystem/Kit/FocusReveal.h"
 #include "DesignSystem/Kit/SwapHost.h"
 #include "Model/ToolCatalog.h"
 #include "Model/ToolRequirement.h"
@@ -71,6 +72,8 @@ StageContainer::StageContainer(ShellContext &shell, StageContext &stage, StripCo
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_host);
+    // A stage's control that takes the focus while scrolled out of its card comes into sight.
+    new pv::FocusReveal(this);
     checkCatalogue(registry);
     connect(&shell, &ShellContext::selectionChanged, this, &StageContainer::refresh);
     // The strips' context also says when a tool's support may have changed.

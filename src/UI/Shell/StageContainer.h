@@ -24,6 +24,7 @@ class SwapHost;
 /// the requirement's sentence) and for a tool with no stage yet; the tool's registered stage (also for a
 /// language tool whose model is missing: that stage shows why, and follows the model when it comes). A new
 /// selection builds a new stage, so view state resets on every switch while model state stays in the models.
+/// A control of the stage that takes the keyboard focus is scrolled into sight in every scroll area around it.
 /// GUI thread; the contexts, the services and the registry must outlive it.
 class StageContainer final : public QWidget {
     Q_OBJECT

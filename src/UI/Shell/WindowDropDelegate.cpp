@@ -1,7 +1,7 @@
 #include "UI/Shell/WindowDropDelegate.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/OpenableFiles.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "Platform/Core/CancelToken.h"
 
 #include <QDragEnterEvent>
@@ -64,7 +64,7 @@ WindowDropDelegate::WindowDropDelegate(QWidget *window)
 
 WindowDropDelegate::~WindowDropDelegate()
 {
-    // Work still running stops at its next file; the serial lane's destructor waits for it.
+    // Work still running stops at its next file, and what it finds is dropped.
     m_look->invalidate();
     m_take->invalidate();
 }

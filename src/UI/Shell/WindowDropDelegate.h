@@ -2,7 +2,7 @@
 
 #include "UI/Shell/DragClassification.h"
 
-#include "App/ToolModels/SerialLane.h"
+#include "Platform/Core/WorkQueue.h"
 
 #include <QList>
 #include <QObject>
@@ -66,7 +66,7 @@ private:
     QWidget *m_window;
     // One look at a time, in the light lane: a drag's look never waits behind the thumbnails, and a large
     // drop's probes give the lane back after each file.
-    SerialLane m_looks;
+    WorkQueue m_looks;
     BackgroundWork *m_look; // the summary of a long drag over the window
     BackgroundWork *m_take; // the openable files of a long drop
     std::optional<DragClassification> m_current;

@@ -2,8 +2,8 @@
 
 #include "UI/AI/PageTextLocator.h"
 
+#include "App/Background/BackgroundWork.h"
 #include "App/Previews/PdfPageImage.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -105,7 +105,8 @@ Rendered renderPage(const QString &path, int page, const QList<ChatHighlights::H
 } // namespace
 
 ChatPagePanel::ChatPagePanel(const QUrl &url, int page, QWidget *parent)
-    : QWidget(parent), m_url(url), m_page(std::max(1, page)), m_work(new BackgroundWork(this))
+    : QWidget(parent), m_url(url), m_page(std::max(1, page)),
+      m_work(new BackgroundWork(BackgroundWork::Lane::light, this))
 {
     setObjectName(QStringLiteral("chatPagePanel"));
     auto *column = new QVBoxLayout(this);

@@ -10,11 +10,26 @@
 #include "DesignSystem/Tokens/Palette.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+
+/// The card's scrolled page. A scroll area makes a page whose layout has a height for width (a wrapping note)
+/// at least as tall as that height, which is the height of everything at its natural size: a preview would
+/// then never give up height to a line added above or below it, and the card would scroll instead. The page
+/// answers the least height its content can be laid out in, so it fills the card as long as that fits and
+/// its content shares out the card's height (the preview taking what the other parts leave); only content
+/// that cannot fit even at its least makes the card scroll.
+class Page final : public QWidget {
+public:
+    int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalMinimumHeightForWidth(width) : QWidget::heightForWidth(width);
+    }
+};
 
 /// The circled "i" of a note, in `fg2`.
 class InfoGlyph final : public QWidget {
@@ -48,7 +63,7 @@ StageEditor::StageEditor(const pv::Factory &content, int maxWidth, QWidget *pare
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
-    auto *padded = new QWidget;
+    auto *padded = new Page;
     auto *padding = new QVBoxLayout(padded);
     padding->setContentsMargins(20, 20, 20, 20);
     if (content)

@@ -19,10 +19,18 @@ pv::Factory controlRow(const ControlStrip::Spec &spec)
             layout->addWidget(spec.leading(row));
         // The divider parts the leading controls from the result; with no result it would part them from nothing.
         if (spec.result) {
-            layout->addWidget(new StripDivider(row));
-            // When even the compact row is too wide, the result gives way first: the choices before it and the
-            // buttons after it are what a person must read whole.
-            layout->addWidget(new YieldingSlot(spec.result, row));
+            auto *divider = new StripDivider(row);
+            // Hidden, it keeps its place: its going never gives the result the room to come back.
+            QSizePolicy policy = divider->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            divider->setSizePolicy(policy);
+            layout->addWidget(divider);
+            // When even the compact row is too wide, the result gives way first, with its divider: the choices
+            // before it and the buttons after it are what a person must read whole.
+            auto *result = new YieldingSlot(spec.result, row);
+            QObject::connect(result, &YieldingSlot::givenWayChanged, divider, [divider](bool given) { divider->setVisible(!given); });
+            divider->setVisible(!result->hasGivenWay());
+            layout->addWidget(result);
         }
         layout->addStretch(1);
         if (spec.options) {

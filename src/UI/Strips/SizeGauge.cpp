@@ -6,11 +6,18 @@
 #include "DesignSystem/Shape.h"
 #include "Util/Format.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+
+constexpr int headlineSpacing = 6;
+
+} // namespace
 
 bool SizeGauge::isOver(const Values &values)
 {
@@ -91,32 +98,88 @@ private:
     SizeGauge *m_gauge;
 };
 
-SizeGauge::SizeGauge(Values values, int width, QWidget *parent) : QWidget(parent), m_values(std::move(values)), m_animator(new pv::Animator(this))
+SizeGauge::SizeGauge(Values values, int width, QWidget *parent)
+    : QWidget(parent), m_values(std::move(values)), m_animator(new pv::Animator(this)), m_width(width)
 {
     setObjectName(QStringLiteral("sizeGauge"));
-    setFixedWidth(width);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMaximumWidth(width);
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
     auto *headline = new QHBoxLayout;
-    headline->setSpacing(6);
+    m_headline = headline;
+    headline->setSpacing(headlineSpacing);
     m_size = new pv::Label({}, pv::TypeToken::displayM, this);
     m_size->setObjectName(QStringLiteral("sizeGauge.size"));
+    m_size->setElide(Qt::ElideNone);
     m_reference = new pv::Label({}, pv::TypeToken::caption, this);
     m_reference->setObjectName(QStringLiteral("sizeGauge.reference"));
     m_reference->setColor(Palette::fg2);
+    m_reference->setElide(Qt::ElideNone);
     headline->addWidget(m_size, 0, Qt::AlignBottom);
     headline->addWidget(m_reference, 1, Qt::AlignBottom);
     stack->addLayout(headline);
     stack->addSpacing(5); // 8 px above the 6-px track, which sits 3 px inside the tick's height
     m_bar = new Bar(this);
     stack->addWidget(m_bar);
+    stack->addSpacing(1);
     m_over = new pv::Label({}, pv::TypeToken::caption, this);
     m_over->setObjectName(QStringLiteral("sizeGauge.over"));
     m_over->setColor(Palette::failText);
-    stack->addSpacing(1);
     stack->addWidget(m_over);
+    m_referenceBelow = new pv::Label({}, pv::TypeToken::caption, this);
+    m_referenceBelow->setObjectName(QStringLiteral("sizeGauge.referenceBelow"));
+    m_referenceBelow->setColor(Palette::fg2);
+    m_referenceBelow->setElide(Qt::ElideNone);
+    stack->addWidget(m_referenceBelow);
     refresh();
+}
+
+QSize SizeGauge::sizeHint() const { return {m_width, layout()->sizeHint().height()}; }
+
+QSize SizeGauge::minimumSizeHint() const
+{
+    const int texts = std::max(m_size->sizeHint().width(), referenceText(m_values).isEmpty() ? 0 : m_reference->sizeHint().width());
+    return {std::min(texts, m_width), layout()->minimumSize().height()};
+}
+
+bool SizeGauge::event(QEvent *event)
+{
+    // A text measured anew (a new font, another screen) may no longer fit beside the figure, or fit again.
+    if (event->type() == QEvent::LayoutRequest)
+        arrange();
+    return QWidget::event(event);
+}
+
+void SizeGauge::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+bool SizeGauge::referenceBelow() const { return m_referenceBelow->isVisibleTo(this); }
+
+int SizeGauge::headlineWidth() const
+{
+    const int size = m_size->sizeHint().width();
+    return referenceText(m_values).isEmpty() ? size : size + headlineSpacing + m_reference->sizeHint().width();
+}
+
+void SizeGauge::arrange()
+{
+    const bool reference = !referenceText(m_values).isEmpty();
+    // The width comes from the row, never from this choice, so it settles at once.
+    const bool below = reference && width() < headlineWidth();
+    const bool moved = m_reference->isHidden() == (reference && !below) || m_referenceBelow->isHidden() == below;
+    m_reference->setVisible(reference && !below);
+    m_referenceBelow->setVisible(below);
+    // Laid out at once (the headline's row too), so that no frame shows the reference where it was.
+    if (moved) {
+        m_headline->invalidate();
+        layout()->invalidate();
+        layout()->setGeometry(contentsRect());
+    }
 }
 
 void SizeGauge::setValues(const Values &values)
@@ -133,7 +196,9 @@ void SizeGauge::refresh()
     m_size->setText(sizeText(m_values));
     m_size->setColor(over ? Palette::fail : Palette::fg);
     m_reference->setText(referenceText(m_values));
-    m_reference->setVisible(!referenceText(m_values).isEmpty());
+    m_referenceBelow->setText(referenceText(m_values));
+    arrange();
+    updateGeometry(); // the least width follows the texts
     const std::optional<QString> warning = overText(m_values);
     m_over->setText(warning.value_or(QString()));
     m_over->setVisible(warning.has_value());

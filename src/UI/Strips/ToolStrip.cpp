@@ -37,6 +37,13 @@ std::optional<ToolStripRegistry::Factory> ToolStripRegistry::factory(const QStri
     return *found;
 }
 
+QStringList ToolStripRegistry::toolIds() const
+{
+    QStringList ids = m_factories.keys();
+    ids.sort();
+    return ids;
+}
+
 bool ToolStrip::isVisible(const State &state)
 {
     if (state.toolId.isEmpty() || !state.isAvailable || !state.isSupported || !state.hasStrip)

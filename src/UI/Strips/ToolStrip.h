@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -25,6 +26,8 @@ public:
     void add(const QString &toolId, Factory factory) { m_factories.insert(toolId, std::move(factory)); }
     /// The strip of `toolId`, or nothing.
     std::optional<Factory> factory(const QString &toolId) const;
+    /// Every registered identifier, sorted.
+    QStringList toolIds() const;
 
 private:
     QHash<QString, Factory> m_factories;

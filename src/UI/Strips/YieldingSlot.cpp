@@ -23,7 +23,8 @@ YieldingSlot::YieldingSlot(const pv::Factory &content, QWidget *parent) : QWidge
 
 QSize YieldingSlot::sizeHint() const
 {
-    if (!m_content || m_content->isHidden())
+    // Hidden by its owner, the content asks for nothing; hidden for want of room, it still asks for its width.
+    if (!m_content || (m_content->isHidden() && !m_givenWay))
         return {0, 0};
     const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
     return {std::max(hint.width(), minimumWidthOf(m_content)), hint.height()};
@@ -51,7 +52,19 @@ void YieldingSlot::place()
 {
     if (!m_content)
         return;
-    const int width = std::clamp(this->width(), minimumWidthOf(m_content), std::max(minimumWidthOf(m_content), m_content->maximumWidth()));
+    const int least = minimumWidthOf(m_content);
+    const bool giveWay = this->width() < least;
+    if (giveWay != m_givenWay) {
+        // Whichever way, the slot's own width comes from the row and not from this: it settles at once.
+        if (giveWay && m_content->isHidden())
+            return; // hidden by its owner: stays the owner's
+        m_givenWay = giveWay;
+        m_content->setVisible(!giveWay);
+        Q_EMIT givenWayChanged(giveWay);
+    }
+    if (m_givenWay)
+        return;
+    const int width = std::clamp(this->width(), least, std::max(least, m_content->maximumWidth()));
     const int height = std::min(std::max(sizeHint().height(), m_content->minimumHeight()), m_content->maximumHeight());
     const QRect area(0, (this->height() - height) / 2, width, height);
     if (m_content->geometry() != area)

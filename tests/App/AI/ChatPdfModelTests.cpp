@@ -1,7 +1,7 @@
 #include "App/AI/ChatPdfModel.h"
 
 #include "AiModelTestSupport.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Support/LaneHold.h"
 #include "Support/PdfFixtures.h"
 
@@ -9,7 +9,6 @@
 #include <QUuid>
 
 #include <memory>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -211,7 +210,7 @@ TEST_F(ChatTest, TheHistoryIsReadAndWrittenOffTheGuiThreadInTheOrderItChanged)
     ASSERT_TRUE(waitFor([&] { return history.load(file) == chat.messages(); }));
 }
 
-TEST_F(ChatTest, SavesStillWaitingWhenTheModelGoesAreWrittenBeforeItIsGone)
+TEST_F(ChatTest, SavesStillWaitingWhenTheModelGoesAreWrittenAllTheSame)
 {
     model.setResponder([](const ScriptedLanguageModel::Request &) { return QStringLiteral("Soon [p.1]"); });
     const FileItem pdf = plans(QStringLiteral("plans.pdf"), 2);
@@ -226,11 +225,12 @@ TEST_F(ChatTest, SavesStillWaitingWhenTheModelGoesAreWrittenBeforeItIsGone)
     const QList<ChatMessage> said = chat->messages();
     ASSERT_EQ(said.size(), 2);
     EXPECT_TRUE(history.load(pdf.url.toLocalFile()).isEmpty());
-    // The files go on while the model is being destroyed (as at quit, with the lane busy elsewhere).
-    std::thread releasing([&hold] { hold.reset(); });
+    // The model goes at once, with the lane busy elsewhere (as at quit); its save is written once the lane
+    // gets to it.
     chat.reset();
-    EXPECT_EQ(history.load(pdf.url.toLocalFile()), said);
-    releasing.join();
+    EXPECT_TRUE(history.load(pdf.url.toLocalFile()).isEmpty());
+    hold.reset();
+    ASSERT_TRUE(waitFor([&] { return history.load(pdf.url.toLocalFile()) == said; }));
 }
 
 } // namespace

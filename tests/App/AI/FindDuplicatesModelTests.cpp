@@ -1,6 +1,6 @@
 #include "App/AI/FindDuplicatesModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Support/ImageFixtures.h"
 #include "Support/RedirectedFolders.h"
 #include "Support/TestSandbox.h"
@@ -176,7 +176,7 @@ TEST_F(DuplicatesTest, AnOutcomeOvertakenByAResetIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reached.tryAcquire(); }, 60'000));
     duplicates.prepare({});
     open.release();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(duplicates.removeOutcome(), std::nullopt);
     EXPECT_FALSE(duplicates.isRemoving());

@@ -2,7 +2,7 @@
 #include "App/AI/RemoveBgModel.h"
 #include "App/AI/ScanToPdfModel.h"
 #include "App/AI/UpscaleModel.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
@@ -148,7 +148,7 @@ TEST_F(JobModelsTest, PerFileModelsMakeOneJobEachAndUpscaleForgetsItsComparison)
     EXPECT_EQ(upscale.resultFactor(), UpscaleFactor::x4);
     // A file that is not a picture gives no comparison and no message.
     upscale.prepareComparison(QUrl::fromLocalFile(writeFile(QStringLiteral("notes.txt"), "text")), 4);
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(upscale.comparison(), std::nullopt);
 }

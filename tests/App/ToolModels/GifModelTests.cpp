@@ -1,6 +1,6 @@
 #include "App/ToolModels/GifModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Engine/JobRunner.h"
 #include "Support/ExternalTools.h"
 #include "Support/MediaFixtures.h"
@@ -48,7 +48,7 @@ QStringList previewsInTemp()
 
 void settle()
 {
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

@@ -1,4 +1,4 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/PdfPasswordAsking.h"
 #include "Util/PdfUnlockPrompt.h"
 
@@ -191,7 +191,8 @@ TEST_F(PdfPasswordAskingTest, NoOutcomeAndNoFurtherQuestionOnceTheContextIsGone)
         ask(locked(), &context);
         m_prompt->answer(kUser); // right, but nobody waits for it any more
     }
-    BackgroundWork::pool().waitForDone(); // the second trial ends; what it posts is delivered next
+    // The second trial ends; what it posts is delivered next.
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(m_prompt->hasQuestion());
     EXPECT_EQ(m_outcomes, 0);

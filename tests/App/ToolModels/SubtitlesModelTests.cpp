@@ -1,6 +1,6 @@
 #include "App/ToolModels/SubtitlesModel.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Engine/JobRunner.h"
 #include "Engine/ToolError.h"
@@ -93,7 +93,7 @@ QList<TranscribedWord> threeSentences()
 /// Lets every finished look-up reach the model.
 void settle()
 {
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

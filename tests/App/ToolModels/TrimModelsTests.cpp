@@ -239,7 +239,7 @@ TEST(TrimModel, ALookUpOvertakenByAnInstantAnswerIsCancelledAndDropped)
     EXPECT_EQ(model.predictedMode(), Mode::passthrough);
 
     gate.release();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_TRUE(probe.sawCancel);
     EXPECT_EQ(model.predictedMode(), Mode::passthrough);
@@ -260,7 +260,7 @@ TEST(TrimModel, ALookUpPendingForTheLastFileNeverLandsOnTheNextOne)
 
     model.prepare(video(std::nullopt));
     gate.release();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(model.predictedMode().has_value());
 }

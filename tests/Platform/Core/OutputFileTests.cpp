@@ -41,16 +41,7 @@ int errorNumberOf(const std::function<void()> &call, QString *path = nullptr)
 
 class OutputFileTest : public TestSandbox {};
 
-class OnAFullDisk : public TestSandbox, public ::testing::WithParamInterface<std::pair<qsizetype, OutputFile::Existing>> {
-protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
-    }
-    FullFileSystem disk;
-};
+class OnAFullDisk : public FullDiskTest<std::pair<qsizetype, OutputFile::Existing>> {};
 
 // One byte waits in the block until the commit; 200 000 go to the system at once: either way the refusal shows.
 TEST_P(OnAFullDisk, ARefusedWriteKeepsTheSystemsNumberAndLeavesNothing)

@@ -12,6 +12,9 @@
 #include "Support/ImageFixtures.h"
 #include "Support/TestSandbox.h"
 
+#include <QColorSpace>
+#include <QImageWriter>
+
 using namespace ImageFixtures;
 
 namespace {
@@ -27,6 +30,7 @@ TEST_F(ImageWriterTest, writesTheThreeTypes)
     EXPECT_TRUE(ImageWriter::canWrite(ImageType::heic)) << "libheif has no HEVC encoder here";
     EXPECT_FALSE(ImageWriter::canWrite(ImageType::webp));
     EXPECT_FALSE(ImageWriter::canWrite(ImageType::gif));
+    EXPECT_TRUE(ImageWriter::canWrite(ImageType::tiff)) << "Qt's TIFF plugin is missing";
 
     const QImage picture = uprightPicture(kUpright);
     for (const auto &[type, name] : {std::pair{ImageType::jpeg, "out.jpg"}, std::pair{ImageType::png, "out.png"},
@@ -91,8 +95,25 @@ TEST_P(ImageWriterMetadataTest, carriesOrientationAndCameraInfo)
     EXPECT_TRUE(isUprightPicture(ImageFile::readUpright(out)));
 }
 
+// The colour profile belongs to the pixels written, not to the metadata carried over: a wide-gamut picture keeps
+// its colours whether it is written with a source's metadata or with none.
+TEST_P(ImageWriterMetadataTest, keepsThePicturesColourProfile)
+{
+    const ImageType type = GetParam();
+    const QString source = makeJpeg(path(QStringLiteral("src.jpg")), Tags{.cameraModel = QStringLiteral("Cam X")});
+    QImage picture = uprightPicture(kUpright);
+    picture.setColorSpace(QColorSpace::DisplayP3);
+    for (const bool carried : {false, true}) {
+        const QString out = path(QStringLiteral("out%1.").arg(int(carried)) + toString(type));
+        ImageWriter::write(picture, out, type, 0.9, carried ? ImageMetadata::read(source) : ImageMetadata());
+        EXPECT_EQ(exivValue(out, QStringLiteral("Exif.Image.Model")).has_value(), carried);
+        EXPECT_EQ(ImageFile::readStored(out).colorSpace(), QColorSpace(QColorSpace::DisplayP3))
+            << (carried ? "with" : "without") << " the source's metadata";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Types, ImageWriterMetadataTest,
-                         ::testing::Values(ImageType::jpeg, ImageType::png, ImageType::heic),
+                         ::testing::Values(ImageType::jpeg, ImageType::png, ImageType::heic, ImageType::tiff),
                          [](const auto &info) { return toString(info.param).toStdString(); });
 
 TEST_F(ImageWriterTest, heicOrientationIsAlsoInItsRotationBoxes)
@@ -117,6 +138,59 @@ TEST_F(ImageWriterTest, heicTurnedOnlyByItsBoxesIsShownAsLibheifShowsIt)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->orientation, 1);
     EXPECT_EQ(info->uprightSize(), kUpright);
+    EXPECT_TRUE(isUprightPicture(ImageFile::readUpright(out)));
+}
+
+/// identify's "<format> <width> <height> <opaque> <compression>" of a picture's first image.
+QString identified(const QString &file)
+{
+    const ExternalTools::Result result = ExternalTools::run(
+        QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h %[opaque] %C"), file + "[0]"});
+    return result.ok() ? QString::fromUtf8(result.standardOutput).trimmed() : QStringLiteral("(unreadable)");
+}
+
+// Qt's TIFF writer tags every file as upright; a picture written without metadata carries none at all, but
+// keeps its colour profile.
+TEST_F(ImageWriterTest, tiffKeepsTransparencyAndCarriesNoMetadataUnlessGiven)
+{
+    QImage picture = uprightPicture(kUpright, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 70; x < 90; ++x)
+            picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    picture.setColorSpace(QColorSpace::DisplayP3);
+    const QString file = path(QStringLiteral("out.tiff"));
+    ImageWriter::write(picture, file, ImageType::tiff, 0.9);
+
+    EXPECT_EQ(ImageFile::detectType(file), ImageType::tiff);
+    EXPECT_EQ(identified(file), QStringLiteral("TIFF 160 120 false None"));
+    EXPECT_EQ(exivMetadataTags(file), (QMap<QString, QString>()));
+    const QImage back = ImageFile::readUpright(file);
+    EXPECT_TRUE(isUprightPicture(back));
+    EXPECT_EQ(qAlpha(back.pixel(80, 60)), 0);
+    EXPECT_EQ(qAlpha(back.pixel(10, 10)), 255);
+    EXPECT_EQ(back.colorSpace(), QColorSpace(QColorSpace::DisplayP3)) << "its colours";
+}
+
+// A TIFF source's metadata also lists how its own pixels were laid out; the new file keeps its own layout.
+TEST_F(ImageWriterTest, tiffGivenAnotherTiffsMetadataKeepsItsOwnLayout)
+{
+    const QString source = path(QStringLiteral("source.tiff"));
+    QImageWriter lzw(source, "tiff");
+    lzw.setCompression(1);
+    ASSERT_TRUE(lzw.write(storedFor(uprightPicture(QSize(320, 240)), 6)));
+    ASSERT_TRUE(tag(source, Tags{.orientation = 6, .gps = true, .cameraModel = QStringLiteral("Cam T")}));
+    ASSERT_EQ(identified(source), QStringLiteral("TIFF 240 320 true LZW"));
+    ImageMetadata metadata = ImageMetadata::read(source);
+    metadata.removeLocation();
+
+    const QString out = path(QStringLiteral("out.tiff"));
+    ImageWriter::write(storedFor(uprightPicture(kUpright, QImage::Format_ARGB32), 6), out, ImageType::tiff, 0.9,
+                       metadata);
+    EXPECT_EQ(identified(out), QStringLiteral("TIFF 120 160 true None"));
+    EXPECT_EQ(exivValue(out, QStringLiteral("Exif.Image.Model")), QStringLiteral("Cam T"));
+    EXPECT_EQ(exivValue(out, QStringLiteral("Exif.Image.Orientation")), QStringLiteral("6"));
+    EXPECT_FALSE(hasAnyLocation(out));
+    EXPECT_EQ(exivValue(out, QStringLiteral("Exif.Image.ExtraSamples")), QStringLiteral("2")) << "alpha";
     EXPECT_TRUE(isUprightPicture(ImageFile::readUpright(out)));
 }
 

@@ -12,27 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-struct AiTool {
-    const char *name;
-    std::function<JobPtr(const FileItem &photo)> job;
-    friend void PrintTo(const AiTool &c, std::ostream *os) { *os << c.name; }
-};
-
-class FullDiskAiTest : public TestSandbox, public ::testing::WithParamInterface<AiTool> {
-protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
-    }
-
-    FullFileSystem disk;
-};
+class FullDiskAiTest : public FullDiskTest<FullDiskTool> {};
 
 TEST_P(FullDiskAiTest, AnOutputWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
 {
@@ -45,12 +27,13 @@ TEST_P(FullDiskAiTest, AnOutputWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
 INSTANTIATE_TEST_SUITE_P(
     Tools, FullDiskAiTest,
     ::testing::Values(
-        AiTool{"scanToPdf",
-               [](const FileItem &photo) {
-                   return std::make_shared<ScanToPdfJob>(QList<FileItem>{photo}, ScanToPdfOptions{});
-               }},
-        AiTool{"blurFaces", [](const FileItem &photo) { return std::make_shared<BlurJob>(photo, BlurFacesOptions{}); }},
-        AiTool{"copyOfADuplicate", [](const FileItem &photo) { return std::make_shared<CopyFileJob>(photo); }}),
+        FullDiskTool{"scanToPdf",
+                     [](const FileItem &photo) {
+                         return std::make_shared<ScanToPdfJob>(QList<FileItem>{photo}, ScanToPdfOptions{});
+                     }},
+        FullDiskTool{"blurFaces",
+                     [](const FileItem &photo) { return std::make_shared<BlurJob>(photo, BlurFacesOptions{}); }},
+        FullDiskTool{"copyOfADuplicate", [](const FileItem &photo) { return std::make_shared<CopyFileJob>(photo); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,13 +15,13 @@
 
 namespace {
 
-class FullDiskAudioTest : public TestSandbox, public ::testing::WithParamInterface<AudioConvertFormat> {
+class FullDiskAudioTest : public FullDiskTest<AudioConvertFormat> {
 protected:
     void SetUp() override
     {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+        FullDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(AudioTestFixtures::makeTone(source(), 10.0, 44'100, 2,
                                                 {QStringLiteral("-c:a"), QStringLiteral("aac"),
                                                  QStringLiteral("-b:a"), QStringLiteral("96k")}));
@@ -32,8 +32,6 @@ protected:
         return std::make_shared<ConvertAudioJob>(AudioTestFixtures::itemFor(source(), 10.0),
                                                  AudioConvertOptions{format, Mp3Preset::vbrHigh}, HelperPrograms());
     }
-
-    FullFileSystem disk;
 };
 
 TEST_P(FullDiskAudioTest, AConversionIntoAFullResultsFolderSaysTheDiskIsFull)

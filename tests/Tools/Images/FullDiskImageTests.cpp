@@ -1,6 +1,7 @@
 // Pictures written into a full results folder: every image tool says the disk is full, as filing would, and a
 // WebP whose encoder met the full disk only as it closed the file is not taken as made.
 
+#include "Support/ExternalTools.h"
 #include "Support/FullDiskBatch.h"
 #include "Support/FullFileSystem.h"
 #include "Support/ImageFixtures.h"
@@ -10,6 +11,7 @@
 #include "Tools/Images/Convert/ConvertImageJob.h"
 #include "Tools/Images/Resize/ResizeImageJob.h"
 #include "Tools/Images/StripMetadata/StripMetadataJob.h"
+#include "Tools/Images/Watermark/WatermarkImageJob.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -33,24 +35,24 @@ HelperPrograms systemPrograms()
 struct ImageTool {
     const char *name;
     std::function<JobPtr(const FileItem &photo)> job;
+    /// The photo's type: "jpeg", or "tiff" or "gif" for the tools that keep a picture's own type.
+    const char *photoType = "jpeg";
     friend void PrintTo(const ImageTool &c, std::ostream *os) { *os << c.name; }
 };
 
-class FullDiskImageTest : public TestSandbox, public ::testing::WithParamInterface<ImageTool> {
-protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
-    }
-
-    FullFileSystem disk;
-};
+class FullDiskImageTest : public FullDiskTest<ImageTool> {};
 
 TEST_P(FullDiskImageTest, AnImageWrittenIntoAFullResultsFolderSaysTheDiskIsFull)
 {
-    const QString photo = ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), {.gps = true});
+    const QString type = QString::fromLatin1(GetParam().photoType);
+    QString photo;
+    if (type == QLatin1String("jpeg")) {
+        photo = ImageFixtures::makeJpeg(path(QStringLiteral("photo.jpg")), {.gps = true});
+    } else {
+        const QString png = ImageFixtures::makePng(path(QStringLiteral("photo.png")));
+        photo = path(QStringLiteral("photo.") + type);
+        ASSERT_TRUE(ExternalTools::ffmpeg({"-i", png, photo}));
+    }
     ASSERT_FALSE(photo.isEmpty());
     FullDiskBatch::expectTheDiskIsFull(FullDiskBatch::run(disk, GetParam().job(itemAt(photo))), disk);
 }
@@ -76,15 +78,32 @@ INSTANTIATE_TEST_SUITE_P(
         ImageTool{"resize",
                   [](const FileItem &photo) {
                       return std::make_shared<ResizeImageJob>(
-                          photo, ImageResizeOptions{.mode = ImageResizeMode::percentage, .percentage = 50.0});
+                          photo, ImageResizeOptions{.mode = ImageResizeMode::percentage, .percentage = 50.0},
+                          systemPrograms());
                   }},
+        ImageTool{"resizeTiff",
+                  [](const FileItem &photo) {
+                      return std::make_shared<ResizeImageJob>(
+                          photo, ImageResizeOptions{.mode = ImageResizeMode::percentage, .percentage = 50.0},
+                          systemPrograms());
+                  },
+                  "tiff"},
+        ImageTool{"watermarkGif",
+                  [](const FileItem &photo) {
+                      WatermarkSpec spec;
+                      spec.textEnabled = true;
+                      spec.text = QStringLiteral("Pellovane");
+                      return std::make_shared<WatermarkImageJob>(photo, spec, systemPrograms());
+                  },
+                  "gif"},
         ImageTool{"compress",
                   [](const FileItem &photo) {
                       return std::make_shared<CompressImageJob>(photo, ImageCompressOptions{.targetKB = 2.0});
                   }},
         ImageTool{"stripMetadata",
                   [](const FileItem &photo) {
-                      return std::make_shared<StripMetadataJob>(photo, StripMetadataOptions{MetadataScope::all});
+                      return std::make_shared<StripMetadataJob>(photo, StripMetadataOptions{MetadataScope::all},
+                                                                systemPrograms());
                   }}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 // Every image tool on every picture type it accepts: the result is made in the source's own type (compress
 // and convert: in the type chosen for it), or the tool fails with a sentence, and the table says why.
-// Outputs are read back with ImageMagick's identify, exiv2, webpinfo and webpmux.
+// Outputs are read back with ImageMagick's identify, exiv2, ffprobe, webpinfo and webpmux.
 
 #include "Tools/Images/Compress/CompressImageJob.h"
 #include "Tools/Images/Convert/ConvertImageJob.h"
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -62,18 +63,15 @@ void PrintTo(const FormatCase &c, std::ostream *os)
         << c.why;
 }
 
-/// The rows of one tool that keeps its source's type: JPEG, PNG, HEIC and WebP are written back as they came;
-/// TIFF and GIF have no writer in this program, so the tool fails with `cantWrite`.
-QList<FormatCase> keepsItsType(Tool tool, const QString &cantWrite)
+/// The rows of one tool that keeps its source's type: every type is written back as it came (a GIF as its
+/// first picture alone).
+QList<FormatCase> keepsItsType(Tool tool)
 {
-    return {
-        {tool, ImageType::jpeg, ImageType::jpeg, {}, ""},
-        {tool, ImageType::png, ImageType::png, {}, ""},
-        {tool, ImageType::heic, ImageType::heic, {}, ""},
-        {tool, ImageType::tiff, std::nullopt, cantWrite, "this program writes no TIFF"},
-        {tool, ImageType::webp, ImageType::webp, {}, ""},
-        {tool, ImageType::gif, std::nullopt, cantWrite, "this program writes no GIF"},
-    };
+    QList<FormatCase> cases;
+    for (ImageType type :
+         {ImageType::jpeg, ImageType::png, ImageType::heic, ImageType::tiff, ImageType::webp, ImageType::gif})
+        cases.append({tool, type, type, {}, ""});
+    return cases;
 }
 
 /// Compress and convert write the format the user picks: the table picks the source's own where it is one of
@@ -95,11 +93,9 @@ QList<FormatCase> writesTheChosenFormat(Tool tool)
 QList<FormatCase> allCases()
 {
     QList<FormatCase> cases;
-    cases << keepsItsType(Tool::resize, QStringLiteral("Pellovane couldn't write the resized image."))
-          << keepsItsType(Tool::watermark, QStringLiteral("Pellovane couldn't write the watermarked image."))
-          << keepsItsType(Tool::stripLocation, QStringLiteral("Pellovane couldn't write the cleaned image."))
-          << keepsItsType(Tool::stripAll, QStringLiteral("Pellovane couldn't write the cleaned image."))
-          << writesTheChosenFormat(Tool::compress) << writesTheChosenFormat(Tool::convert);
+    cases << keepsItsType(Tool::resize) << keepsItsType(Tool::watermark) << keepsItsType(Tool::stripLocation)
+          << keepsItsType(Tool::stripAll) << writesTheChosenFormat(Tool::compress)
+          << writesTheChosenFormat(Tool::convert);
     return cases;
 }
 
@@ -120,7 +116,7 @@ ImageFormat chosenFormat(ImageType source)
 
 bool carriesAlpha(ImageType type)
 {
-    return type == ImageType::png || type == ImageType::webp || type == ImageType::tiff;
+    return type == ImageType::png || type == ImageType::webp || type == ImageType::tiff || type == ImageType::gif;
 }
 
 constexpr QSize kSourceSize(160, 120);
@@ -194,9 +190,16 @@ protected:
         switch (type) {
         case ImageType::heic: ImageWriter::write(picture, file, ImageType::heic, 0.9); break;
         case ImageType::gif: {
-            // Qt has no GIF writer: ffmpeg turns a PNG into one.
-            const QString png = path(QStringLiteral("for-gif.png"));
-            if (!ImageFixtures::writeImage(picture, png, "png") || !ExternalTools::ffmpeg({"-i", png, file}))
+            // Qt has no GIF writer: ffmpeg makes one of two pictures, each with a palette of its own, the second
+            // turned upside down, so an output that shows anything but the first is seen as not upright.
+            const QString first = path(QStringLiteral("for-gif-1.png"));
+            const QString second = path(QStringLiteral("for-gif-2.png"));
+            if (!ImageFixtures::writeImage(picture, first, "png")
+                || !ImageFixtures::writeImage(picture.mirrored(true, true), second, "png")
+                || !ExternalTools::ffmpeg({"-framerate", "2", "-i", path(QStringLiteral("for-gif-%d.png")),
+                                           "-filter_complex",
+                                           "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1",
+                                           file}))
                 return {};
             break;
         }
@@ -274,7 +277,7 @@ TEST_P(ImageToolFormats, WritesTheSourcesTypeOrSaysWhyNot)
     }
 
     // What the tool keeps of the metadata, as exiv2 reads it.
-    const auto tags = ImageFixtures::exivTags(file);
+    const auto tags = ImageFixtures::exivMetadataTags(file);
     if (c.tool != Tool::convert && c.tool != Tool::compress) {
         EXPECT_FALSE(ImageFixtures::hasAnyLocation(file));
     }
@@ -285,6 +288,15 @@ TEST_P(ImageToolFormats, WritesTheSourcesTypeOrSaysWhyNot)
         EXPECT_EQ(ImageFixtures::exivValue(file, QStringLiteral("Exif.Image.Model")), QStringLiteral("Test Camera"));
     }
 
+    if (*c.output == ImageType::gif) {
+        // One picture, as ffprobe and identify count them.
+        const QJsonObject stream = ExternalTools::firstStream(file, QStringLiteral("video"));
+        EXPECT_EQ(stream.value(QStringLiteral("codec_name")).toString(), QStringLiteral("gif"));
+        const ExternalTools::Result frames =
+            ExternalTools::run(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%n\\n"), file});
+        EXPECT_EQ(QString::fromUtf8(frames.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  QStringList{QStringLiteral("1")});
+    }
     if (*c.output == ImageType::webp) {
         // A well-formed WebP file, whose chunks carry metadata only where the tool keeps some.
         const ExternalTools::Result check = ExternalTools::run(QStringLiteral("webpinfo"), {file});

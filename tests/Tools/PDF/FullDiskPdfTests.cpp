@@ -30,20 +30,18 @@ struct PdfTool {
     friend void PrintTo(const PdfTool &c, std::ostream *os) { *os << c.name; }
 };
 
-class FullDiskPdfTest : public TestSandbox, public ::testing::WithParamInterface<PdfTool> {
+class FullDiskPdfTest : public FullDiskTest<PdfTool> {
 protected:
     void SetUp() override
     {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
+        FullDiskTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(PdfFixtures::writeDocument(
             pdf(), PdfFixtures::textPages({QStringLiteral("Quarterly report"), QStringLiteral("Sales grew"),
                                            QStringLiteral("Outlook")})));
     }
     QString pdf() const { return path(QStringLiteral("Report.pdf")); }
-
-    FullFileSystem disk;
 };
 
 TEST_P(FullDiskPdfTest, APdfWrittenIntoAFullResultsFolderSaysTheDiskIsFull)

@@ -167,15 +167,18 @@ const QList<Tool> &tools()
          }},
         {"resizeImage", Family::image, imageSentence,
          [](const QString &source) {
-             return std::make_shared<ResizeImageJob>(itemFor(source, FileKind::image), ImageResizeOptions{});
+             return std::make_shared<ResizeImageJob>(itemFor(source, FileKind::image), ImageResizeOptions{},
+                                                    HelperPrograms());
          }},
         {"watermarkImage", Family::image, imageSentence,
          [](const QString &source) {
-             return std::make_shared<WatermarkImageJob>(itemFor(source, FileKind::image), textWatermark());
+             return std::make_shared<WatermarkImageJob>(itemFor(source, FileKind::image), textWatermark(),
+                                                       HelperPrograms());
          }},
         {"stripImageMetadata", Family::image, imageSentence,
          [](const QString &source) {
-             return std::make_shared<StripMetadataJob>(itemFor(source, FileKind::image), StripMetadataOptions{});
+             return std::make_shared<StripMetadataJob>(itemFor(source, FileKind::image), StripMetadataOptions{},
+                                                      HelperPrograms());
          }},
     };
     return all;

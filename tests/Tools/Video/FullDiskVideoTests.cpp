@@ -17,27 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-struct VideoTool {
-    const char *name;
-    std::function<JobPtr(const FileItem &clip)> job;
-    friend void PrintTo(const VideoTool &c, std::ostream *os) { *os << c.name; }
-};
-
-class FullDiskVideoTest : public TestSandbox, public ::testing::WithParamInterface<VideoTool> {
-protected:
-    void SetUp() override
-    {
-        TestSandbox::SetUp();
-        if (!disk.isReady())
-            GTEST_SKIP() << "no file system of our own to fill here: " << disk.error().toStdString();
-    }
-
-    FullFileSystem disk;
-};
+class FullDiskVideoTest : public FullDiskTest<FullDiskTool> {};
 
 TEST_P(FullDiskVideoTest, AWriteIntoAFullResultsFolderSaysTheDiskIsFull)
 {
@@ -51,22 +33,24 @@ TEST_P(FullDiskVideoTest, AWriteIntoAFullResultsFolderSaysTheDiskIsFull)
 INSTANTIATE_TEST_SUITE_P(
     Tools, FullDiskVideoTest,
     ::testing::Values(
-        VideoTool{"mute", [](const FileItem &clip) { return std::make_shared<MuteVideoJob>(clip); }},
-        VideoTool{"convert", [](const FileItem &clip) { return std::make_shared<ConvertVideoJob>(clip, ConvertVideoOptions{}); }},
-        VideoTool{"compress", [](const FileItem &clip) { return std::make_shared<CompressVideoJob>(clip, CompressOptions{}); }},
-        VideoTool{"gif", [](const FileItem &clip) { return std::make_shared<GifVideoJob>(clip, GifOptions{}); }},
-        VideoTool{"extractAudioAsWav",
-                  [](const FileItem &clip) {
-                      return std::make_shared<ExtractAudioJob>(clip, ExtractAudioOptions{.format = ExtractAudioFormat::wav},
-                                                               HelperPrograms());
-                  }},
-        VideoTool{"subtitlesAsSrt",
-                  [](const FileItem &clip) {
-                      SubtitlesOptions options;
-                      options.output = SubtitleOutput::srt;
-                      return std::make_shared<SubtitlesExportJob>(
-                          clip, QList<Caption>{{QUuid::createUuid(), 0.1, 0.9, QStringLiteral("Hello there.")}}, options);
-                  }}),
+        FullDiskTool{"mute", [](const FileItem &clip) { return std::make_shared<MuteVideoJob>(clip); }},
+        FullDiskTool{"convert",
+                     [](const FileItem &clip) { return std::make_shared<ConvertVideoJob>(clip, ConvertVideoOptions{}); }},
+        FullDiskTool{"compress",
+                     [](const FileItem &clip) { return std::make_shared<CompressVideoJob>(clip, CompressOptions{}); }},
+        FullDiskTool{"gif", [](const FileItem &clip) { return std::make_shared<GifVideoJob>(clip, GifOptions{}); }},
+        FullDiskTool{"extractAudioAsWav",
+                     [](const FileItem &clip) {
+                         return std::make_shared<ExtractAudioJob>(
+                             clip, ExtractAudioOptions{.format = ExtractAudioFormat::wav}, HelperPrograms());
+                     }},
+        FullDiskTool{"subtitlesAsSrt",
+                     [](const FileItem &clip) {
+                         SubtitlesOptions options;
+                         options.output = SubtitleOutput::srt;
+                         const QList<Caption> captions{{QUuid::createUuid(), 0.1, 0.9, QStringLiteral("Hello there.")}};
+                         return std::make_shared<SubtitlesExportJob>(clip, captions, options);
+                     }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

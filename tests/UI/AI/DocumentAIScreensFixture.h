@@ -2,9 +2,9 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Intelligence/LanguageModelGateBackend.h"
 #include "App/Settings.h"
-#include "App/ToolModels/BackgroundWork.h"
 #include "App/Updater.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"

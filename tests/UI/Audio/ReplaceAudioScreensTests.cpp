@@ -3,7 +3,7 @@
 
 #include "UI/Audio/AudioScreensFixture.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "Model/ToolIds.h"
 #include "UI/Audio/AudioTexts.h"
 #include "UI/Audio/ReplaceAudioPlayback.h"
@@ -56,7 +56,7 @@ protected:
         QCoreApplication::sendEvent(row, &enter);
         QDropEvent drop(QPointF(row->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(row, &drop);
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
         settle();
         return drop.isAccepted();
     }
@@ -255,7 +255,7 @@ TEST_F(ReplaceAudioScreens, TheAddChipAsksForAudioOnlyAndNeverReplacesTheVideo)
     const auto pick = [&](const QList<QUrl> &urls) {
         answer = urls;
         click(shown<QWidget>(QStringLiteral("replaceAudioStrip.add")));
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
         settle();
     };
 

@@ -3,55 +3,19 @@
 // keyboard focus). At the smallest size each is also rendered into <build>/gallery/fit-<name>.png for a person
 // to look at.
 
-#include "UI/Subtitles/SubtitlesScreensFixture.h"
-
-#include "UI/ViewsCaughtUp.h"
+#include "UI/Gallery/WindowFitFixture.h"
 
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
 
 #include "DesignSystem/Kit/Button.h"
 #include "DesignSystem/Kit/PopoverLayer.h"
-#include "Support/ImageFixtures.h"
-#include "Support/MediaFixtures.h"
-#include "Support/PdfFixtures.h"
 
-#include <QDir>
 #include <QSlider>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QSize smallest(960, 640);
-const QSize standard(1240, 780);
-
-QString described(const QWidget *widget)
-{
-    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : widget->objectName();
-}
-
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-/// Empty when `widget` is shown and lies whole inside every ancestor up to `window`, so nothing clips it;
-/// otherwise what hides it.
-QString clipped(const QWidget *widget, const QWidget *window)
-{
-    if (!widget->isVisibleTo(window))
-        return described(widget) + QStringLiteral(" is hidden");
-    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        const QRect inAncestor(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-        if (!ancestor->rect().contains(inAncestor))
-            return QStringLiteral("%1 %2 lies outside %3 %4")
-                .arg(described(widget), rectText(inAncestor), described(ancestor), rectText(ancestor->rect()));
-        if (ancestor == window)
-            break;
-    }
-    return {};
-}
 
 /// The last widget in `panel` that the keyboard can reach.
 QWidget *lastControl(QWidget *panel)
@@ -72,67 +36,15 @@ struct ToolCase {
     std::function<QStringList(WindowFit &)> files;
 };
 
-class WindowFit : public SubtitlesScreensTest {
+class WindowFit : public WindowFitTest {
 public:
-    QString video() { return clip(QStringLiteral("clip.mp4"), 4, QStringLiteral("640x360")); }
-    QString audio() { return MediaFixtures::sineWav(); }
-    QString picture() { return ImageFixtures::makePng(path(QStringLiteral("photo.png")), {}, QSize(640, 480)); }
-    QString pdf()
-    {
-        const QString file = path(QStringLiteral("pages.pdf"));
-        EXPECT_TRUE(PdfFixtures::writePdf(file, 4, QSizeF(300, 400)));
-        return file;
-    }
+    QString video() { return fileOf(FileKind::video); }
+    QString audio() { return fileOf(FileKind::audio); }
+    QString picture() { return fileOf(FileKind::image); }
+    QString pdf() { return fileOf(FileKind::pdf); }
 
 protected:
-    void SetUp() override
-    {
-        SubtitlesScreensTest::SetUp();
-        speak(FakeTranscriber::says(threeLines(), QStringLiteral("English")));
-    }
-
-    /// Opens `tool` over `paths`, waiting until every file's facts are read.
-    void openWith(const QString &tool, const QStringList &paths)
-    {
-        model->clearFiles();
-        open(tool);
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        drag(urls, true);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            if (model->files().size() != paths.size())
-                return false;
-            for (const FileItem &file : model->files()) {
-                const bool known = file.kind == FileKind::image      ? bool(file.pixelSize)
-                                   : file.kind == FileKind::pdf      ? bool(file.pageCount)
-                                                                     : bool(file.durationSeconds);
-                if (!known)
-                    return false;
-            }
-            return true;
-        }, 20000)) << tool.toStdString();
-        settle();
-        waitForPictures();
-    }
-
-    void fit(QSize size)
-    {
-        window->resize(size);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == size; }, 5000));
-        settle();
-        waitForPictures();
-    }
-
-    void shoot(const QString &name)
-    {
-        settle();
-        waitForPictures();
-        const QString folder = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../gallery"));
-        QDir().mkpath(folder);
-        const QString file = QStringLiteral("%1/fit-%2.png").arg(folder, name);
-        ASSERT_TRUE(window->grab().toImage().save(file)) << file.toStdString();
-    }
+    void shoot(const QString &name) { WindowFitTest::shoot(QStringLiteral("fit-") + name); }
 
     OptionsButton *optionsButton() const { return shown<OptionsButton>(QStringLiteral("controlStrip.options")); }
 
@@ -176,7 +88,7 @@ TEST_F(WindowFit, TheScrubbersFieldsAndAddRangeAreInSightAtTheSmallestAndTheDefa
     };
     for (const ToolCase &c : tools) {
         openWith(c.tool, c.files(*this));
-        for (const QSize size : {smallest, standard}) {
+        for (const QSize size : {smallestWindow, standardWindow}) {
             fit(size);
             const std::string at = (c.tool + QStringLiteral(" at %1×%2").arg(size.width()).arg(size.height())).toStdString();
             for (const char *name : {"videoScrubber.start", "videoScrubber.end", "videoScrubber.add"}) {
@@ -204,7 +116,7 @@ TEST_F(WindowFit, EveryEditorAtTheSmallestSize)
         {QStringLiteral("subtitles"), {QStringLiteral("video.subtitles"), [](WindowFit &t) { return QStringList{t.video()}; }}},
         {QStringLiteral("pdf-pages"), {QStringLiteral("pdf.pages"), [](WindowFit &t) { return QStringList{t.pdf()}; }}},
     };
-    fit(smallest);
+    fit(smallestWindow);
     for (const auto &[name, c] : editors) {
         openWith(c.tool, c.files(*this));
         if (c.tool == QLatin1String("video.subtitles")) {
@@ -235,12 +147,12 @@ TEST_F(WindowFit, EveryOptionsPopoversLastControlIsInSightOrScrollsIntoIt)
     };
     for (const ToolCase &c : tools) {
         openWith(c.tool, c.files(*this));
-        for (const QSize size : {smallest, standard}) {
+        for (const QSize size : {smallestWindow, standardWindow}) {
             fit(size);
             const std::string at = (c.tool + QStringLiteral(" at %1×%2").arg(size.width()).arg(size.height())).toStdString();
             QWidget *panel = openOptions();
             ASSERT_NE(panel, nullptr) << at;
-            if (size == smallest)
+            if (size == smallestWindow)
                 shoot(QStringLiteral("options-") + c.tool);
             EXPECT_EQ(clipped(panel, window.get()), QString()) << at;
             QWidget *last = lastControl(panel);
@@ -255,7 +167,7 @@ TEST_F(WindowFit, TheOptionsPopoverGrowsWithItsContentWhileOpen)
 {
     // Splitting every N pages adds the pages-per-file slider to the open panel.
     openWith(QStringLiteral("pdf.pages"), {pdf()});
-    for (const QSize size : {smallest, standard}) {
+    for (const QSize size : {smallestWindow, standardWindow}) {
         fit(size);
         QWidget *panel = openOptions();
         ASSERT_NE(panel, nullptr);
@@ -268,7 +180,7 @@ TEST_F(WindowFit, TheOptionsPopoverGrowsWithItsContentWhileOpen)
         ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isVisibleTo(panel) && panel->height() > before; }, 5000))
             << size.height() << ": " << before << " → " << panel->height();
         EXPECT_EQ(reachable(slider->slider()), QString()) << size.height();
-        if (size == smallest)
+        if (size == smallestWindow)
             shoot(QStringLiteral("options-pdf.pages-split"));
         closeOptions();
         // The next size opens on the same choice: back to the first one for a fresh growth.

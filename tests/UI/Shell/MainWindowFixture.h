@@ -2,7 +2,7 @@
 
 #include "App/AppModel.h"
 #include "App/AppServices.h"
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/Settings.h"
 #include "App/Updater.h"
 #include "Engine/JobRunner.h"
@@ -66,7 +66,7 @@ protected:
         QDropEvent dropped(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.get(), &dropped);
         // The dropped files are read on the pool; their arrival is delivered from the event loop.
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
         QCoreApplication::processEvents();
     }
     /// Starts the selected tool with Ctrl+Return once the strip's main button can, and waits until `runner`

@@ -11,6 +11,7 @@
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Strips/PresetTiles.h"
+#include "UI/Strips/SizeGauge.h"
 #include "UI/Strips/StripProgress.h"
 #include "UI/Strips/ToolStrip.h"
 
@@ -20,6 +21,7 @@
 #include "Support/FakeJob.h"
 #include "Support/TestSandbox.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -164,6 +166,134 @@ TEST(ControlStrip, NarrowingDropsEveryKeyChipAndTileTextAtOnceAndWideningRestore
     EXPECT_EQ(chips(), 1);
     EXPECT_EQ(tileTexts(), 6);
 }
+
+/// Empty when `widget` lies whole inside every ancestor up to `top`; else the first one it overflows.
+QString overflows(const QWidget *widget, const QWidget *top)
+{
+    for (const QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (!ancestor->rect().contains(QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size())))
+            return ancestor->objectName();
+        if (ancestor == top)
+            break;
+    }
+    return {};
+}
+
+TEST(ControlStrip, AResultWithoutRoomGivesWayWholeWithItsDividerAndComesBackWithRoom)
+{
+    ControlStrip::Spec spec = tilesAndButton({}, false);
+    spec.result = [](QWidget *parent) {
+        auto *figure = new pv::Label(QStringLiteral("~12.5 MB of 16 MB"), pv::TypeToken::displayM, parent);
+        figure->setObjectName(QStringLiteral("test.result"));
+        figure->setElide(Qt::ElideNone); // shown whole or not at all
+        return figure;
+    };
+    spec.main.title = QStringLiteral("Compress these videos anyway");
+    Window window(1400);
+    auto *strip = window.hold(new ControlStrip(spec));
+    ASSERT_TRUE(window.showActive());
+    ASSERT_NE(waitSeen<pv::Label>(strip, QStringLiteral("test.result")), nullptr);
+    EXPECT_EQ(seen<QWidget>(strip, QStringLiteral("stripDivider")).size(), 1);
+
+    // Too narrow even for the compact row: the figure is never shown cut, and its divider goes with it.
+    window.widget.resize(560, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->width() == 560; }, kWait));
+    ASSERT_TRUE(strip->isCompact());
+    for (const pv::Label *result : seen<pv::Label>(strip, QStringLiteral("test.result")))
+        EXPECT_EQ(overflows(result, strip), QString()) << "a cut result";
+    EXPECT_TRUE(seen<pv::Label>(strip, QStringLiteral("test.result")).isEmpty());
+    EXPECT_TRUE(seen<QWidget>(strip, QStringLiteral("stripDivider")).isEmpty());
+    // What a person must read whole keeps its width.
+    auto *main = seenOne<MainButton>(strip, QStringLiteral("controlStrip.main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(overflows(main, strip), QString());
+
+    window.widget.resize(1400, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->width() == 1400; }, kWait));
+    auto *back = waitSeen<pv::Label>(strip, QStringLiteral("test.result"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(overflows(back, strip), QString());
+    EXPECT_EQ(seen<QWidget>(strip, QStringLiteral("stripDivider")).size(), 1);
+}
+
+struct GaugeCase {
+    const char *name;
+    int room; ///< the width the row leaves the gauge
+    SizeGauge::Values values;
+    const char *reference;
+    bool referenceBelow; ///< the reference goes under the bar
+};
+
+void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.name; }
+
+class SizeGaugeFit : public ::testing::TestWithParam<GaugeCase> {};
+
+// The compress strip's gauge is 170 px where the row has room for it and narrower where it has not: its texts
+// stay whole and apart, the reference moving under the bar when it does not fit beside the figure.
+TEST_P(SizeGaugeFit, TakesTheRoomItIsLeftWithItsTextsWhole)
+{
+    const GaugeCase &c = GetParam();
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *gauge = new SizeGauge(c.values, 170);
+    layout->addWidget(gauge);
+    layout->addStretch(1);
+    row.resize(c.room, 100);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gauge->width() == std::min(c.room, 170); }, kWait)) << gauge->width();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gauge->referenceBelow(), c.referenceBelow);
+    auto *size = gauge->findChild<pv::Label *>(QStringLiteral("sizeGauge.size"));
+    ASSERT_NE(size, nullptr);
+    for (const QWidget *part : {static_cast<QWidget *>(size), gauge->findChild<QWidget *>(QStringLiteral("sizeGauge.bar"))}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(overflows(part, &row), QString()) << part->objectName().toStdString();
+    }
+    EXPECT_GE(size->width(), size->sizeHint().width()) << "the figure is cut";
+    int shownReferences = 0;
+    for (const pv::Label *label : seen<pv::Label>(gauge)) {
+        if (label->text() != QLatin1String(c.reference))
+            continue;
+        ++shownReferences;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "the reference is cut";
+        EXPECT_FALSE(label->geometry().intersects(size->geometry())) << "the reference lies over the figure";
+        EXPECT_EQ(overflows(label, &row), QString());
+    }
+    EXPECT_EQ(shownReferences, 1);
+}
+
+const qint64 mb = 1'000'000;
+
+// Texts measured anew once laid out (another screen, another font) are placed anew.
+TEST(SizeGauge, PlacesItsReferenceAgainWhenItsTextsGrow)
+{
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *gauge = new SizeGauge({31 * mb, std::nullopt, 86 * mb, {}}, 170);
+    layout->addWidget(gauge);
+    layout->addStretch(1);
+    row.resize(400, 100);
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gauge->width() == 170; }, kWait));
+    ASSERT_FALSE(gauge->referenceBelow());
+    auto *size = gauge->findChild<pv::Label *>(QStringLiteral("sizeGauge.size"));
+    ASSERT_NE(size, nullptr);
+    size->setFontOverride(34, QFont::DemiBold);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->referenceBelow(); }, kWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size->width() >= size->sizeHint().width(); }, kWait)) << "the figure is cut";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, SizeGaugeFit,
+    ::testing::Values(GaugeCase{"UnderALimitWithRoom", 400, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", false},
+                      GaugeCase{"UnderALimitAtItsWidth", 170, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", false},
+                      GaugeCase{"UnderALimitNarrow", 120, {459'000, 16 * mb, 900'000, {}}, "of 16 MB", true},
+                      GaugeCase{"FromTheOriginalWithRoom", 400, {31 * mb, std::nullopt, 86 * mb, {}}, "from 86 MB", false}),
+    [](const ::testing::TestParamInfo<GaugeCase> &info) { return std::string(info.param.name); });
 
 TEST(ControlStrip, OptionsOpensA300PxPanelLimitedTo520AndASecondClickClosesIt)
 {

@@ -10,7 +10,7 @@
 #include "UI/Subtitles/SubtitlePreview.h"
 #include "UI/Subtitles/SubtitlesEditor.h"
 
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 #include "App/ToolModels/SubtitlesModel.h"
 #include "Engine/ToolError.h"
 #include "Platform/Core/CancelToken.h"
@@ -98,7 +98,7 @@ protected:
         // An engine held at a gate must not outlive the test.
         for (const auto &gate : gates)
             gate->release(100);
-        BackgroundWork::pool().waitForDone();
+        BackgroundWork::lane(BackgroundWork::Lane::lengthy).waitForDone();
         VideoScreensTest::TearDown();
     }
 

@@ -42,9 +42,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QThread>
 
-#include <atomic>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -348,24 +346,7 @@ TEST_F(EditorScreens, ResizeOutputFillsFromTheCropThenMakesTheTypedSize)
 TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
 {
     // The clip's facts arrive only when the test lets them.
-    auto release = std::make_shared<std::atomic<bool>>(false);
-    window.reset();
-    model.reset();
-    AppModelEnvironment environment;
-    environment.mediaProbe = [release](const QUrl &url, const CancelToken &cancel) {
-        while (!*release)
-            QThread::msleep(5);
-        return MediaProbe::probe(url, cancel);
-    };
-    model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
-    window = std::make_unique<MainWindow>(*model, *services, desktop);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    struct Release {
-        std::shared_ptr<std::atomic<bool>> flag;
-        ~Release() { *flag = true; }
-    } releaseAtEnd{release};
+    ProbeGate &gate = holdProbes();
 
     open(QStringLiteral("video.resize"));
     const QString path = clip(QStringLiteral("crop-early.mp4"), 1, QStringLiteral("640x360"), false);
@@ -380,7 +361,7 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
     auto *tile = shown<QAbstractButton>(QStringLiteral("presetTiles.r9x16"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
     EXPECT_EQ(model->toolModel<ResizeCropModel>(ToolIds::videoResize)->options().aspect, CropAspect::r9x16);
-    *release = true;
+    gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->files().first().pixelSize.has_value(); }, 20000));
     // The stage sees the size on its next refresh and centres the 9:16 box.
     const auto ratio = [&] {

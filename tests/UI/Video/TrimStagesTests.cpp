@@ -16,10 +16,6 @@
 #include "App/ToolModels/AudioTrimModel.h"
 #include "App/ToolModels/TrimModel.h"
 
-#include <future>
-#include <memory>
-#include <mutex>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,40 +36,6 @@ void PrintTo(const TrimCase &c, std::ostream *out) { *out << c.toolId; }
 
 class TrimStages : public AudioScreensTest, public ::testing::WithParamInterface<TrimCase> {
 protected:
-    /// Lets the held probes go on; at the latest when the test ends, so that the model can finish them.
-    struct ProbeGate {
-        std::promise<void> opened;
-        std::shared_future<void> reached = opened.get_future().share();
-        std::once_flag once;
-        void open() { std::call_once(once, [this] { opened.set_value(); }); }
-    };
-
-    void TearDown() override
-    {
-        if (m_gate)
-            m_gate->open();
-        AudioScreensTest::TearDown();
-    }
-
-    /// Rebuilds the model and the window so that every file's facts arrive only once `gate()` opens.
-    void holdProbes()
-    {
-        m_gate = std::make_shared<ProbeGate>();
-        window.reset();
-        model.reset();
-        AppModelEnvironment environment;
-        environment.mediaProbe = [gate = m_gate](const QUrl &url, const CancelToken &cancel) {
-            gate->reached.wait();
-            return MediaProbe::probe(url, cancel);
-        };
-        model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
-        window = std::make_unique<MainWindow>(*model, *services, desktop);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    ProbeGate &gate() const { return *m_gate; }
-
     const TrimCase &trimCase() const { return GetParam(); }
 
     /// A tone or a 160×120 clip of `seconds`.
@@ -134,8 +96,6 @@ protected:
         return text ? text->text() : QString();
     }
 
-private:
-    std::shared_ptr<ProbeGate> m_gate;
 };
 
 TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
@@ -210,7 +170,7 @@ TEST_P(TrimStages, ReadTheirFileThenMarkItWholeAndStartOverOnlyForAnotherFile)
 
 TEST_P(TrimStages, MarkTheFileWholeOnceItsLengthArrives)
 {
-    holdProbes();
+    ProbeGate &gate = holdProbes();
     open(QString::fromLatin1(trimCase().toolId));
     drag({QUrl::fromLocalFile(media(QStringLiteral("held"), 3))}, true);
     ASSERT_EQ(model->files().size(), 1);
@@ -218,7 +178,7 @@ TEST_P(TrimStages, MarkTheFileWholeOnceItsLengthArrives)
     EXPECT_EQ(scrubber(), nullptr);
     EXPECT_TRUE(options().segments.isEmpty());
 
-    gate().open();
+    gate.open();
     ASSERT_TRUE(showsOneWholeRange(3));
     EXPECT_EQ(options().segments, scrubber()->segments());
 }

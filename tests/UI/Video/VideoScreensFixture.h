@@ -14,17 +14,66 @@
 #include <QTest>
 #include <QWidget>
 
+#include <future>
+#include <memory>
+#include <mutex>
+
 /// The main window over a real application model, shown and active, with the video tools' own screens, and
 /// the helpers the video screen tests share: lavfi clips of a chosen length, drops, starts, finding what is
-/// on screen, and ffprobe readings of the outputs.
+/// on screen, files whose facts arrive only when the test lets them, and ffprobe readings of the outputs.
 class VideoScreensTest : public MainWindowTest {
 protected:
+    /// Holds every media probe until `open()`; opened at the latest when the test ends, so that the model can
+    /// finish its probes. Any thread.
+    class ProbeGate {
+    public:
+        void open()
+        {
+            std::call_once(m_once, [this] { m_opened.set_value(); });
+        }
+        void pass() const { m_reached.wait(); }
+
+    private:
+        std::promise<void> m_opened;
+        std::shared_future<void> m_reached = m_opened.get_future().share();
+        std::once_flag m_once;
+    };
+
     void SetUp() override
     {
         MainWindowTest::SetUp();
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        if (m_probeGate)
+            m_probeGate->open();
+        MainWindowTest::TearDown();
+    }
+
+    /// Rebuilds the model and the window, shown and active, so that the facts of every media file arrive only
+    /// once the returned gate opens.
+    ProbeGate &holdProbes()
+    {
+        if (m_probeGate)
+            m_probeGate->open();
+        m_probeGate = std::make_shared<ProbeGate>();
+        window.reset();
+        model.reset();
+        AppModelEnvironment environment;
+        environment.mediaProbe = [gate = m_probeGate](const QUrl &url, const CancelToken &cancel) {
+            gate->pass();
+            return MediaProbe::probe(url, cancel);
+        };
+        model = std::make_unique<AppModel>(*settings, std::make_unique<Updater>(), environment);
+        window = std::make_unique<MainWindow>(*model, *services, desktop);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *m_probeGate;
     }
 
     /// A testsrc2 clip of `seconds` at 25 fps, H.264 in MP4, with an AAC tone unless `audio` is off.
@@ -96,4 +145,7 @@ protected:
     {
         return ExternalTools::ffprobe(path).value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
     }
+
+private:
+    std::shared_ptr<ProbeGate> m_probeGate;
 };

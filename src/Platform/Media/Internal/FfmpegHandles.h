@@ -11,8 +11,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 namespace Ffmpeg {
@@ -32,6 +34,34 @@ struct OutputCloser {
     }
 };
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputCloser>;
+
+/// An output context whose `pb` the caller owns (an in-memory buffer): frees the context alone.
+struct MuxerFree {
+    void operator()(AVFormatContext *context) const { avformat_free_context(context); }
+};
+using MuxerPtr = std::unique_ptr<AVFormatContext, MuxerFree>;
+
+/// An in-memory output (avio_open_dyn_buf). `takeBytes` closes it and hands its contents over; otherwise
+/// they are freed with it.
+struct DynamicBufferFree {
+    void operator()(AVIOContext *io) const
+    {
+        uint8_t *data = nullptr;
+        avio_close_dyn_buf(io, &data);
+        av_free(data);
+    }
+};
+using DynamicBufferPtr = std::unique_ptr<AVIOContext, DynamicBufferFree>;
+
+/// Closes `buffer` and returns what was written into it.
+inline QByteArray takeBytes(DynamicBufferPtr buffer)
+{
+    uint8_t *data = nullptr;
+    const int size = avio_close_dyn_buf(buffer.release(), &data);
+    QByteArray bytes(reinterpret_cast<const char *>(data), std::max(size, 0));
+    av_free(data);
+    return bytes;
+}
 
 struct CodecContextFree {
     void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }

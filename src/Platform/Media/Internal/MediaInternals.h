@@ -47,6 +47,10 @@ enum class Probe {
     headerWhenComplete,
 };
 
+/// Turns FFmpeg's own log lines off (they would go to stderr; every failure reaches the caller as a MediaError
+/// instead). Called before the layer's first use of FFmpeg; any thread, as often as wanted.
+void quietLibraryLog();
+
 /// Opens `path` and reads its stream information as `probe` says. Throws MediaError (stage open) or
 /// Cancelled.
 Input openInput(const QString &path, const CancelToken &cancel, Probe probe = Probe::full);

@@ -2,10 +2,8 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Imaging/ImageFile.h"
-#include "Platform/Imaging/ImageWriter.h"
-#include "Platform/Imaging/ImagingError.h"
+#include "Platform/Imaging/ImageMetadata.h"
 #include "Tools/Images/ImageEncoder.h"
-#include "Tools/Images/WebPEncoder.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -48,17 +46,10 @@ QSizeF resize(const QUrl &source, const QUrl &output, const ImageResizeOptions &
     const QImage resized = drawResized(picture, target);
 
     const ImageType type = info->type == ImageType::unknown ? ImageType::jpeg : info->type;
-    if (type == ImageType::webp) {
-        WebPEncoder::encodePicture(resized, output, options.quality, programs, cancel);
-        return target;
-    }
-    if (!ImageWriter::canWrite(type))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the resized image."), ImageEncoder::noWriterFor(type));
-    try {
-        ImageWriter::write(resized, output.toLocalFile(), type, options.quality);
-    } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the resized image."), error);
-    }
+    ImageEncoder::writePicture(resized, output, type, options.quality, ImageMetadata(),
+                               {QStringLiteral("Pellovane couldn't write the resized image."),
+                                QStringLiteral("Pellovane couldn't finish the resized image.")},
+                               programs, cancel);
     return target;
 }
 

@@ -3,10 +3,7 @@
 #include "Engine/ToolError.h"
 #include "Platform/Imaging/ImageFile.h"
 #include "Platform/Imaging/ImageMetadata.h"
-#include "Platform/Imaging/ImageWriter.h"
-#include "Platform/Imaging/ImagingError.h"
 #include "Tools/Images/ImageEncoder.h"
-#include "Tools/Images/WebPEncoder.h"
 
 #include <QColorSpace>
 #include <QImage>
@@ -22,20 +19,6 @@ QString readFailure()
     return QStringLiteral("Pellovane couldn't read this image.");
 }
 
-// cwebp writes the pixels alone; what is kept of the source's metadata is added to that file afterwards.
-void writeWebP(const QImage &picture, const QUrl &output, const ImageMetadata &metadata,
-               const HelperPrograms &programs, const CancelToken &cancel)
-{
-    WebPEncoder::encodePicture(picture, output, cleanedQuality, programs, cancel);
-    if (metadata.isEmpty())
-        return;
-    try {
-        metadata.writeInto(output.toLocalFile());
-    } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the cleaned image."), error);
-    }
-}
-
 } // namespace
 
 void strip(const QUrl &source, const QUrl &output, MetadataScope scope, const HelperPrograms &programs,
@@ -46,8 +29,10 @@ void strip(const QUrl &source, const QUrl &output, MetadataScope scope, const He
     if (!info)
         throw ToolError(readFailure());
     const ImageType type = info->type == ImageType::unknown ? ImageType::jpeg : info->type;
-    if (type != ImageType::webp && !ImageWriter::canWrite(type))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the cleaned image."), ImageEncoder::noWriterFor(type));
+    const ImageEncoder::PictureSentences sentences{QStringLiteral("Pellovane couldn't write the cleaned image."),
+                                                   QStringLiteral("Pellovane couldn't finish the cleaned image.")};
+    if (!ImageEncoder::canWritePicture(type))
+        throw ToolError(sentences.cantWrite, ImageEncoder::noWriterFor(type));
 
     QImage picture;
     ImageMetadata metadata;
@@ -64,15 +49,7 @@ void strip(const QUrl &source, const QUrl &output, MetadataScope scope, const He
             throw ToolError(readFailure());
     }
 
-    if (type == ImageType::webp) {
-        writeWebP(picture, output, metadata, programs, cancel);
-        return;
-    }
-    try {
-        ImageWriter::write(picture, output.toLocalFile(), type, cleanedQuality, metadata);
-    } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the cleaned image."), error);
-    }
+    ImageEncoder::writePicture(picture, output, type, cleanedQuality, metadata, sentences, programs, cancel);
 }
 
 } // namespace MetadataStripper

@@ -11,7 +11,8 @@ class HelperPrograms;
 /// `location` re-encodes the stored pixels (quality 0.95 for lossy types) with all of the source's metadata
 /// except every location it holds: the EXIF GPS block and the XMP exif:GPS… properties. `all` writes the
 /// upright picture with no metadata at all. A WebP is encoded by the WebP encoder's `cwebp` (which writes
-/// pixels only) and, for `location`, gets the kept metadata back through exiv2. Stateless and reentrant: any
+/// pixels only) and, for `location`, gets the kept metadata back through exiv2. A GIF, which holds no metadata
+/// here, becomes a still GIF of its first picture in both scopes. Stateless and reentrant: any
 /// worker thread, several at once.
 namespace MetadataStripper {
 

@@ -2,10 +2,8 @@
 
 #include "Engine/ToolError.h"
 #include "Platform/Imaging/ImageFile.h"
-#include "Platform/Imaging/ImageWriter.h"
-#include "Platform/Imaging/ImagingError.h"
+#include "Platform/Imaging/ImageMetadata.h"
 #include "Tools/Images/ImageEncoder.h"
-#include "Tools/Images/WebPEncoder.h"
 #include "Tools/Shared/WatermarkGraphics.h"
 
 #include <QColorSpace>
@@ -109,18 +107,10 @@ void watermark(const QUrl &source, const QUrl &output, const WatermarkSpec &spec
     }
 
     const ImageType type = info->type == ImageType::unknown ? ImageType::jpeg : info->type;
-    if (type == ImageType::webp) {
-        WebPEncoder::encodePicture(canvas, output, watermarkQuality, programs, cancel);
-        return;
-    }
-    if (!ImageWriter::canWrite(type))
-        throw ToolError(QStringLiteral("Pellovane couldn't write the watermarked image."),
-                        ImageEncoder::noWriterFor(type));
-    try {
-        ImageWriter::write(canvas, output.toLocalFile(), type, watermarkQuality);
-    } catch (const ImagingError &error) {
-        throw ToolError(QStringLiteral("Pellovane couldn't finish the watermarked image."), error);
-    }
+    ImageEncoder::writePicture(canvas, output, type, watermarkQuality, ImageMetadata(),
+                               {QStringLiteral("Pellovane couldn't write the watermarked image."),
+                                QStringLiteral("Pellovane couldn't finish the watermarked image.")},
+                               programs, cancel);
 }
 
 } // namespace ImageWatermarker

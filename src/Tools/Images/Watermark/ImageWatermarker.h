@@ -8,9 +8,10 @@ class CancelToken;
 class HelperPrograms;
 
 /// Draws a watermark (logo first, text over it) onto a picture and writes the result in the picture's own
-/// format at quality 0.9 (a WebP through the WebP encoder's `cwebp`). The picture is turned upright first and
-/// the layers are placed on the upright pixels with the shared watermark geometry; the output carries none of
-/// the source's metadata. Stateless and reentrant: any worker thread, several at once.
+/// format at quality 0.9 (a WebP through the WebP encoder's `cwebp`, a GIF as a still GIF of its first
+/// picture). The picture is turned upright first and the layers are placed on the upright pixels with the
+/// shared watermark geometry; the output carries none of the source's metadata. Stateless and reentrant: any
+/// worker thread, several at once.
 namespace ImageWatermarker {
 
 /// Throws ToolError: the source cannot be read, the watermark has nothing to draw, neither layer could be drawn

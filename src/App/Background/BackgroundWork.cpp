@@ -1,16 +1,14 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Engine/JobRunner.h"
+#include "Platform/Core/GuiDelivery.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <utility>
-
-BackgroundWork::BackgroundWork(QObject *parent) : BackgroundWork(Lane::light, parent) {}
 
 BackgroundWork::BackgroundWork(Lane which, QObject *parent) : BackgroundWork(lane(which), parent) {}
 
@@ -19,8 +17,8 @@ BackgroundWork::BackgroundWork(QThreadPool &pool, QObject *parent)
 {
 }
 
-BackgroundWork::BackgroundWork(SerialLane &serial, QObject *parent)
-    : QObject(parent), m_start([&serial](std::function<void()> task) { serial.post(std::move(task)); })
+BackgroundWork::BackgroundWork(WorkQueue &queue, QObject *parent)
+    : QObject(parent), m_start([&queue](std::function<void()> task) { queue.post(std::move(task)); })
 {
 }
 
@@ -33,13 +31,15 @@ BackgroundWork::LaneSizes BackgroundWork::laneSizes(int idealThreads)
 {
     // Every lane has a thread, so no kind of work waits for another; the cores beyond those go to the lanes
     // one at a time in turn, until each has what it can use or none is left. Light look-ups use as many as
-    // the runner's light jobs; decoding and language runs two (one decoding while another waits on a file, a
-    // chat answering while a summary runs); the application's own small files one.
+    // the runner's light jobs; decoding, language runs and lengthy work two (one decoding while another waits
+    // on a file, a chat answering while a summary runs, a transcription while duplicates are looked for); the
+    // application's own small files one.
     LaneSizes sizes;
     const std::array<std::pair<int *, int>, kLaneCount> wanted{{
         {&sizes.light, JobRunner::maxLightConcurrency(idealThreads)},
         {&sizes.heavy, 2},
         {&sizes.language, 2},
+        {&sizes.lengthy, 2},
         {&sizes.io, 1},
     }};
     int spare = std::max(idealThreads, kLaneCount) - sizes.total();
@@ -56,20 +56,35 @@ BackgroundWork::LaneSizes BackgroundWork::laneSizes(int idealThreads)
     return sizes;
 }
 
+int BackgroundWork::LaneSizes::of(Lane lane) const
+{
+    switch (lane) {
+    case Lane::light:
+        return light;
+    case Lane::heavy:
+        return heavy;
+    case Lane::io:
+        return io;
+    case Lane::language:
+        return language;
+    case Lane::lengthy:
+        return lengthy;
+    }
+    return 1;
+}
+
 QThreadPool &BackgroundWork::lane(Lane which)
 {
     static std::array<QThreadPool, kLaneCount> lanes;
     static const bool sized = [] {
         const LaneSizes sizes = laneSizes(QThread::idealThreadCount());
-        lanes[std::size_t(Lane::light)].setMaxThreadCount(sizes.light);
-        lanes[std::size_t(Lane::heavy)].setMaxThreadCount(sizes.heavy);
-        lanes[std::size_t(Lane::io)].setMaxThreadCount(sizes.io);
-        lanes[std::size_t(Lane::language)].setMaxThreadCount(sizes.language);
+        for (const Lane each : kLanes)
+            lanes[std::size_t(each)].setMaxThreadCount(sizes.of(each));
         // Work still running when the application object goes is waited for there, while the program and
         // the libraries it calls into are whole; each honours its token, which its owner fired. Waiting
         // only in the pools' own destructors, at exit, raced the libraries' exit-time teardown (a model
-        // still loading when the runtime it loads into was torn down). A serial lane's queue drains within
-        // its lane, so a chat history saved at quit is written before this returns.
+        // still loading when the runtime it loads into was torn down). A queue drains within its lane, so a
+        // chat history saved at quit is written before this returns.
         qAddPostRoutine([] {
             for (QThreadPool &pool : lanes)
                 pool.waitForDone();
@@ -78,6 +93,28 @@ QThreadPool &BackgroundWork::lane(Lane which)
     }();
     Q_UNUSED(sized);
     return lanes[std::size_t(which)];
+}
+
+WorkQueue &BackgroundWork::appFiles()
+{
+    // Made after the lanes, so it goes before them.
+    static WorkQueue files(lane(Lane::io));
+    return files;
+}
+
+quint64 BackgroundWork::run(std::function<void(const CancelToken &)> work, std::function<void()> done,
+                            std::function<void(std::exception_ptr)> failed)
+{
+    return run<bool>(
+        [work = std::move(work)](const CancelToken &token) {
+            work(token);
+            return true;
+        },
+        [done = std::move(done)](bool) {
+            if (done)
+                done();
+        },
+        std::move(failed));
 }
 
 void BackgroundWork::invalidate()
@@ -96,15 +133,8 @@ quint64 BackgroundWork::begin()
 void BackgroundWork::deliver(const QPointer<BackgroundWork> &self, quint64 generation,
                              std::function<void()> applyOnGui)
 {
-    // The application object outlives every model; the owner is checked on the GUI thread, where it dies.
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(
-        application,
-        [self, generation, applyOnGui = std::move(applyOnGui)] {
-            if (self && self->isCurrent(generation))
-                applyOnGui();
-        },
-        Qt::QueuedConnection);
+    deliverIfAlive(self, [generation, applyOnGui = std::move(applyOnGui)](BackgroundWork &work) {
+        if (work.isCurrent(generation))
+            applyOnGui();
+    });
 }

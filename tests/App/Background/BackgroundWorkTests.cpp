@@ -1,4 +1,4 @@
-#include "App/ToolModels/BackgroundWork.h"
+#include "App/Background/BackgroundWork.h"
 
 #include "Support/LaneHold.h"
 
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,31 +22,33 @@ TEST(BackgroundWork, TheLanesTogetherNeverTakeMoreThreadsThanTheMachineHasCores)
     for (const int cores : {1, 2, 3, 4, 5, 6, 8, 12, 16, 64}) {
         SCOPED_TRACE(cores);
         const BackgroundWork::LaneSizes sizes = BackgroundWork::laneSizes(cores);
-        for (const int size : {sizes.light, sizes.heavy, sizes.io, sizes.language})
-            EXPECT_GE(size, 1);
-        EXPECT_LE(sizes.light + sizes.heavy + sizes.io + sizes.language,
-                  std::max(cores, BackgroundWork::kLaneCount));
-        if (cores >= 8) { // room for what each kind can use
+        int total = 0;
+        for (const BackgroundWork::Lane lane : BackgroundWork::kLanes) {
+            EXPECT_GE(sizes.of(lane), 1);
+            total += sizes.of(lane);
+        }
+        EXPECT_EQ(total, sizes.total());
+        EXPECT_LE(sizes.total(), std::max(cores, BackgroundWork::kLaneCount));
+        if (cores >= 10) { // room for what each kind can use
             EXPECT_EQ(sizes.heavy, 2);
             EXPECT_EQ(sizes.language, 2);
+            EXPECT_EQ(sizes.lengthy, 2);
             EXPECT_EQ(sizes.io, 1);
             EXPECT_GE(sizes.light, 2);
         }
     }
     const BackgroundWork::LaneSizes here = BackgroundWork::laneSizes(QThread::idealThreadCount());
-    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::light).maxThreadCount(), here.light);
-    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::heavy).maxThreadCount(), here.heavy);
-    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::io).maxThreadCount(), here.io);
-    EXPECT_EQ(BackgroundWork::lane(BackgroundWork::Lane::language).maxThreadCount(), here.language);
+    for (const BackgroundWork::Lane lane : BackgroundWork::kLanes)
+        EXPECT_EQ(BackgroundWork::lane(lane).maxThreadCount(), here.of(lane));
 }
 
 TEST(BackgroundWork, WorkInOneLaneNeverWaitsBehindAnotherLane)
 {
     using Lane = BackgroundWork::Lane;
-    for (const Lane busy : {Lane::light, Lane::heavy, Lane::io, Lane::language}) {
+    for (const Lane busy : BackgroundWork::kLanes) {
         SCOPED_TRACE(int(busy));
         const LaneHold hold(BackgroundWork::lane(busy));
-        for (const Lane other : {Lane::light, Lane::heavy, Lane::io, Lane::language}) {
+        for (const Lane other : BackgroundWork::kLanes) {
             if (other == busy)
                 continue;
             BackgroundWork work(other);
@@ -57,11 +60,11 @@ TEST(BackgroundWork, WorkInOneLaneNeverWaitsBehindAnotherLane)
     }
 }
 
-TEST(BackgroundWork, WorkOnASerialLaneRunsAfterWhatWasPostedBefore)
+TEST(BackgroundWork, WorkInAQueueRunsAfterWhatWasPostedBefore)
 {
     QThreadPool lane;
     lane.setMaxThreadCount(3);
-    SerialLane serial(lane);
+    WorkQueue serial(lane);
     BackgroundWork work(serial);
     QList<int> order; // written by one task at a time, read once all are done
     QSemaphore release;
@@ -79,14 +82,14 @@ TEST(BackgroundWork, WorkOnASerialLaneRunsAfterWhatWasPostedBefore)
     serial.post([&] { order << 3; });
     release.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return applied.has_value(); }, 5000));
-    serial.waitForDone();
+    lane.waitForDone();
     EXPECT_EQ(order, (QList<int>{1, 2, 3}));
     EXPECT_EQ(*applied, 2);
 }
 
 TEST(BackgroundWork, OnlyTheNewestRequestIsAppliedAndOnTheGuiThread)
 {
-    BackgroundWork work;
+    BackgroundWork work(BackgroundWork::Lane::light);
     QSemaphore releaseFirst;
     QList<int> applied;
     QThread *applyingThread = nullptr;
@@ -104,7 +107,7 @@ TEST(BackgroundWork, OnlyTheNewestRequestIsAppliedAndOnTheGuiThread)
                                          });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !applied.isEmpty(); }));
     releaseFirst.release();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(applied, QList<int>{2});
@@ -114,7 +117,7 @@ TEST(BackgroundWork, OnlyTheNewestRequestIsAppliedAndOnTheGuiThread)
 
 TEST(BackgroundWork, InvalidateFiresTheTokenAndDropsTheResult)
 {
-    BackgroundWork work;
+    BackgroundWork work(BackgroundWork::Lane::light);
     bool sawCancel = false;
     bool applied = false;
     QSemaphore started;
@@ -129,7 +132,7 @@ TEST(BackgroundWork, InvalidateFiresTheTokenAndDropsTheResult)
         [&](int) { applied = true; });
     started.acquire();
     work.invalidate();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(sawCancel);
@@ -138,7 +141,7 @@ TEST(BackgroundWork, InvalidateFiresTheTokenAndDropsTheResult)
 
 TEST(BackgroundWork, FailuresReachTheirHandlerAndCancellationReachesNothing)
 {
-    BackgroundWork work;
+    BackgroundWork work(BackgroundWork::Lane::light);
     QString message;
     work.run<int>([](const CancelToken &) -> int { throw std::runtime_error("unreadable"); },
                   [](int) { FAIL() << "a failed look-up applied a value"; },
@@ -155,14 +158,27 @@ TEST(BackgroundWork, FailuresReachTheirHandlerAndCancellationReachesNothing)
     bool reached = false;
     work.run<int>([](const CancelToken &) -> int { throw Cancelled(); }, [&](int) { reached = true; },
                   [&](std::exception_ptr) { reached = true; });
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(reached);
 }
 
+TEST(BackgroundWork, WorkWithoutAValueSaysWhenItIsDoneOnTheGuiThread)
+{
+    BackgroundWork work(BackgroundWork::Lane::io);
+    std::atomic<QThread *> ranOn{nullptr};
+    QThread *doneOn = nullptr;
+    work.run([&](const CancelToken &) { ranOn = QThread::currentThread(); },
+             [&] { doneOn = QThread::currentThread(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doneOn != nullptr; }, 5000));
+    EXPECT_EQ(doneOn, QThread::currentThread());
+    EXPECT_NE(ranOn.load(), nullptr);
+    EXPECT_NE(ranOn.load(), QThread::currentThread());
+}
+
 TEST(BackgroundWork, AResultArrivingAfterItsOwnerIsGoneIsDropped)
 {
-    auto *work = new BackgroundWork;
+    auto *work = new BackgroundWork(BackgroundWork::Lane::light);
     bool applied = false;
     QSemaphore release;
     work->run<int>(
@@ -173,7 +189,7 @@ TEST(BackgroundWork, AResultArrivingAfterItsOwnerIsGoneIsDropped)
         [&](int) { applied = true; });
     delete work;
     release.release();
-    BackgroundWork::pool().waitForDone();
+    BackgroundWork::lane(BackgroundWork::Lane::light).waitForDone();
     QCoreApplication::processEvents();
     EXPECT_FALSE(applied);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "App/ToolModels/SerialLane.h"
 #include "Platform/Core/CancelToken.h"
+#include "Platform/Core/WorkQueue.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -15,27 +16,33 @@
 /// Runs a tool model's blocking look-ups (keyframes, previews, PDF reading, transcription) off the GUI thread
 /// and hands their results back to it, newest request only. Each `run` starts a new generation: the token of
 /// the previous one fires, and a result that arrives for an older generation is dropped unseen. Results are
-/// applied on the GUI thread through a queued call; nothing is applied once the owner is gone.
+/// applied on the GUI thread (`deliverIfAlive`); nothing is applied once the owner is gone.
 ///
 /// All work the application does off the GUI thread, apart from the batch runner's jobs, runs in one of the
 /// lanes below: a pool of threads each, sized together so that they never hold more threads between them
 /// than the machine has cores (or one per lane on a smaller machine). Work that must not overlap with its
-/// own kind takes a `SerialLane` over a lane.
+/// own kind waits in a `WorkQueue` over a lane. App/Background/README.md lists every thread the program starts.
 ///
-/// GUI thread. By default the work runs in the light lane. Work must honour its token, since the destructor
-/// of the owner does not wait for it.
+/// GUI thread. Every owner names the lane its work runs in: work that takes seconds or minutes goes to the
+/// lengthy lane, so that it never holds back the look-ups, previews and player frames of the other lanes.
+/// Work must honour its token, since the destructor of the owner does not wait for it.
 class BackgroundWork : public QObject {
     Q_OBJECT
 
 public:
     /// What kind of work a lane runs, so that one kind never waits behind another.
     enum class Lane {
-        light,    ///< short look-ups: a file's facts, a folder's listing, a key frame
+        light,    ///< short look-ups (a file's facts, a folder's listing, a key frame) and the player's frames
         heavy,    ///< decoding: thumbnails, waveforms, film strips, PDF pages
         io,       ///< reading and writing the application's own small files (chat histories, licences)
         language, ///< language model runs, minutes long: never in the way of the previews
+        lengthy,  ///< other work of seconds to minutes: transcription with its model download, duplicate
+                  ///< analysis, background-removal and upscaling previews, GIF and replace-audio previews
     };
-    static constexpr int kLaneCount = 4;
+    static constexpr int kLaneCount = 5;
+    /// Every lane, once.
+    static constexpr std::array<Lane, kLaneCount> kLanes{Lane::light, Lane::heavy, Lane::io, Lane::language,
+                                                         Lane::lengthy};
 
     /// The threads of each lane on a machine with `idealThreads` cores: at least one each, together no more
     /// than `max(idealThreads, kLaneCount)`.
@@ -44,7 +51,10 @@ public:
         int heavy = 1;
         int io = 1;
         int language = 1;
-        int total() const { return light + heavy + io + language; }
+        int lengthy = 1;
+        int total() const { return light + heavy + io + language + lengthy; }
+        /// The threads of `lane`.
+        int of(Lane lane) const;
     };
     static LaneSizes laneSizes(int idealThreads);
 
@@ -61,20 +71,20 @@ public:
         quint64 m_generation;
     };
 
-    /// Runs the work in the light lane.
-    explicit BackgroundWork(QObject *parent = nullptr);
+    /// Runs the work in `lane`.
     explicit BackgroundWork(Lane lane, QObject *parent = nullptr);
     /// Runs the work on `pool` (not owned; it must outlive the work) instead of a lane.
     explicit BackgroundWork(QThreadPool &pool, QObject *parent = nullptr);
-    /// Runs the work one request at a time behind what `serial` (not owned; it must outlive the work) has
-    /// queued already.
-    explicit BackgroundWork(SerialLane &serial, QObject *parent = nullptr);
+    /// Runs the work in `queue` (not owned; it must outlive this object), behind what it holds already.
+    explicit BackgroundWork(WorkQueue &queue, QObject *parent = nullptr);
     ~BackgroundWork() override;
 
     /// The pool of `lane`, made on first use and waited for when the application object goes.
     static QThreadPool &lane(Lane lane);
-    /// The light lane, which every model's look-ups share.
-    static QThreadPool &pool() { return lane(Lane::light); }
+    /// The application's own small files (chat histories), read and written in the io lane one at a time,
+    /// in the order asked. It lasts as long as the lanes, so a save asked for just before its owner went is
+    /// still written before the application object goes.
+    static WorkQueue &appFiles();
 
     /// The generation of the newest `run`; 0 before the first.
     quint64 generation() const { return m_generation; }
@@ -95,6 +105,10 @@ public:
             [work = std::move(work)](const CancelToken &token, const Reporter &) { return work(token); },
             std::move(apply), std::move(failed));
     }
+
+    /// `run` for work that gives no value: `done` (if given) runs on the GUI thread once it returned.
+    quint64 run(std::function<void(const CancelToken &)> work, std::function<void()> done = {},
+                std::function<void(std::exception_ptr)> failed = {});
 
     /// `run` for work that reports along the way through its `Reporter`.
     template <class Result>
@@ -134,7 +148,7 @@ private:
     static void deliver(const QPointer<BackgroundWork> &self, quint64 generation,
                         std::function<void()> applyOnGui);
 
-    /// Hands a task to the pool or serial lane the work runs on.
+    /// Hands a task to the pool or queue the work runs on.
     std::function<void(std::function<void()>)> m_start;
     quint64 m_generation = 0;
     CancelToken m_token;
