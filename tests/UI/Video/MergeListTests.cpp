@@ -14,6 +14,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,42 @@ TEST_F(MergeList, TabWalksTheRowsRemoveButtonsAndLeavesTheList)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(live()->file().id, model->files().at(2).id);
     EXPECT_EQ(QApplication::focusWidget(), liveRemove());
+}
+
+// A long list runs past the stage's scroll view: the row the keyboard goes to comes into sight, as any control
+// the keyboard reaches does, though the live row moves from row to row.
+TEST_F(MergeList, TheKeyboardsRowIsScrolledIntoView)
+{
+    const QString source = model->files().first().url.toLocalFile();
+    QList<FileItem> files;
+    for (int index = 0; index < 14; ++index) {
+        const QString copy = path(QStringLiteral("merge-long-%1.mp4").arg(index));
+        ASSERT_TRUE(QFile::copy(source, copy));
+        files << FileItem::fromUrl(QUrl::fromLocalFile(copy)).value();
+    }
+    model->setFiles(files);
+    settle();
+    ASSERT_EQ(list->clips()->rowCount(), 14);
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("stageEditor.scroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(list->isAncestorOf(live()) && scroll->isAncestorOf(list));
+    // The page grows with the list once its layouts have gone through: then the list runs past the view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->widget()->height() > list->height(); }, 5000));
+    ASSERT_LT(scroll->viewport()->height(), list->height()) << "the list must run past the view";
+    const auto inSight = [this] { return live() && !live()->visibleRegion().isEmpty(); };
+    ASSERT_TRUE(inSight());
+
+    // Shift+Tab into the list from the control after it: the last row, down at the end.
+    list->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(live()->file().id, files.last().id);
+    EXPECT_EQ(QApplication::focusWidget(), liveRemove());
+    EXPECT_TRUE(inSight()) << "the last row stayed out of sight";
+    // Tab back up row by row: each row comes into sight as the keyboard reaches it.
+    for (int row = 12; row >= 0; --row) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(live()->file().id, files.at(row).id) << row;
+        EXPECT_TRUE(inSight()) << "row " << row << " stayed out of sight";
+    }
 }
 
 TEST_F(MergeList, RemovingARowFromTheKeyboardRenumbersAndKeepsTheKeyboardInTheList)
