@@ -20,7 +20,7 @@
 #include "Platform/Desktop/Desktop.h"
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/WatermarkCanvas.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Shell/ApplicationLook.h"
 #include "UI/Shell/MainWindow.h"
 #include "UI/AI/RemoveBgStage.h"
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     model.toolModel<WatermarkModel>(ToolIds::videoWatermark)->setLogo(logo);
     model.toolModel<WatermarkModel>(ToolIds::videoWatermark)->addText();
     settle();
-    auto *editor = shown<ImageWatermarkEditor>(window, QStringLiteral("watermarkEditor"));
+    auto *editor = shown<WatermarkEditor>(window, QStringLiteral("watermarkEditor"));
     if (!editor)
         return 1;
     QTest::qWait(300);
@@ -136,10 +136,10 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitFor([&] { return !model.files().isEmpty() && model.files().first().pixelSize.has_value(); }, 30000))
         return 1;
     settle();
-    auto *photoEditor = shown<ImageWatermarkEditor>(window, QStringLiteral("imageWatermarkEditor"));
+    auto *photoEditor = shown<WatermarkEditor>(window, QStringLiteral("imageWatermarkEditor"));
     if (!photoEditor)
         return 1;
-    if (photoEditor->photo().isNull() && !QSignalSpy(photoEditor, &ImageWatermarkEditor::fileRead).wait(30000))
+    if (photoEditor->photo().isNull() && !QSignalSpy(photoEditor, &WatermarkEditor::fileRead).wait(30000))
         return 1;
     model.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->setLogo(logo);
     model.toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->addText();

@@ -8,8 +8,10 @@ retypes the first caption in the caption field of the list's first item, takes t
 and Tabs into its text (the focus must show on an element of the list), and splits the caption through the
 item's menu button and the menu's "Split in two"; it then exports an SRT file and reads in it the retyped
 caption in two cues. Then it hands over photos, three of them alike, opens Find Duplicates and reads
-"Set 1 · keep 1, remove 2" and each photo of the set with whether it is kept. Every wait has a limit and fails
-with a sentence; only the processes this test started are stopped.
+"Set 1 · keep 1, remove 2" and each photo of the set with whether it is kept. Last it hands over two clips,
+opens Merge, reads every listed file as an item "1. …", "2. …" in order (a clip described by its facts) and
+removes the first through its item's remove button: the rest read renumbered from 1. Every wait has a limit and
+fails with a sentence; only the processes this test started are stopped.
 
 Usage: accessible_lists_smoke.py PELLOVANE_PROGRAM
 Exit status: 0 passed, 1 failed.
@@ -154,7 +156,7 @@ class ListsSmoke(Smoke):
         self.start_display()
         self.start_session_bus()
         self.start_window_manager()
-        _, picture = make_fixtures(self.root)
+        clips, picture = make_fixtures(self.root)
         speech = make_speech(self.root)
         photos = make_photos(self.root, picture)
         step("starting pellovane")
@@ -256,6 +258,35 @@ class ListsSmoke(Smoke):
         kept = [part for part in (found.description or "").split("; ") if part.endswith(", Keep")]
         if len(kept) != 1:
             raise SmokeFailure(f"The set is described as “{found.description}”, not with its one kept photo.")
+
+        step("handing over two clips; Merge, until every listed file reads as an item")
+        self.hand_over(*clips)
+        self.search_and_open("Merge")
+
+        def read_in_order():
+            found = self.a11y.find(name="Clips", role="list")
+            items = self.items(found) if found else []
+            named = [item.name or "" for item in items]
+            described = any(name.endswith(". clip1.mp4") and (item.description or "").startswith("0:02")
+                            for name, item in zip(named, items))
+            ordered = all(name.startswith(f"{position}. ") for position, name in enumerate(named, 1))
+            return found if described and ordered and any(name.endswith(". clip2.mp4") for name in named) else None
+
+        clip_list = wait_until("the clips read as “1. …”, “2. …” in order, clip1.mp4 described by its facts",
+                               read_in_order, 60, self.app)
+        items = self.items(clip_list)
+        if any(item.getRoleName() != "list item" for item in items):
+            raise SmokeFailure(f"The clips read as {[item.getRoleName() for item in items]}, not as list items.")
+        step("removing the first clip through its item's remove button")
+        first_name = items[0].name.split(". ", 1)[1]
+        remove = wait_until("the remove button in the first clip's item",
+                            lambda: self.under(self.items(clip_list)[0], name="Remove", role="push button"), 15,
+                            self.app)
+        self.press(remove, "The first clip's remove button")
+        wait_until(f"{len(items) - 1} clips renumbered from 1 without {first_name}",
+                   lambda: (now := [item.name or "" for item in self.items(clip_list)]) and len(now) == len(items) - 1
+                   and all(name.startswith(f"{position}. ") for position, name in enumerate(now, 1))
+                   and not any(name.split(". ", 1)[-1] == first_name for name in now), 15, self.app)
 
         self.quit()
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/Background/BackgroundWork.h"
-#include "App/ToolModels/PdfThumbnailRenderer.h"
+#include "App/Previews/PdfThumbnailRenderer.h"
 #include "App/ToolModels/BatchToolModel.h"
 #include "Model/FileItem.h"
 #include "Tools/PDF/Pages/PdfComposition.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Video/RangeTrimStage.h"
+#include "UI/Editors/RangeTrimStage.h"
 
 class AppModel;
 class AppServices;

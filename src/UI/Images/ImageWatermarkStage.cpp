@@ -1,6 +1,7 @@
 #include "UI/Images/ImageWatermarkStage.h"
 
-#include "UI/Images/WatermarkStageEditor.h"
+#include "UI/Editors/WatermarkStageEditor.h"
+#include "UI/Images/PhotoWatermarkEditor.h"
 #include "UI/Shell/ToolStageRegistry.h"
 
 #include "App/AppModel.h"
@@ -25,7 +26,7 @@ JobStage::Spec spec(AppModel &app, ImageWatermarkModel &watermark, StageServices
     spec.estimate = [](const FileItem &file) -> std::optional<qint64> { return file.byteSize; };
     spec.editor = [&app, &watermark, services](QWidget *parent) -> QWidget * {
         return new WatermarkStageEditor(app, watermark, services,
-                                        {WatermarkEditorTraits::photo(), FileKind::image, QStringLiteral("Applied to all %1 photos")},
+                                        {PhotoWatermarkEditor::traits(), FileKind::image, QStringLiteral("Applied to all %1 photos")},
                                         parent);
     };
     return spec;

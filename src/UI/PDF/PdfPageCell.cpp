@@ -4,8 +4,8 @@
 #include "UI/PDF/PdfPageCellAccessible.h"
 #include "UI/PDF/PdfTexts.h"
 
+#include "App/Previews/PdfThumbnailRenderer.h"
 #include "App/ToolModels/PdfPagesModel.h"
-#include "App/ToolModels/PdfThumbnailRenderer.h"
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Tokens/Palette.h"

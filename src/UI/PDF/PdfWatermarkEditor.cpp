@@ -1,7 +1,7 @@
 #include "UI/PDF/PdfWatermarkEditor.h"
 
+#include "UI/Editors/WatermarkStageEditor.h"
 #include "UI/Images/ImageTexts.h"
-#include "UI/Images/WatermarkStageEditor.h"
 
 namespace PdfWatermarkEditor {
 

@@ -1,6 +1,6 @@
 #include "UI/PDF/PdfWatermarkStage.h"
 
-#include "UI/Images/WatermarkStageEditor.h"
+#include "UI/Editors/WatermarkStageEditor.h"
 #include "UI/PDF/PdfWatermarkEditor.h"
 #include "UI/Shell/ToolStageRegistry.h"
 

@@ -1,8 +1,8 @@
 #include "UI/PDF/PdfWatermarkStrip.h"
 
 #include "UI/Components/WatermarkChips.h"
+#include "UI/Editors/WatermarkStageEditor.h"
 #include "UI/Images/ImageTexts.h"
-#include "UI/Images/WatermarkStageEditor.h"
 #include "UI/Strips/StripGroup.h"
 #include "UI/Video/VideoParts.h"
 

@@ -2,6 +2,7 @@
 
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/RemoveButton.h"
+#include "UI/Video/MergeClipRowLook.h"
 
 #include "App/AppModel.h"
 #include "DesignSystem/Colors.h"
@@ -12,12 +13,9 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QDragEnterEvent>
-#include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 const QString MergeClipRow::mimeType = QStringLiteral("application/x-pellovane-file-id");
 
@@ -26,44 +24,50 @@ MergeClipRow::MergeClipRow(AppModel &app, ThumbnailCache &thumbnails, const File
     : QWidget(parent), m_app(app), m_file(file), m_position(position)
 {
     setObjectName(QStringLiteral("mergeClipRow"));
-    setAcceptDrops(true);
-    setMinimumHeight(minimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
 
-    m_number = pv::formText({}, pv::TypeToken::secondary, QStringLiteral("mergeClipRow.position"), this);
+    m_number = pv::formText({}, MergeClipRowLook::numberToken, QStringLiteral("mergeClipRow.position"), this);
     m_number->setMonoDigits(true);
-    m_number->setMinimumWidth(16);
-    row->addWidget(m_number);
 
-    m_thumbnail = new MediaThumbnail(thumbnails, {file.url, FileKind::video, 6, MediaThumbnail::ContentMode::fill,
-                                                  Qt::AlignCenter, thumbnailRequestSize},
+    m_thumbnail = new MediaThumbnail(thumbnails, {file.url, FileKind::video, MergeClipRowLook::thumbnailRadius,
+                                                  MediaThumbnail::ContentMode::fill, Qt::AlignCenter,
+                                                  MergeClipRowLook::thumbnailRequestSize},
                                      this);
-    m_thumbnail->setFixedSize(thumbnailSize);
-    row->addWidget(m_thumbnail);
 
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    m_name = pv::formText({}, pv::TypeToken::bodyEmphasis, QStringLiteral("mergeClipRow.name"), this);
+    m_name = pv::formText({}, MergeClipRowLook::nameToken, QStringLiteral("mergeClipRow.name"), this);
     m_name->setElide(Qt::ElideMiddle);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_name);
-    m_facts = pv::formText({}, pv::TypeToken::secondary, QStringLiteral("mergeClipRow.facts"), this);
-    m_facts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(m_facts);
-    row->addLayout(texts, 1);
-    row->addSpacing(12);
+    m_facts = pv::formText({}, MergeClipRowLook::factsToken, QStringLiteral("mergeClipRow.facts"), this);
 
-    auto *grip = new pv::SymbolView(QStringLiteral("line.3.horizontal"), 14, Palette::tertiaryLabel, this);
-    grip->setObjectName(QStringLiteral("mergeClipRow.grip"));
-    pv::setPlainToolTip(grip, QStringLiteral("Drag to reorder"));
-    row->addWidget(grip);
-    auto *remove = new RemoveButton([this] { m_app.removeFile(m_file.id); }, this);
-    remove->setObjectName(QStringLiteral("mergeClipRow.remove"));
-    row->addWidget(remove);
+    m_grip = new pv::SymbolView(MergeClipRowLook::gripSymbol(), MergeClipRowLook::gripSize, Palette::tertiaryLabel, this);
+    m_grip->setObjectName(QStringLiteral("mergeClipRow.grip"));
+    pv::setPlainToolTip(m_grip, QStringLiteral("Drag to reorder"));
+    m_remove = new RemoveButton([this] { m_app.removeFile(m_file.id); }, this);
+    m_remove->setObjectName(QStringLiteral("mergeClipRow.remove"));
     setFile(file, position);
+}
+
+QSize MergeClipRow::sizeHint() const
+{
+    return {MergeClipRowLook::minimumWidth(QString::number(m_position)), MergeClipRowLook::rowHeight};
+}
+
+QSize MergeClipRow::minimumSizeHint() const { return sizeHint(); }
+
+void MergeClipRow::place()
+{
+    const MergeClipRowLook::Parts parts = MergeClipRowLook::parts(rect(), QString::number(m_position));
+    m_number->setGeometry(parts.number);
+    m_thumbnail->setGeometry(parts.thumbnail);
+    m_name->setGeometry(parts.name);
+    m_facts->setGeometry(parts.facts);
+    m_grip->setGeometry(parts.grip);
+    m_remove->setGeometry(parts.remove);
+}
+
+void MergeClipRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
 }
 
 void MergeClipRow::setFile(const FileItem &file, int position)
@@ -80,6 +84,7 @@ void MergeClipRow::setFile(const FileItem &file, int position)
     pv::setPlainToolTip(m_name, file.displayName()); // a name is never markup
     pv::setFormText(m_facts, file.metadataLine());
     m_thumbnail->setUrl(file.url);
+    place(); // the number's width may have changed
     setAccessibleName(QStringLiteral("%1. %2").arg(position).arg(file.displayName()));
     setAccessibleDescription(file.metadataLine());
     update();
@@ -109,16 +114,6 @@ std::optional<QUuid> MergeClipRow::droppedId(const QMimeData *data)
     return id;
 }
 
-std::optional<QUuid> MergeClipRow::acceptableId(const QMimeData *data) const
-{
-    const std::optional<QUuid> id = droppedId(data);
-    if (!id)
-        return std::nullopt;
-    const QList<FileItem> &files = m_app.files();
-    const bool listed = std::any_of(files.cbegin(), files.cend(), [&](const FileItem &f) { return f.id == *id; });
-    return listed ? id : std::nullopt;
-}
-
 void MergeClipRow::setTargeted(bool targeted)
 {
     if (targeted == m_targeted)
@@ -130,10 +125,7 @@ void MergeClipRow::setTargeted(bool targeted)
 void MergeClipRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_position > 1)
-        painter.fillRect(QRect(0, 0, width(), 1), pv::color(this, Palette::hair));
-    if (m_targeted)
-        painter.fillRect(QRect(0, 0, width(), 2), Palette::accent);
+    MergeClipRowLook::paintRules(painter, this, rect(), m_position, m_targeted);
 }
 
 void MergeClipRow::mousePressEvent(QMouseEvent *event)
@@ -185,40 +177,4 @@ void MergeClipRow::startDrag()
     drag->setPixmap(dragImage());
     drag->setHotSpot(QPoint(36, 25));
     drag->exec(Qt::MoveAction);
-}
-
-void MergeClipRow::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (!acceptableId(event->mimeData())) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setTargeted(true);
-}
-
-void MergeClipRow::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (acceptableId(event->mimeData()))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void MergeClipRow::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    setTargeted(false);
-    QWidget::dragLeaveEvent(event);
-}
-
-void MergeClipRow::dropEvent(QDropEvent *event)
-{
-    setTargeted(false);
-    const std::optional<QUuid> id = acceptableId(event->mimeData());
-    if (!id) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    m_app.moveFile(*id, m_file.id);
 }

@@ -10,26 +10,24 @@
 class AppModel;
 class MediaThumbnail;
 class QMimeData;
+class RemoveButton;
 class ThumbnailCache;
 
 namespace pv {
 class Label;
-}
+class SymbolView;
+} // namespace pv
 
-/// One clip of the merge list: its place in the order, thumbnail, name and facts, the reorder grip and a
-/// remove button. The row drags itself (its file's id, as the pellovane file-id type and as text) and takes
-/// a drop of a listed file's id, which moves that file just before its own (`AppModel::moveFile`); anything
-/// else is refused. While a drag hovers over it, an accent line marks its top edge. GUI thread; the model and
-/// the cache outlive it.
+/// The live row of the merge list: one clip with its real widgets, placed where `MergeClipRowLook` puts the
+/// parts the list paints for every other row. It shows the clip's place in the order, thumbnail, name (the
+/// full name as its tooltip) and facts, the reorder grip and a remove button. The row drags itself (its
+/// file's id, as the pellovane file-id type and as text); drops are the list's, which marks the row a drag
+/// hovers over with an accent line along its top edge (`setTargeted`). GUI thread; the model and the cache
+/// outlive it.
 class MergeClipRow final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int minimumHeight = 64;
-    static constexpr QSize thumbnailSize{72, 44};
-    /// The points a thumbnail is asked at: the cache's middle size, which the other views of a clip share.
-    /// (Asking at the tile's own size, the smallest bucket, made a drop of 200 clips slower, not faster.)
-    static constexpr double thumbnailRequestSize = 320;
     /// The drag type that carries a file id between rows.
     static const QString mimeType;
 
@@ -40,8 +38,14 @@ public:
     void setFile(const FileItem &file, int position);
     const FileItem &file() const { return m_file; }
     MediaThumbnail *thumbnail() const { return m_thumbnail; }
+    RemoveButton *removeButton() const { return m_remove; }
     int position() const { return m_position; }
     bool isTargeted() const { return m_targeted; }
+    /// Whether a drag hovers over the row: the accent line shows.
+    void setTargeted(bool targeted);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     /// What a drag of `id` carries (the caller owns it).
     static QMimeData *mimeData(const QUuid &id);
@@ -51,18 +55,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
-    /// The listed file a drop would move, or none (refused).
-    std::optional<QUuid> acceptableId(const QMimeData *data) const;
-    void setTargeted(bool targeted);
+    /// Puts the widgets where the look places the parts for the row's size and number.
+    void place();
     void startDrag();
     QPixmap dragImage() const;
 
@@ -76,4 +76,6 @@ private:
     MediaThumbnail *m_thumbnail;
     pv::Label *m_name;
     pv::Label *m_facts;
+    pv::SymbolView *m_grip;
+    RemoveButton *m_remove;
 };

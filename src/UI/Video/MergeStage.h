@@ -6,9 +6,9 @@ class AppModel;
 class MergeModel;
 
 /// The merge tool's main area: the job stage over one job of all listed clips (never a batch queue), whose
-/// editor lists the clips in the order they are joined ("Plays top to bottom"), one `MergeClipRow` each, kept
-/// by file id so a moved row keeps its state, and ends with "Add more". Dragging a row onto another puts it
-/// just before that one. GUI thread; the models outlive it.
+/// editor lists the clips in the order they are joined ("Plays top to bottom") in a `MergeClipList`, and ends
+/// with "Add more". Dragging a row onto another puts it just before that one. GUI thread; the models outlive
+/// it.
 class MergeStage final : public JobToolStage {
     Q_OBJECT
 

@@ -1,11 +1,11 @@
 #include "UI/Video/WatermarkStage.h"
 
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/VideoParts.h"
 #include "UI/Video/VideoSlot.h"
-#include "UI/Video/WatermarkEditor.h"
+#include "UI/Video/VideoWatermarkEditor.h"
 
 #include "App/AppModel.h"
 #include "App/ToolModels/WatermarkModel.h"
@@ -18,9 +18,9 @@
 namespace {
 
 // The slot while there is no video, else the editor of the first video.
-class WatermarkStageEditor final : public QWidget {
+class VideoWatermarkStageEditor final : public QWidget {
 public:
-    WatermarkStageEditor(AppModel &app, WatermarkModel &watermark, StageServices services, QWidget *parent)
+    VideoWatermarkStageEditor(AppModel &app, WatermarkModel &watermark, StageServices services, QWidget *parent)
         : QWidget(parent), m_app(app), m_watermark(watermark), m_services(services)
     {
         setObjectName(QStringLiteral("watermarkStage.editor"));
@@ -39,8 +39,8 @@ private:
             if (!video)
                 return new VideoSlot(m_app, m_services.thumbnails, parent);
             return new StageEditor([this, video](QWidget *frame) -> QWidget * {
-                auto *editor = new ImageWatermarkEditor(m_app, m_watermark, m_services.thumbnails, *video,
-                                                        WatermarkEditor::traits(), frame);
+                auto *editor = new WatermarkEditor(m_app, m_watermark, m_services.thumbnails, *video,
+                                                   VideoWatermarkEditor::traits(), frame);
                 m_editor = editor;
                 return editor;
             }, 780, parent);
@@ -53,7 +53,7 @@ private:
     WatermarkModel &m_watermark;
     StageServices m_services;
     pv::SwapHost *m_host;
-    QPointer<ImageWatermarkEditor> m_editor;
+    QPointer<WatermarkEditor> m_editor;
 };
 
 JobStage::Spec spec(AppModel &app, WatermarkModel &watermark, StageServices services)
@@ -66,7 +66,7 @@ JobStage::Spec spec(AppModel &app, WatermarkModel &watermark, StageServices serv
     spec.subjectOf = [&app] { return WatermarkStage::video(app.files()); };
     spec.keepGoing = {ToolIds::videoCompress, ToolIds::videoSubtitles};
     spec.editor = [&app, &watermark, services](QWidget *parent) {
-        return new WatermarkStageEditor(app, watermark, services, parent);
+        return new VideoWatermarkStageEditor(app, watermark, services, parent);
     };
     return spec;
 }

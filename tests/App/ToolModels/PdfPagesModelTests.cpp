@@ -1,5 +1,5 @@
 #include "App/ToolModels/PdfPagesModel.h"
-#include "App/ToolModels/PdfThumbnailRenderer.h"
+#include "App/Previews/PdfThumbnailRenderer.h"
 #include "Platform/Pdf/PdfDocument.h"
 #include "Tools/PDF/Pages/PdfPagesJob.h"
 

@@ -6,7 +6,7 @@
 #include "Model/ToolIds.h"
 #include "UI/AccessibilityWalk.h"
 #include "UI/ViewsCaughtUp.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Strips/StripChip.h"
 
 #include "App/ToolModels/ImageConvertModel.h"
@@ -100,10 +100,10 @@ TEST_F(ImageGallery, TheWatermarkEditors)
     waitForPictures();
     capture(QStringLiteral("watermark-empty"));
     dropPictures({ImageFixtures::makeJpeg(path(QStringLiteral("w1.jpg")), {}, QSize(1600, 1200))});
-    auto *editor = shown<ImageWatermarkEditor>(QStringLiteral("imageWatermarkEditor"));
+    auto *editor = shown<WatermarkEditor>(QStringLiteral("imageWatermarkEditor"));
     ASSERT_NE(editor, nullptr);
     if (editor->photo().isNull()) {
-        ASSERT_TRUE(QSignalSpy(editor, &ImageWatermarkEditor::fileRead).wait(10000));
+        ASSERT_TRUE(QSignalSpy(editor, &WatermarkEditor::fileRead).wait(10000));
     }
     capture(QStringLiteral("watermark-one"));
     model->toolModel<ImageWatermarkModel>(ToolIds::imageWatermark)->setLogo(QUrl::fromLocalFile(solidPng(QStringLiteral("logo.png"), QColor(40, 90, 220), {160, 60})));

@@ -1,6 +1,6 @@
 #include "DesignSystem/Symbols.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Images/ImageTexts.h"
-#include "UI/Images/ImageWatermarkEditor.h"
 #include "UI/PDF/PdfTexts.h"
 #include "UI/PDF/PdfWatermarkStrip.h"
 #include "UI/Stage/StageRules.h"
@@ -222,7 +222,7 @@ class PreviewFrame : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(PreviewFrame, FitsTheWidthUpToTheHeight)
 {
-    EXPECT_EQ(ImageWatermarkEditor::fittedFrame(GetParam().aspect, GetParam().available, GetParam().maxHeight), GetParam().frame);
+    EXPECT_EQ(WatermarkEditor::fittedFrame(GetParam().aspect, GetParam().available, GetParam().maxHeight), GetParam().frame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreviewFrame,

@@ -5,9 +5,9 @@
 #include "Model/ToolIds.h"
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Components/WatermarkCanvas.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkBatchList.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Images/ImageWatermarkStage.h"
-#include "UI/Images/WatermarkBatchList.h"
 #include "UI/PDF/PdfWatermarkStage.h"
 #include "UI/Strips/StripChip.h"
 
@@ -32,9 +32,9 @@ namespace {
 
 class PhotoWatermarkScreens : public ImageScreensTest {
 protected:
-    ImageWatermarkEditor *editor(const QString &name = QStringLiteral("imageWatermarkEditor")) const
+    WatermarkEditor *editor(const QString &name = QStringLiteral("imageWatermarkEditor")) const
     {
-        return shown<ImageWatermarkEditor>(name);
+        return shown<WatermarkEditor>(name);
     }
     WatermarkCanvas *canvas(const QString &name = QStringLiteral("imageWatermarkEditor")) const
     {
@@ -46,9 +46,9 @@ protected:
         return layer ? layer->contentRect(on->size()).center().toPoint() : QPoint();
     }
     /// Waits until the editor has read its file.
-    static bool read(ImageWatermarkEditor *shownEditor)
+    static bool read(WatermarkEditor *shownEditor)
     {
-        return shownEditor && (!shownEditor->photo().isNull() || QSignalSpy(shownEditor, &ImageWatermarkEditor::fileRead).wait(10000) ||
+        return shownEditor && (!shownEditor->photo().isNull() || QSignalSpy(shownEditor, &WatermarkEditor::fileRead).wait(10000) ||
                                !shownEditor->photo().isNull());
     }
     QString emptyPdf(const QString &name)
@@ -287,7 +287,7 @@ TEST_F(PhotoWatermarkScreens, PdfWatermarkIsStampedOnEveryPage)
     // A landscape first page: the preview takes its aspect once the page is read.
     const QString doc = whitePdf(QStringLiteral("doc.pdf"), 3, QSizeF(842, 595));
     dropPictures({doc});
-    ImageWatermarkEditor *pageEditor = editor(QStringLiteral("pdfWatermarkEditor"));
+    WatermarkEditor *pageEditor = editor(QStringLiteral("pdfWatermarkEditor"));
     ASSERT_NE(pageEditor, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(pageEditor->previewAspect() - 842.0 / 595.0) < 1e-6; }, 10000));
     EXPECT_EQ(label(QStringLiteral("pdfWatermarkEditor.hint")), QStringLiteral("Add a logo or some text, then drag it onto the page."));

@@ -11,7 +11,7 @@
 #include "UI/Components/ScrubberTrack.h"
 #include "UI/Components/VideoScrubber.h"
 #include "UI/Components/WatermarkCanvas.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Shell/StageContainer.h"
 #include "UI/Strips/MainButton.h"
 #include "UI/Strips/OptionsButton.h"
@@ -383,7 +383,7 @@ TEST_F(EditorScreens, AShapePickedBeforeTheProbeEndsIsCroppedToThatShape)
 
 class WatermarkScreens : public EditorScreens {
 protected:
-    ImageWatermarkEditor *editor() const { return shown<ImageWatermarkEditor>(QStringLiteral("watermarkEditor")); }
+    WatermarkEditor *editor() const { return shown<WatermarkEditor>(QStringLiteral("watermarkEditor")); }
     WatermarkCanvas *canvas() const { return editor() ? editor()->canvas() : nullptr; }
 
     QString png(const QString &name, QColor color, QSize size = {40, 20})

@@ -13,7 +13,7 @@
 #include "UI/Components/LabeledSlider.h"
 #include "UI/Strips/OptionsButton.h"
 #include "UI/Components/VideoScrubber.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Video/GifPreviewPanel.h"
 
 #include "DesignSystem/Appearance.h"
@@ -309,7 +309,7 @@ TEST_F(VideoGallery, TheOneClipEditors)
     capture(QStringLiteral("watermark-logo"));
     clickNamed(QStringLiteral("watermarkStrip.text"));
     capture(QStringLiteral("watermark-text"));
-    auto *editor = shown<ImageWatermarkEditor>(QStringLiteral("watermarkEditor"));
+    auto *editor = shown<WatermarkEditor>(QStringLiteral("watermarkEditor"));
     ASSERT_NE(editor, nullptr);
     editor->startEditingText();
     settle();

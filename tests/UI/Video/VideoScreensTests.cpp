@@ -33,7 +33,11 @@
 #include "UI/Video/GifPreviewPanel.h"
 #include "UI/Video/GifStage.h"
 #include "UI/Video/GifStrip.h"
+#include "UI/Video/MergeClipDelegate.h"
+#include "UI/Video/MergeClipList.h"
 #include "UI/Video/MergeClipRow.h"
+#include "UI/Video/MergeClipRowLook.h"
+#include "UI/Video/MergeClipsModel.h"
 #include "UI/Video/MergeStage.h"
 #include "UI/Video/MergeStrip.h"
 #include "UI/Video/MuteStage.h"
@@ -479,64 +483,62 @@ TEST_F(VideoScreens, MergeRowThumbnailsArriveMadeAtTheTilesSize)
     for (int index = 1; index <= 4; ++index)
         clips << clip(QStringLiteral("merge-thumb-%1.mp4").arg(index), 1, QStringLiteral("640x360"), false);
     dropFiles(clips);
-    const auto rows = window->findChildren<MergeClipRow *>();
-    ASSERT_EQ(rows.size(), clips.size());
+    auto *list = shown<MergeClipList>(QStringLiteral("mergeStage.list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->clips()->rowCount(), clips.size());
+    // The live row's tile and the painted rows ask the cache for the same picture.
+    const auto cached = [&](const FileItem &file) {
+        return services->thumbnails().cached(file.url, MergeClipRowLook::thumbnailRequestSize);
+    };
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return std::all_of(rows.begin(), rows.end(), [](MergeClipRow *row) {
-            // Only a tile that is painted loads.
-            return row->thumbnail()->visibleRegion().isEmpty() || row->thumbnail()->image().has_value();
-        });
+        return std::all_of(model->files().begin(), model->files().end(), [&](const FileItem &file) { return cached(file).has_value(); });
     }, 20000));
-    int shown = 0;
-    const int widest = int(2 * MergeClipRow::thumbnailRequestSize);
-    for (MergeClipRow *row : rows) {
-        if (!row->thumbnail()->image())
-            continue;
-        ++shown;
+    const int widest = int(2 * MergeClipRowLook::thumbnailRequestSize);
+    for (const FileItem &file : model->files()) {
         // Decoded small on the worker (twice the asked points at most), not at a large preview's size.
-        const QSize size = row->thumbnail()->image()->size();
+        const QSize size = cached(file)->size();
         EXPECT_LE(std::max(size.width(), size.height()), widest) << size.width() << "x" << size.height();
-        EXPECT_GE(size.width(), MergeClipRow::thumbnailSize.width()) << "too small to fill the tile";
+        EXPECT_GE(size.width(), MergeClipRowLook::thumbnailSize.width()) << "too small to fill the tile";
+        EXPECT_TRUE(list->delegate()->thumbnail(file.url).has_value());
     }
-    EXPECT_GT(shown, 0);
+    ASSERT_NE(list->liveRow(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->liveRow()->thumbnail()->image().has_value(); }, 5000));
 }
 
-// A long list arrives a few rows per turn: once all are there, they stand in the files' order, one under the
-// other, each at its own height.
-TEST_F(VideoScreens, MergeRowsArrivingOverSeveralTurnsStackInOrder)
+// Hundreds of clips appear at once, as painted rows: the list holds every clip from the first refresh that
+// shows any, one live row holds the widgets, and the rows stand in the files' order, one under the other.
+TEST_F(VideoScreens, TwoHundredMergeClipsAppearAtOnceAsPaintedRows)
 {
     open(QStringLiteral("video.merge"));
     const QString source = clip(QStringLiteral("merge-many.mp4"), 1);
     QList<FileItem> files;
-    for (int index = 0; index < 11; ++index) {
-        const QString copy = QDir::temp().filePath(QStringLiteral("merge-many-%1.mp4").arg(index));
+    for (int index = 0; index < 200; ++index) {
+        const QString copy = path(QStringLiteral("merge-many-%1.mp4").arg(index));
         ASSERT_TRUE(QFile::copy(source, copy));
         files << FileItem::fromUrl(QUrl::fromLocalFile(copy)).value();
     }
     model->setFiles(files);
-    QList<MergeClipRow *> rows;
+    MergeClipList *list = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        rows = window->findChildren<MergeClipRow *>();
-        return rows.size() == files.size()
-               && std::all_of(rows.begin(), rows.end(), [](MergeClipRow *row) { return row->isVisible(); });
-    }, 5000)) << rows.size() << " rows";
-    const auto stacked = [&] {
-        std::sort(rows.begin(), rows.end(), [](MergeClipRow *a, MergeClipRow *b) { return a->y() < b->y(); });
-        for (int index = 1; index < rows.size(); ++index)
-            if (rows[index]->y() != rows[index - 1]->geometry().bottom() + 1)
-                return false;
-        return true;
-    };
-    // The list is laid out once, when the layout's request comes.
-    EXPECT_TRUE(QTest::qWaitFor(stacked, 5000)) << "the rows never stood one under the other";
-    for (int index = 0; index < rows.size(); ++index) {
-        SCOPED_TRACE(index);
-        EXPECT_EQ(rows[index]->file().id, files[index].id);
-        EXPECT_GE(rows[index]->height(), MergeClipRow::minimumHeight);
-        if (index > 0) {
-            EXPECT_EQ(rows[index]->y(), rows[index - 1]->geometry().bottom() + 1);
-        }
+        list = shown<MergeClipList>(QStringLiteral("mergeStage.list"));
+        return list && list->clips()->rowCount() > 0;
+    }, 5000));
+    EXPECT_EQ(list->clips()->rowCount(), files.size()) << "the rows came a few per turn";
+    EXPECT_EQ(list->height(), int(files.size()) * MergeClipRowLook::rowHeight);
+    EXPECT_EQ(window->findChildren<MergeClipRow *>().size(), 1) << "a widget per row";
+    settle();
+    // The batches of the layout follow within a few turns.
+    const QModelIndex last = list->clips()->index(int(files.size()) - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->visualRect(last).isValid(); }, 5000));
+    for (int row = 0; row < files.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex index = list->clips()->index(row);
+        EXPECT_EQ(index.data(MergeClipsModel::FileIdRole).toUuid(), files[row].id);
+        EXPECT_EQ(list->visualRect(index).top(), row * MergeClipRowLook::rowHeight);
+        EXPECT_EQ(list->visualRect(index).height(), MergeClipRowLook::rowHeight);
     }
+    EXPECT_EQ(list->liveRow()->file().id, files.first().id);
+    EXPECT_EQ(list->liveRow()->geometry(), list->visualRect(list->clips()->index(0)));
 }
 
 TEST_F(VideoScreens, SpeedDoubleHalvesTheLengthAndCustomSlowsDown)
@@ -576,47 +578,57 @@ TEST_F(VideoScreens, MergeRowsReorderByDropAndRefuseOtherText)
                clip(QStringLiteral("<i>merge-3.mp4"), 3)});
     const QList<FileItem> before = model->files();
     EXPECT_EQ(label(QStringLiteral("mergeStage.hint")), QStringLiteral("Drag a clip to change the order"));
-    const auto rowOf = [&](const QUuid &id) {
-        for (auto *row : window->findChildren<MergeClipRow *>())
-            if (row->file().id == id)
-                return row;
-        return static_cast<MergeClipRow *>(nullptr);
-    };
-    MergeClipRow *third = rowOf(before[2].id);
-    ASSERT_NE(third, nullptr);
-    {
-        // A name that looks like markup shows as itself in its tooltip.
-        auto *name = third->findChild<QWidget *>(QStringLiteral("mergeClipRow.name"));
-        ASSERT_NE(name, nullptr);
-        QTextDocument tip;
-        tip.setHtml(name->toolTip());
-        const QString shown = Qt::mightBeRichText(name->toolTip()) ? tip.toPlainText() : name->toolTip();
-        EXPECT_EQ(shown, before[2].displayName());
-        EXPECT_TRUE(before[2].displayName().contains(QStringLiteral("<i>")));
-    }
-    const auto dropOn = [](QWidget *target, QMimeData *data) {
-        const QPoint middle = target->rect().center();
-        QDragEnterEvent enter(middle, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
+    auto *list = shown<MergeClipList>(QStringLiteral("mergeStage.list"));
+    ASSERT_NE(list, nullptr);
+    QWidget *viewport = list->viewport();
+    const QRect third = list->visualRect(list->clips()->index(2));
+    ASSERT_FALSE(third.isEmpty());
+    ASSERT_NE(list->liveRow(), nullptr);
+    EXPECT_NE(list->liveRow()->file().id, before[2].id) << "the third row must be painted for the drops to mean anything";
+    const auto dropOn = [&](const QPoint &at, QMimeData *data, bool drop) {
+        QDragEnterEvent enter(at, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
         const bool accepted = enter.isAccepted();
-        if (accepted) {
-            QDropEvent drop(QPointF(middle), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(target, &drop);
+        if (accepted && drop) {
+            QDropEvent dropped(QPointF(at), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &dropped);
         }
         return accepted;
     };
     std::unique_ptr<QMimeData> hello(new QMimeData);
     hello->setText(QStringLiteral("hello"));
-    EXPECT_FALSE(dropOn(third, hello.get()));
-    EXPECT_FALSE(third->isTargeted());
+    EXPECT_FALSE(dropOn(third.center(), hello.get(), true));
+    EXPECT_FALSE(list->dropTarget().isValid());
     std::unique_ptr<QMimeData> payload(MergeClipRow::mimeData(before[0].id));
-    EXPECT_TRUE(dropOn(third, payload.get()));
+    // Hovering marks the row the drag is over, and leaving takes the mark away.
+    EXPECT_TRUE(dropOn(third.center(), payload.get(), false));
+    EXPECT_EQ(list->dropTarget(), list->clips()->index(2));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(list->dropTarget().isValid());
+    EXPECT_TRUE(dropOn(third.center(), payload.get(), true));
     settle();
     QList<QUuid> order;
     for (const FileItem &file : model->files())
         order << file.id;
     EXPECT_EQ(order, (QList<QUuid>{before[1].id, before[0].id, before[2].id}));
-    EXPECT_EQ(rowOf(before[1].id)->position(), 1);
+    EXPECT_EQ(list->clips()->index(0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("1. ") + before[1].displayName());
+    EXPECT_EQ(list->clips()->index(1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2. ") + before[0].displayName());
+
+    // The pointer over the third row brings the live row there (from over the first, so that it moves at
+    // all); a name that looks like markup shows as itself in its tooltip.
+    QTest::mouseMove(viewport, list->visualRect(list->clips()->index(0)).center());
+    QTest::mouseMove(viewport, third.center());
+    MergeClipRow *live = list->liveRow();
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(live->file().id, before[2].id);
+    EXPECT_EQ(live->position(), 3);
+    auto *name = live->findChild<QWidget *>(QStringLiteral("mergeClipRow.name"));
+    ASSERT_NE(name, nullptr);
+    QTextDocument tip;
+    tip.setHtml(name->toolTip());
+    EXPECT_EQ(Qt::mightBeRichText(name->toolTip()) ? tip.toPlainText() : name->toolTip(), before[2].displayName());
+    EXPECT_TRUE(before[2].displayName().contains(QStringLiteral("<i>")));
 
     clickTile(QStringLiteral("portrait"));
     EXPECT_EQ(mainButton()->spec().title, QStringLiteral("Merge 3 videos"));
@@ -673,10 +685,12 @@ TEST_F(VideoScreens, TitlesValuesTilesFiguresRowsNotesAndButtonsReadTheirTexts)
     dropFiles({clip(QStringLiteral("merge-1.mp4"), 2), clip(QStringLiteral("merge-2.mp4"), 2)});
     EXPECT_EQ(spoken(shown<pv::Label>(QStringLiteral("mergeStage.title"))), QStringLiteral("Plays top to bottom"));
     EXPECT_EQ(spoken(shown<pv::Label>(QStringLiteral("mergeStage.hint"))), QStringLiteral("Drag a clip to change the order"));
-    const auto rows = window->findChildren<MergeClipRow *>();
-    ASSERT_EQ(rows.size(), 2);
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(shown<MergeClipList>(QStringLiteral("mergeStage.list")));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->childCount(), 2);
     const QString firstName = model->files().first().displayName();
-    EXPECT_EQ(spoken(rows.first()), QStringLiteral("1. ") + firstName);
+    EXPECT_EQ(rows->child(0)->text(QAccessible::Name), QStringLiteral("1. ") + firstName);
+    EXPECT_EQ(rows->child(1)->text(QAccessible::Name), QStringLiteral("2. ") + model->files().at(1).displayName());
     EXPECT_EQ(spoken(shown<QAbstractButton>(QStringLiteral("presetTiles.portrait"))), QStringLiteral("9:16, Portrait"));
     EXPECT_TRUE(spoken(shown<QWidget>(QStringLiteral("stripFigure"))).startsWith(QStringLiteral("Result, 0:04")));
     EXPECT_EQ(spoken(mainButton()), QStringLiteral("Merge 2 videos"));

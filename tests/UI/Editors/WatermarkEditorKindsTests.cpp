@@ -2,9 +2,10 @@
 // kind adds or changes must reach the editor, and nothing of one kind may leak into another.
 #include "Model/ToolIds.h"
 #include "UI/Components/WatermarkCanvas.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
+#include "UI/Images/PhotoWatermarkEditor.h"
 #include "UI/PDF/PdfWatermarkEditor.h"
-#include "UI/Video/WatermarkEditor.h"
+#include "UI/Video/VideoWatermarkEditor.h"
 #include "UI/Video/WatermarkPlayback.h"
 
 #include "App/AppModel.h"
@@ -17,6 +18,7 @@
 #include "Support/TestSandbox.h"
 #include "Util/ThumbnailCache.h"
 
+#include <QColor>
 #include <QLineEdit>
 #include <QTest>
 #include <QThreadPool>
@@ -41,6 +43,9 @@ struct KindCase {
     const char *removeSpoken;
     bool plays;
     bool escapeCommits;
+    /// The inline field's black opacity, and what the colour well stores for a colour that is not sRGB.
+    double fieldBackground;
+    QColor unconvertible;
 };
 
 class WatermarkEditorKinds : public TestSandbox, public ::testing::WithParamInterface<KindCase> {
@@ -57,7 +62,7 @@ protected:
         column->setContentsMargins(0, 0, 0, 0);
         // The file is missing: the editor reads nothing from it and keeps the kind's own aspect.
         const FileItem file(QUuid::createUuid(), QUrl::fromLocalFile(path(QLatin1String(c.file))), c.kind, 0);
-        editor = new ImageWatermarkEditor(*model, *c.model(*model), thumbnails, file, c.traits(), window.get());
+        editor = new WatermarkEditor(*model, *c.model(*model), thumbnails, file, c.traits(), window.get());
         column->addWidget(editor);
         column->addStretch(1);
         window->show();
@@ -78,7 +83,7 @@ protected:
     std::unique_ptr<Settings> settings;
     std::unique_ptr<AppModel> model;
     std::unique_ptr<QWidget> window;
-    ImageWatermarkEditor *editor = nullptr;
+    WatermarkEditor *editor = nullptr;
 };
 
 TEST_P(WatermarkEditorKinds, TheKindsTraitsShapeTheEditor)
@@ -93,6 +98,9 @@ TEST_P(WatermarkEditorKinds, TheKindsTraitsShapeTheEditor)
     auto *remove = part<QWidget>(QLatin1Char('.') + QLatin1String(c.remove));
     ASSERT_NE(remove, nullptr);
     EXPECT_EQ(remove->accessibleName(), QLatin1String(c.removeSpoken));
+    // A kind that states only what differs still gets the shared defaults for the rest.
+    EXPECT_DOUBLE_EQ(c.traits().fieldBackground, c.fieldBackground);
+    EXPECT_EQ(c.traits().unconvertibleColor, c.unconvertible);
 
     // A video's transport row lies between the preview and the hint row; a still has none.
     auto *transport = editor->findChild<WatermarkPlayback *>();
@@ -136,14 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
     FileKinds, WatermarkEditorKinds,
     ::testing::Values(
         // 4 : 3 up to 340 points high.
-        KindCase{"photo", &WatermarkEditorTraits::photo, &photoModel, FileKind::image, "missing.jpg", QSize(453, 340),
-                 "Add a logo image or some text, then drag it onto the photo.", "remove", "Remove this photo", false, false},
+        KindCase{"photo", &PhotoWatermarkEditor::traits, &photoModel, FileKind::image, "missing.jpg", QSize(453, 340),
+                 "Add a logo image or some text, then drag it onto the photo.", "remove", "Remove this photo", false, false, 0.4,
+                 QColor(Qt::white)},
         // A US Letter page up to 360 points high.
         KindCase{"pdf", &PdfWatermarkEditor::traits, &pdfModel, FileKind::pdf, "missing.pdf", QSize(278, 360),
-                 "Add a logo or some text, then drag it onto the page.", "remove", "Remove this PDF", false, false},
+                 "Add a logo or some text, then drag it onto the page.", "remove", "Remove this PDF", false, false, 0.08,
+                 QColor(Qt::black)},
         // 16 : 9 up to 300 points high.
-        KindCase{"video", &WatermarkEditor::traits, &videoModel, FileKind::video, "missing.mp4", QSize(533, 300),
-                 "Add a logo image or some text, then drag it onto the video.", "removeVideo", "Remove the video", true, true}),
+        KindCase{"video", &VideoWatermarkEditor::traits, &videoModel, FileKind::video, "missing.mp4", QSize(533, 300),
+                 "Add a logo image or some text, then drag it onto the video.", "removeVideo", "Remove the video", true, true, 0.4,
+                 QColor(Qt::white)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

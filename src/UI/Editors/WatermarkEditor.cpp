@@ -1,4 +1,4 @@
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 
 #include "UI/Components/MediaThumbnail.h"
 #include "UI/Components/RemoveButton.h"
@@ -37,7 +37,7 @@ constexpr int widestPreview = 780;
 
 // Holds the preview's layers at the file's aspect, as wide as the space allows up to the traits' height; every
 // child fills the frame, except the remove button 12 points in from its top-right corner.
-class ImageWatermarkEditor::PreviewBox final : public QWidget {
+class WatermarkEditor::PreviewBox final : public QWidget {
 public:
     PreviewBox(double aspect, int maxHeight, QWidget *parent) : QWidget(parent), m_aspect(aspect), m_maxHeight(maxHeight)
     {
@@ -92,7 +92,7 @@ private:
 // The decoded file over the thumbnail, clipped to the frame's rounded shape, with the frame's hairline border
 // unless a player's picture lies over it (the canvas then draws the edge over both). The picture is scaled once
 // per frame size, so a drag over it repaints from the cached pixmap.
-class ImageWatermarkEditor::PhotoLayer final : public QWidget {
+class WatermarkEditor::PhotoLayer final : public QWidget {
 public:
     explicit PhotoLayer(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
@@ -140,7 +140,7 @@ private:
     QPixmap m_scaled;
 };
 
-ImageWatermarkEditor::ImageWatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails,
+WatermarkEditor::WatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails,
                                            const FileItem &file, WatermarkEditorTraits traits, QWidget *parent)
     : QWidget(parent), m_app(app), m_watermark(watermark), m_thumbnails(thumbnails), m_file(file), m_traits(std::move(traits)),
       m_reads(new BackgroundWork(BackgroundWork::Lane::light, this))
@@ -171,18 +171,18 @@ ImageWatermarkEditor::ImageWatermarkEditor(AppModel &app, WatermarkEditorModel &
     column->addWidget(m_controls);
     column->addStretch(1);
 
-    connect(&watermark, &WatermarkEditorModel::specChanged, this, &ImageWatermarkEditor::refresh);
-    connect(&watermark, &WatermarkEditorModel::logoImageChanged, this, &ImageWatermarkEditor::refresh);
-    connect(&watermark, &WatermarkEditorModel::logoAspectChanged, this, &ImageWatermarkEditor::refresh);
-    connect(&watermark, &WatermarkEditorModel::selectedChanged, this, &ImageWatermarkEditor::refresh);
-    connect(&app, &AppModel::filesChanged, this, &ImageWatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::specChanged, this, &WatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::logoImageChanged, this, &WatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::logoAspectChanged, this, &WatermarkEditor::refresh);
+    connect(&watermark, &WatermarkEditorModel::selectedChanged, this, &WatermarkEditor::refresh);
+    connect(&app, &AppModel::filesChanged, this, &WatermarkEditor::refresh);
     refresh();
     readFile();
 }
 
-ImageWatermarkEditor::~ImageWatermarkEditor() = default;
+WatermarkEditor::~WatermarkEditor() = default;
 
-QSize ImageWatermarkEditor::fittedFrame(double aspect, int available, int maxHeight)
+QSize WatermarkEditor::fittedFrame(double aspect, int available, int maxHeight)
 {
     if (!(aspect > 0) || !std::isfinite(aspect))
         aspect = 1;
@@ -195,7 +195,7 @@ QSize ImageWatermarkEditor::fittedFrame(double aspect, int available, int maxHei
     return {int(std::lround(w)), int(std::lround(h))};
 }
 
-double ImageWatermarkEditor::previewAspect() const
+double WatermarkEditor::previewAspect() const
 {
     if (!m_photo.isNull() && m_photo.width() > 0 && m_photo.height() > 0)
         return double(m_photo.width()) / m_photo.height();
@@ -207,7 +207,7 @@ double ImageWatermarkEditor::previewAspect() const
     return m_traits.defaultAspect;
 }
 
-void ImageWatermarkEditor::setFile(const FileItem &file)
+void WatermarkEditor::setFile(const FileItem &file)
 {
     const bool another = file.url != m_file.url;
     m_file = file;
@@ -225,7 +225,7 @@ void ImageWatermarkEditor::setFile(const FileItem &file)
     refreshLayers();
 }
 
-void ImageWatermarkEditor::readFile()
+void WatermarkEditor::readFile()
 {
     if (!m_traits.backdrop || !m_file.url.isLocalFile()) {
         m_reads->invalidate();
@@ -245,7 +245,7 @@ void ImageWatermarkEditor::readFile()
         });
 }
 
-void ImageWatermarkEditor::showBackdrop(const WatermarkBackdrop::Backdrop &backdrop)
+void WatermarkEditor::showBackdrop(const WatermarkBackdrop::Backdrop &backdrop)
 {
     // What cannot be read leaves the thumbnail and the aspect shown.
     m_photo = backdrop.picture;
@@ -257,7 +257,7 @@ void ImageWatermarkEditor::showBackdrop(const WatermarkBackdrop::Backdrop &backd
     Q_EMIT fileRead();
 }
 
-QWidget *ImageWatermarkEditor::buildPreview()
+QWidget *WatermarkEditor::buildPreview()
 {
     m_preview = new PreviewBox(previewAspect(), m_traits.maxPreviewHeight, this);
     m_preview->setObjectName(m_traits.name + QStringLiteral(".preview"));
@@ -308,12 +308,12 @@ QWidget *ImageWatermarkEditor::buildPreview()
     return m_preview;
 }
 
-void ImageWatermarkEditor::refreshLayers()
+void WatermarkEditor::refreshLayers()
 {
     WatermarkLayers::apply(*m_canvas, m_watermark, !isEditingText());
 }
 
-void ImageWatermarkEditor::refresh()
+void WatermarkEditor::refresh()
 {
     const WatermarkSpec &spec = m_watermark.spec();
     const QString hint = m_traits.hint ? m_traits.hint(spec, m_app.files()) : QString();
@@ -335,27 +335,27 @@ void ImageWatermarkEditor::refresh()
     });
 }
 
-QLineEdit *ImageWatermarkEditor::textField() const
+QLineEdit *WatermarkEditor::textField() const
 {
     return m_text->field();
 }
 
-bool ImageWatermarkEditor::isEditingText() const
+bool WatermarkEditor::isEditingText() const
 {
     return m_text->isEditing();
 }
 
-void ImageWatermarkEditor::startEditingText()
+void WatermarkEditor::startEditingText()
 {
     m_text->start();
 }
 
-void ImageWatermarkEditor::commitEditingText()
+void WatermarkEditor::commitEditingText()
 {
     m_text->commit();
 }
 
-bool ImageWatermarkEditor::eventFilter(QObject *watched, QEvent *event)
+bool WatermarkEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_canvas && event->type() == QEvent::Resize) {
         // The layers are drawn at the preview's scale.
@@ -365,12 +365,12 @@ bool ImageWatermarkEditor::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool ImageWatermarkEditor::acceptsDrop(const QPointF &pos) const
+bool WatermarkEditor::acceptsDrop(const QPointF &pos) const
 {
     return m_addRow->geometry().contains(pos.toPoint());
 }
 
-void ImageWatermarkEditor::dragEnterEvent(QDragEnterEvent *event)
+void WatermarkEditor::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls() && acceptsDrop(event->position()))
         event->acceptProposedAction();
@@ -378,7 +378,7 @@ void ImageWatermarkEditor::dragEnterEvent(QDragEnterEvent *event)
         event->ignore();
 }
 
-void ImageWatermarkEditor::dragMoveEvent(QDragMoveEvent *event)
+void WatermarkEditor::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->mimeData()->hasUrls() && acceptsDrop(event->position()))
         event->acceptProposedAction();
@@ -386,7 +386,7 @@ void ImageWatermarkEditor::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
 }
 
-void ImageWatermarkEditor::dropEvent(QDropEvent *event)
+void WatermarkEditor::dropEvent(QDropEvent *event)
 {
     if (!acceptsDrop(event->position())) {
         event->ignore();

@@ -1,4 +1,4 @@
-#include "App/ToolModels/PdfThumbnailRenderer.h"
+#include "App/Previews/PdfThumbnailRenderer.h"
 
 #include "App/Background/BackgroundWork.h"
 #include "Platform/Core/GuiDelivery.h"

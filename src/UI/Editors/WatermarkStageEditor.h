@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UI/Images/ImageWatermarkEditor.h"
-#include "UI/Images/WatermarkBatchList.h"
-#include "UI/Images/WatermarkEditorTraits.h"
+#include "UI/Editors/WatermarkBatchList.h"
+#include "UI/Editors/WatermarkEditor.h"
+#include "UI/Editors/WatermarkEditorTraits.h"
 #include "UI/Stage/StageServices.h"
 
 #include "Model/FileItem.h"
@@ -42,7 +42,7 @@ public:
     /// The files of `kind` in `files`, in list order.
     static QList<FileItem> filesOf(const QList<FileItem> &files, FileKind kind);
 
-    ImageWatermarkEditor *editor() const { return m_editor; }
+    WatermarkEditor *editor() const { return m_editor; }
     WatermarkBatchList *batchList() const { return m_list; }
 
 private:
@@ -53,6 +53,6 @@ private:
     StageServices m_services;
     Setup m_setup;
     pv::SwapHost *m_host;
-    QPointer<ImageWatermarkEditor> m_editor;
+    QPointer<WatermarkEditor> m_editor;
     QPointer<WatermarkBatchList> m_list;
 };

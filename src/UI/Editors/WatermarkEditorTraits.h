@@ -26,7 +26,9 @@ struct WatermarkEditorPlayer {
 };
 
 /// What makes the watermark editor a photo's, a PDF page's or a video's: everything else (layers, gestures,
-/// inline text, cards, sliders) is one editor. Plain values and functions, called on the GUI thread.
+/// inline text, cards, sliders) is one editor. Each family's traits (`PhotoWatermarkEditor`,
+/// `PdfWatermarkEditor`, `VideoWatermarkEditor`) set only what differs from the defaults here, which are a
+/// still picture's. Plain values and functions, called on the GUI thread.
 struct WatermarkEditorTraits {
     /// The editor's object name; its parts are named "<name>.<part>".
     QString name;
@@ -55,7 +57,4 @@ struct WatermarkEditorTraits {
     std::function<std::optional<double>(const FileItem &)> knownAspect;
     /// Builds the player of a moving file: its picture inside `preview`, its controls for `editor`. None: a still.
     std::function<WatermarkEditorPlayer(QWidget *preview, QWidget *editor)> player;
-
-    /// The photo editor's traits.
-    static WatermarkEditorTraits photo();
 };

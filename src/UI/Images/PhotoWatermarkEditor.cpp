@@ -1,17 +1,14 @@
-#include "UI/Images/WatermarkEditorTraits.h"
+#include "UI/Images/PhotoWatermarkEditor.h"
 
 #include "UI/Images/ImageTexts.h"
 
-WatermarkEditorTraits WatermarkEditorTraits::photo()
+namespace PhotoWatermarkEditor {
+
+WatermarkEditorTraits traits()
 {
     WatermarkEditorTraits traits;
     traits.name = QStringLiteral("imageWatermarkEditor");
-    traits.kind = FileKind::image;
-    traits.maxPreviewHeight = 340;
-    traits.defaultAspect = 4.0 / 3.0;
     traits.removeToolTip = QStringLiteral("Remove this photo");
-    traits.fieldBackground = 0.4;
-    traits.unconvertibleColor = Qt::white;
     traits.backdrop = WatermarkBackdrop::Source::photo;
     traits.hint = [](const WatermarkSpec &spec, const QList<FileItem> &files) {
         return ImageTexts::photoHint(spec, int(files.size()));
@@ -23,3 +20,5 @@ WatermarkEditorTraits WatermarkEditorTraits::photo()
     };
     return traits;
 }
+
+} // namespace PhotoWatermarkEditor

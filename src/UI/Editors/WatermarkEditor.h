@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Images/WatermarkEditorTraits.h"
+#include "UI/Editors/WatermarkEditorTraits.h"
 
 #include "Model/FileItem.h"
 
@@ -34,13 +34,13 @@ class SwapHost;
 /// read once per file in the background; the thumbnail shows meanwhile and stays when nothing can be read. A
 /// video's player draws over the thumbnail. Every change goes to the model; the editor keeps only what it read,
 /// the player and the inline edit. GUI thread; the models and the cache outlive it.
-class ImageWatermarkEditor final : public QWidget {
+class WatermarkEditor final : public QWidget {
     Q_OBJECT
 
 public:
-    ImageWatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails, const FileItem &file,
-                         WatermarkEditorTraits traits = WatermarkEditorTraits::photo(), QWidget *parent = nullptr);
-    ~ImageWatermarkEditor() override;
+    WatermarkEditor(AppModel &app, WatermarkEditorModel &watermark, ThumbnailCache &thumbnails, const FileItem &file,
+                    WatermarkEditorTraits traits, QWidget *parent = nullptr);
+    ~WatermarkEditor() override;
 
     /// Another file (or the same one probed again); a new file is read afresh.
     void setFile(const FileItem &file);

@@ -1,4 +1,4 @@
-#include "UI/Images/WatermarkBatchList.h"
+#include "UI/Editors/WatermarkBatchList.h"
 
 #include "UI/Components/AddMoreRow.h"
 #include "UI/Components/FileRowDelegate.h"

@@ -1,4 +1,4 @@
-#include "UI/Video/RangeTrimStage.h"
+#include "UI/Editors/RangeTrimStage.h"
 
 #include "UI/Shell/ToolStageRegistry.h"
 #include "UI/Stage/FilePreview.h"

@@ -1,11 +1,11 @@
-#include "UI/Video/WatermarkEditor.h"
+#include "UI/Video/VideoWatermarkEditor.h"
 
 #include "UI/Components/PlayerSurface.h"
-#include "UI/Images/ImageWatermarkEditor.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Video/EditorTexts.h"
 #include "UI/Video/WatermarkPlayback.h"
 
-namespace WatermarkEditor {
+namespace VideoWatermarkEditor {
 
 WatermarkEditorTraits traits()
 {
@@ -17,9 +17,7 @@ WatermarkEditorTraits traits()
     traits.defaultAspect = 16.0 / 9.0;
     traits.removeToolTip = QStringLiteral("Remove the video");
     traits.removePart = QStringLiteral("removeVideo");
-    traits.fieldBackground = 0.4;
     traits.escapeCommits = true;
-    traits.unconvertibleColor = Qt::white;
     traits.hint = [](const WatermarkSpec &spec, const QList<FileItem> &) { return EditorTexts::watermarkHint(spec); };
     traits.knownAspect = [](const FileItem &video) -> std::optional<double> {
         if (const std::optional<QSizeF> size = EditorTexts::displaySize(video.pixelSize))
@@ -29,7 +27,7 @@ WatermarkEditorTraits traits()
     traits.player = [](QWidget *preview, QWidget *editor) {
         // The player's picture takes no clicks: they reach the layers' canvas above it.
         auto *surface = new PlayerSurface(preview);
-        surface->setCornerRadius(ImageWatermarkEditor::cornerRadius);
+        surface->setCornerRadius(WatermarkEditor::cornerRadius);
         surface->hide();
         surface->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *playback = new WatermarkPlayback(surface, editor);
@@ -40,4 +38,4 @@ WatermarkEditorTraits traits()
     return traits;
 }
 
-} // namespace WatermarkEditor
+} // namespace VideoWatermarkEditor

@@ -1,7 +1,7 @@
-#include "UI/Images/WatermarkStageEditor.h"
+#include "UI/Editors/WatermarkStageEditor.h"
 
-#include "UI/Images/ImageWatermarkEditor.h"
-#include "UI/Images/WatermarkBatchList.h"
+#include "UI/Editors/WatermarkBatchList.h"
+#include "UI/Editors/WatermarkEditor.h"
 #include "UI/Stage/StageEditor.h"
 #include "UI/Video/VideoParts.h"
 
@@ -43,7 +43,7 @@ void WatermarkStageEditor::refresh()
             auto *column = new QVBoxLayout(content);
             column->setContentsMargins(0, 0, 0, 0);
             column->setSpacing(20);
-            m_editor = new ImageWatermarkEditor(m_app, m_watermark, m_services.thumbnails, files.first(), m_setup.traits, content);
+            m_editor = new WatermarkEditor(m_app, m_watermark, m_services.thumbnails, files.first(), m_setup.traits, content);
             column->addWidget(m_editor);
             m_list = new WatermarkBatchList(m_services.thumbnails, m_setup.listHeading,
                                             {[this](const QUuid &id) { m_app.removeFile(id); }, [this] { m_app.presentOpenPanel(); }},
