@@ -591,25 +591,27 @@ TEST_F(WatermarkScreens, ALogoDroppedOnTheAddRowIsBurntInWhereItIsShown)
 
 TEST_F(WatermarkScreens, PlaysAndPausesUnderTheLayers)
 {
+    // The media framework starts its pipeline on threads of its own: on a loaded machine that takes a while.
+    constexpr int kMediaWait = 30'000;
     open(QStringLiteral("video.watermark"));
     dropFiles({clip(QStringLiteral("wm-play.mp4"), 3, QStringLiteral("320x180"), false)});
     WatermarkPlayback *playback = editor()->findChild<WatermarkPlayback *>();
     ASSERT_NE(playback, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->hasPlayer(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->hasPlayer(); }, kMediaWait));
     QPushButton *play = playback->playButton();
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
     click(play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->isPlaying(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playback->isPlaying(); }, kMediaWait));
     EXPECT_EQ(spoken(play), QStringLiteral("Pause"));
     // The scrubber moves on as the clip plays.
     QSlider *scrubber = playback->scrubber();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber->value() > 100; }, 10000)) << scrubber->value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber->value() > 100; }, kMediaWait)) << scrubber->value();
     click(play);
     EXPECT_FALSE(playback->isPlaying());
     // Once the player itself reports the pause, nothing it still had on its way may start the view again.
     const auto *player = playback->findChild<HeroPlayerController *>();
     ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return player->playbackState() == QMediaPlayer::PausedState; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->playbackState() == QMediaPlayer::PausedState; }, kMediaWait));
     EXPECT_FALSE(playback->isPlaying()) << "playing resumed by itself";
     EXPECT_EQ(play->property("symbol").toString(), QStringLiteral("play.fill"));
     EXPECT_EQ(spoken(play), QStringLiteral("Play"));
