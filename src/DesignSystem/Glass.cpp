@@ -4,6 +4,7 @@
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/Env.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 #include "DesignSystem/SystemPrefs.h"
 
 #include <QLinearGradient>
@@ -121,6 +122,7 @@ void paintGlass(QPainter &painter, const QWidget *widget, const QRectF &rect, co
 {
     const GlassContext context = GlassContext::of(widget);
     paintGlassFill(painter, context, rect, spec);
+    surface::note(widget, rect, glassFill(context.dark, context.rendering, spec.overlay, context.reduceTransparency));
     paintGlassEdge(painter, context, rect, spec);
 }
 
@@ -128,7 +130,7 @@ void paintInset(QPainter &painter, const QWidget *widget, const QPainterPath &pa
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path, color(widget, Palette::glass2));
+    surface::fill(painter, widget, path, color(widget, Palette::glass2));
     // Clipping to the path keeps the outer half of the stroke off: the border lies inside the outline.
     painter.setClipPath(path, Qt::IntersectClip);
     painter.strokePath(path, QPen(color(widget, Palette::glassLine), 1.0));

@@ -4,6 +4,7 @@
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/ButtonAccessible.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 
 #include <QChildEvent>
 #include <QLayout>
@@ -53,6 +54,8 @@ QPainterPath Button::outline() const { return shape::rounded(QRectF(rect()), m_r
 
 void Button::paintEvent(QPaintEvent *)
 {
+    // The hover fill lies under the label's texts.
+    surface::note(this, QRectF(rect()), m_fill);
     if (m_fill.alpha() == 0 && !hasFocus())
         return;
     QPainter painter(this);

@@ -1,6 +1,8 @@
 #include "DesignSystem/Kit/GlassFrame.h"
 
+#include "DesignSystem/Contrast.h"
 #include "DesignSystem/Kit/GlassPixmaps.h"
+#include "DesignSystem/Surface.h"
 
 #include <QChildEvent>
 #include <QPainter>
@@ -42,7 +44,13 @@ bool GlassFrame::event(QEvent *event)
 void GlassFrame::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintCachedGlassFill(painter, GlassContext::of(this), rect(), m_spec);
+    const GlassContext context = GlassContext::of(this);
+    paintCachedGlassFill(painter, context, rect(), m_spec);
+    // Under the glass lies its shadow, seen through it.
+    QColor under = glassFill(context.dark, context.rendering, m_spec.overlay, context.reduceTransparency);
+    if (const std::optional<QColor> shadow = glassShadowColor(context.dark, m_spec.shadow))
+        under = contrast::over(under, *shadow);
+    surface::note(this, rect(), under);
 }
 
 void GlassFrame::resizeEvent(QResizeEvent *event)

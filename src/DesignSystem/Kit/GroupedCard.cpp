@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ void GroupedCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outline = QRectF(rect());
-    painter.fillPath(shape::rounded(outline, radius), color(this, Palette::groupedSurface));
+    surface::fill(painter, this, shape::rounded(outline, radius), color(this, Palette::groupedSurface));
     painter.setPen(QPen(color(this, Palette::separator), 1.0));
     painter.drawPath(shape::rounded(outline.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 }

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/LabelText.h"
+#include "DesignSystem/Readable.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -102,6 +103,11 @@ void Label::setAlignment(Qt::Alignment alignment)
 }
 
 QColor Label::effectiveColor() const
+{
+    return readableColor(this, ownColor(), QRectF(contentsRect()));
+}
+
+QColor Label::ownColor() const
 {
     if (m_color)
         return color(this, *m_color);

@@ -12,7 +12,8 @@
 namespace pv {
 
 /// A text that paints itself in a type token. `text()` stays as written (capital tokens only paint capitals).
-/// Colour: an explicit one, else the token's own, else the inherited WindowText. Mono digits (display tokens,
+/// Colour: an explicit one, else the token's own, else the inherited WindowText; in front of a backdrop it is
+/// made readable over what lies under it (`readableColor`). Mono digits (display tokens,
 /// or `setMonoDigits`) draw every digit centred in a cell as wide as the widest digit, so a changing figure
 /// keeps its width. Single line by default (elided at `elide`); `setMaxLines(0)` wraps without a limit.
 /// Screen readers read it as static text named by `text()`. GUI thread. Takes no clicks: they reach its parent.
@@ -44,7 +45,8 @@ public:
     void setUnderline(bool on);
     void setAlignment(Qt::Alignment alignment);
 
-    /// The colour the text paints in now.
+    /// The colour the text paints in now: its own colour, made readable over what lies under it
+    /// (`readableColor`).
     QColor effectiveColor() const;
 
     QSize sizeHint() const override;
@@ -57,6 +59,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    /// The explicit colour, else the token's, else the inherited WindowText.
+    QColor ownColor() const;
     const QFont &currentFont() const { return m_font; }
     double naturalWidth(const QFont &font) const;
     int wrappedHeight(int width) const;

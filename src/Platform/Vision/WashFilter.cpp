@@ -8,6 +8,32 @@
 
 namespace WashFilter {
 
+namespace {
+
+float linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float encoded(float c) { return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1 / 2.4f) - 0.055f; }
+
+/// Brings `p` (sRGB, 0…1) into the appearance's band of luminance: a light colour darkened in the dark
+/// appearance, keeping its hue and saturation; a dark one lightened toward white in the light appearance.
+void keepInBand(cv::Vec4f &p, bool dark)
+{
+    const float r = linear(p[0]), g = linear(p[1]), b = linear(p[2]);
+    const float luminance = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    if (dark && luminance > darkCeiling) {
+        const float scale = float(darkCeiling) / luminance;
+        p[0] = encoded(r * scale);
+        p[1] = encoded(g * scale);
+        p[2] = encoded(b * scale);
+    } else if (!dark && luminance < lightFloor) {
+        const float toWhite = (float(lightFloor) - luminance) / (1 - luminance);
+        p[0] = encoded(r + (1 - r) * toWhite);
+        p[1] = encoded(g + (1 - g) * toWhite);
+        p[2] = encoded(b + (1 - b) * toWhite);
+    }
+}
+
+} // namespace
+
 QImage render(const QImage &thumbnail, bool dark)
 {
     if (thumbnail.isNull() || thumbnail.width() < 1 || thumbnail.height() < 1)
@@ -40,6 +66,12 @@ QImage render(const QImage &thumbnail, bool dark)
     }
     const double sigma = dark ? 8.0 : 9.5;
     cv::GaussianBlur(pixels, pixels, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    // Last, so that nothing after it leaves the band.
+    for (int y = 0; y < pixels.rows; ++y) {
+        auto *row = pixels.ptr<cv::Vec4f>(y);
+        for (int x = 0; x < pixels.cols; ++x)
+            keepInBand(row[x], dark);
+    }
 
     cv::Mat bytes;
     pixels.convertTo(bytes, CV_8UC4, 255.0);

@@ -2,6 +2,7 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/Kit/LabelText.h"
+#include "DesignSystem/Readable.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -144,12 +145,13 @@ void paintText(QPainter &painter, const QWidget *style, const QRect &area, const
 {
     painter.save();
     painter.setFont(fontOf(emphasis));
+    QColor ink = style->palette().color(QPalette::WindowText);
     if (accent)
-        painter.setPen(Palette::accent);
+        ink = Palette::accent;
     else if (const std::optional<pv::Dyn> own = pv::foreground(emphasis ? pv::TypeToken::bodyEmphasis : pv::TypeToken::secondary))
-        painter.setPen(pv::color(style, *own));
-    else
-        painter.setPen(style->palette().color(QPalette::WindowText));
+        ink = pv::color(style, *own);
+    // Made readable as the live card's labels are, so that the painted set looks like the set in use.
+    painter.setPen(pv::readableColor(painter, style, ink, QRectF(area)));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter.restore();
 }

@@ -5,6 +5,7 @@
 #include "UI/Components/RemoveButton.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Readable.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Typography.h"
@@ -191,24 +192,29 @@ void paint(QPainter &painter, const QWidget *style, const QRectF &row, const Fil
     const QFont nameFont = pv::font(pv::TypeToken::bodyEmphasis);
     const QFont secondaryFont = pv::font(pv::TypeToken::secondary);
     painter.setFont(nameFont);
-    painter.setPen(textColor(style, pv::TypeToken::bodyEmphasis));
+    painter.setPen(pv::readableColor(painter, style, textColor(style, pv::TypeToken::bodyEmphasis), g.name));
     painter.drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(nameFont).elidedText(content.name, Qt::ElideMiddle, g.name.width()));
     painter.setFont(secondaryFont);
-    painter.setPen(textColor(style, pv::TypeToken::secondary));
+    const QColor secondary = textColor(style, pv::TypeToken::secondary);
+    painter.setPen(pv::readableColor(painter, style, secondary, g.description));
     painter.drawText(g.description, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(secondaryFont).elidedText(content.description, Qt::ElideRight, g.description.width()));
 
-    if (content.estimate)
+    if (content.estimate) {
+        painter.setPen(pv::readableColor(painter, style, secondary, g.estimate));
         drawFigure(painter, secondaryFont, g.estimate, *content.estimate);
-    if (content.timeLeft)
+    }
+    if (content.timeLeft) {
+        painter.setPen(pv::readableColor(painter, style, secondary, g.timeLeft));
         drawFigure(painter, secondaryFont, g.timeLeft, *content.timeLeft);
+    }
     if (content.removable && parts.testFlag(Part::removeButton))
         RemoveButton::paint(painter, g.remove);
 
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (content.outputSize) {
-        painter.setPen(textColor(style, pv::TypeToken::bodyEmphasis));
+        painter.setPen(pv::readableColor(painter, style, textColor(style, pv::TypeToken::bodyEmphasis), g.outputSize));
         drawFigure(painter, nameFont, g.outputSize, *content.outputSize);
         painter.drawPixmap(g.doneMark.topLeft(),
                            pv::symbolPixmap(QStringLiteral("checkmark.circle.fill"), int(markSize), Palette::accent, ratio));
@@ -219,7 +225,7 @@ void paint(QPainter &painter, const QWidget *style, const QRectF &row, const Fil
                            pv::symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), int(markSize), error, ratio));
         QTextLayout layout(*content.failure, secondaryFont);
         wrappedHeight(*content.failure, secondaryFont, g.message.width(), &layout);
-        painter.setPen(error);
+        painter.setPen(pv::readableColor(painter, style, error, g.message));
         layout.draw(&painter, g.message.topLeft());
     }
 

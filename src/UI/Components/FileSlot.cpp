@@ -8,6 +8,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
+#include "DesignSystem/Surface.h"
 #include "DesignSystem/Tokens/Palette.h"
 
 #include <QDragEnterEvent>
@@ -36,9 +37,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        painter.setBrush(pv::color(this, m_targeted ? Palette::accentSubtle : Palette::groupedSurface));
+        const QColor fill = pv::color(this, m_targeted ? Palette::accentSubtle : Palette::groupedSurface);
+        painter.setBrush(fill);
         painter.setPen(QPen(pv::color(this, Palette::separator), 1));
         painter.drawRoundedRect(r, 10, 10);
+        pv::surface::note(this, r, fill); // under the prompt
     }
 
 private:

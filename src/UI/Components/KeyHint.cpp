@@ -2,7 +2,9 @@
 
 #include "DesignSystem/Colors.h"
 #include "DesignSystem/KeyHint.h"
+#include "DesignSystem/Readable.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 #include "DesignSystem/Typography.h"
 
 #include <QEvent>
@@ -53,9 +55,9 @@ void KeyHint::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor plate = m_onAccent ? QColor(0, 0, 0, qRound(0.18 * 255)) : pv::color(this, Palette::glass2);
     const QColor ink = m_onAccent ? pv::white(0.88) : pv::color(this, Palette::fg3);
-    painter.fillPath(pv::shape::rounded(QRectF(rect()), radius), plate);
+    pv::surface::fill(painter, this, pv::shape::rounded(QRectF(rect()), radius), plate);
     painter.setFont(chipFont());
-    painter.setPen(ink);
+    painter.setPen(pv::readableColor(this, ink, QRectF(rect())));
     painter.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }
 

@@ -7,6 +7,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/SystemPrefs.h"
 #include "Platform/Desktop/Desktop.h"
@@ -87,7 +88,8 @@ ResultCard::ResultCard(pv::Desktop &desktop, Spec spec, QWidget *parent)
     layout->setSpacing(16);
     layout->addWidget(buildHeader());
     auto *summary = namedLabel(summaryText(m_spec), pv::TypeToken::bodyEmphasis, "resultCard.summary", this);
-    summary->setColor(pv::Dyn{Palette::accent, Palette::accent});
+    // The accent as a text: its lighter dark variant reads over the dark appearance's surfaces.
+    summary->setColor(Palette::ember);
     layout->addWidget(summary);
     layout->addWidget(buildActions());
     tintSymbols();
@@ -215,7 +217,7 @@ void ResultCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = pv::shape::rounded(rect(), 14);
-    painter.fillPath(shape, pv::color(this, Palette::groupedSurface));
+    pv::surface::fill(painter, this, shape, pv::color(this, Palette::groupedSurface));
     painter.setPen(QPen(pv::color(this, Palette::separator), 1));
     painter.drawPath(pv::shape::rounded(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
 }

@@ -95,7 +95,11 @@ WatermarkBatchList::WatermarkBatchList(ThumbnailCache &thumbnails, QString headi
     m_view->setUniformItemSizes(true);
     m_view->setMouseTracking(true);
     m_view->viewport()->setAutoFillBackground(false);
-    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The card shows through the list. Only the base is cleared: a style sheet would make the whole palette
+    // transparent, and the rows would take the light appearance for the dark one.
+    QPalette clear = m_view->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_view->setPalette(clear);
     m_view->setModel(m_rows);
     m_delegate = new FileRowDelegate(thumbnails, m_view, [this](const QModelIndex &index) {
         FileRowSpec spec;

@@ -1,6 +1,7 @@
 #include "UI/Settings/SelectableText.h"
 
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Readable.h"
 
 #include <QEvent>
 
@@ -24,12 +25,20 @@ void SelectableText::changeEvent(QEvent *event)
         followAppearance();
 }
 
+void SelectableText::paintEvent(QPaintEvent *event)
+{
+    // What lies under the text (a backdrop's wash) changes without telling it: its colour is checked as it
+    // paints. A change repaints it once more, in the colour it now has.
+    followAppearance();
+    QLabel::paintEvent(event);
+}
+
 void SelectableText::followAppearance()
 {
     // Setting the text colour is itself a palette change: take only the first.
     if (!m_color || m_following)
         return;
-    const QColor wanted = pv::color(this, *m_color);
+    const QColor wanted = pv::readableColor(this, pv::color(this, *m_color), QRectF(contentsRect()));
     if (palette().color(QPalette::WindowText) == wanted)
         return;
     m_following = true;

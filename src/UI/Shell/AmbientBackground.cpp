@@ -5,6 +5,7 @@
 #include "App/Background/BackgroundWork.h"
 #include "App/Previews/AmbientWash.h"
 #include "DesignSystem/Colors.h"
+#include "DesignSystem/Contrast.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Motion.h"
 #include "Util/ThumbnailCache.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr double thumbnailPoints = 64;
+// The side of the cells the texts in front are measured against, in points.
+constexpr int cellPoints = 8;
 // A cross-fade this far from its start goes on from what it fades from rather than starting again.
 constexpr double firstStep = 0.25;
 
@@ -68,7 +71,7 @@ void copy(QPainter &painter, const QRegion &region, const QImage &image)
 } // namespace
 
 AmbientBackground::AmbientBackground(AmbientWash &washes, ThumbnailCache &thumbnails, QWidget *parent)
-    : QWidget(parent),
+    : pv::Backdrop(parent),
       m_washes(washes),
       m_thumbnails(thumbnails),
       m_work(new BackgroundWork(BackgroundWork::Lane::light, this)),
@@ -205,7 +208,7 @@ void AmbientBackground::lookChanged()
 
 void AmbientBackground::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    pv::Backdrop::resizeEvent(event);
     endCrossFade(); // drawn at the old size
     lookChanged();
 }
@@ -337,11 +340,7 @@ void AmbientBackground::paintRegion(QPainter &painter, const QRegion &region)
         copy(painter, region, m_before);
         return;
     }
-    const bool dark = pv::isDark(this);
-    if (washes())
-        copy(painter, region, drawn(m_washed, RenderKey{Mode::wash, dark, m_wash.cacheKey()}, m_wash));
-    else
-        copy(painter, region, drawn(m_plain, RenderKey{m_paintedMode, dark, 0}, QImage()));
+    copy(painter, region, painted());
     if (before) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setOpacity(m_beforeOpacity);
@@ -349,7 +348,80 @@ void AmbientBackground::paintRegion(QPainter &painter, const QRegion &region)
     }
 }
 
-const QImage &AmbientBackground::drawn(Drawn &slot, const RenderKey &key, const QImage &wash)
+const QImage &AmbientBackground::painted() const
+{
+    const bool dark = pv::isDark(this);
+    if (washes())
+        return drawn(m_washed, RenderKey{Mode::wash, dark, m_wash.cacheKey()}, m_wash);
+    return drawn(m_plain, RenderKey{m_paintedMode, dark, 0}, QImage());
+}
+
+std::optional<pv::ColorRange> AmbientBackground::colorsIn(const QRect &rect) const
+{
+    if (size().isEmpty())
+        return std::nullopt;
+    std::optional<pv::ColorRange> range = colorsOf(painted(), m_paintedCells, rect);
+    if (!m_before.isNull() && m_beforeOpacity > 0 && range) {
+        if (const std::optional<pv::ColorRange> before = colorsOf(m_before, m_beforeCells, rect)) {
+            if (pv::contrast::luminance(before->lightest) > pv::contrast::luminance(range->lightest))
+                range->lightest = before->lightest;
+            if (pv::contrast::luminance(before->darkest) < pv::contrast::luminance(range->darkest))
+                range->darkest = before->darkest;
+        }
+    }
+    return range;
+}
+
+std::optional<pv::ColorRange> AmbientBackground::colorsOf(const QImage &image, ColorCells &cells, const QRect &rect)
+{
+    if (image.isNull())
+        return std::nullopt;
+    const qreal ratio = image.devicePixelRatio();
+    const QSize points = (QSizeF(image.size()) / ratio).toSize();
+    if (cells.of != image.cacheKey() || cells.cells.isNull()) {
+        const QSize shrunk((points.width() + cellPoints - 1) / cellPoints, (points.height() + cellPoints - 1) / cellPoints);
+        cells.cells = image.scaled(shrunk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .convertToFormat(QImage::Format_RGB32);
+        cells.luminance.clear();
+        cells.luminance.reserve(size_t(cells.cells.width()) * size_t(cells.cells.height()));
+        for (int y = 0; y < cells.cells.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(cells.cells.constScanLine(y));
+            for (int x = 0; x < cells.cells.width(); ++x)
+                cells.luminance.push_back(pv::contrast::luminance(QColor::fromRgb(row[x])));
+        }
+        cells.of = image.cacheKey();
+    }
+    // The cells the rect touches and one more on each side, so that a text at a cell's edge is measured
+    // against the colours just beyond it too.
+    const QRect within = rect.intersected(QRect(QPoint(), points));
+    if (within.isEmpty())
+        return std::nullopt;
+    const double across = double(cells.cells.width()) / points.width();
+    const double down = double(cells.cells.height()) / points.height();
+    const QRect touched = QRect(QPoint(int(within.left() * across) - 1, int(within.top() * down) - 1),
+                                QPoint(int(within.right() * across) + 1, int(within.bottom() * down) + 1))
+                              .intersected(cells.cells.rect());
+    pv::ColorRange range;
+    double lightest = -1;
+    double darkest = 2;
+    for (int y = touched.top(); y <= touched.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(cells.cells.constScanLine(y));
+        const double *luminances = cells.luminance.data() + size_t(y) * size_t(cells.cells.width());
+        for (int x = touched.left(); x <= touched.right(); ++x) {
+            if (luminances[x] > lightest) {
+                lightest = luminances[x];
+                range.lightest = QColor::fromRgb(row[x]);
+            }
+            if (luminances[x] < darkest) {
+                darkest = luminances[x];
+                range.darkest = QColor::fromRgb(row[x]);
+            }
+        }
+    }
+    return range;
+}
+
+const QImage &AmbientBackground::drawn(Drawn &slot, const RenderKey &key, const QImage &wash) const
 {
     const qreal ratio = devicePixelRatioF();
     if (slot.image.isNull() || slot.image.size() != size() * ratio || !(slot.key == key)) {
@@ -409,7 +481,7 @@ void AmbientBackground::paintLook(QPainter &painter, const QRectF &bounds, Mode 
 
 void AmbientBackground::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    pv::Backdrop::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         endCrossFade(); // the whole window changes its look at once
         reload();
@@ -419,6 +491,6 @@ void AmbientBackground::changeEvent(QEvent *event)
 
 void AmbientBackground::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    pv::Backdrop::showEvent(event);
     reload();
 }

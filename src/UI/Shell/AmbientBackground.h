@@ -2,12 +2,15 @@
 
 #include "Model/FileItem.h"
 
+#include "DesignSystem/Backdrop.h"
+
 #include <QFuture>
 #include <QImage>
 #include <QUrl>
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class AmbientWash;
 class QPainter;
@@ -25,8 +28,9 @@ class Animator;
 /// shows the base and veil only. A new mode, a wash arriving, leaving or giving way to another cross-fades
 /// from what the window showed; a new size or appearance changes it at once. It paints every pixel, copied
 /// from one window-sized image per look: what lies in front of it (translucent cards, their shadows) repaints
-/// over a copy. Takes no input. GUI thread; the caches must outlive the view.
-class AmbientBackground final : public QWidget {
+/// over a copy. It tells the texts in front of it which colours it shows under them (`colorsIn`). Takes no
+/// input. GUI thread; the caches must outlive the view.
+class AmbientBackground final : public pv::Backdrop {
     Q_OBJECT
 
 public:
@@ -45,6 +49,10 @@ public:
     /// The whole look of `mode` with `wash` (none: without), at `size` points and `ratio` pixels a point.
     /// Any thread.
     static QImage lookImage(QSize size, qreal ratio, Mode mode, bool dark, const QImage &wash);
+
+    /// The colours shown in `rect`: those of the look painted now and, while a cross-fade lasts, of the
+    /// look it fades from.
+    std::optional<pv::ColorRange> colorsIn(const QRect &rect) const override;
 
 Q_SIGNALS:
     /// A wash arrived or went away.
@@ -77,6 +85,14 @@ private:
         RenderKey key;
     };
 
+    /// A drawn look shrunk to one pixel per few points, each the mean colour there: what the texts over it are
+    /// measured against. The look is smooth (a blurred wash, broad gradients), so a mean holds for its cell.
+    struct ColorCells {
+        qint64 of = 0; // the cache key of the image it was made from
+        QImage cells;
+        std::vector<double> luminance; // of each cell, row by row
+    };
+
     /// Everything the pixels depend on.
     struct Look {
         Mode mode = Mode::neutral;
@@ -92,7 +108,11 @@ private:
     /// Paints `region` of what the view shows now.
     void paintRegion(QPainter &painter, const QRegion &region);
     /// `slot`'s image, drawn afresh with `paintLook` for `key` when the size, the pixel ratio or the key changed.
-    const QImage &drawn(Drawn &slot, const RenderKey &key, const QImage &wash);
+    const QImage &drawn(Drawn &slot, const RenderKey &key, const QImage &wash) const;
+    /// The image the view paints now, under what it fades from.
+    const QImage &painted() const;
+    /// The colours of `image` in `rect` (points), through `cells` made from it when they are not yet.
+    static std::optional<pv::ColorRange> colorsOf(const QImage &image, ColorCells &cells, const QRect &rect);
     /// Takes `image`, drawn on a worker for `key`, into `slot` when it has the view's size and pixel ratio.
     void adopt(Drawn &slot, QImage image, const RenderKey &key) const;
     /// What the window shows now, as one image to cross-fade from: none while hidden, nor while a cross-fade
@@ -133,8 +153,11 @@ private:
     QImage m_before; // what the window showed before the look changed, shown over the new look as it fades out
     double m_beforeOpacity = 0;
     std::optional<Look> m_look;
-    Drawn m_plain;
-    Drawn m_washed;
+    // Drawn when first painted or measured, hence mutable.
+    mutable Drawn m_plain;
+    mutable Drawn m_washed;
+    mutable ColorCells m_paintedCells;
+    mutable ColorCells m_beforeCells;
     QFuture<std::optional<QImage>> m_thumbnailLoad;
     BackgroundWork *m_work;
     BackgroundWork *m_plainWork;

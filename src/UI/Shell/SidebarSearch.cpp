@@ -6,6 +6,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/SymbolView.h"
 #include "DesignSystem/Shape.h"
+#include "DesignSystem/Surface.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -44,7 +45,7 @@ void SidebarSearch::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    painter.fillPath(pv::shape::capsule(bounds), pv::color(this, Palette::chip));
+    pv::surface::fill(painter, this, pv::shape::capsule(bounds), pv::color(this, Palette::chip));
     painter.setPen(QPen(pv::color(this, Palette::glassLine), 0.5));
     painter.drawPath(pv::shape::capsule(bounds.adjusted(0.25, 0.25, -0.25, -0.25)));
 }

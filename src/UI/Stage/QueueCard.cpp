@@ -12,6 +12,7 @@
 #include "DesignSystem/Kit/EmptyLayout.h"
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
+#include "DesignSystem/Readable.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/Tokens/Palette.h"
@@ -101,23 +102,25 @@ public:
         const QRectF line(rowRect.left(), rowRect.top(), rowRect.width(), lineHeight);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
+        QColor lineFill = Qt::transparent; // under the line's texts
         if (row.state.isRunning()) {
-            QColor current = Palette::emberTop;
-            current.setAlphaF(0.08f);
-            painter->fillRect(line, current);
+            lineFill = Palette::emberTop;
+            lineFill.setAlphaF(0.08f);
+            painter->fillRect(line, lineFill);
         }
         const Columns columns(line);
-        paintName(painter, columns.name, row, index.row(), dark);
+        paintName(painter, columns.name, row, index.row(), dark, lineFill);
 
         painter->setFont(StagePaint::font(13));
-        painter->setPen(Palette::fg.pick(dark));
+        painter->setPen(readable(*painter, Palette::fg.pick(dark), columns.before, lineFill));
         m_texts.draw(*painter, columns.before, Qt::AlignRight | Qt::AlignVCenter, Format::bytes(row.file.byteSize));
         painter->drawPixmap(QPointF(columns.arrow.center().x() - 6, columns.arrow.center().y() - 6),
                             pv::symbolPixmap(QStringLiteral("arrow.right"), 12, Palette::fg3.pick(dark),
                                              painter->device()->devicePixelRatioF()));
         painter->setFont(StagePaint::font(13, QFont::DemiBold));
+        painter->setPen(readable(*painter, Palette::fg.pick(dark), columns.after, lineFill));
         m_texts.draw(*painter, columns.after, Qt::AlignRight | Qt::AlignVCenter, StageRules::afterText(row));
-        paintStatus(painter, columns.status, row, dark);
+        paintStatus(painter, columns.status, row, dark, lineFill);
 
         if (row.state.isFailed())
             paintError(painter, ErrorLayout(rowRect, row.state.message()), row.state.message(), dark);
@@ -141,7 +144,8 @@ public:
     }
 
 private:
-    void paintName(QPainter *painter, const QRectF &cell, const QueueRow &row, int index, bool dark) const
+    void paintName(QPainter *painter, const QRectF &cell, const QueueRow &row, int index, bool dark,
+                   const QColor &lineFill) const
     {
         const QRectF thumb(cell.left(), cell.center().y() - 17, 58, 34);
         const QPainterPath clip = pv::shape::rounded(thumb, 7);
@@ -165,20 +169,27 @@ private:
         const double nameHeight = QFontMetricsF(nameFont).height();
         const double metaHeight = meta.isEmpty() ? 0 : QFontMetricsF(metaFont).height() + 1;
         double y = text.center().y() - (nameHeight + metaHeight) / 2;
+        const QRectF nameBox(text.left(), y, text.width(), nameHeight);
         painter->setFont(nameFont);
-        painter->setPen(Palette::fg.pick(dark));
-        m_texts.draw(*painter, QRectF(text.left(), y, text.width(), nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->setPen(readable(*painter, Palette::fg.pick(dark), nameBox, lineFill));
+        m_texts.draw(*painter, nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                      row.file.displayName(), Qt::ElideMiddle);
         if (!meta.isEmpty()) {
             y += nameHeight + 1;
+            const QRectF metaBox(text.left(), y, text.width(), metaHeight);
             painter->setFont(metaFont);
-            painter->setPen(Palette::fg3.pick(dark));
-            m_texts.draw(*painter, QRectF(text.left(), y, text.width(), metaHeight), Qt::AlignLeft | Qt::AlignVCenter, meta,
-                         Qt::ElideRight);
+            painter->setPen(readable(*painter, Palette::fg3.pick(dark), metaBox, lineFill));
+            m_texts.draw(*painter, metaBox, Qt::AlignLeft | Qt::AlignVCenter, meta, Qt::ElideRight);
         }
     }
 
-    void paintStatus(QPainter *painter, const QRectF &cell, const QueueRow &row, bool dark) const
+    /// `colour` as a text of a row shows in `area`, on `fill`: readable over what lies under it.
+    QColor readable(const QPainter &painter, const QColor &colour, const QRectF &area, const QColor &fill) const
+    {
+        return pv::readableColor(painter, m_card->m_view, colour, area, fill);
+    }
+
+    void paintStatus(QPainter *painter, const QRectF &cell, const QueueRow &row, bool dark, const QColor &lineFill) const
     {
         const QFont font = StagePaint::font(12.5);
         painter->setFont(font);
@@ -189,22 +200,22 @@ private:
             const QRectF fill = ProgressTrack::fillRect(track, row.state.progress(), Qt::LeftToRight);
             if (!fill.isEmpty())
                 painter->fillPath(pv::shape::capsule(fill), Palette::ember.pick(dark));
-            painter->setPen(Palette::fg2.pick(dark));
-            m_texts.draw(*painter, QRectF(track.right() + 8, cell.top(), 80, cell.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         StageRules::queueStatusText(row));
+            const QRectF status(track.right() + 8, cell.top(), 80, cell.height());
+            painter->setPen(readable(*painter, Palette::fg2.pick(dark), status, lineFill));
+            m_texts.draw(*painter, status, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isDone()) {
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::checkCircle,
                                    QRectF(cell.left(), cell.center().y() - 7, 14, 14), Palette::ember.pick(dark));
-            painter->setPen(Palette::fg.pick(dark));
+            painter->setPen(readable(*painter, Palette::fg.pick(dark), cell.adjusted(22, 0, 0, 0), lineFill));
             m_texts.draw(*painter, cell.adjusted(22, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         } else if (row.state.isFailed()) {
             painter->drawPixmap(QPointF(cell.left(), cell.center().y() - 6),
                                 pv::symbolPixmap(QStringLiteral("xmark"), 12, Palette::fail.pick(dark), dpr));
-            painter->setPen(Palette::failText.pick(dark));
             const QRectF text = cell.adjusted(20, 0, 0, 0);
+            painter->setPen(readable(*painter, Palette::failText.pick(dark), text, lineFill));
             m_texts.draw(*painter, text, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row), Qt::ElideRight);
         } else {
-            painter->setPen(Palette::fg2.pick(dark));
+            painter->setPen(readable(*painter, Palette::fg2.pick(dark), cell, lineFill));
             m_texts.draw(*painter, cell, Qt::AlignLeft | Qt::AlignVCenter, StageRules::queueStatusText(row));
         }
     }
@@ -229,10 +240,10 @@ private:
             StagePaint::paintGlyph(*painter, StagePaint::Glyph::exclamationCircle, layout.symbol.adjusted(2, 2, -2, -2),
                                    failColor);
         painter->setFont(StagePaint::font(13));
-        painter->setPen(Palette::fg.pick(dark));
+        painter->setPen(readable(*painter, Palette::fg.pick(dark), layout.message, fill));
         painter->drawText(layout.message, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, message);
         painter->setFont(StagePaint::font(13, QFont::DemiBold));
-        painter->setPen(Palette::fg2.pick(dark));
+        painter->setPen(readable(*painter, Palette::fg2.pick(dark), layout.button, fill));
         painter->drawText(layout.button, Qt::AlignCenter, QStringLiteral("Copy details"));
     }
 
@@ -258,13 +269,17 @@ protected:
     {
         QPainter painter(this);
         painter.setFont(StagePaint::font(11.5, QFont::DemiBold));
-        painter.setPen(Palette::fg3.pick(pv::isDark(this)));
+        const QColor ink = Palette::fg3.pick(pv::isDark(this));
         const Columns columns(rect());
         const QStringList texts = titles();
-        painter.drawText(columns.name, Qt::AlignLeft | Qt::AlignVCenter, texts[0]);
-        painter.drawText(columns.before, Qt::AlignRight | Qt::AlignVCenter, texts[1]);
-        painter.drawText(columns.after, Qt::AlignRight | Qt::AlignVCenter, texts[2]);
-        painter.drawText(columns.status, Qt::AlignLeft | Qt::AlignVCenter, texts[3]);
+        const auto title = [&](const QRectF &cell, Qt::Alignment alignment, const QString &text) {
+            painter.setPen(pv::readableColor(this, ink, cell));
+            painter.drawText(cell, alignment | Qt::AlignVCenter, text);
+        };
+        title(columns.name, Qt::AlignLeft, texts[0]);
+        title(columns.before, Qt::AlignRight, texts[1]);
+        title(columns.after, Qt::AlignRight, texts[2]);
+        title(columns.status, Qt::AlignLeft, texts[3]);
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "DesignSystem/Glass.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/Label.h"
+#include "DesignSystem/Readable.h"
 #include "DesignSystem/Shape.h"
 #include "DesignSystem/Symbols.h"
 #include "DesignSystem/SystemPrefs.h"
@@ -67,9 +68,10 @@ protected:
         for (const Run &run : m_runs) {
             const QFont font = fontOf(run);
             painter.setFont(font);
-            painter.setPen(run.color.pick(dark));
             const double advance = QFontMetricsF(font).horizontalAdvance(run.text);
-            painter.drawText(QRectF(x, 0, advance + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, run.text);
+            const QRectF box(x, 0, advance + 1, height());
+            painter.setPen(pv::readableColor(this, run.color.pick(dark), box));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, run.text);
             x += advance;
         }
     }
@@ -194,9 +196,11 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = pv::isDark(this);
         painter.setFont(pv::font(pv::TypeToken::caption));
-        painter.setPen(Palette::fg3.pick(dark));
-        painter.drawText(QRectF(0, -3, 48, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
-        painter.drawText(QRectF(0, 12, 48, 15), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("After"));
+        const QRectF beforeText(0, -3, 48, 15), afterText(0, 12, 48, 15);
+        painter.setPen(pv::readableColor(this, Palette::fg3.pick(dark), beforeText));
+        painter.drawText(beforeText, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Before"));
+        painter.setPen(pv::readableColor(this, Palette::fg3.pick(dark), afterText));
+        painter.drawText(afterText, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("After"));
         const QRectF before = track(0);
         painter.fillPath(pv::shape::capsule(QRectF(before.topLeft(), QSizeF(barWidth(1, before.width()), 9))),
                          Palette::hair.pick(dark));

@@ -7,6 +7,7 @@
 #include "DesignSystem/Kit/Label.h"
 #include "DesignSystem/Kit/PaintedText.h"
 #include "DesignSystem/Kit/SymbolView.h"
+#include "DesignSystem/Surface.h"
 #include "DesignSystem/Tokens/Palette.h"
 #include "Platform/Desktop/Desktop.h"
 
@@ -44,7 +45,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, pv::color(this, Palette::accentSubtle));
+        pv::surface::fill(painter, this, path, pv::color(this, Palette::accentSubtle));
     }
     void mousePressEvent(QMouseEvent *event) override { m_pressAt = event->position().toPoint(); }
     void mouseMoveEvent(QMouseEvent *event) override
@@ -78,7 +79,8 @@ SubtitleResult::SubtitleResult(pv::Desktop &desktop, Spec spec, QWidget *parent)
     auto *subtitle = new pv::Label(SubtitlesTexts::resultSubtitle(m_spec.output, m_spec.languageLabel),
                                    pv::TypeToken::bodyEmphasis, this);
     subtitle->setObjectName(QStringLiteral("subtitleResult.subtitle"));
-    subtitle->setColor(pv::Dyn{Palette::accent, Palette::accent});
+    // The accent as a text: its lighter dark variant reads over the dark appearance's surfaces.
+    subtitle->setColor(Palette::ember);
     column->addWidget(subtitle);
 
     auto *actions = new QHBoxLayout;
@@ -120,7 +122,7 @@ void SubtitleResult::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(path, pv::color(this, Palette::groupedSurface));
+    pv::surface::fill(painter, this, path, pv::color(this, Palette::groupedSurface));
     painter.setPen(QPen(pv::color(this, Palette::separator), 1));
     painter.drawPath(path);
 }

@@ -2,6 +2,7 @@
 
 #include "App/Previews/AmbientWash.h"
 #include "DesignSystem/Appearance.h"
+#include "DesignSystem/Contrast.h"
 #include "Support/ShowsItsRender.h"
 #include "DesignSystem/Kit/Animator.h"
 #include "DesignSystem/Kit/GlassFrame.h"
@@ -143,6 +144,44 @@ TEST_F(AmbientBackgroundTest, ShowsTheWashOfAFileAddedAfterTheListWasCleared)
     EXPECT_TRUE(backdrop.wash().isNull());
     // The second wash fades in as the first did, rather than staying at the cleared list's nothing.
     EXPECT_TRUE(shows(QColor(200, 60, 40)));
+}
+
+TEST_F(AmbientBackgroundTest, TellsTheTextsInFrontWhichColoursItShowsUnderThem)
+{
+    // A picture dark on the left and light on the right: the wash runs from one to the other.
+    QImage halves(200, 120, QImage::Format_RGB32);
+    halves.fill(QColor(20, 30, 120));
+    for (int y = 0; y < halves.height(); ++y)
+        for (int x = 100; x < 200; ++x)
+            halves.setPixelColor(x, y, QColor(250, 230, 120));
+    const QString saved = path(QStringLiteral("halves.png"));
+    ASSERT_TRUE(halves.save(saved));
+    AmbientBackground backdrop(washes, thumbnails);
+    backdrop.setPalette(pv::Appearance::makePalette(true));
+    backdrop.resize(400, 300);
+    backdrop.show();
+    backdrop.setFile(item(saved, FileKind::image));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backdrop.wash().isNull(); }, waitMs));
+    const QImage look = washedLook(backdrop, true);
+    ASSERT_TRUE(comesToShow(backdrop, look));
+
+    for (const QRect &rect : {QRect(20, 120, 120, 20), QRect(180, 40, 200, 16), QRect(260, 250, 60, 30)}) {
+        double least = 1, most = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const double shown = pv::contrast::luminance(look.pixelColor(x, y));
+                least = std::min(least, shown);
+                most = std::max(most, shown);
+            }
+        const std::optional<pv::ColorRange> range = backdrop.colorsIn(rect);
+        ASSERT_TRUE(range);
+        // What it tells covers what it shows there, and little beyond.
+        EXPECT_GE(pv::contrast::luminance(range->lightest), most - 0.005);
+        EXPECT_LE(pv::contrast::luminance(range->darkest), least + 0.005);
+        EXPECT_LT(pv::contrast::luminance(range->lightest) - most, 0.03);
+        EXPECT_LT(least - pv::contrast::luminance(range->darkest), 0.03);
+    }
+    EXPECT_FALSE(backdrop.colorsIn(QRect(500, 500, 10, 10))) << "nothing is shown outside the view";
 }
 
 /// A glass card over the backdrop, in a window of its own, with animations running.
