@@ -135,8 +135,11 @@ class ListsSmoke(Smoke):
         return None
 
     def items(self, list_element):
+        # A row removed between reading the count and reading the rows comes back as nothing: the list is
+        # read again on the next try.
         with contextlib.suppress(Exception):
-            return [list_element.getChildAtIndex(index) for index in range(list_element.childCount)]
+            children = [list_element.getChildAtIndex(index) for index in range(list_element.childCount)]
+            return [child for child in children if child is not None]
         return []
 
     def showing(self, element):
