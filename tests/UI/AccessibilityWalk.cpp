@@ -203,3 +203,18 @@ QAccessibleInterface *focusedElement()
     QAccessibleEvent event(focus, QAccessible::Focus);
     return event.accessibleInterface();
 }
+
+QAccessibleInterface *descendant(QAccessibleInterface *root,
+                                 const std::function<bool(QAccessibleInterface *)> &wanted)
+{
+    for (int index = 0; root && index < root->childCount(); ++index) {
+        QAccessibleInterface *child = root->child(index);
+        if (!child)
+            continue;
+        if (wanted(child))
+            return child;
+        if (QAccessibleInterface *found = descendant(child, wanted))
+            return found;
+    }
+    return nullptr;
+}

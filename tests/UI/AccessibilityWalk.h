@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 /// The texts `widget` itself paints (its children left out), in painting order: what a sighted user reads on
@@ -23,6 +25,10 @@ class QAccessibleInterface;
 /// Whether a screen reader walking down from `root`'s element reaches `element`: every element from it up to
 /// `root`'s has a parent that lists it among its children.
 bool reachableFrom(QWidget *root, QAccessibleInterface *element);
+
+/// The first element under `root` (itself left out), depth first, that `wanted` accepts, or null.
+QAccessibleInterface *descendant(QAccessibleInterface *root,
+                                 const std::function<bool(QAccessibleInterface *)> &wanted);
 
 /// The element Qt tells a screen reader took the focus when the keyboard focus moved to the widget that has it
 /// now, or null.

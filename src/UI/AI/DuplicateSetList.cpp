@@ -5,6 +5,8 @@
 #include "UI/AI/DuplicateSetsModel.h"
 #include "UI/AI/DuplicateTexts.h"
 
+#include "DesignSystem/Kit/FocusChain.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHelpEvent>
@@ -37,7 +39,7 @@ DuplicateSetList::DuplicateSetList(ThumbnailCache &thumbnails, DuplicateSetsMode
         if (row >= 0 && row < m_sets.rowCount())
             moveTo(row, next);
         else
-            leave(next);
+            pv::focusPast(this, next);
     };
     cardActions.onKeyboardFocus = [this](QWidget *control) { Q_EMIT keyboardFocused(control); };
     m_delegate = new DuplicateSetDelegate(thumbnails, m_sets, std::move(cardActions), this);
@@ -132,23 +134,6 @@ void DuplicateSetList::moveTo(int row, bool first)
     if (focused)
         if (DuplicateGroupCard *card = openCard())
             card->focusEnd(first, first ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
-void DuplicateSetList::leave(bool next)
-{
-    // The next control of the window before or after the list, its own cards left out.
-    QWidget *candidate = this;
-    while (true) {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (!candidate || candidate == this)
-            return;
-        if (isAncestorOf(candidate) || candidate->window() != window())
-            continue;
-        if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isVisible() && candidate->isEnabled()) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
 }
 
 void DuplicateSetList::focusInEvent(QFocusEvent *event)

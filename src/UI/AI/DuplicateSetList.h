@@ -55,7 +55,6 @@ private:
     /// Makes `row` the current row; the focus, when the list held it, moves with it to its first (or last)
     /// control.
     void moveTo(int row, bool first);
-    void leave(bool next);
     bool holdsFocus() const;
     /// The row's area, as wide as the list.
     QRect rowRect(const QModelIndex &index) const;

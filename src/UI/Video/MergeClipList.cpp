@@ -7,6 +7,7 @@
 #include "UI/Video/MergeClipsModel.h"
 
 #include "App/AppModel.h"
+#include "DesignSystem/Kit/FocusChain.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -131,23 +132,6 @@ void MergeClipList::moveTo(int row, bool focus, Qt::FocusReason reason)
         live->removeButton()->setFocus(reason);
 }
 
-void MergeClipList::leave(bool next)
-{
-    // The next control of the window before or after the list, its own rows left out.
-    QWidget *candidate = this;
-    while (true) {
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (!candidate || candidate == this)
-            return;
-        if (isAncestorOf(candidate) || candidate->window() != window())
-            continue;
-        if ((candidate->focusPolicy() & Qt::TabFocus) && candidate->isVisible() && candidate->isEnabled()) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
-}
-
 void MergeClipList::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
@@ -172,7 +156,7 @@ bool MergeClipList::focusNextPrevChild(bool next)
     if (row >= 0 && row < m_clips->rowCount())
         moveTo(row, true, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     else
-        leave(next);
+        pv::focusPast(this, next);
     return true;
 }
 

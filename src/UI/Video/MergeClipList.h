@@ -68,8 +68,6 @@ protected:
 private:
     /// Makes `row` the current row; with `focus`, its remove button takes the keyboard.
     void moveTo(int row, bool focus, Qt::FocusReason reason = Qt::OtherFocusReason);
-    /// Gives the keyboard to the next control of the window before or after the list.
-    void leave(bool next);
     bool holdsFocus() const;
     /// Holds the keyboard on the list itself while the live row may go.
     void parkFocus();

@@ -18,21 +18,6 @@
 
 namespace {
 
-/// The first element under `root` (itself left out), depth first, that `wanted` accepts.
-QAccessibleInterface *descendant(QAccessibleInterface *root, const std::function<bool(QAccessibleInterface *)> &wanted)
-{
-    for (int index = 0; root && index < root->childCount(); ++index) {
-        QAccessibleInterface *child = root->child(index);
-        if (!child)
-            continue;
-        if (wanted(child))
-            return child;
-        if (QAccessibleInterface *found = descendant(child, wanted))
-            return found;
-    }
-    return nullptr;
-}
-
 QAccessibleInterface *named(QAccessibleInterface *root, const QString &name)
 {
     return descendant(root, [&name](QAccessibleInterface *element) { return element->text(QAccessible::Name) == name; });

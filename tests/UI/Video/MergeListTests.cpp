@@ -23,21 +23,6 @@
 
 namespace {
 
-/// The first element under `root` (itself left out), depth first, that `wanted` accepts.
-QAccessibleInterface *descendant(QAccessibleInterface *root, const std::function<bool(QAccessibleInterface *)> &wanted)
-{
-    for (int index = 0; root && index < root->childCount(); ++index) {
-        QAccessibleInterface *child = root->child(index);
-        if (!child)
-            continue;
-        if (wanted(child))
-            return child;
-        if (QAccessibleInterface *found = descendant(child, wanted))
-            return found;
-    }
-    return nullptr;
-}
-
 class MergeList : public VideoScreensTest {
 protected:
     void SetUp() override
