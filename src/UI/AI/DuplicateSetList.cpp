@@ -4,6 +4,7 @@
 #include "UI/AI/DuplicateSetLook.h"
 #include "UI/AI/DuplicateSetsModel.h"
 #include "UI/AI/DuplicateTexts.h"
+#include "UI/Components/InPageList.h"
 
 #include "DesignSystem/Kit/FocusChain.h"
 
@@ -20,18 +21,8 @@ DuplicateSetList::DuplicateSetList(ThumbnailCache &thumbnails, DuplicateSetsMode
     PaintedListAccessible::install();
     setObjectName(QStringLiteral("findDuplicates.sets"));
     setAccessibleName(QStringLiteral("Duplicate sets"));
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    InPageList::setUp(*this);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
 
     DuplicateGroupCard::Actions cardActions = m_actions;
     cardActions.onLeave = [this](bool next) {

@@ -1,5 +1,6 @@
 #include "UI/Video/MergeClipList.h"
 
+#include "UI/Components/InPageList.h"
 #include "UI/Components/RemoveButton.h"
 #include "UI/Video/MergeClipDelegate.h"
 #include "UI/Video/MergeClipRow.h"
@@ -22,22 +23,12 @@ MergeClipList::MergeClipList(AppModel &app, ThumbnailCache &thumbnails, QWidget 
     PaintedListAccessible::install();
     setObjectName(QStringLiteral("mergeStage.list"));
     setAccessibleName(QStringLiteral("Clips"));
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformItemSizes(true);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    InPageList::setUp(*this);
     // A drop of hundreds of clips is laid out a batch per turn of the event loop, so the first paint of the
     // list never waits for all of them.
     setLayoutMode(QListView::Batched);
     setBatchSize(100);
     setFocusPolicy(Qt::TabFocus);
-    setMouseTracking(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setModel(m_clips);
